@@ -1,0 +1,56 @@
+# Helpers that keep every layer's build file to a few lines.
+
+set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# qev_add_layer(<name> [DEPS targets...])
+# Builds every .cpp below the calling folder into the static library qev_<name>.
+# Headers are included as "<layer>/<File>.h" from the platform folder.
+function(qev_add_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(qev_${name} STATIC ${srcs})
+  target_include_directories(qev_${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
+  target_compile_options(qev_${name} PRIVATE ${QEV_WARNINGS})
+  target_link_libraries(qev_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# qev_add_test_group(<executable> FOLDERS <tests/ subfolders...> DEPS <targets...>)
+# One GoogleTest executable per group of layers, registered with ctest as one test.
+function(qev_add_test_group exe)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  set(deps)
+  foreach(dep ${ARG_DEPS})
+    if(TARGET ${dep})
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  add_executable(${exe} ${srcs})
+  target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${exe} PRIVATE ${QEV_WARNINGS})
+  target_compile_definitions(${exe} PRIVATE
+    QEV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    QEV_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/output")
+  target_link_libraries(${exe} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
+  set_tests_properties(${exe} PROPERTIES TIMEOUT 1500)
+endfunction()
+
+# qev_add_bench(<executable> <source> DEPS <targets...>)
+function(qev_add_bench exe src)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${exe} ${src})
+  target_compile_options(${exe} PRIVATE ${QEV_WARNINGS})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "dispatch/Clock.h"
+#include "dispatch/Executor.h"
+
+namespace dispatch {
+
+// The one main queue: strictly first in, first out (`asyncAfter(0)` goes to
+// the back). It owns the clock every time-based facility reads, including
+// delays of background queues, so virtual time is one timeline.
+//
+// Work is run by whichever thread pumps the queue (`drain`, `advance`,
+// `runUntilIdle`, `run`); that thread is the main thread. Posting is safe
+// from any thread and wakes a blocking `run`.
+class MainQueue final : public Executor {
+public:
+    static MainQueue& shared();
+    static std::shared_ptr<MainQueue> sharedPtr();
+
+    void async(Work work) override;
+    std::string label() const override { return "com.apple.main-thread"; }
+    bool isCurrent() const override { return isMainThread(); }
+
+    double now() const;
+    bool isVirtualClock() const;
+
+    // Switches to a fresh virtual clock at `start` (tests) or to the system
+    // clock (a host with a real display). Pending work is kept.
+    void useVirtualClock(double start = 0.0);
+    void useSystemClock();
+
+    // Drops every pending item and timer and makes the calling thread the
+    // main thread. Tests call it between cases.
+    void reset();
+
+    // Makes the calling thread the main thread.
+    void bindToCurrentThread();
+    bool isMainThread() const;
+    static bool onMainThread() { return shared().isMainThread(); }
+
+    // Runs everything due now, including work posted while draining.
+    // Returns the number of items run.
+    std::size_t drain();
+
+    // Virtual clock: moves time forward by `seconds`, firing due timers in time
+    // order and draining after each. System clock: pumps the queue for that
+    // long in real time.
+    void advance(double seconds);
+
+    // Pumps until nothing is queued, no timer is pending and no background
+    // work is in flight, or until `limit` seconds of clock time have passed
+    // (repeating timers never go idle). Returns true when idle was reached.
+    bool runUntilIdle(double limit = 3600.0);
+
+    // Blocks and pumps on the system clock until `stop()`.
+    void run();
+    void stop();
+
+    std::size_t pendingTimers() const;
+
+    // Used by Executor::asyncAfter; not for direct use.
+    Cancellable scheduleTimer(std::weak_ptr<Executor> target, double delay, double interval, Work work);
+
+    // Background work in flight (counted so that virtual time can wait for it).
+    void backgroundWorkStarted();
+    void backgroundWorkFinished();
+
+private:
+    MainQueue();
+
+    struct Timer {
+        double due;
+        std::uint64_t seq;
+        double interval;  // 0 = one shot
+        std::weak_ptr<Executor> target;  // empty = the main queue
+        bool targetsMain;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+        std::shared_ptr<Work> work;
+        bool operator<(const Timer& o) const { return due != o.due ? due < o.due : seq < o.seq; }
+    };
+
+    bool popReady(Work& out);
+    // Moves timers due at `t` into the ready queue (main-queue timers) or
+    // hands them to their executors. Returns true when something fired.
+    bool fireDue(double t, std::unique_lock<std::mutex>& lock);
+    void fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock);
+    void waitForBackground();
+    double clockNow() const;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Work> ready_;
+    std::set<Timer> timers_;
+    std::uint64_t nextSeq_ = 0;
+    std::unique_ptr<Clock> clock_;
+    std::thread::id mainThread_;
+    bool stopped_ = false;
+
+    std::mutex bgMutex_;
+    std::condition_variable bgIdle_;
+    int bgInFlight_ = 0;
+};
+
+// Shorthand for the main queue.
+inline MainQueue& mainQueue() { return MainQueue::shared(); }
+
+}  // namespace dispatch

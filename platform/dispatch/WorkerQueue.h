@@ -1,0 +1,55 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "dispatch/Executor.h"
+
+namespace dispatch {
+
+// A queue served by its own threads: one thread makes a serial queue (work runs
+// one at a time in order), several make the concurrent background queue.
+// Threads start on first use. Destroying the queue finishes queued work first.
+class WorkerQueue : public Executor {
+public:
+    WorkerQueue(std::string label, unsigned threads);
+    ~WorkerQueue() override;
+
+    WorkerQueue(const WorkerQueue&) = delete;
+    WorkerQueue& operator=(const WorkerQueue&) = delete;
+
+    void async(Work work) override;
+    std::string label() const override { return label_; }
+    bool isCurrent() const override;
+
+private:
+    void serve();
+
+    const std::string label_;
+    const unsigned threadCount_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Work> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+// A labelled serial queue, e.g. the camera's "session Queue".
+class SerialQueue final : public WorkerQueue {
+public:
+    explicit SerialQueue(std::string label) : WorkerQueue(std::move(label), 1) {}
+    static std::shared_ptr<SerialQueue> make(std::string label) { return std::make_shared<SerialQueue>(std::move(label)); }
+};
+
+// The concurrent background queue of default priority: a thread pool shared
+// by the process, never destroyed.
+class ConcurrentQueue final : public WorkerQueue {
+public:
+    ConcurrentQueue(std::string label, unsigned threads) : WorkerQueue(std::move(label), threads) {}
+    static std::shared_ptr<ConcurrentQueue> background();
+};
+
+}  // namespace dispatch

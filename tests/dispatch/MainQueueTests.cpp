@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dispatch/MainQueue.h"
+#include "dispatch/WorkerQueue.h"
+
+using dispatch::MainQueue;
+
+namespace {
+
+class MainQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainQueue::shared().reset();
+        MainQueue::shared().useVirtualClock();
+    }
+    MainQueue& main = MainQueue::shared();
+};
+
+TEST_F(MainQueueTest, RunsWorkFirstInFirstOutIncludingNestedPosts) {
+    std::string order;
+    main.async([&] {
+        order += "a";
+        main.async([&] { order += "d"; });
+        main.asyncAfter(0, [&] { order += "e"; });
+    });
+    main.async([&] { order += "b"; });
+    main.asyncAfter(0, [&] { order += "c"; });
+    EXPECT_EQ(main.drain(), 5u);
+    EXPECT_EQ(order, "abcde");
+}
+
+TEST_F(MainQueueTest, TimersFireInTimeOrderOnlyWhenTimeReachesThem) {
+    std::vector<std::string> fired;
+    main.asyncAfter(2.0, [&] { fired.push_back("2s@" + std::to_string(main.now())); });
+    main.asyncAfter(0.5, [&] {
+        fired.push_back("0.5s");
+        main.asyncAfter(0.5, [&] { fired.push_back("nested 1s"); });
+    });
+    auto cancelled = main.asyncAfter(1.0, [&] { fired.push_back("cancelled"); });
+    cancelled.cancel();
+
+    main.advance(0.4);
+    EXPECT_TRUE(fired.empty());
+    main.advance(1.0);
+    EXPECT_EQ(fired, (std::vector<std::string>{"0.5s", "nested 1s"}));
+    EXPECT_DOUBLE_EQ(main.now(), 1.4);
+    main.advance(1.0);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired[2], "2s@" + std::to_string(2.0));
+}
+
+TEST_F(MainQueueTest, RepeatingTimerTicksUntilCancelledAndLongCountdownIsInstant) {
+    int ticks = 0;
+    dispatch::Cancellable timer;
+    timer = main.scheduleRepeating(1.0, [&] {
+        if (++ticks == 180) timer.cancel();
+    });
+    EXPECT_TRUE(main.runUntilIdle());
+    EXPECT_EQ(ticks, 180);
+    EXPECT_DOUBLE_EQ(main.now(), 180.0);
+    EXPECT_EQ(main.pendingTimers(), 0u);
+}
+
+TEST_F(MainQueueTest, RunUntilIdleStopsAtItsLimitWhenWorkNeverEnds) {
+    int ticks = 0;
+    auto timer = main.scheduleRepeating(1.0, [&] { ++ticks; });
+    EXPECT_FALSE(main.runUntilIdle(10.0));
+    EXPECT_EQ(ticks, 10);
+    timer.cancel();
+}
+
+TEST_F(MainQueueTest, WorkPostedFromOtherThreadsRunsOnTheMainThread) {
+    std::atomic<int> onMain{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            EXPECT_FALSE(main.isMainThread());
+            for (int k = 0; k < 50; ++k) main.async([&] { onMain += main.isMainThread() ? 1 : 0; });
+        });
+    }
+    for (auto& t : threads) t.join();
+    main.drain();
+    EXPECT_EQ(onMain.load(), 200);
+}
+
+TEST_F(MainQueueTest, BackgroundDelaysSitOnTheVirtualTimeline) {
+    auto serial = dispatch::SerialQueue::make("session Queue");
+    std::vector<std::string> events;
+    serial->asyncAfter(3.0, [&] {
+        EXPECT_TRUE(serial->isCurrent());
+        main.async([&] { events.push_back("back on main at " + std::to_string(int(main.now()))); });
+    });
+    main.asyncAfter(2.0, [&] { events.push_back("main at 2"); });
+    main.advance(2.5);
+    EXPECT_EQ(events, std::vector<std::string>{"main at 2"});
+    main.advance(0.5);
+    EXPECT_EQ(events, (std::vector<std::string>{"main at 2", "back on main at 3"}));
+}
+
+TEST_F(MainQueueTest, SerialQueueKeepsOrderAndRunUntilIdleWaitsForIt) {
+    auto serial = dispatch::SerialQueue::make("serial");
+    std::vector<int> seen;
+    for (int i = 0; i < 100; ++i) serial->async([&, i] { seen.push_back(i); });
+    std::atomic<int> pooled{0};
+    for (int i = 0; i < 100; ++i) dispatch::ConcurrentQueue::background()->async([&] { ++pooled; });
+    main.runUntilIdle();
+    ASSERT_EQ(seen.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
+    EXPECT_EQ(pooled.load(), 100);
+}
+
+TEST_F(MainQueueTest, TimerOfADestroyedQueueIsDropped) {
+    bool ran = false;
+    {
+        auto serial = dispatch::SerialQueue::make("short-lived");
+        serial->asyncAfter(1.0, [&] { ran = true; });
+    }
+    main.advance(2.0);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(MainQueueTest, RejectsNonsenseArguments) {
+    EXPECT_THROW(main.advance(-1), std::invalid_argument);
+    EXPECT_THROW(main.scheduleRepeating(0, [] {}), std::invalid_argument);
+}
+
+}  // namespace
