@@ -268,7 +268,8 @@ std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view na
     }
     for (const auto& folder : folders) {
         std::filesystem::path candidate = (folder / fileName).lexically_normal();
-        if (bundleIsFile(candidate)) return candidate;
+        std::error_code ec;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
     }
     return std::nullopt;
 }

@@ -69,7 +69,8 @@ public:
                                                            const std::vector<std::string>& preferences,
                                                            const std::string& fallback = "en");
 
-    // `name.ext` (or `name` when ext is empty), in `directory` when given.
+    // The file or folder `name.ext` (or `name` when ext is empty), in
+    // `directory` when given.
     // With a localisation: only in that `.lproj` folder. Without: the
     // unlocalised place first, then the preferred localisations' folders,
     // the development localisation's and Base.

@@ -27,8 +27,9 @@ public:
     DateFormatter& operator=(const DateFormatter&) = delete;
 
     std::string dateFormat() const;
-    // Throws foundation::Error (domain "foundation.DateFormatter") for a
-    // pattern ICU rejects, keeping the previous one.
+    // ICU takes nearly any pattern; letters it does not know write nothing,
+    // as on the platform. Should ICU refuse one, throws foundation::Error
+    // (domain "foundation.DateFormatter") and keeps the previous pattern.
     void setDateFormat(std::string pattern);
 
     Locale locale() const;

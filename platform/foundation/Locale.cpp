@@ -20,8 +20,8 @@ std::optional<Locale>& localeCurrentSetting() {
     return current;
 }
 
-std::optional<std::vector<std::string>>& localePreferredSetting() {
-    static std::optional<std::vector<std::string>> preferred;
+std::vector<std::string>& localePreferredSetting() {
+    static std::vector<std::string> preferred;
     return preferred;
 }
 
@@ -67,7 +67,7 @@ void Locale::setCurrent(const Locale& locale) {
 std::vector<std::string> Locale::preferredLanguages() {
     {
         std::lock_guard lock(localeMutex());
-        if (localePreferredSetting()) return *localePreferredSetting();
+        if (!localePreferredSetting().empty()) return localePreferredSetting();
     }
     return {current().languageTag()};
 }

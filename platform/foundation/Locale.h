@@ -21,7 +21,8 @@ public:
     static void setCurrent(const Locale& locale);
 
     // The user's languages in order of preference, as BCP 47 tags ("ko-KR",
-    // "en"). Default: the current locale's language, script and region.
+    // "en"). Default (also after setting an empty list): the current
+    // locale's language, script and region.
     static std::vector<std::string> preferredLanguages();
     static void setPreferredLanguages(std::vector<std::string> languages);
 
