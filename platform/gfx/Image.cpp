@@ -288,7 +288,10 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     }
     const double pixelW = std::ceil(width * scale - 1e-9);
     const double pixelH = std::ceil(height * scale - 1e-9);
-    if (pixelW * pixelH > double(kMaxImagePixels)) throw failure("document too large at this scale");
+    // Checked here so that the canvas below cannot throw past the handle.
+    if (pixelW * pixelH > double(kMaxImagePixels) || pixelW > 65535 || pixelH > 65535) {
+        throw failure("document too large at this scale");
+    }
     Canvas canvas(Size{pixelW / scale, pixelH / scale}, scale);
     const RsvgRectangle viewport{0, 0, width, height};
     const bool rendered = canvas.drawWithCairo(
