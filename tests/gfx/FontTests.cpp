@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Logger.h"
 #include "gfx/Error.h"
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
@@ -62,7 +63,13 @@ TEST(FontTest, UnknownFaceOrUnreadableFileIsAnErrorTheCallerSees) {
     EXPECT_FALSE(Font::find("", 12));
     EXPECT_THROW(Font::named("DejaVuSans", 0), gfx::Error);
     EXPECT_THROW(Font::named("DejaVuSans", -3), gfx::Error);
+    std::vector<std::string> logged;
+    foundation::Logger::shared().setSink(
+        [&](foundation::Logger::Level, std::string_view line) { logged.emplace_back(line); });
     EXPECT_FALSE(Font::registerFontFile("/nonexistent/font.otf"));
+    foundation::Logger::shared().setSink(nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("/nonexistent/font.otf"), std::string::npos);
 }
 
 TEST(FontTest, PlatformSystemFacesMapToInstalledKoreanFaces) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "gfx/AttributedString.h"
 #include "gfx/TextLayout.h"
@@ -201,6 +203,23 @@ TEST(TextLayoutTest, AttachmentTakesItsBoundsInTheLine) {
     const TextLayout layout(text);
     EXPECT_NEAR(layout.size().width, TextLayout("a", dejaVu(10)).size().width + 30, 1e-6);
     EXPECT_GE(layout.size().height, 40);
+}
+
+TEST(TextLayoutTest, MeasuringFromSeveralThreadsAgrees) {
+    // Pango is not thread-safe; the layer serialises it. Four threads, a
+    // bounded number of layouts each.
+    const double expected = TextLayout("동시에 잰 글자 中文", dejaVu(15)).size().width;
+    std::vector<double> widths(4 * 25);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&widths, t] {
+            for (int i = 0; i < 25; ++i) {
+                widths[std::size_t(t) * 25 + i] = TextLayout("동시에 잰 글자 中文", dejaVu(15)).size().width;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (double w : widths) EXPECT_EQ(w, expected);
 }
 
 }  // namespace
