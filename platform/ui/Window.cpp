@@ -103,7 +103,7 @@ void Window::scheduleLayoutPass() {
     std::weak_ptr<bool> token = alive_;
     Window* self = this;
     dispatch::MainQueue::shared().async([token, self] {
-        if (token.lock()) self->layoutIfNeeded();
+        if (token.lock() && self->passScheduled_) self->layoutIfNeeded();
     });
 }
 
