@@ -229,6 +229,16 @@ void ScrollView::didMoveToSuperview() {
     if (superview()) installPan();
 }
 
+void ScrollView::setAlwaysBounceVertical(bool always) {
+    alwaysBounceVertical_ = always;
+    updateAdjustedContentInset();
+}
+
+void ScrollView::setAlwaysBounceHorizontal(bool always) {
+    alwaysBounceHorizontal_ = always;
+    updateAdjustedContentInset();
+}
+
 void ScrollView::setScrollEnabled(bool enabled) {
     scrollEnabled_ = enabled;
     if (!enabled) stopScrolling();

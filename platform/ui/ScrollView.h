@@ -114,9 +114,9 @@ public:
     // Drags move the content on an axis, and bounce on it, even when the
     // content is not larger than the bounds there.
     bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
-    void setAlwaysBounceVertical(bool always) { alwaysBounceVertical_ = always; }
+    void setAlwaysBounceVertical(bool always);
     bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
-    void setAlwaysBounceHorizontal(bool always) { alwaysBounceHorizontal_ = always; }
+    void setAlwaysBounceHorizontal(bool always);
     // A released drag settles on a multiple of the bounds size.
     bool isPagingEnabled() const { return pagingEnabled_; }
     void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }

@@ -562,14 +562,17 @@ void TableView::updateVisibleContent() {
             cell->setSelected(selected_ == ip);
             cell->setHighlighted(false);
             if (d) d->willDisplay(*this, *cell, ip);
+        }
+        // Automatic rows on screen that have no height yet (new, or their
+        // height was dropped by a change of width or separator) are measured.
+        for (const auto& [ip, cell] : visibleCells_) {
             auto& g = sections_[ip.section];
-            if (g.rowAutomatic[ip.row()] && !measuredRows_.count(ip)) {
-                double h = measureCell(*cell);
-                measuredRows_[ip] = h;
-                if (h != g.rowHeight[ip.row()]) {
-                    g.rowHeight[ip.row()] = h;
-                    heightsChanged = true;
-                }
+            if (!g.rowAutomatic[ip.row()] || measuredRows_.count(ip)) continue;
+            double h = measureCell(*cell);
+            measuredRows_[ip] = h;
+            if (h != g.rowHeight[ip.row()]) {
+                g.rowHeight[ip.row()] = h;
+                heightsChanged = true;
             }
         }
         auto showSupplementary = [&](SupplementaryKind kind, const std::set<std::size_t>& want,
