@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ViewTestSupport.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/LayoutEngine.h"
-#include "ViewTestSupport.h"
 
 namespace {
 
@@ -73,9 +73,7 @@ TEST_F(LayoutTest, HuggingDecidesWhoGrowsAndCompressionWhoShrinks) {
     container->addSubview(right);
     left->setContentHuggingPriority(251, ui::LayoutAxis::horizontal);
     right->setContentCompressionResistancePriority(749, ui::LayoutAxis::horizontal);
-    left->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.left.top.equalToSuperview();
-    });
+    left->makeConstraints([&](ui::ConstraintMaker& make) { make.left.top.equalToSuperview(); });
     right->makeConstraints([&](ui::ConstraintMaker& make) {
         make.left.equalTo(left->right()).offset(10);
         make.right.top.equalToSuperview();
@@ -195,7 +193,7 @@ TEST_F(LayoutTest, VisualFormatLaysOutARow) {
     // 49 + w + 8 + w + 20 = 400
     EXPECT_EQ(a->frame(), (Rect{49, 20, 161.5, 40}));
     EXPECT_EQ(b->frame(), (Rect{218.5, 20, 161.5, 50}));  // >= 50 beats == 40 @750
-    EXPECT_EQ(row.size(), 5u);  // leading, spacing, equal widths, trailing, aligned tops
+    EXPECT_EQ(row.size(), 5u);                            // leading, spacing, equal widths, trailing, aligned tops
 }
 
 TEST_F(LayoutTest, VisualFormatErrorsSayWhereAndWhat) {

@@ -29,6 +29,7 @@ protected:
         });
     }
     void TearDown() override {
+        window.reset();  // before the device changes under views of the test
         foundation::Logger::shared().setSink(nullptr);
         ui::Device::current().reset();
         dispatch::MainQueue::shared().reset();

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/GradientLayer.h"
 #include "ViewTestSupport.h"
+#include "ui/GradientLayer.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ TEST_F(ViewTest, HitTestingSkipsHiddenTransparentAndInertSubtrees) {
         auto v = root->hitTest(p, nullptr);
         return v ? v->tag() : -1;
     };
-    EXPECT_EQ(hit({60, 60}), 3);    // deepest, last added
+    EXPECT_EQ(hit({60, 60}), 3);  // deepest, last added
     EXPECT_EQ(hit({10, 10}), 2);
     EXPECT_EQ(hit({120, 120}), 1);  // outside `front`: its child is not reached
     EXPECT_EQ(hit({400, 10}), -1);
@@ -204,12 +204,14 @@ TEST_F(ViewTest, HitTestingSkipsHiddenTransparentAndInertSubtrees) {
 class HookView : public ui::View {
 public:
     explicit HookView(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
-    void willMoveToSuperview(ui::View* s) override { log_->push_back(name_ + " willMoveToSuperview " + (s ? "view" : "null")); }
-    void didMoveToSuperview() override { log_->push_back(name_ + " didMoveToSuperview"); }
-    void willMoveToWindow(ui::Window* w) override { log_->push_back(name_ + " willMoveToWindow " + (w ? "window" : "null")); }
-    void didMoveToWindow() override {
-        log_->push_back(name_ + " didMoveToWindow " + (window() ? "window" : "null"));
+    void willMoveToSuperview(ui::View* s) override {
+        log_->push_back(name_ + " willMoveToSuperview " + (s ? "view" : "null"));
     }
+    void didMoveToSuperview() override { log_->push_back(name_ + " didMoveToSuperview"); }
+    void willMoveToWindow(ui::Window* w) override {
+        log_->push_back(name_ + " willMoveToWindow " + (w ? "window" : "null"));
+    }
+    void didMoveToWindow() override { log_->push_back(name_ + " didMoveToWindow " + (window() ? "window" : "null")); }
     void tintColorDidChange() override { log_->push_back(name_ + " tint " + tintColor().description()); }
 
 private:
@@ -225,10 +227,11 @@ TEST_F(ViewTest, MovingIntoAndOutOfAWindowTellsTheSubtreeParentsFirst) {
     outer->addSubview(inner);
     log.clear();
     root->addSubview(outer);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer willMoveToSuperview view", "outer willMoveToWindow window",
-                                             "inner willMoveToWindow window", "outer didMoveToSuperview",
-                                             "outer didMoveToWindow window", "inner didMoveToWindow window",
-                                             "outer tint dynamic(#007AFF, #0A84FF)", "inner tint dynamic(#007AFF, #0A84FF)"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "outer willMoveToSuperview view", "outer willMoveToWindow window", "inner willMoveToWindow window",
+                  "outer didMoveToSuperview", "outer didMoveToWindow window", "inner didMoveToWindow window",
+                  "outer tint dynamic(#007AFF, #0A84FF)", "inner tint dynamic(#007AFF, #0A84FF)"}));
     EXPECT_EQ(inner->window(), window);
     log.clear();
     outer->removeFromSuperview();
