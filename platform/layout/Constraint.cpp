@@ -94,7 +94,11 @@ std::string Constraint::toString() const {
             out << (c < 0 ? " - " : " + ");
         }
         if (std::abs(c) != 1.0) out << std::abs(c) << "*";
-        out << (t.variable.name().empty() ? "v" + std::to_string(t.variable.id()) : t.variable.name());
+        if (t.variable.name().empty()) {
+            out << "v" << t.variable.id();
+        } else {
+            out << t.variable.name();
+        }
         first = false;
     }
     if (first) out << "0";
