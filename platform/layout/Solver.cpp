@@ -43,12 +43,15 @@ struct Solver::Impl {
     // or first error symbol (preferred equation); `other` is the second error
     // symbol of a non-required constraint. `markerSign` is the marker's
     // coefficient in the constraint's own equation, which turns a change of
-    // constant into a change of each row's constant.
+    // constant into a change of each row's constant. `constant` is the one
+    // the tableau holds (the handle's may have been changed by another
+    // solver).
     struct ConstraintRecord {
         Constraint constraint;
         Symbol marker;
         Symbol other;
         double markerSign = 1.0;
+        double constant = 0.0;
     };
 
     struct SymbolSlot {
@@ -254,7 +257,7 @@ struct Solver::Impl {
             }
         }
 
-        Row row(-c.constant() * scale);
+        Row row(-record.constant * scale);
         row.reserve(size);
         for (std::size_t i = 0; i < termSymbols_.size(); ++i) {
             Symbol s = termSymbols_[i];
@@ -366,7 +369,7 @@ struct Solver::Impl {
     void addConstraint(const Constraint& c) {
         if (constraints_.count(c.id()) != 0) throw DuplicateConstraint(c);
         ++operation_;
-        ConstraintRecord record{c, {}, {}, 1.0};
+        ConstraintRecord record{c, {}, {}, 1.0, c.constant()};
         Symbol subject;
         Row row = createRow(record, subject);
         const bool solved = subject.valid();
@@ -525,9 +528,9 @@ struct Solver::Impl {
         }
     }
 
-    void setConstant(const ConstraintRecord& record, double constant) {
+    void setConstant(ConstraintRecord& record, double constant) {
         const Constraint& c = record.constraint;
-        double delta = constant - c.constant();
+        double delta = constant - record.constant;
         if (delta == 0.0) return;
         ++operation_;
         shiftConstant(record, delta);
@@ -541,6 +544,7 @@ struct Solver::Impl {
             if (dualOptimise().valid()) throw Error("layout: internal error: could not restore a constant");
             throw UnsatisfiableConstraint(c, std::move(conflicts));
         }
+        record.constant = constant;
         c.data_->constant = constant;
     }
 

@@ -97,6 +97,29 @@ TEST_F(ConflictTest, InequalityConflictGoesThroughTheArtificialVariable) {
     EXPECT_EQ(conflictIds(e), sortedIds({trailingEdge, minimumWidth}));
 }
 
+TEST_F(ConflictTest, RestatedEquationIsKeptRemovableAndPinned) {
+    // Implied by the leading edge and the first link; adding it changes
+    // nothing, but its constant can no longer move freely.
+    layout::Constraint restated = x2 - w1 == 10;
+    solver.addConstraint(restated);
+    EXPECT_TRUE(solver.hasConstraint(restated));
+    solver.updateVariables();
+    expectValues(before, "restated");
+
+    try {
+        solver.setConstant(restated, 12);
+        ADD_FAILURE() << "constant accepted";
+    } catch (const layout::UnsatisfiableConstraint& e) {
+        EXPECT_EQ(conflictIds(e), sortedIds({leadingEdge, firstToSecond}));
+    }
+    solver.removeConstraint(restated);
+    solver.removeConstraint(firstToSecond);
+    solver.addConstraint(restated);
+    solver.setConstant(restated, 12);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x2.value() - w1.value(), 12);
+}
+
 TEST_F(ConflictTest, ContradictionInItselfHasNoPartners) {
     auto e = addExpectingConflict(layout::Constraint(layout::Expression(0.0), layout::Relation::equal,
                                                      layout::Expression(1.0)));

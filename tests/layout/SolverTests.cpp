@@ -187,6 +187,21 @@ TEST(SolverTest, ConstantChangesFollowTheConstraintsKind) {
     EXPECT_DOUBLE_EQ(b.value(), 32);
 }
 
+TEST(SolverTest, OneConstraintInTwoSolversKeepsEachSolversConstant) {
+    Variable x("x");
+    Constraint c = x == 10;
+    Solver first, second;
+    first.addConstraint(c);
+    second.addConstraint(c);
+    first.setConstant(c, 20);
+    second.setConstant(c, 30);
+    first.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 20);
+    second.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 30);
+    EXPECT_DOUBLE_EQ(c.constant(), 30);  // the handle shows the last change
+}
+
 TEST(SolverTest, EditVariablesFollowSuggestionsAndLeaveCleanly) {
     Variable x("x"), y("y");
     Solver solver;
