@@ -9,11 +9,15 @@ namespace {
 bool layoutCellBefore(const Row::Cell& cell, Symbol s) { return cell.symbol < s; }
 }  // namespace
 
+// A symbol above the last id is the common miss (newer than the whole row),
+// answered without touching the middle of a long row.
 std::vector<Row::Cell>::iterator Row::find(Symbol s) {
+    if (cells_.empty() || cells_.back().symbol < s) return cells_.end();
     return std::lower_bound(cells_.begin(), cells_.end(), s, layoutCellBefore);
 }
 
 std::vector<Row::Cell>::const_iterator Row::find(Symbol s) const {
+    if (cells_.empty() || cells_.back().symbol < s) return cells_.end();
     return std::lower_bound(cells_.begin(), cells_.end(), s, layoutCellBefore);
 }
 
