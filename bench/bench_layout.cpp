@@ -85,7 +85,8 @@ void BM_Change100Constants(benchmark::State& state) {
         for (int k = 0; k < 50; ++k) {
             const layout::Constraint& gap = chain.gaps[static_cast<std::size_t>(k) * chain.gaps.size() / 50];
             chain.solver.setConstant(gap, gap.constant() + delta);
-            const layout::Constraint& minimum = chain.minimums[static_cast<std::size_t>(k) * chain.minimums.size() / 50];
+            const layout::Constraint& minimum =
+                chain.minimums[static_cast<std::size_t>(k) * chain.minimums.size() / 50];
             chain.solver.setConstant(minimum, minimum.constant() + delta);
         }
         chain.solver.updateVariables();

@@ -68,7 +68,9 @@ Constraint::Constraint(const Constraint& other, Strength strength) : data_(std::
     data_->id = nextLayoutConstraintId();
 }
 
-Expression Constraint::expression() const { return Expression(data_->terms, -data_->constant); }
+Expression Constraint::expression() const {
+    return Expression(data_->terms, -data_->constant);
+}
 
 double Constraint::violation() const {
     double v = expression().value();
@@ -111,7 +113,9 @@ std::string Constraint::toString() const {
     return out.str();
 }
 
-Constraint operator==(const Expression& lhs, const Expression& rhs) { return Constraint(lhs, Relation::equal, rhs); }
+Constraint operator==(const Expression& lhs, const Expression& rhs) {
+    return Constraint(lhs, Relation::equal, rhs);
+}
 Constraint operator<=(const Expression& lhs, const Expression& rhs) {
     return Constraint(lhs, Relation::lessOrEqual, rhs);
 }
@@ -119,7 +123,11 @@ Constraint operator>=(const Expression& lhs, const Expression& rhs) {
     return Constraint(lhs, Relation::greaterOrEqual, rhs);
 }
 
-Constraint operator|(const Constraint& c, Strength s) { return Constraint(c, s); }
-Constraint operator|(const Constraint& c, double priority) { return Constraint(c, Strength(priority)); }
+Constraint operator|(const Constraint& c, Strength s) {
+    return Constraint(c, s);
+}
+Constraint operator|(const Constraint& c, double priority) {
+    return Constraint(c, Strength(priority));
+}
 
 }  // namespace layout

@@ -6,7 +6,9 @@
 namespace layout {
 
 namespace {
-bool layoutCellBefore(const Row::Cell& cell, Symbol s) { return cell.symbol < s; }
+bool layoutCellBefore(const Row::Cell& cell, Symbol s) {
+    return cell.symbol < s;
+}
 }  // namespace
 
 // A symbol above the last id is the common miss (newer than the whole row),

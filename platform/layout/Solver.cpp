@@ -56,9 +56,9 @@ struct Solver::Impl {
 
     struct SymbolSlot {
         Symbol::Kind kind = Symbol::Kind::invalid;
-        std::int32_t row = -1;       // index into rows_ while the symbol is basic
-        std::uint64_t owner = 0;     // id of the constraint a marker or error symbol belongs to
-        std::uint64_t born = 0;      // the operation that created the symbol
+        std::int32_t row = -1;    // index into rows_ while the symbol is basic
+        std::uint64_t owner = 0;  // id of the constraint a marker or error symbol belongs to
+        std::uint64_t born = 0;   // the operation that created the symbol
     };
 
     struct BasicRow {
@@ -156,7 +156,8 @@ struct Solver::Impl {
     // A restricted basic symbol below 0, or a dummy away from 0, needs the
     // dual simplex.
     void noteIfInfeasible(Symbol basic, const Row& row) {
-        if (basic.isDummy() ? !Row::nearZero(row.constant()) : (basic.isRestricted() && row.constant() < -Row::epsilon)) {
+        if (basic.isDummy() ? !Row::nearZero(row.constant())
+                            : (basic.isRestricted() && row.constant() < -Row::epsilon)) {
             infeasible_.push_back(basic);
         }
     }
@@ -429,8 +430,9 @@ struct Solver::Impl {
         if (basic.valid()) note(basic);
         for (const Row::Cell& cell : row.cells()) note(cell.symbol);
         std::sort(out.begin(), out.end(), [](const Constraint& a, const Constraint& b) { return a.id() < b.id(); });
-        out.erase(std::unique(out.begin(), out.end(), [](const Constraint& a, const Constraint& b) { return a.sameAs(b); }),
-                  out.end());
+        out.erase(
+            std::unique(out.begin(), out.end(), [](const Constraint& a, const Constraint& b) { return a.sameAs(b); }),
+            out.end());
         return out;
     }
 
@@ -617,7 +619,8 @@ struct Solver::Impl {
         for (const Row::Cell& cell : row.cells()) {
             if (!cell.symbol.isPivotable() || cell.coefficient <= Row::epsilon) continue;
             ratio_.clear();
-            for (const Level& level : objective_) ratio_.push_back(level.row.coefficientFor(cell.symbol) / cell.coefficient);
+            for (const Level& level : objective_)
+                ratio_.push_back(level.row.coefficientFor(cell.symbol) / cell.coefficient);
             if (!best.valid() || lexicographicallyLess(ratio_, bestRatio_)) {
                 best = cell.symbol;
                 std::swap(ratio_, bestRatio_);
@@ -700,11 +703,17 @@ Solver::~Solver() = default;
 Solver::Solver(Solver&&) noexcept = default;
 Solver& Solver::operator=(Solver&&) noexcept = default;
 
-void Solver::addConstraint(const Constraint& c) { impl_->addConstraint(c); }
+void Solver::addConstraint(const Constraint& c) {
+    impl_->addConstraint(c);
+}
 
-void Solver::removeConstraint(const Constraint& c) { impl_->removeConstraint(c); }
+void Solver::removeConstraint(const Constraint& c) {
+    impl_->removeConstraint(c);
+}
 
-bool Solver::hasConstraint(const Constraint& c) const { return impl_->constraints_.count(c.id()) != 0; }
+bool Solver::hasConstraint(const Constraint& c) const {
+    return impl_->constraints_.count(c.id()) != 0;
+}
 
 void Solver::setConstant(const Constraint& c, double constant) {
     if (!std::isfinite(constant)) throw std::invalid_argument("layout::Solver::setConstant: constant is not finite");
@@ -713,19 +722,29 @@ void Solver::setConstant(const Constraint& c, double constant) {
     impl_->setConstant(it->second, constant);
 }
 
-void Solver::addEditVariable(const Variable& v, Strength strength) { impl_->addEditVariable(v, strength); }
+void Solver::addEditVariable(const Variable& v, Strength strength) {
+    impl_->addEditVariable(v, strength);
+}
 
-void Solver::removeEditVariable(const Variable& v) { impl_->removeEditVariable(v); }
+void Solver::removeEditVariable(const Variable& v) {
+    impl_->removeEditVariable(v);
+}
 
-bool Solver::hasEditVariable(const Variable& v) const { return impl_->edits_.count(v.id()) != 0; }
+bool Solver::hasEditVariable(const Variable& v) const {
+    return impl_->edits_.count(v.id()) != 0;
+}
 
 void Solver::suggestValue(const Variable& v, double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("layout::Solver::suggestValue: value is not finite");
     impl_->suggestValue(v, value);
 }
 
-void Solver::updateVariables() { impl_->updateVariables(); }
+void Solver::updateVariables() {
+    impl_->updateVariables();
+}
 
-void Solver::reset() { impl_ = std::make_unique<Impl>(); }
+void Solver::reset() {
+    impl_ = std::make_unique<Impl>();
+}
 
 }  // namespace layout

@@ -29,8 +29,8 @@ std::vector<std::uint64_t> sortedIds(std::vector<layout::Constraint> constraints
 class ConflictTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const layout::Constraint& c : {leadingEdge, trailingEdge, firstToSecond, secondToThird, minimumWidth,
-                                            bystanderTop, bystanderHeight}) {
+        for (const layout::Constraint& c :
+             {leadingEdge, trailingEdge, firstToSecond, secondToThird, minimumWidth, bystanderTop, bystanderHeight}) {
             solver.addConstraint(c);
         }
         solver.addConstraint((w1 == 200) | strength::low);
@@ -121,8 +121,8 @@ TEST_F(ConflictTest, RestatedEquationIsKeptRemovableAndPinned) {
 }
 
 TEST_F(ConflictTest, ContradictionInItselfHasNoPartners) {
-    auto e = addExpectingConflict(layout::Constraint(layout::Expression(0.0), layout::Relation::equal,
-                                                     layout::Expression(1.0)));
+    auto e = addExpectingConflict(
+        layout::Constraint(layout::Expression(0.0), layout::Relation::equal, layout::Expression(1.0)));
     EXPECT_TRUE(e.conflicts().empty());
     auto e2 = addExpectingConflict(x1 - x1 >= 3);
     EXPECT_TRUE(e2.conflicts().empty());

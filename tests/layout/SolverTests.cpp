@@ -41,9 +41,9 @@ TEST_F(MidpointTest, EditingTheMiddleMovesTheEndsWithinTheirBounds) {
         double suggested, left, mid, right;
     };
     const std::vector<Case> cases = {
-        {50, 40, 50, 60},  // free: the width preference holds
-        {5, 0, 5, 10},     // pinned at 0, the width gives way before the bound
-        {97, 90, 95, 100}, // pinned at 100: the middle cannot reach 97
+        {50, 40, 50, 60},   // free: the width preference holds
+        {5, 0, 5, 10},      // pinned at 0, the width gives way before the bound
+        {97, 90, 95, 100},  // pinned at 100: the middle cannot reach 97
         {30, 20, 30, 40},
     };
     for (const Case& c : cases) {
