@@ -6,7 +6,7 @@
 
 #include "layout/Solver.h"
 
-namespace {
+namespace layout_tests {
 
 namespace strength = layout::strength;
 
@@ -171,4 +171,4 @@ TEST_F(ConflictTest, ConstantChangeThatBreaksRequiredConstraintsIsRefused) {
     EXPECT_DOUBLE_EQ(w3.value(), 170);
 }
 
-}  // namespace
+}  // namespace layout_tests

@@ -4,7 +4,7 @@
 
 #include "layout/Solver.h"
 
-namespace {
+namespace layout_tests {
 
 namespace strength = layout::strength;
 using layout::Constraint;
@@ -268,4 +268,4 @@ TEST(SolverTest, ResetForgetsEverythingButValues) {
     EXPECT_DOUBLE_EQ(x.value(), 7);
 }
 
-}  // namespace
+}  // namespace layout_tests
