@@ -8,7 +8,8 @@
 #include "Util/Format/Placemark.h"
 #include "foundation/Locale.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_color_address_test {
 
 using foundation::Value;
 
@@ -95,4 +96,4 @@ TEST_F(AddressFormatterTest, APlaceIsLaidOutFromTheTextEntriesOfItsAddressDictio
     EXPECT_EQ(qev::CLPlacemark::format(place), "1 Infinite Loop\nCupertino CA\nUnited States");
 }
 
-}  // namespace
+}  // namespace util_color_address_test

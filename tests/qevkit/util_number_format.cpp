@@ -11,7 +11,8 @@
 #include "Util/Format/NumberFormat.h"
 #include "foundation/Locale.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_number_format_test {
 
 using foundation::Locale;
 using qev::Currency;
@@ -188,4 +189,4 @@ TEST(Decimals, RawValuesAreZeroToNine) {
     EXPECT_EQ(Mass::person.modifier(), "mass_person");
 }
 
-}  // namespace
+}  // namespace util_number_format_test

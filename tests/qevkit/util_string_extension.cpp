@@ -10,7 +10,8 @@
 #include "gfx/Error.h"
 #include "gfx/Font.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_string_extension_test {
 
 using gfx::AttributeKey;
 using gfx::TextRange;
@@ -118,4 +119,4 @@ TEST(StringError, DescribesItselfWithItsText) {
     }
 }
 
-}  // namespace
+}  // namespace util_string_extension_test

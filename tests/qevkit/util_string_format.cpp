@@ -8,7 +8,8 @@
 #include "Util/StringFormat.h"
 #include "foundation/Logger.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_string_format_test {
 
 using qev::FormatArguments;
 using qev::StringFormat;
@@ -95,4 +96,4 @@ TEST(StringFormat, WithALocaleDecimalNumbersTakeItsSeparators) {
     }
 }
 
-}  // namespace
+}  // namespace util_string_format_test
