@@ -26,7 +26,7 @@ void checkConstraintPriority(double priority) {
 }
 
 // Nearest common ancestor of two views (either may be the other), or null.
-View* commonAncestorOf(View* a, View* b) {
+View* constraintCommonAncestor(View* a, View* b) {
     if (!a || !b) return nullptr;
     std::unordered_set<const View*> chain;
     for (View* v = a; v; v = v->superview().get()) chain.insert(v);
@@ -122,7 +122,7 @@ void LayoutConstraint::setActive(bool active) {
         throw LayoutError("Unable to activate constraint " + description() +
                           ": a layout guide in it belongs to no view");
     }
-    View* ancestor = commonAncestorOf(view1, view2);
+    View* ancestor = constraintCommonAncestor(view1, view2);
     if (!ancestor) {
         throw LayoutError("Unable to activate constraint with anchors " + first_.description() + " and " +
                           (second_ ? second_->description() : std::string("(none)")) +

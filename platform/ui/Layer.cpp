@@ -43,7 +43,7 @@ gfx::AffineTransform layerCompose(const LayerAffineParts& p) {
         .concatenating(gfx::AffineTransform::translation(p.tx, p.ty));
 }
 
-double clampUnit(double v) {
+double layerClampUnit(double v) {
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
 
@@ -183,7 +183,7 @@ void Layer::setHidden(bool hidden) {
 }
 
 void Layer::setOpacity(double opacity) {
-    opacity = clampUnit(opacity);
+    opacity = layerClampUnit(opacity);
     if (opacity == opacity_) return;
     double old = opacity_;
     opacity_ = opacity;
@@ -233,7 +233,7 @@ void Layer::setShadowColor(const gfx::Color& color) {
 }
 
 void Layer::setShadowOpacity(double opacity) {
-    opacity = clampUnit(opacity);
+    opacity = layerClampUnit(opacity);
     if (opacity == shadowOpacity_) return;
     double old = shadowOpacity_;
     shadowOpacity_ = opacity;

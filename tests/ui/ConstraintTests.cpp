@@ -7,12 +7,12 @@
 #include "ViewTestSupport.h"
 #include "ui/ConstraintMaker.h"
 
-namespace {
+namespace ui_core_constraint_tests {
 
 using A = ui::LayoutAttribute;
 using R = ui::LayoutRelation;
 
-class ConstraintLanguageTest : public uitest::CoreTest {
+class CoreConstraintLanguageTest : public uicoretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -58,7 +58,7 @@ void check(const std::vector<std::shared_ptr<ui::LayoutConstraint>>& made, const
     }
 }
 
-TEST_F(ConstraintLanguageTest, EachLineMakesWhatItSays) {
+TEST_F(CoreConstraintLanguageTest, EachLineMakesWhatItSays) {
     const ui::View* p = parent.get();
     const ui::View* o = other.get();
     auto none = A::notAnAttribute;
@@ -109,7 +109,7 @@ TEST_F(ConstraintLanguageTest, EachLineMakesWhatItSays) {
           "guide");
 }
 
-TEST_F(ConstraintLanguageTest, LabelsAndDescriptions) {
+TEST_F(CoreConstraintLanguageTest, LabelsAndDescriptions) {
     auto made = line([&](auto& make) { make.top.equalTo(other->bottom()).offset(-15).priority(250).labeled("gap"); });
     other->setAccessibilityIdentifier("other");
     std::string d = made[0]->description();
@@ -118,7 +118,7 @@ TEST_F(ConstraintLanguageTest, LabelsAndDescriptions) {
     EXPECT_NE(d.find("id = 'other'>.bottom - 15 @250 'gap'"), std::string::npos) << d;
 }
 
-TEST_F(ConstraintLanguageTest, UpdateMatchesByShapeAndAddsTheRest) {
+TEST_F(CoreConstraintLanguageTest, UpdateMatchesByShapeAndAddsTheRest) {
     view->makeConstraints([&](auto& make) {
         make.top.equalToSuperview().offset(1);
         make.height.equalTo(10).priority(500);
@@ -139,7 +139,7 @@ TEST_F(ConstraintLanguageTest, UpdateMatchesByShapeAndAddsTheRest) {
     EXPECT_EQ(active, 4u);
 }
 
-TEST_F(ConstraintLanguageTest, BadLinesAreErrors) {
+TEST_F(CoreConstraintLanguageTest, BadLinesAreErrors) {
     EXPECT_THROW(view->makeConstraints([](auto& make) { make.left.equalTo(gfx::Size{1, 2}); }), ui::LayoutError);
     EXPECT_THROW(view->makeConstraints([](auto& make) { make.width.equalTo(gfx::Point{1, 2}); }), ui::LayoutError);
     EXPECT_THROW(view->makeConstraints([](auto& make) { make.width.equalToSuperview().dividedBy(0); }),
@@ -151,7 +151,7 @@ TEST_F(ConstraintLanguageTest, BadLinesAreErrors) {
     EXPECT_TRUE(parent->constraints().empty());
 }
 
-TEST_F(ConstraintLanguageTest, CustomGuideSpacesViews) {
+TEST_F(CoreConstraintLanguageTest, CustomGuideSpacesViews) {
     window = ui::Window::make();
     window->addSubview(parent);
     auto spacer = ui::LayoutGuide::make("spacer");
@@ -180,4 +180,4 @@ TEST_F(ConstraintLanguageTest, CustomGuideSpacesViews) {
     EXPECT_TRUE(warnings.empty());
 }
 
-}  // namespace
+}  // namespace ui_core_constraint_tests

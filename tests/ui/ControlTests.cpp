@@ -5,11 +5,11 @@
 #include "ViewTestSupport.h"
 #include "ui/Control.h"
 
-namespace {
+namespace ui_core_control_tests {
 
 using gfx::Point;
 
-class ControlTest : public uitest::CoreTest {
+class CoreControlTest : public uicoretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -58,7 +58,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(ControlTest, TapInsideSendsDownThenUpInside) {
+TEST_F(CoreControlTest, TapInsideSendsDownThenUpInside) {
     auto t = down({120, 110});
     EXPECT_TRUE(control->isHighlighted());
     EXPECT_TRUE(control->isTracking());
@@ -68,7 +68,7 @@ TEST_F(ControlTest, TapInsideSendsDownThenUpInside) {
     EXPECT_EQ(log, (std::vector<std::string>{"down*", "dragInside*", "upInside", "primary"}));
 }
 
-TEST_F(ControlTest, DraggingAwayTracksInsideAndOutside) {
+TEST_F(CoreControlTest, DraggingAwayTracksInsideAndOutside) {
     auto t = down({120, 110});
     move(t, {120, 200});  // 50 below: still inside the tracking margin
     move(t, {120, 300});  // far out
@@ -79,7 +79,7 @@ TEST_F(ControlTest, DraggingAwayTracksInsideAndOutside) {
                                              "dragOutside", "exit", "upOutside"}));
 }
 
-TEST_F(ControlTest, CancelledTouchSendsCancel) {
+TEST_F(CoreControlTest, CancelledTouchSendsCancel) {
     auto t = down({120, 110});
     t->update(ui::TouchPhase::cancelled, {120, 110}, 0);
     control->touchesCancelled({t}, event);
@@ -88,7 +88,7 @@ TEST_F(ControlTest, CancelledTouchSendsCancel) {
     EXPECT_FALSE(control->isTracking());
 }
 
-TEST_F(ControlTest, DisabledControlGetsNoEvents) {
+TEST_F(CoreControlTest, DisabledControlGetsNoEvents) {
     control->setEnabled(false);
     EXPECT_EQ(control->state(), ui::ControlState::disabled);
     // Touches go to what is behind it.
@@ -105,14 +105,14 @@ TEST_F(ControlTest, DisabledControlGetsNoEvents) {
     EXPECT_EQ(log, (std::vector<std::string>{"value"}));
 }
 
-TEST_F(ControlTest, DisablingWhileTrackingStopsTheSequence) {
+TEST_F(CoreControlTest, DisablingWhileTrackingStopsTheSequence) {
     auto t = down({120, 110});
     control->setEnabled(false);
     up(t, {120, 110});
     EXPECT_EQ(log, (std::vector<std::string>{"down*"}));
 }
 
-TEST(ControlTargetTest, TargetsLiveAsLongAsTheirOwners) {
+TEST(CoreControlTargetTest, TargetsLiveAsLongAsTheirOwners) {
     auto control = std::make_shared<ui::Control>();
     std::vector<std::string> log;
     auto owner = std::make_shared<int>(1);
@@ -140,7 +140,7 @@ TEST(ControlTargetTest, TargetsLiveAsLongAsTheirOwners) {
     EXPECT_EQ(control->allControlEvents(), static_cast<ui::ControlEvent>(0));
 }
 
-TEST(ControlTargetTest, AnActionMayRemoveItselfOrOthers) {
+TEST(CoreControlTargetTest, AnActionMayRemoveItselfOrOthers) {
     auto control = std::make_shared<ui::Control>();
     std::vector<int> calls;
     ui::Control::TargetId second = 0;
@@ -156,4 +156,4 @@ TEST(ControlTargetTest, AnActionMayRemoveItselfOrOthers) {
     EXPECT_EQ(calls, (std::vector<int>{1, 1}));
 }
 
-}  // namespace
+}  // namespace ui_core_control_tests

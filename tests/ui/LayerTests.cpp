@@ -11,12 +11,12 @@
 #include "ui/Layer.h"
 #include "ui/ShapeLayer.h"
 
-namespace {
+namespace ui_core_layer_tests {
 
 using gfx::Point;
 using gfx::Rect;
 
-TEST(LayerKeysTest, EveryKeyReadsWhatItsSetterWrote) {
+TEST(CoreLayerKeysTest, EveryKeyReadsWhatItsSetterWrote) {
     struct Case {
         const char* key;
         ui::AnimValue value;
@@ -61,7 +61,7 @@ TEST(LayerKeysTest, EveryKeyReadsWhatItsSetterWrote) {
     EXPECT_EQ(layer->opacity(), 1);  // clamped
 }
 
-TEST(LayerKeysTest, BadKeysAndTypesAreClearErrors) {
+TEST(CoreLayerKeysTest, BadKeysAndTypesAreClearErrors) {
     auto layer = ui::Layer::make();
     EXPECT_EQ(layer->valueForKey("nonsense"), std::nullopt);
     try {
@@ -76,7 +76,7 @@ TEST(LayerKeysTest, BadKeysAndTypesAreClearErrors) {
     EXPECT_THROW(shape->setValueForKey("strokeEnd", Point{}), std::invalid_argument);
 }
 
-TEST(LayerKeysTest, TransformPartsReadAndWriteThroughTheMatrix) {
+TEST(CoreLayerKeysTest, TransformPartsReadAndWriteThroughTheMatrix) {
     auto layer = ui::Layer::make();
     layer->setValueForKey("transform.rotation.z", std::numbers::pi / 2);
     layer->setValueForKey("transform.scale", 2.0);
@@ -90,7 +90,7 @@ TEST(LayerKeysTest, TransformPartsReadAndWriteThroughTheMatrix) {
     EXPECT_NEAR(p.y, 2, 1e-12);
 }
 
-TEST(LayerGeometryTest, FrameComesFromPositionAnchorAndTransform) {
+TEST(CoreLayerGeometryTest, FrameComesFromPositionAnchorAndTransform) {
     auto layer = ui::Layer::make();
     layer->setBounds({0, 0, 100, 40});
     layer->setPosition({50, 20});
@@ -125,7 +125,7 @@ public:
     std::vector<std::string> log;
 };
 
-class LayerAnimationHookTest : public ::testing::Test {
+class CoreLayerAnimationHookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dispatch::MainQueue::shared().reset();
@@ -141,7 +141,7 @@ std::shared_ptr<ui::Animation> fakeAnimation() {
     return std::reinterpret_pointer_cast<ui::Animation>(std::make_shared<int>(0));
 }
 
-TEST_F(LayerAnimationHookTest, AnimationsAreKeptByKeyAndTheEngineHearsOfThem) {
+TEST_F(CoreLayerAnimationHookTest, AnimationsAreKeptByKeyAndTheEngineHearsOfThem) {
     auto layer = ui::Layer::make();
     auto a = fakeAnimation(), b = fakeAnimation();
     layer->add(a, "fade");
@@ -159,7 +159,7 @@ TEST_F(LayerAnimationHookTest, AnimationsAreKeptByKeyAndTheEngineHearsOfThem) {
                                                     "removed move finished", "removed fade cancelled"}));
 }
 
-TEST_F(LayerAnimationHookTest, ChangesAreReportedOnlyWhileTheEngineListens) {
+TEST_F(CoreLayerAnimationHookTest, ChangesAreReportedOnlyWhileTheEngineListens) {
     auto layer = ui::Layer::make();
     layer->setOpacity(0.5);
     engine.observing = true;
@@ -171,7 +171,7 @@ TEST_F(LayerAnimationHookTest, ChangesAreReportedOnlyWhileTheEngineListens) {
     EXPECT_EQ(engine.log, (std::vector<std::string>{"changed opacity", "changed position", "changed strokeEnd"}));
 }
 
-TEST_F(LayerAnimationHookTest, PresentationIsACopyWithTheEnginesValues) {
+TEST_F(CoreLayerAnimationHookTest, PresentationIsACopyWithTheEnginesValues) {
     auto layer = ui::GradientLayer::make();
     layer->setOpacity(1);
     layer->setColors({gfx::Color::red(), gfx::Color::blue()});
@@ -190,7 +190,7 @@ TEST_F(LayerAnimationHookTest, PresentationIsACopyWithTheEnginesValues) {
     EXPECT_TRUE(p->sublayers().empty());
 }
 
-TEST(ShapeLayerTest, PartialStrokeFollowsThePathLength) {
+TEST(CoreShapeLayerTest, PartialStrokeFollowsThePathLength) {
     gfx::Path path;
     path.moveTo({0, 0});
     path.lineTo({100, 0});
@@ -211,7 +211,7 @@ TEST(ShapeLayerTest, PartialStrokeFollowsThePathLength) {
     EXPECT_FALSE(shape->fillColor().has_value());
 }
 
-TEST(LayerTreeTest, SublayersMoveAndMasksLeaveTheTree) {
+TEST(CoreLayerTreeTest, SublayersMoveAndMasksLeaveTheTree) {
     auto parent = ui::Layer::make(), a = ui::Layer::make(), b = ui::Layer::make(), c = ui::Layer::make();
     parent->addSublayer(a);
     parent->addSublayer(b);
@@ -228,4 +228,4 @@ TEST(LayerTreeTest, SublayersMoveAndMasksLeaveTheTree) {
     EXPECT_EQ(parent->sublayers().size(), 1u);
 }
 
-}  // namespace
+}  // namespace ui_core_layer_tests

@@ -4,7 +4,7 @@
 
 #include "ViewTestSupport.h"
 
-namespace {
+namespace ui_core_trait_tests {
 
 class TraitLog : public ui::View {
 public:
@@ -22,9 +22,9 @@ private:
     std::string name_;
 };
 
-class TraitTest : public uitest::CoreTest {};
+class CoreTraitTest : public uicoretest::CoreTest {};
 
-TEST_F(TraitTest, WindowTakesItsTraitsFromTheDevice) {
+TEST_F(CoreTraitTest, WindowTakesItsTraitsFromTheDevice) {
     auto w = ui::Window::make();
     const ui::TraitCollection& t = w->traitCollection();
     EXPECT_EQ(t.userInterfaceStyle(), ui::UserInterfaceStyle::light);
@@ -35,7 +35,7 @@ TEST_F(TraitTest, WindowTakesItsTraitsFromTheDevice) {
     EXPECT_EQ(w->traitCollection().verticalSizeClass(), ui::UserInterfaceSizeClass::compact);
 }
 
-TEST_F(TraitTest, StyleChangesReachEveryViewParentsFirst) {
+TEST_F(CoreTraitTest, StyleChangesReachEveryViewParentsFirst) {
     std::vector<std::string> log;
     window = ui::Window::make();
     auto screen = std::make_shared<TraitLog>(&log, "screen");
@@ -70,7 +70,7 @@ TEST_F(TraitTest, StyleChangesReachEveryViewParentsFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"late none>dark"}));
 }
 
-TEST_F(TraitTest, DynamicColoursResolvePerView) {
+TEST_F(CoreTraitTest, DynamicColoursResolvePerView) {
     window = ui::Window::make();
     auto plain = ui::View::make();
     auto pinned = ui::View::make();
@@ -87,4 +87,4 @@ TEST_F(TraitTest, DynamicColoursResolvePerView) {
     EXPECT_TRUE(plain->layer()->backgroundColor().isDynamic());
 }
 
-}  // namespace
+}  // namespace ui_core_trait_tests

@@ -5,13 +5,13 @@
 #include "ViewTestSupport.h"
 #include "ui/ConstraintMaker.h"
 
-namespace {
+namespace ui_core_window_tests {
 
 using gfx::Rect;
 
-class WindowTest : public uitest::CoreTest {};
+class CoreWindowTest : public uicoretest::CoreTest {};
 
-TEST_F(WindowTest, FollowsTheDeviceProfile) {
+TEST_F(CoreWindowTest, FollowsTheDeviceProfile) {
     auto w = ui::Window::make();
     EXPECT_EQ(w->frame(), (Rect{0, 0, 390, 844}));
     EXPECT_EQ(w->screenSafeAreaInsets(), (gfx::EdgeInsets{47, 0, 34, 0}));
@@ -31,9 +31,9 @@ TEST_F(WindowTest, FollowsTheDeviceProfile) {
     EXPECT_EQ(w->frame(), (Rect{0, 0, 844, 390}));
 }
 
-TEST_F(WindowTest, LayoutPassesAreCoalescedOnTheMainQueue) {
+TEST_F(CoreWindowTest, LayoutPassesAreCoalescedOnTheMainQueue) {
     auto root = makeScreen();
-    auto box = uitest::sized(10, 10, "box");
+    auto box = uicoretest::sized(10, 10, "box");
     root->addSubview(box);
     box->makeConstraints([](ui::ConstraintMaker& make) { make.center.equalToSuperview(); });
     EXPECT_EQ(window->layoutPassCount(), 0u);
@@ -56,7 +56,7 @@ TEST_F(WindowTest, LayoutPassesAreCoalescedOnTheMainQueue) {
     EXPECT_EQ(box->frame(), (Rect{180, 407, 30, 30}));
 }
 
-TEST_F(WindowTest, AWindowGoneBeforeItsPassIsHarmless) {
+TEST_F(CoreWindowTest, AWindowGoneBeforeItsPassIsHarmless) {
     auto root = makeScreen();
     root->addSubview(ui::View::make({0, 0, 5, 5}));
     std::weak_ptr<ui::Window> weak = window;
@@ -66,7 +66,7 @@ TEST_F(WindowTest, AWindowGoneBeforeItsPassIsHarmless) {
     dispatch::MainQueue::shared().drain();
 }
 
-TEST_F(WindowTest, TheWindowIsItsOwnWindowAndTheRootOfConversions) {
+TEST_F(CoreWindowTest, TheWindowIsItsOwnWindowAndTheRootOfConversions) {
     auto root = makeScreen();
     EXPECT_EQ(window->window(), window);
     EXPECT_EQ(root->window(), window);
@@ -76,4 +76,4 @@ TEST_F(WindowTest, TheWindowIsItsOwnWindowAndTheRootOfConversions) {
     EXPECT_EQ(window->hitTest({10, 10}, nullptr), window);
 }
 
-}  // namespace
+}  // namespace ui_core_window_tests
