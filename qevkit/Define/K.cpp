@@ -22,7 +22,7 @@ bool isHostLabelCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
 }
 
-std::string serverBaseURL(const char* infoKey, const std::string& defaultHost) {
+std::string apiRootFromInfo(const char* infoKey, const std::string& defaultHost) {
     const auto bundle = foundation::Bundle::main();
     const foundation::Value* value = bundle->objectForInfoDictionaryKey(infoKey);
     if (value) {
@@ -119,7 +119,7 @@ const std::string& defaultHost() {
     return host;
 }
 const std::string& baseURL() {
-    static const std::string url = serverBaseURL(hostInfoKey, defaultHost());
+    static const std::string url = apiRootFromInfo(hostInfoKey, defaultHost());
     return url;
 }
 }  // namespace ProductionServer
@@ -130,7 +130,7 @@ const std::string& defaultHost() {
     return host;
 }
 const std::string& baseURL() {
-    static const std::string url = serverBaseURL(hostInfoKey, defaultHost());
+    static const std::string url = apiRootFromInfo(hostInfoKey, defaultHost());
     return url;
 }
 }  // namespace StagingServer

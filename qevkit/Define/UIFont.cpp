@@ -11,14 +11,14 @@ namespace qev::UIFont {
 
 namespace {
 
-constexpr std::string_view kBold = "Pretendard-Bold";
-constexpr std::string_view kSemiBold = "Pretendard-SemiBold";
-constexpr std::string_view kMedium = "Pretendard-Medium";
-constexpr std::string_view kRegular = "Pretendard-Regular";
-constexpr std::string_view kFamily = "Pretendard";
-constexpr std::string_view kSystemBold = "AppleSDGothicNeo-Bold";
+constexpr std::string_view kPretendardBold = "Pretendard-Bold";
+constexpr std::string_view kPretendardSemiBold = "Pretendard-SemiBold";
+constexpr std::string_view kPretendardMedium = "Pretendard-Medium";
+constexpr std::string_view kPretendardRegular = "Pretendard-Regular";
+constexpr std::string_view kPretendardFamily = "Pretendard";
+constexpr std::string_view kAppleSDGothicNeoBold = "AppleSDGothicNeo-Bold";
 
-gfx::Font styleFont(std::string_view face, double size) {
+gfx::Font fontOfStyle(std::string_view face, double size) {
     if (auto font = gfx::Font::find(face, size)) return *font;
     throw FatalError("Unexpectedly found nil while implicitly unwrapping an Optional value: font face \"" +
                      std::string(face) + "\" is not available");
@@ -31,92 +31,92 @@ void registerFontsIfNeeded() {
 }
 
 gfx::Font navigationTitle() {
-    return styleFont(kBold, 18);
+    return fontOfStyle(kPretendardBold, 18);
 }
 gfx::Font loginSubtitle() {
-    return styleFont(kFamily, 21);
+    return fontOfStyle(kPretendardFamily, 21);
 }
 gfx::Font loginTitle() {
-    return styleFont(kBold, 39);
+    return fontOfStyle(kPretendardBold, 39);
 }
 gfx::Font loginButtonTitle() {
-    return styleFont(kSemiBold, 16);
+    return fontOfStyle(kPretendardSemiBold, 16);
 }
 gfx::Font middleTitle() {
-    return styleFont(kBold, 24);
+    return fontOfStyle(kPretendardBold, 24);
 }
 gfx::Font middleSubTitle() {
-    return styleFont(kMedium, 16);
+    return fontOfStyle(kPretendardMedium, 16);
 }
 gfx::Font smallLeftTitle() {
-    return styleFont(kBold, 20);
+    return fontOfStyle(kPretendardBold, 20);
 }
 gfx::Font smallLeftSemiTitle() {
-    return styleFont(kSemiBold, 20);
+    return fontOfStyle(kPretendardSemiBold, 20);
 }
 gfx::Font labelCheckButton() {
-    return styleFont(kFamily, 16);
+    return fontOfStyle(kPretendardFamily, 16);
 }
 gfx::Font buttonTitle() {
-    return styleFont(kSystemBold, 30);
+    return fontOfStyle(kAppleSDGothicNeoBold, 30);
 }
 gfx::Font nextButtonTitle() {
-    return styleFont(kFamily, 18);
+    return fontOfStyle(kPretendardFamily, 18);
 }
 gfx::Font textField() {
-    return styleFont(kMedium, 16);
+    return fontOfStyle(kPretendardMedium, 16);
 }
 gfx::Font textFieldTitle() {
-    return styleFont(kMedium, 14);
+    return fontOfStyle(kPretendardMedium, 14);
 }
 gfx::Font alert() {
-    return styleFont(kFamily, 13);
+    return fontOfStyle(kPretendardFamily, 13);
 }
 
 gfx::Font B0_34() {
-    return styleFont(kBold, 34);
+    return fontOfStyle(kPretendardBold, 34);
 }
 gfx::Font B1_26() {
-    return styleFont(kBold, 26);
+    return fontOfStyle(kPretendardBold, 26);
 }
 gfx::Font B2_20() {
-    return styleFont(kBold, 20);
+    return fontOfStyle(kPretendardBold, 20);
 }
 gfx::Font B3_17() {
-    return styleFont(kBold, 17);
+    return fontOfStyle(kPretendardBold, 17);
 }
 gfx::Font B4_15() {
-    return styleFont(kBold, 15);
+    return fontOfStyle(kPretendardBold, 15);
 }
 gfx::Font B5_11() {
-    return styleFont(kBold, 11);
+    return fontOfStyle(kPretendardBold, 11);
 }
 gfx::Font B6_12() {
-    return styleFont(kBold, 12);
+    return fontOfStyle(kPretendardBold, 12);
 }
 gfx::Font B7_32() {
-    return styleFont(kBold, 32);
+    return fontOfStyle(kPretendardBold, 32);
 }
 gfx::Font M1_17() {
-    return styleFont(kMedium, 17);
+    return fontOfStyle(kPretendardMedium, 17);
 }
 gfx::Font M2_15() {
-    return styleFont(kMedium, 15);
+    return fontOfStyle(kPretendardMedium, 15);
 }
 gfx::Font M3_12() {
-    return styleFont(kMedium, 12);
+    return fontOfStyle(kPretendardMedium, 12);
 }
 gfx::Font R1_17() {
-    return styleFont(kRegular, 17);
+    return fontOfStyle(kPretendardRegular, 17);
 }
 gfx::Font R2_15() {
-    return styleFont(kRegular, 15);
+    return fontOfStyle(kPretendardRegular, 15);
 }
 gfx::Font R3_12() {
-    return styleFont(kRegular, 12);
+    return fontOfStyle(kPretendardRegular, 12);
 }
 gfx::Font R2_11() {
-    return styleFont(kRegular, 11);
+    return fontOfStyle(kPretendardRegular, 11);
 }
 
 }  // namespace qev::UIFont

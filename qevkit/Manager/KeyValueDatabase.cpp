@@ -12,7 +12,7 @@ namespace qev {
 
 namespace {
 
-leveldb::Slice toSlice(std::string_view text) {
+leveldb::Slice levelDBSlice(std::string_view text) {
     return leveldb::Slice(text.data(), text.size());
 }
 
@@ -48,7 +48,7 @@ KeyValueDatabase::~KeyValueDatabase() = default;
 
 std::optional<std::string> KeyValueDatabase::object(std::string_view key, std::string* error) const {
     std::string value;
-    const leveldb::Status status = db_->Get(leveldb::ReadOptions(), toSlice(key), &value);
+    const leveldb::Status status = db_->Get(leveldb::ReadOptions(), levelDBSlice(key), &value);
     if (status.ok()) return value;
     if (!status.IsNotFound() && error) *error = status.ToString();
     return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<std::string> KeyValueDatabase::object(std::string_view key, std::s
 bool KeyValueDatabase::setObject(std::string_view key, std::string_view bytes, std::string* error) {
     leveldb::WriteOptions options;
     options.sync = safe_;
-    const leveldb::Status status = db_->Put(options, toSlice(key), toSlice(bytes));
+    const leveldb::Status status = db_->Put(options, levelDBSlice(key), levelDBSlice(bytes));
     if (!status.ok() && error) *error = status.ToString();
     return status.ok();
 }
@@ -65,7 +65,7 @@ bool KeyValueDatabase::setObject(std::string_view key, std::string_view bytes, s
 bool KeyValueDatabase::removeObject(std::string_view key, std::string* error) {
     leveldb::WriteOptions options;
     options.sync = safe_;
-    const leveldb::Status status = db_->Delete(options, toSlice(key));
+    const leveldb::Status status = db_->Delete(options, levelDBSlice(key));
     if (!status.ok() && error) *error = status.ToString();
     return status.ok();
 }

@@ -16,19 +16,19 @@ namespace qev {
 
 namespace {
 
-struct BundleState {
+struct RBundleState {
     std::mutex mutex;
     std::filesystem::path explicitPath;
     std::shared_ptr<foundation::Bundle> kept;
     bool missingReported = false;
 };
 
-BundleState& bundleState() {
-    static auto* state = new BundleState;  // never destroyed: read until the process ends
+RBundleState& rBundleState() {
+    static auto* state = new RBundleState;  // never destroyed: read until the process ends
     return *state;
 }
 
-std::optional<std::filesystem::path> locateBundleFolder(const std::filesystem::path& explicitPath) {
+std::optional<std::filesystem::path> locateRBundleFolder(const std::filesystem::path& explicitPath) {
     std::error_code ec;
     if (!explicitPath.empty()) {
         // A path the host named and that is not there is its mistake; the
@@ -44,7 +44,7 @@ std::optional<std::filesystem::path> locateBundleFolder(const std::filesystem::p
 }
 
 // A catalogue name that could leave the Assets folder is no catalogue name.
-bool isPlainName(std::string_view name) {
+bool isCatalogueName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
@@ -52,10 +52,10 @@ bool isPlainName(std::string_view name) {
 }  // namespace
 
 std::shared_ptr<foundation::Bundle> R::bundle() {
-    BundleState& state = bundleState();
+    RBundleState& state = rBundleState();
     std::lock_guard lock(state.mutex);
     if (state.kept) return state.kept;
-    if (auto folder = locateBundleFolder(state.explicitPath)) {
+    if (auto folder = locateRBundleFolder(state.explicitPath)) {
         if (auto found = foundation::Bundle::atPath(*folder)) {
             state.kept = found;
             return found;
@@ -77,7 +77,7 @@ bool R::isBundleFound() {
 }
 
 void R::setBundlePath(std::filesystem::path path) {
-    BundleState& state = bundleState();
+    RBundleState& state = rBundleState();
     std::lock_guard lock(state.mutex);
     state.explicitPath = std::move(path);
     state.kept.reset();
@@ -87,7 +87,7 @@ void R::setBundlePath(std::filesystem::path path) {
 R::Image::Image(std::string_view imageLiteralResourceName) {
     const std::string name = foundation::Text::nfc(imageLiteralResourceName);
     const std::string missing = std::string(imageLiteralResourceName) + " is not existed";
-    if (!isPlainName(name)) throw FatalError(missing);
+    if (!isCatalogueName(name)) throw FatalError(missing);
     const auto bundle = R::bundle();
     std::optional<std::filesystem::path> file = bundle->pathForResource(name, "svg", assetsDirectory);
     if (!file) file = bundle->pathForResource(name, "png", assetsDirectory);

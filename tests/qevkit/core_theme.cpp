@@ -294,9 +294,13 @@ TEST_F(CoreThemeTest, ChosenNationChangesTheLanguage) {
     auto stream = theme.rx().changedLaguage().subscribe([&](const std::string& code) { changed.push_back(code); });
     EXPECT_TRUE(changed.empty());
 
+    const qev::K::Agreement usage = qev::K::Agreement::usage;
+    EXPECT_EQ(usage.description(), "Usage agreement");
     theme.rx().selectedLaguage().accept(qev::K::NationEnum::중국);
     EXPECT_EQ(foundation::UserDefaults::standard()->stringForKey(qev::QEVCurrentLanguageKey), "zh-Hans");
     EXPECT_EQ(changed, std::vector<std::string>{"zh-Hans"});
+    // Texts are looked up again at once, in the new language.
+    EXPECT_EQ(usage.description(), "使用条款同意");
 
     // The same nation again asks the localiser again, which finds nothing
     // to change.
@@ -305,6 +309,7 @@ TEST_F(CoreThemeTest, ChosenNationChangesTheLanguage) {
 
     theme.rx().selectedLaguage().accept(qev::K::NationEnum::대한민국);
     EXPECT_EQ(changed, (std::vector<std::string>{"zh-Hans", "ko"}));
+    EXPECT_EQ(usage.description(), "이용 약관 동의");
     EXPECT_EQ(announced.size(), 2u);
 
     // A change notification from any sender is passed on with the current
