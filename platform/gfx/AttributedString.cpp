@@ -118,25 +118,46 @@ void TextAttributes::set(AttributeKey key, const AttributeValue& value) {
 
 void TextAttributes::remove(AttributeKey key) {
     switch (key) {
-        case AttributeKey::font: font.reset(); break;
-        case AttributeKey::foregroundColor: foregroundColor.reset(); break;
-        case AttributeKey::paragraphStyle: paragraphStyle.reset(); break;
-        case AttributeKey::kern: kern.reset(); break;
-        case AttributeKey::underlineStyle: underlineStyle.reset(); break;
-        case AttributeKey::underlineColor: underlineColor.reset(); break;
-        case AttributeKey::attachment: attachment.reset(); break;
+        case AttributeKey::font:
+            font.reset();
+            break;
+        case AttributeKey::foregroundColor:
+            foregroundColor.reset();
+            break;
+        case AttributeKey::paragraphStyle:
+            paragraphStyle.reset();
+            break;
+        case AttributeKey::kern:
+            kern.reset();
+            break;
+        case AttributeKey::underlineStyle:
+            underlineStyle.reset();
+            break;
+        case AttributeKey::underlineColor:
+            underlineColor.reset();
+            break;
+        case AttributeKey::attachment:
+            attachment.reset();
+            break;
     }
 }
 
 bool TextAttributes::has(AttributeKey key) const {
     switch (key) {
-        case AttributeKey::font: return font.has_value();
-        case AttributeKey::foregroundColor: return foregroundColor.has_value();
-        case AttributeKey::paragraphStyle: return paragraphStyle.has_value();
-        case AttributeKey::kern: return kern.has_value();
-        case AttributeKey::underlineStyle: return underlineStyle.has_value();
-        case AttributeKey::underlineColor: return underlineColor.has_value();
-        case AttributeKey::attachment: return attachment.has_value();
+        case AttributeKey::font:
+            return font.has_value();
+        case AttributeKey::foregroundColor:
+            return foregroundColor.has_value();
+        case AttributeKey::paragraphStyle:
+            return paragraphStyle.has_value();
+        case AttributeKey::kern:
+            return kern.has_value();
+        case AttributeKey::underlineStyle:
+            return underlineStyle.has_value();
+        case AttributeKey::underlineColor:
+            return underlineColor.has_value();
+        case AttributeKey::attachment:
+            return attachment.has_value();
     }
     return false;
 }
@@ -151,7 +172,9 @@ void TextAttributes::merge(const TextAttributes& other) {
     if (other.attachment) attachment = other.attachment;
 }
 
-bool TextAttributes::empty() const { return *this == TextAttributes{}; }
+bool TextAttributes::empty() const {
+    return *this == TextAttributes{};
+}
 
 AttributedString::AttributedString(std::string_view text, const TextAttributes& attributes)
     : text_(sanitizedUtf8(text)), offsets_(utf16OffsetsOf(text_)) {

@@ -69,22 +69,25 @@ struct TextAttachment {
 enum class AttributeKey { font, foregroundColor, paragraphStyle, kern, underlineStyle, underlineColor, attachment };
 
 // The value for a key: font → Font, foregroundColor and underlineColor →
-// Color, paragraphStyle → ParagraphStyle, kern → double (points added after
-// each character), underlineStyle → UnderlineStyle, attachment →
-// TextAttachment.
+// Color, paragraphStyle → ParagraphStyle, kern → double (points added
+// between neighbouring characters of the run; Pango adds none after a run's
+// last character, where the platform would), underlineStyle →
+// UnderlineStyle, attachment → TextAttachment.
 using AttributeValue = std::variant<Font, Color, ParagraphStyle, double, UnderlineStyle, TextAttachment>;
 
 // The attributes of a run. An absent value means the default: the system
 // font at 12 points, black, the default paragraph style, no kerning, no
 // underline.
 struct TextAttributes {
-    std::optional<Font> font;
-    std::optional<Color> foregroundColor;
-    std::optional<ParagraphStyle> paragraphStyle;
-    std::optional<double> kern;
-    std::optional<UnderlineStyle> underlineStyle;
-    std::optional<Color> underlineColor;
-    std::optional<TextAttachment> attachment;
+    // The empty initialisers let callers name only what they set:
+    // `TextAttributes{.font = f, .foregroundColor = c}`.
+    std::optional<Font> font{};
+    std::optional<Color> foregroundColor{};
+    std::optional<ParagraphStyle> paragraphStyle{};
+    std::optional<double> kern{};
+    std::optional<UnderlineStyle> underlineStyle{};
+    std::optional<Color> underlineColor{};
+    std::optional<TextAttachment> attachment{};
 
     // Throws gfx::Error when the value's type does not fit the key.
     void set(AttributeKey key, const AttributeValue& value);

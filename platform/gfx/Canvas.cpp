@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <fstream>
+#include <optional>
 
 #include "gfx/Error.h"
 #include "gfx/TextLayout.h"
@@ -36,9 +36,8 @@ using ContextPtr = std::unique_ptr<cairo_t, CairoContextOwner>;
 namespace {
 
 using detail::CanvasState;
-using detail::SurfacePtr;
 using detail::ContextPtr;
-
+using detail::SurfacePtr;
 
 constexpr long long kMaxCanvasPixels = 16384LL * 16384LL;
 
@@ -70,14 +69,30 @@ cairo_matrix_t orientationMatrix(Image::Orientation o, double w, double h) {
     cairo_matrix_t m;
     using O = Image::Orientation;
     switch (o) {
-        case O::up: cairo_matrix_init(&m, 1, 0, 0, 1, 0, 0); break;
-        case O::upMirrored: cairo_matrix_init(&m, -1, 0, 0, 1, w, 0); break;
-        case O::down: cairo_matrix_init(&m, -1, 0, 0, -1, w, h); break;
-        case O::downMirrored: cairo_matrix_init(&m, 1, 0, 0, -1, 0, h); break;
-        case O::leftMirrored: cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0); break;
-        case O::right: cairo_matrix_init(&m, 0, 1, -1, 0, h, 0); break;
-        case O::rightMirrored: cairo_matrix_init(&m, 0, -1, -1, 0, h, w); break;
-        case O::left: cairo_matrix_init(&m, 0, -1, 1, 0, 0, w); break;
+        case O::up:
+            cairo_matrix_init(&m, 1, 0, 0, 1, 0, 0);
+            break;
+        case O::upMirrored:
+            cairo_matrix_init(&m, -1, 0, 0, 1, w, 0);
+            break;
+        case O::down:
+            cairo_matrix_init(&m, -1, 0, 0, -1, w, h);
+            break;
+        case O::downMirrored:
+            cairo_matrix_init(&m, 1, 0, 0, -1, 0, h);
+            break;
+        case O::leftMirrored:
+            cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0);
+            break;
+        case O::right:
+            cairo_matrix_init(&m, 0, 1, -1, 0, h, 0);
+            break;
+        case O::rightMirrored:
+            cairo_matrix_init(&m, 0, -1, -1, 0, h, w);
+            break;
+        case O::left:
+            cairo_matrix_init(&m, 0, -1, 1, 0, 0, w);
+            break;
     }
     return m;
 }
@@ -130,8 +145,8 @@ void gaussianBlurAlpha(std::vector<std::uint8_t>& alpha, int w, int h, double si
     int lower = static_cast<int>(std::floor(ideal));
     if (lower % 2 == 0) --lower;
     const int upper = lower + 2;
-    const double m = std::round((12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) /
-                                (-4 * lower - 4));
+    const double m =
+        std::round((12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4 * lower - 4));
     for (int i = 0; i < passes; ++i) {
         const int size = i < m ? lower : upper;
         const int radius = (size - 1) / 2;
@@ -149,7 +164,8 @@ void detail::ImagePixels::paint(cairo_t* cr, const Image& image, const Rect& rec
     // Cairo only reads from a source surface, so wrapping the shared pixels
     // without a copy is safe.
     auto* pixels = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(bm.argb.data()));
-    SurfacePtr source(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, bm.width, bm.height, bm.width * 4));
+    SurfacePtr source(
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, bm.width, bm.height, bm.width * 4));
     const Image::Orientation o = image.orientation();
     const bool swapped = o == Image::Orientation::left || o == Image::Orientation::right ||
                          o == Image::Orientation::leftMirrored || o == Image::Orientation::rightMirrored;
@@ -249,7 +265,8 @@ struct Canvas::Impl {
         gaussianBlurAlpha(mask, aw, ah, sigma);
         const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, aw);
         std::vector<unsigned char> maskData(std::size_t(maskStride) * ah);
-        for (int y = 0; y < ah; ++y) std::copy_n(&mask[std::size_t(y) * aw], aw, &maskData[std::size_t(y) * maskStride]);
+        for (int y = 0; y < ah; ++y)
+            std::copy_n(&mask[std::size_t(y) * aw], aw, &maskData[std::size_t(y) * maskStride]);
         SurfacePtr maskSurface(
             cairo_image_surface_create_for_data(maskData.data(), CAIRO_FORMAT_A8, aw, ah, maskStride));
 
@@ -278,8 +295,7 @@ Canvas::Canvas(Size size, double scale, Style style) : impl_(std::make_unique<Im
     impl_->pixelWidth = static_cast<int>(std::max(0.0, pw));
     impl_->pixelHeight = static_cast<int>(std::max(0.0, ph));
     if (impl_->pixelWidth > 0 && impl_->pixelHeight > 0) {
-        impl_->surface.reset(
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, impl_->pixelWidth, impl_->pixelHeight));
+        impl_->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, impl_->pixelWidth, impl_->pixelHeight));
         if (cairo_surface_status(impl_->surface.get()) != CAIRO_STATUS_SUCCESS) throw Error("canvas: out of memory");
         impl_->cr.reset(cairo_create(impl_->surface.get()));
         cairo_scale(impl_->cr.get(), scale, scale);
@@ -290,12 +306,24 @@ Canvas::~Canvas() = default;
 Canvas::Canvas(Canvas&&) noexcept = default;
 Canvas& Canvas::operator=(Canvas&&) noexcept = default;
 
-Size Canvas::size() const { return impl_->size; }
-double Canvas::scale() const { return impl_->scale; }
-int Canvas::pixelWidth() const { return impl_->pixelWidth; }
-int Canvas::pixelHeight() const { return impl_->pixelHeight; }
-Style Canvas::style() const { return impl_->style; }
-void Canvas::setStyle(Style style) { impl_->style = style; }
+Size Canvas::size() const {
+    return impl_->size;
+}
+double Canvas::scale() const {
+    return impl_->scale;
+}
+int Canvas::pixelWidth() const {
+    return impl_->pixelWidth;
+}
+int Canvas::pixelHeight() const {
+    return impl_->pixelHeight;
+}
+Style Canvas::style() const {
+    return impl_->style;
+}
+void Canvas::setStyle(Style style) {
+    impl_->style = style;
+}
 
 void Canvas::save() {
     impl_->states.push_back(impl_->state());
@@ -338,10 +366,18 @@ AffineTransform Canvas::currentTransform() const {
     return {m.xx / s, m.yx / s, m.xy / s, m.yy / s, m.x0 / s, m.y0 / s};
 }
 
-void Canvas::setAlpha(double alpha) { impl_->state().alpha = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0); }
-double Canvas::alpha() const { return impl_->states.back().alpha; }
-void Canvas::setShadow(const Shadow& shadow) { impl_->state().shadow = shadow; }
-void Canvas::clearShadow() { impl_->state().shadow.reset(); }
+void Canvas::setAlpha(double alpha) {
+    impl_->state().alpha = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+}
+double Canvas::alpha() const {
+    return impl_->states.back().alpha;
+}
+void Canvas::setShadow(const Shadow& shadow) {
+    impl_->state().shadow = shadow;
+}
+void Canvas::clearShadow() {
+    impl_->state().shadow.reset();
+}
 
 void Canvas::clip(const Path& path, FillRule rule) {
     if (!impl_->cr) return;

@@ -21,7 +21,9 @@ int hexDigitValue(char ch) {
     return -1;
 }
 
-Color rgb255(int r, int g, int b, double a = 1.0) { return Color(r / 255.0, g / 255.0, b / 255.0, a); }
+Color rgb255(int r, int g, int b, double a = 1.0) {
+    return Color(r / 255.0, g / 255.0, b / 255.0, a);
+}
 
 // A resolver may hand back another dynamic colour; a chain deeper than this
 // is a cycle and resolves to clear instead of recursing forever.
@@ -58,7 +60,9 @@ std::optional<Color> Color::fromHex(std::string_view hex, double transparency) {
     return rgb255(r, g, b, clampUnit(transparency));
 }
 
-Color Color::fromWhite(double white, double alpha) { return Color(white, white, white, alpha); }
+Color Color::fromWhite(double white, double alpha) {
+    return Color(white, white, white, alpha);
+}
 
 Color Color::dynamic(Resolver resolver) {
     Color c;
@@ -70,15 +74,33 @@ Color Color::dynamic(const Color& light, const Color& dark) {
     return dynamic([light, dark](Style style) { return style == Style::dark ? dark : light; });
 }
 
-Color Color::white() { return Color(1, 1, 1, 1); }
-Color Color::black() { return Color(0, 0, 0, 1); }
-Color Color::clear() { return Color(0, 0, 0, 0); }
-Color Color::gray() { return fromWhite(0.5); }
-Color Color::lightGray() { return fromWhite(2.0 / 3.0); }
-Color Color::darkGray() { return fromWhite(1.0 / 3.0); }
-Color Color::red() { return Color(1, 0, 0, 1); }
-Color Color::green() { return Color(0, 1, 0, 1); }
-Color Color::blue() { return Color(0, 0, 1, 1); }
+Color Color::white() {
+    return Color(1, 1, 1, 1);
+}
+Color Color::black() {
+    return Color(0, 0, 0, 1);
+}
+Color Color::clear() {
+    return Color(0, 0, 0, 0);
+}
+Color Color::gray() {
+    return fromWhite(0.5);
+}
+Color Color::lightGray() {
+    return fromWhite(2.0 / 3.0);
+}
+Color Color::darkGray() {
+    return fromWhite(1.0 / 3.0);
+}
+Color Color::red() {
+    return Color(1, 0, 0, 1);
+}
+Color Color::green() {
+    return Color(0, 1, 0, 1);
+}
+Color Color::blue() {
+    return Color(0, 0, 1, 1);
+}
 
 Color Color::systemRed() {
     static const Color c = dynamic(rgb255(255, 59, 48), rgb255(255, 69, 58));
@@ -134,7 +156,9 @@ Color Color::resolved(Style style) const {
     return current;
 }
 
-Rgba Color::rgba(Style style) const { return resolved(style).value_; }
+Rgba Color::rgba(Style style) const {
+    return resolved(style).value_;
+}
 
 Color Color::withAlphaComponent(double alpha) const {
     if (!resolver_) return Color(value_.red, value_.green, value_.blue, alpha);
@@ -163,6 +187,8 @@ bool operator==(const Color& a, const Color& b) {
     return a.rgba(Style::light) == b.rgba(Style::light) && a.rgba(Style::dark) == b.rgba(Style::dark);
 }
 
-std::ostream& operator<<(std::ostream& os, const Color& c) { return os << c.description(); }
+std::ostream& operator<<(std::ostream& os, const Color& c) {
+    return os << c.description();
+}
 
 }  // namespace gfx

@@ -66,7 +66,7 @@ public:
     static Color systemGreen();
     static Color systemBlue();  // the default tint
     static Color systemGray();
-    static Color label();             // black in light, white in dark
+    static Color label();  // black in light, white in dark
     static Color secondaryLabel();
     static Color placeholderText();
     static Color systemBackground();  // white in light, black in dark

@@ -20,10 +20,10 @@ struct SystemFaceMapping {
     std::string_view installedName;
 };
 constexpr SystemFaceMapping kSystemFaces[] = {
-    {"AppleSDGothicNeo-Thin", "NotoSansCJKkr-Regular"},     {"AppleSDGothicNeo-UltraLight", "NotoSansCJKkr-Regular"},
-    {"AppleSDGothicNeo-Light", "NotoSansCJKkr-Regular"},    {"AppleSDGothicNeo-Regular", "NotoSansCJKkr-Regular"},
-    {"AppleSDGothicNeo-Medium", "NotoSansCJKkr-Regular"},   {"AppleSDGothicNeo-SemiBold", "NotoSansCJKkr-Bold"},
-    {"AppleSDGothicNeo-Bold", "NotoSansCJKkr-Bold"},        {"AppleSDGothicNeo-ExtraBold", "NotoSansCJKkr-Bold"},
+    {"AppleSDGothicNeo-Thin", "NotoSansCJKkr-Regular"},   {"AppleSDGothicNeo-UltraLight", "NotoSansCJKkr-Regular"},
+    {"AppleSDGothicNeo-Light", "NotoSansCJKkr-Regular"},  {"AppleSDGothicNeo-Regular", "NotoSansCJKkr-Regular"},
+    {"AppleSDGothicNeo-Medium", "NotoSansCJKkr-Regular"}, {"AppleSDGothicNeo-SemiBold", "NotoSansCJKkr-Bold"},
+    {"AppleSDGothicNeo-Bold", "NotoSansCJKkr-Bold"},      {"AppleSDGothicNeo-ExtraBold", "NotoSansCJKkr-Bold"},
     {"AppleSDGothicNeo-Heavy", "NotoSansCJKkr-Bold"},
 };
 constexpr std::string_view kSystemRegularFace = "NotoSansCJKkr-Regular";
@@ -145,9 +145,15 @@ std::recursive_mutex& textMutex() {
     return *mutex;
 }
 
-FcConfig* fontConfig() { return fontBackend().config; }
-PangoFontMap* fontMap() { return fontBackend().fontMap; }
-PangoContext* pangoContext() { return fontBackend().context; }
+FcConfig* fontConfig() {
+    return fontBackend().config;
+}
+PangoFontMap* fontMap() {
+    return fontBackend().fontMap;
+}
+PangoContext* pangoContext() {
+    return fontBackend().context;
+}
 
 void fontSetChanged() {
     FontBackendState& backend = fontBackend();
@@ -156,7 +162,9 @@ void fontSetChanged() {
     pango_context_changed(backend.context);
 }
 
-PangoFontDescription* newFontDescription(const Font& font) { return FontAccess::describe(font); }
+PangoFontDescription* newFontDescription(const Font& font) {
+    return FontAccess::describe(font);
+}
 
 }  // namespace detail
 
@@ -231,7 +239,9 @@ double Font::descender() const {
     return value;
 }
 
-double Font::lineHeight() const { return ascender() - descender(); }
+double Font::lineHeight() const {
+    return ascender() - descender();
+}
 
 }  // namespace gfx
 
@@ -243,5 +253,8 @@ double Font::lineHeight() const { return ascender() - descender(); }
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libpangoft2-1.0.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
 }
 #endif

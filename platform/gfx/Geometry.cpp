@@ -12,18 +12,38 @@ Rect Rect::null() {
     return Rect{inf, inf, 0, 0};
 }
 
-double Rect::minX() const { return std::min(origin.x, origin.x + size.width); }
-double Rect::maxX() const { return std::max(origin.x, origin.x + size.width); }
-double Rect::midX() const { return origin.x + size.width / 2; }
-double Rect::minY() const { return std::min(origin.y, origin.y + size.height); }
-double Rect::maxY() const { return std::max(origin.y, origin.y + size.height); }
-double Rect::midY() const { return origin.y + size.height / 2; }
-double Rect::width() const { return std::abs(size.width); }
-double Rect::height() const { return std::abs(size.height); }
+double Rect::minX() const {
+    return std::min(origin.x, origin.x + size.width);
+}
+double Rect::maxX() const {
+    return std::max(origin.x, origin.x + size.width);
+}
+double Rect::midX() const {
+    return origin.x + size.width / 2;
+}
+double Rect::minY() const {
+    return std::min(origin.y, origin.y + size.height);
+}
+double Rect::maxY() const {
+    return std::max(origin.y, origin.y + size.height);
+}
+double Rect::midY() const {
+    return origin.y + size.height / 2;
+}
+double Rect::width() const {
+    return std::abs(size.width);
+}
+double Rect::height() const {
+    return std::abs(size.height);
+}
 
-bool Rect::isNull() const { return std::isinf(origin.x) || std::isinf(origin.y); }
+bool Rect::isNull() const {
+    return std::isinf(origin.x) || std::isinf(origin.y);
+}
 
-bool Rect::isEmpty() const { return isNull() || size.width == 0 || size.height == 0; }
+bool Rect::isEmpty() const {
+    return isNull() || size.width == 0 || size.height == 0;
+}
 
 Rect Rect::standardized() const {
     if (isNull()) return null();
@@ -75,7 +95,9 @@ Rect Rect::intersection(const Rect& other) const {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Rect::intersects(const Rect& other) const { return !intersection(other).isEmpty(); }
+bool Rect::intersects(const Rect& other) const {
+    return !intersection(other).isEmpty();
+}
 
 bool Rect::contains(Point p) const {
     if (isNull()) return false;
@@ -108,17 +130,21 @@ AffineTransform AffineTransform::rotation(double angle) {
 }
 
 AffineTransform AffineTransform::concatenating(const AffineTransform& o) const {
-    return {a * o.a + b * o.c,         a * o.b + b * o.d,         c * o.a + d * o.c,
-            c * o.b + d * o.d,         tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
+            c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
 }
 
 AffineTransform AffineTransform::translatedBy(double x, double y) const {
     return translation(x, y).concatenating(*this);
 }
 
-AffineTransform AffineTransform::scaledBy(double sx, double sy) const { return scale(sx, sy).concatenating(*this); }
+AffineTransform AffineTransform::scaledBy(double sx, double sy) const {
+    return scale(sx, sy).concatenating(*this);
+}
 
-AffineTransform AffineTransform::rotatedBy(double angle) const { return rotation(angle).concatenating(*this); }
+AffineTransform AffineTransform::rotatedBy(double angle) const {
+    return rotation(angle).concatenating(*this);
+}
 
 bool AffineTransform::isInvertible() const {
     const double det = a * d - b * c;
@@ -132,7 +158,9 @@ AffineTransform AffineTransform::inverted() const {
     return {ia, ib, ic, id, -(tx * ia + ty * ic), -(tx * ib + ty * id)};
 }
 
-Point AffineTransform::apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+Point AffineTransform::apply(Point p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
 
 Size AffineTransform::apply(Size s) const {
     return {a * s.width + c * s.height, b * s.width + d * s.height};
@@ -152,7 +180,9 @@ bool Transform3D::isAffine() const {
            m[2][2] == 1 && m[2][3] == 0 && m[3][2] == 0 && m[3][3] == 1;
 }
 
-AffineTransform Transform3D::affine() const { return {m[0][0], m[0][1], m[1][0], m[1][1], m[3][0], m[3][1]}; }
+AffineTransform Transform3D::affine() const {
+    return {m[0][0], m[0][1], m[1][0], m[1][1], m[3][0], m[3][1]};
+}
 
 Transform3D Transform3D::concatenating(const Transform3D& other) const {
     Transform3D r;
@@ -166,9 +196,13 @@ Transform3D Transform3D::concatenating(const Transform3D& other) const {
     return r;
 }
 
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << ", " << p.y << ")"; }
+std::ostream& operator<<(std::ostream& os, const Point& p) {
+    return os << "(" << p.x << ", " << p.y << ")";
+}
 
-std::ostream& operator<<(std::ostream& os, const Size& s) { return os << "(" << s.width << " x " << s.height << ")"; }
+std::ostream& operator<<(std::ostream& os, const Size& s) {
+    return os << "(" << s.width << " x " << s.height << ")";
+}
 
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
     if (r.isNull()) return os << "(null)";

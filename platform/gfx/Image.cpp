@@ -46,7 +46,9 @@ std::uint32_t premultipliedWord(std::uint8_t r, std::uint8_t g, std::uint8_t b, 
 Image::Pixel straightPixel(std::uint32_t word) {
     const std::uint32_t a = word >> 24;
     if (a == 0) return {};
-    auto unmul = [a](std::uint32_t c) { return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)); };
+    auto unmul = [a](std::uint32_t c) {
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    };
     return {unmul((word >> 16) & 0xFF), unmul((word >> 8) & 0xFF), unmul(word & 0xFF), static_cast<std::uint8_t>(a)};
 }
 
@@ -127,12 +129,12 @@ int jpegExifOrientation(std::span<const std::uint8_t> data) {
 // An APP1 segment holding only the orientation tag (big-endian TIFF).
 std::vector<std::uint8_t> exifOrientationSegment(int value) {
     const std::uint8_t v = static_cast<std::uint8_t>(value);
-    return {0xFF, 0xE1, 0x00, 0x22,                       // APP1, length 34
-            'E',  'x',  'i',  'f',  0x00, 0x00,            // Exif header
-            'M',  'M',  0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,  // TIFF header, IFD0 at 8
-            0x00, 0x01,                                    // one entry
+    return {0xFF, 0xE1, 0x00, 0x22,                                               // APP1, length 34
+            'E',  'x',  'i',  'f',  0x00, 0x00,                                   // Exif header
+            'M',  'M',  0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,                       // TIFF header, IFD0 at 8
+            0x00, 0x01,                                                           // one entry
             0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, v, 0x00, 0x00,  // orientation SHORT
-            0x00, 0x00, 0x00, 0x00};                       // no next IFD
+            0x00, 0x00, 0x00, 0x00};                                              // no next IFD
 }
 
 // --- libjpeg-turbo ------------------------------------------------------------
@@ -189,7 +191,8 @@ Image Image::decode(std::span<const std::uint8_t> data, double scale) {
         ++pos;
     }
     if (pos < data.size() && data[pos] == '<') {
-        const std::string_view head(reinterpret_cast<const char*>(data.data()), std::min<std::size_t>(data.size(), 4096));
+        const std::string_view head(reinterpret_cast<const char*>(data.data()),
+                                    std::min<std::size_t>(data.size(), 4096));
         if (head.find("<svg") != std::string_view::npos) return decodeSVG(data, scale);
     }
     throw Error("image data is neither PNG, JPEG nor SVG (" + std::to_string(data.size()) + " bytes)");
@@ -285,12 +288,14 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     }
     const double pixelW = std::ceil(width * scale - 1e-9);
     const double pixelH = std::ceil(height * scale - 1e-9);
-    if (pixelW * pixelH > double(kMaxImagePixels)) throw failure("document too large at this scale");
+    // Checked here so that the canvas below cannot throw past the handle.
+    if (pixelW * pixelH > double(kMaxImagePixels) || pixelW > 65535 || pixelH > 65535) {
+        throw failure("document too large at this scale");
+    }
     Canvas canvas(Size{pixelW / scale, pixelH / scale}, scale);
     const RsvgRectangle viewport{0, 0, width, height};
-    const bool rendered = canvas.drawWithCairo([&](cairo_t* cr) {
-        return rsvg_handle_render_document(handle, cr, &viewport, &error) != FALSE;
-    });
+    const bool rendered = canvas.drawWithCairo(
+        [&](cairo_t* cr) { return rsvg_handle_render_document(handle, cr, &viewport, &error) != FALSE; });
     if (!rendered) throw failure("cannot render document");
     g_object_unref(handle);
     return canvas.makeImage();
@@ -307,8 +312,12 @@ Image Image::fromFile(const std::string& path, double scale) {
     }
 }
 
-int Image::pixelWidth() const { return bitmap_ ? bitmap_->width : 0; }
-int Image::pixelHeight() const { return bitmap_ ? bitmap_->height : 0; }
+int Image::pixelWidth() const {
+    return bitmap_ ? bitmap_->width : 0;
+}
+int Image::pixelHeight() const {
+    return bitmap_ ? bitmap_->height : 0;
+}
 
 Size Image::size() const {
     if (!bitmap_) return {};
@@ -454,36 +463,51 @@ std::vector<std::uint8_t> Image::jpegData(double quality) const {
         std::size_t at = 2;
         if (out[2] == 0xFF && out[3] == 0xE0 && out.size() >= 6) at = 4 + (std::size_t(out[4]) << 8 | out[5]);
         const auto segment = exifOrientationSegment(exifValue(orientation_));
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(std::min(at, out.size())), segment.begin(),
-                   segment.end());
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(std::min(at, out.size())), segment.begin(), segment.end());
     }
     return out;
 }
 
 int Image::exifValue(Orientation orientation) {
     switch (orientation) {
-        case Orientation::up: return 1;
-        case Orientation::upMirrored: return 2;
-        case Orientation::down: return 3;
-        case Orientation::downMirrored: return 4;
-        case Orientation::leftMirrored: return 5;
-        case Orientation::right: return 6;
-        case Orientation::rightMirrored: return 7;
-        case Orientation::left: return 8;
+        case Orientation::up:
+            return 1;
+        case Orientation::upMirrored:
+            return 2;
+        case Orientation::down:
+            return 3;
+        case Orientation::downMirrored:
+            return 4;
+        case Orientation::leftMirrored:
+            return 5;
+        case Orientation::right:
+            return 6;
+        case Orientation::rightMirrored:
+            return 7;
+        case Orientation::left:
+            return 8;
     }
     return 1;
 }
 
 Image::Orientation Image::fromExifValue(int value) {
     switch (value) {
-        case 2: return Orientation::upMirrored;
-        case 3: return Orientation::down;
-        case 4: return Orientation::downMirrored;
-        case 5: return Orientation::leftMirrored;
-        case 6: return Orientation::right;
-        case 7: return Orientation::rightMirrored;
-        case 8: return Orientation::left;
-        default: return Orientation::up;
+        case 2:
+            return Orientation::upMirrored;
+        case 3:
+            return Orientation::down;
+        case 4:
+            return Orientation::downMirrored;
+        case 5:
+            return Orientation::leftMirrored;
+        case 6:
+            return Orientation::right;
+        case 7:
+            return Orientation::rightMirrored;
+        case 8:
+            return Orientation::left;
+        default:
+            return Orientation::up;
     }
 }
 

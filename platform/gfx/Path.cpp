@@ -164,7 +164,9 @@ void Path::close() {
     current_ = subpathStart_;
 }
 
-std::optional<Point> Path::currentPoint() const { return current_; }
+std::optional<Point> Path::currentPoint() const {
+    return current_;
+}
 
 Rect Path::boundingBox() const {
     Rect box = Rect::null();

@@ -12,13 +12,17 @@ namespace {
 
 constexpr double kPangoUnits = PANGO_SCALE;
 
-guint16 pangoColorComponent(double c) { return static_cast<guint16>(std::lround(c * 65535)); }
+guint16 pangoColorComponent(double c) {
+    return static_cast<guint16>(std::lround(c * 65535));
+}
 
 gpointer copyAttachmentData(gconstpointer data) {
     return new TextAttachment(*static_cast<const TextAttachment*>(data));
 }
 
-void destroyAttachmentData(gpointer data) { delete static_cast<TextAttachment*>(data); }
+void destroyAttachmentData(gpointer data) {
+    delete static_cast<TextAttachment*>(data);
+}
 
 Rect attachmentBounds(const TextAttachment& attachment) {
     if (!attachment.bounds.isEmpty()) return attachment.bounds.standardized();
@@ -49,12 +53,12 @@ PangoAttrList* pangoAttributesFor(const AttributedString& text, Style style) {
                                                            pangoColorComponent(c.blue)),
                                  start, end);
             // Pango reads alpha 0 as "not set"; 1/65535 is invisible anyway.
-            insertPangoAttribute(list, pango_attr_foreground_alpha_new(std::max<guint16>(1, pangoColorComponent(c.alpha))),
-                                 start, end);
+            insertPangoAttribute(
+                list, pango_attr_foreground_alpha_new(std::max<guint16>(1, pangoColorComponent(c.alpha))), start, end);
         }
         if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
-            insertPangoAttribute(list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits))),
-                                 start, end);
+            insertPangoAttribute(
+                list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits))), start, end);
         }
         if (a.underlineStyle && *a.underlineStyle != UnderlineStyle::none) {
             const PangoUnderline underline =
@@ -62,11 +66,11 @@ PangoAttrList* pangoAttributesFor(const AttributedString& text, Style style) {
             insertPangoAttribute(list, pango_attr_underline_new(underline), start, end);
             if (a.underlineColor) {
                 const Rgba c = a.underlineColor->rgba(style);
-                insertPangoAttribute(list,
-                                     pango_attr_underline_color_new(pangoColorComponent(c.red),
-                                                                    pangoColorComponent(c.green),
-                                                                    pangoColorComponent(c.blue)),
-                                     start, end);
+                insertPangoAttribute(
+                    list,
+                    pango_attr_underline_color_new(pangoColorComponent(c.red), pangoColorComponent(c.green),
+                                                   pangoColorComponent(c.blue)),
+                    start, end);
             }
         }
         if (a.attachment) {
@@ -87,10 +91,14 @@ PangoAttrList* pangoAttributesFor(const AttributedString& text, Style style) {
 
 PangoEllipsizeMode pangoEllipsizeFor(LineBreakMode mode) {
     switch (mode) {
-        case LineBreakMode::byTruncatingHead: return PANGO_ELLIPSIZE_START;
-        case LineBreakMode::byTruncatingMiddle: return PANGO_ELLIPSIZE_MIDDLE;
-        case LineBreakMode::byTruncatingTail: return PANGO_ELLIPSIZE_END;
-        default: return PANGO_ELLIPSIZE_NONE;
+        case LineBreakMode::byTruncatingHead:
+            return PANGO_ELLIPSIZE_START;
+        case LineBreakMode::byTruncatingMiddle:
+            return PANGO_ELLIPSIZE_MIDDLE;
+        case LineBreakMode::byTruncatingTail:
+            return PANGO_ELLIPSIZE_END;
+        default:
+            return PANGO_ELLIPSIZE_NONE;
     }
 }
 
@@ -123,7 +131,9 @@ TextLayout::TextLayout() : impl_(std::make_shared<const Impl>()) {}
 
 TextLayout::TextLayout(std::string_view text, const Font& font, const TextLayoutOptions& options,
                        const ParagraphStyle& paragraph, const Color& color)
-    : TextLayout(AttributedString(text, TextAttributes{font, color, paragraph, {}, {}, {}, {}}), options) {}
+    : TextLayout(
+          AttributedString(text, TextAttributes{.font = font, .foregroundColor = color, .paragraphStyle = paragraph}),
+          options) {}
 
 TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& options) {
     auto impl = std::make_shared<Impl>();
@@ -229,27 +239,43 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
         double x = 0;
         switch (paragraph.alignment) {
             case TextAlignment::left:
-            case TextAlignment::justified: x = 0; break;
-            case TextAlignment::right: x = free; break;
-            case TextAlignment::center: x = free / 2; break;
-            case TextAlignment::natural: x = rtl ? free : 0; break;
+            case TextAlignment::justified:
+                x = 0;
+                break;
+            case TextAlignment::right:
+                x = free;
+                break;
+            case TextAlignment::center:
+                x = free / 2;
+                break;
+            case TextAlignment::natural:
+                x = rtl ? free : 0;
+                break;
         }
         line.frame.origin.x = x;
     }
     impl_ = std::move(impl);
 }
 
-Size TextLayout::size() const { return impl_->size; }
+Size TextLayout::size() const {
+    return impl_->size;
+}
 
 Rect TextLayout::boundingRect() const {
     return Rect{0, 0, std::ceil(impl_->size.width - 1e-9), std::ceil(impl_->size.height - 1e-9)};
 }
 
-const std::vector<TextLayout::Line>& TextLayout::lines() const { return impl_->lines; }
+const std::vector<TextLayout::Line>& TextLayout::lines() const {
+    return impl_->lines;
+}
 
-bool TextLayout::isTruncated() const { return impl_->truncated; }
+bool TextLayout::isTruncated() const {
+    return impl_->truncated;
+}
 
-double TextLayout::alignmentWidth() const { return impl_->alignmentWidth; }
+double TextLayout::alignmentWidth() const {
+    return impl_->alignmentWidth;
+}
 
 int TextLayout::unknownGlyphCount() const {
     if (!impl_->layout) return 0;

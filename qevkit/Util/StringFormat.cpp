@@ -28,7 +28,7 @@ std::string stringFormatShortest(double value) {
 }
 
 // One parsed placeholder.
-struct StringFormatSpec {
+struct StringFormatPlaceholder {
     std::size_t position = 0;  // 1-based; 0: the next argument in order
     std::string flags;
     std::optional<std::size_t> width;
@@ -40,38 +40,38 @@ enum class StringFormatFailure { none, missingArgument, wrongKind, unsupported }
 
 // printf into a string with a format built here from checked parts only.
 template <typename T>
-std::string stringFormatPrintf(const std::string& spec, T value) {
-    int needed = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string stringFormatPrintf(const std::string& placeholder, T value) {
+    int needed = std::snprintf(nullptr, 0, placeholder.c_str(), value);
     if (needed < 0) return {};
     std::string out(static_cast<std::size_t>(needed) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), placeholder.c_str(), value);
     out.resize(static_cast<std::size_t>(needed));
     return out;
 }
 
-std::string stringFormatCSpec(const StringFormatSpec& spec, std::string_view length, char conversion) {
+std::string stringFormatCFormat(const StringFormatPlaceholder& placeholder, std::string_view length, char conversion) {
     std::string out = "%";
-    for (char flag : spec.flags) {
+    for (char flag : placeholder.flags) {
         if (flag != '\'') out += flag;  // grouping is the locale's business, below
     }
-    if (spec.width) out += std::to_string(*spec.width);
-    if (spec.precision) out += "." + std::to_string(*spec.precision);
+    if (placeholder.width) out += std::to_string(*placeholder.width);
+    if (placeholder.precision) out += "." + std::to_string(*placeholder.precision);
     out += length;
     out += conversion;
     return out;
 }
 
 // Pads or cuts text to a width and precision counted in characters.
-std::string stringFormatText(std::string text, const StringFormatSpec& spec) {
-    if (spec.precision) {
+std::string stringFormatText(std::string text, const StringFormatPlaceholder& placeholder) {
+    if (placeholder.precision) {
         std::size_t count = foundation::Text::characterCount(text);
-        if (*spec.precision < count) text = *foundation::Text::substring(text, 0, *spec.precision);
+        if (*placeholder.precision < count) text = *foundation::Text::substring(text, 0, *placeholder.precision);
     }
-    if (spec.width) {
+    if (placeholder.width) {
         std::size_t count = foundation::Text::characterCount(text);
-        if (count < *spec.width) {
-            std::string pad(*spec.width - count, ' ');
-            text = spec.flags.find('-') != std::string::npos ? text + pad : pad + text;
+        if (count < *placeholder.width) {
+            std::string pad(*placeholder.width - count, ' ');
+            text = placeholder.flags.find('-') != std::string::npos ? text + pad : pad + text;
         }
     }
     return text;
@@ -111,18 +111,18 @@ public:
 
     // The text for one placeholder, or nullopt (with the reason) when it
     // cannot be filled.
-    std::optional<std::string> fill(const StringFormatSpec& spec, StringFormatFailure& failure) {
-        std::size_t index = spec.position ? spec.position - 1 : next_++;
+    std::optional<std::string> fill(const StringFormatPlaceholder& placeholder, StringFormatFailure& failure) {
+        std::size_t index = placeholder.position ? placeholder.position - 1 : next_++;
         if (index >= arguments_.size()) {
             failure = StringFormatFailure::missingArgument;
             return std::nullopt;
         }
         const FormatArgument::Storage& value = arguments_[index].value();
-        switch (spec.conversion) {
+        switch (placeholder.conversion) {
             case '@':
             case 's':
             case 'S':
-                return stringFormatText(arguments_[index].description(), spec);
+                return stringFormatText(arguments_[index].description(), placeholder);
             case 'd':
             case 'i':
             case 'D':
@@ -132,21 +132,23 @@ public:
             case 'X':
             case 'o':
             case 'O':
-                return integer(spec, value, failure);
+                return integer(placeholder, value, failure);
             case 'c':
             case 'C':
-                return character(spec, value, failure);
+                return character(placeholder, value, failure);
             default:
-                return floating(spec, value, failure);
+                return floating(placeholder, value, failure);
         }
     }
 
 private:
-    bool plain(const StringFormatSpec& spec) const { return locale_ && spec.flags.empty() && !spec.width; }
+    bool plain(const StringFormatPlaceholder& placeholder) const {
+        return locale_ && placeholder.flags.empty() && !placeholder.width;
+    }
 
-    std::optional<std::string> integer(const StringFormatSpec& spec, const FormatArgument::Storage& value,
+    std::optional<std::string> integer(const StringFormatPlaceholder& placeholder, const FormatArgument::Storage& value,
                                        StringFormatFailure& failure) const {
-        char conversion = spec.conversion;
+        char conversion = placeholder.conversion;
         if (conversion == 'D') conversion = 'd';
         if (conversion == 'U') conversion = 'u';
         if (conversion == 'O') conversion = 'o';
@@ -163,8 +165,9 @@ private:
             failure = StringFormatFailure::wrongKind;
             return std::nullopt;
         }
+        bool negativeUnsigned = !isSigned && signedValue && *signedValue < 0;
         bool decimal = isSigned || conversion == 'u';
-        if (decimal && plain(spec) && !spec.precision) {
+        if (decimal && !negativeUnsigned && plain(placeholder) && !placeholder.precision) {
             auto text = signedValue ? stringFormatLocalizedInteger(*signedValue, *locale_)
                                     : stringFormatLocalizedInteger(*unsignedValue, *locale_);
             if (text) return text;
@@ -174,17 +177,18 @@ private:
         // negative one its 64-bit two's complement, as the platform does.
         if (signedValue && (isSigned || *signedValue >= 0)) {
             if (!isSigned)
-                return stringFormatPrintf(stringFormatCSpec(spec, "ll", conversion),
+                return stringFormatPrintf(stringFormatCFormat(placeholder, "ll", conversion),
                                           static_cast<unsigned long long>(*signedValue));
-            return stringFormatPrintf(stringFormatCSpec(spec, "ll", conversion), static_cast<long long>(*signedValue));
+            return stringFormatPrintf(stringFormatCFormat(placeholder, "ll", conversion),
+                                      static_cast<long long>(*signedValue));
         }
         std::uint64_t bits = signedValue ? static_cast<std::uint64_t>(*signedValue) : *unsignedValue;
-        return stringFormatPrintf(stringFormatCSpec(spec, "ll", isSigned ? 'u' : conversion),
+        return stringFormatPrintf(stringFormatCFormat(placeholder, "ll", isSigned ? 'u' : conversion),
                                   static_cast<unsigned long long>(bits));
     }
 
-    std::optional<std::string> character(const StringFormatSpec& spec, const FormatArgument::Storage& value,
-                                         StringFormatFailure& failure) const {
+    std::optional<std::string> character(const StringFormatPlaceholder& placeholder,
+                                         const FormatArgument::Storage& value, StringFormatFailure& failure) const {
         std::optional<std::uint64_t> scalar;
         if (auto v = std::get_if<std::int64_t>(&value); v && *v >= 0) scalar = static_cast<std::uint64_t>(*v);
         if (auto u = std::get_if<std::uint64_t>(&value)) scalar = *u;
@@ -194,13 +198,13 @@ private:
         }
         std::string text;
         foundation::Text::appendScalar(text, static_cast<char32_t>(*scalar));
-        StringFormatSpec unbounded = spec;
+        StringFormatPlaceholder unbounded = placeholder;
         unbounded.precision.reset();
         return stringFormatText(text, unbounded);
     }
 
-    std::optional<std::string> floating(const StringFormatSpec& spec, const FormatArgument::Storage& value,
-                                        StringFormatFailure& failure) const {
+    std::optional<std::string> floating(const StringFormatPlaceholder& placeholder,
+                                        const FormatArgument::Storage& value, StringFormatFailure& failure) const {
         double number = 0;
         if (auto d = std::get_if<double>(&value)) {
             number = *d;
@@ -214,11 +218,13 @@ private:
             failure = StringFormatFailure::wrongKind;
             return std::nullopt;
         }
-        if (plain(spec) && (spec.conversion == 'f' || spec.conversion == 'F') && std::isfinite(number)) {
-            if (auto text = stringFormatLocalized(number, static_cast<int>(spec.precision.value_or(6)), *locale_))
+        if (plain(placeholder) && (placeholder.conversion == 'f' || placeholder.conversion == 'F') &&
+            std::isfinite(number)) {
+            if (auto text =
+                    stringFormatLocalized(number, static_cast<int>(placeholder.precision.value_or(6)), *locale_))
                 return text;
         }
-        std::string text = stringFormatPrintf(stringFormatCSpec(spec, "", spec.conversion), number);
+        std::string text = stringFormatPrintf(stringFormatCFormat(placeholder, "", placeholder.conversion), number);
         if (locale_) {
             std::string separator = stringFormatDecimalSeparator(*locale_);
             if (separator != ".") text = foundation::Text::replacingOccurrences(text, ".", separator);
@@ -252,9 +258,9 @@ std::optional<std::size_t> stringFormatCount(std::string_view text, std::size_t&
 // Parses the placeholder that starts at `pos` (just after its '%'). On
 // success `pos` is past the conversion; on failure past the characters that
 // were read, and the reason is set.
-std::optional<StringFormatSpec> stringFormatParse(std::string_view text, std::size_t& pos,
-                                                  StringFormatFailure& failure) {
-    StringFormatSpec spec;
+std::optional<StringFormatPlaceholder> stringFormatParse(std::string_view text, std::size_t& pos,
+                                                         StringFormatFailure& failure) {
+    StringFormatPlaceholder placeholder;
     failure = StringFormatFailure::unsupported;
     // A position: digits followed by '$'.
     {
@@ -266,13 +272,13 @@ std::optional<StringFormatSpec> stringFormatParse(std::string_view text, std::si
                 ++look;
             }
             if (look < text.size() && text[look] == '$') {
-                spec.position = value;
+                placeholder.position = value;
                 pos = look + 1;
             }
         }
     }
     while (pos < text.size() && std::string_view("-+ #0'").find(text[pos]) != std::string_view::npos) {
-        if (spec.flags.find(text[pos]) == std::string::npos) spec.flags += text[pos];
+        if (placeholder.flags.find(text[pos]) == std::string::npos) placeholder.flags += text[pos];
         ++pos;
     }
     if (pos < text.size() && text[pos] == '*') {
@@ -282,7 +288,7 @@ std::optional<StringFormatSpec> stringFormatParse(std::string_view text, std::si
     if (pos < text.size() && stringFormatIsDigit(text[pos])) {
         auto width = stringFormatCount(text, pos);
         if (!width) return std::nullopt;
-        spec.width = width;
+        placeholder.width = width;
     }
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
@@ -292,15 +298,15 @@ std::optional<StringFormatSpec> stringFormatParse(std::string_view text, std::si
         }
         auto precision = stringFormatCount(text, pos);
         if (!precision) return std::nullopt;
-        spec.precision = precision;
+        placeholder.precision = precision;
     }
     while (pos < text.size() && std::string_view("hlqLzjt").find(text[pos]) != std::string_view::npos) ++pos;
     if (pos >= text.size()) return std::nullopt;
     char conversion = text[pos++];
     if (std::string_view("@sSdiDuUxXoOcCfFeEgGaA").find(conversion) == std::string_view::npos) return std::nullopt;
-    spec.conversion = conversion;
+    placeholder.conversion = conversion;
     failure = StringFormatFailure::none;
-    return spec;
+    return placeholder;
 }
 
 const char* stringFormatFailureText(StringFormatFailure failure) {
@@ -357,9 +363,9 @@ std::string StringFormat::format(std::string_view format, const FormatArguments&
         }
         pos = percent + 1;
         StringFormatFailure failure = StringFormatFailure::none;
-        auto spec = stringFormatParse(format, pos, failure);
+        auto placeholder = stringFormatParse(format, pos, failure);
         std::optional<std::string> filled;
-        if (spec) filled = filler.fill(*spec, failure);
+        if (placeholder) filled = filler.fill(*placeholder, failure);
         if (filled) {
             out += *filled;
         } else {

@@ -5,7 +5,8 @@
 
 #include "Util/Jamo.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_jamo_test {
 
 using qev::Jamo;
 
@@ -85,4 +86,4 @@ TEST(Jamo, ComparesLetterListsByWeight) {
     for (const auto& c : cases) EXPECT_EQ(Jamo::isDanmoDelete(c.before, c.after), c.expected);
 }
 
-}  // namespace
+}  // namespace util_jamo_test

@@ -11,7 +11,8 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_localize_test {
 
 namespace fs = std::filesystem;
 using foundation::Bundle;
@@ -240,4 +241,4 @@ TEST(LocalizeCommented, ReturnsTheReceiverWhateverTheComment) {
     EXPECT_EQ(qev::String::commented("", ""), "");
 }
 
-}  // namespace
+}  // namespace util_localize_test

@@ -7,7 +7,8 @@
 #include "Util/Format/PhoneFormat.h"
 #include "foundation/Text.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_phone_format_test {
 
 using qev::PhoneFormat;
 
@@ -106,4 +107,4 @@ TEST(StringIndex, CountsCharactersFromTheStart) {
     EXPECT_THROW(qev::String::getStringIndex("ab", 3), std::out_of_range);
 }
 
-}  // namespace
+}  // namespace util_phone_format_test

@@ -5,7 +5,8 @@
 
 #include "Util/Format/ResidentRegistrationNumber.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_resident_number_test {
 
 using qev::ResidentRegistrationNumber;
 using Gender = ResidentRegistrationNumber::Gender;
@@ -51,4 +52,4 @@ TEST(ResidentRegistrationNumber, TheSeventhDigitDecidesCenturyGenderAndForeigner
     }
 }
 
-}  // namespace
+}  // namespace util_resident_number_test

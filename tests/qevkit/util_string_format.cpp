@@ -8,7 +8,8 @@
 #include "Util/StringFormat.h"
 #include "foundation/Logger.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_string_format_test {
 
 using qev::FormatArguments;
 using qev::StringFormat;
@@ -86,7 +87,8 @@ TEST(StringFormat, WithALocaleDecimalNumbersTakeItsSeparators) {
         {"de_DE", "%d|%.1f|%e", {1234567, 0.5, 1.5}, "1.234.567|0,5|1,500000e+00"},
         {"ko_KR", "%d개", {1000}, "1,000개"},
         {"de_DE", "%6d|%u", {1234, 5000u}, "  1234|5.000"},  // a width keeps the plain form
-        {"en_US", "%@", {1234}, "1234"},                     // objects show their own description
+        {"de_DE", "%u", {-1}, "18446744073709551615"},
+        {"en_US", "%@", {1234}, "1234"},  // objects show their own description
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringFormat::format(c.format, c.arguments, foundation::Locale(c.locale)), c.expected)
@@ -94,4 +96,4 @@ TEST(StringFormat, WithALocaleDecimalNumbersTakeItsSeparators) {
     }
 }
 
-}  // namespace
+}  // namespace util_string_format_test

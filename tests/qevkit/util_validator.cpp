@@ -5,7 +5,8 @@
 #include "Util/FatalError.h"
 #include "Util/Validator.h"
 
-namespace {
+// Named, not anonymous: test files share a unity translation unit.
+namespace util_validator_test {
 
 using qev::Validator;
 
@@ -95,4 +96,4 @@ TEST(Validator, APatternThatDoesNotCompileIsFatal) {
     }
 }
 
-}  // namespace
+}  // namespace util_validator_test
