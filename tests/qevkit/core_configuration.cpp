@@ -12,7 +12,8 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_configuration_tests {
 
 namespace fs = std::filesystem;
 using foundation::Value;
@@ -136,4 +137,4 @@ TEST(CoreInfoManagerTest, HooksChangeNothing) {
     EXPECT_EQ(&manager, &qev::QEVInfoManager::shared());
 }
 
-}  // namespace
+}  // namespace core_configuration_tests

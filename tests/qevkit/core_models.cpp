@@ -10,7 +10,8 @@
 #include "Model/Map.h"
 #include "Model/User.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_models_tests {
 
 using nlohmann::json;
 using qev::ErrorResponse;
@@ -96,4 +97,4 @@ TEST(CoreModelsTest, UserKeyedDecodingFailsOnWrongType) {
     EXPECT_EQ(json(qev::User(5)).dump(), R"({"id":5})");
 }
 
-}  // namespace
+}  // namespace core_models_tests

@@ -8,7 +8,8 @@
 #include "Manager/KeyboardManagerSwitch.h"
 #include "foundation/Logger.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_qev_tests {
 
 class CoreQEVTest : public ::testing::Test {
 protected:
@@ -47,4 +48,4 @@ TEST_F(CoreQEVTest, EntriesSwitchTheKeyboardManagerOnAndReportNoJourney) {
                                                "QEV.gotoSettings(): no journey is available"}));
 }
 
-}  // namespace
+}  // namespace core_qev_tests

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Define/FontRegistration.h"
+#include "Define/K.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -24,7 +26,8 @@
 #include "gfx/Canvas.h"
 #include "gfx/TextLayout.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_resources_tests {
 
 namespace fs = std::filesystem;
 using qev::FatalError;
@@ -206,18 +209,41 @@ TEST(CoreFontsTest, StyleWithoutAFaceStopsNamingIt) {
     EXPECT_NE(text.find("\"Pretendard\""), std::string::npos) << text;
 }
 
-// Not a check: a picture of the catalogue images this branch carries and of
-// every font style, written for a person to look at
-// (<output>/core/sample.png).
+TEST(CoreResourcesTest, CatalogueHoldsEveryNameTheModuleAsksFor) {
+    const char* names[] = {"Layer_1_2",   "close1",    "arrow2_left", "arrow2_down", "arrow2_right",
+                           "masking",     "clear",     "search",      "dot",         "Check",
+                           "Group 25457", "Info",      "modify",      "close_check", "triangle_alert",
+                           "poweredBy",   "qevBottom", "whiteLogo",   "Logo",        "Layer_1-2"};
+    for (const char* name : names) {
+        EXPECT_NO_THROW(EXPECT_FALSE(qev::UIImage::image(name).isEmpty())) << name;
+    }
+    for (const auto& carrier : qev::K::Carrier::allCases()) EXPECT_NO_THROW(carrier.icon()) << carrier.rawValue();
+    for (const auto& bank : qev::K::Bank::allCases()) EXPECT_NO_THROW(bank.icon()) << bank.iconName();
+    for (const auto& nation : qev::K::NationEnum::allCases()) {
+        EXPECT_EQ(nation.icon().has_value(), nation.iconName().has_value()) << nation.rawValue();
+    }
+}
+
+// Not a check: a picture of every catalogue image and every font style,
+// written for a person to look at (<output>/core/sample.png).
 TEST(CoreSampleTest, RendersImagesAndFonts) {
     qev::UIFont::registerFontsIfNeeded();
-    gfx::Canvas canvas({420, 560}, 2.0);
-    canvas.fillRect({0, 0, 420, 560}, qev::UIColor::backgroundColor::light());
-    double x = 16;
-    for (const char* name : {"close1", "skt", "mvno", "korea"}) {
-        const gfx::Image image = qev::UIImage::image(name);
-        canvas.drawImage(image, {x, 16, image.size().width, image.size().height});
-        x += image.size().width + 16;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(qev::R::bundle()->bundlePath() / qev::R::assetsDirectory)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    constexpr double cell = 52, width = 16 * cell;
+    const double imageRows = std::ceil(double(files.size()) / 16);
+    gfx::Canvas canvas({width, imageRows * cell + 560}, 2.0);
+    canvas.fillRect({0, 0, width, imageRows * cell + 560}, qev::UIColor::sub::blueGrey());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const gfx::Image image = qev::UIImage::image(files[i].stem().string());
+        const auto fitted = qev::UIImage::scale(image, {cell - 8, cell - 8});
+        if (!fitted) continue;
+        const double x = double(i % 16) * cell + (cell - fitted->size().width) / 2;
+        const double y = double(i / 16) * cell + (cell - fitted->size().height) / 2;
+        canvas.drawImage(*fitted, {x, y, fitted->size().width, fitted->size().height});
     }
     const std::pair<const char*, gfx::Font (*)()> styles[] = {
         {"B0_34", qev::UIFont::B0_34},
@@ -234,10 +260,9 @@ TEST(CoreSampleTest, RendersImagesAndFonts) {
         {"M3_12", qev::UIFont::M3_12},
         {"R2_11", qev::UIFont::R2_11},
     };
-    double y = 72;
+    double y = imageRows * cell + 16;
     for (const auto& [name, style] : styles) {
-        const gfx::Font font = style();
-        const gfx::TextLayout layout(std::string(name) + " 송금 本人 Aa", font, {}, {},
+        const gfx::TextLayout layout(std::string(name) + " 송금 本人 Aa", style(), {}, {},
                                      qev::UIColor::text::mainText::light());
         canvas.drawText(layout, {16, y});
         y += layout.size().height + 4;
@@ -248,4 +273,4 @@ TEST(CoreSampleTest, RendersImagesAndFonts) {
     EXPECT_TRUE(fs::exists(out / "sample.png"));
 }
 
-}  // namespace
+}  // namespace core_resources_tests

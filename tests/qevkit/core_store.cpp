@@ -16,7 +16,8 @@
 #include "Manager/StoreManager.h"
 #include "foundation/Logger.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_store_tests {
 
 namespace fs = std::filesystem;
 using qev::StoreManager;
@@ -228,4 +229,4 @@ TEST_F(CoreStoreTest, ValuesNeverReachTheLog) {
     for (const std::string& line : log.lines) EXPECT_EQ(line.find("tok-never-logged"), std::string::npos) << line;
 }
 
-}  // namespace
+}  // namespace core_store_tests

@@ -17,7 +17,8 @@
 #include "foundation/UserDefaults.h"
 #include "rx/PublishSubject.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_theme_tests {
 
 namespace fs = std::filesystem;
 namespace UIColor = qev::UIColor;
@@ -324,4 +325,4 @@ TEST_F(CoreThemeTest, ChosenNationChangesTheLanguage) {
     foundation::NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
-}  // namespace
+}  // namespace core_theme_tests

@@ -12,7 +12,8 @@
 #include "Manager/UserManager.h"
 #include "foundation/Application.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_user_tests {
 
 namespace fs = std::filesystem;
 using qev::UserManager;
@@ -106,4 +107,4 @@ TEST(CoreUserErrorTest, DebugDescription) {
     EXPECT_EQ(qev::debugDescription(qev::UserError::unknown), "Unknown error occurred.");
 }
 
-}  // namespace
+}  // namespace core_user_tests

@@ -15,7 +15,8 @@
 #include "Model/DecodingError.h"
 #include "Util/FatalError.h"
 
-namespace {
+// A named namespace: test files share unity translation units.
+namespace core_vocabulary_tests {
 
 namespace K = qev::K;
 
@@ -256,4 +257,4 @@ TEST(CoreVocabularyTest, KeysAndHeaders) {
     EXPECT_EQ(qev::Notification::Name::languageChanged(), "QEVLanguageChangeNotification");
 }
 
-}  // namespace
+}  // namespace core_vocabulary_tests
