@@ -41,6 +41,8 @@ private:
 };
 
 // Shorthand: foundation::log("text") at info level.
-inline void log(std::string_view message) { Logger::shared().info(message); }
+inline void log(std::string_view message) {
+    Logger::shared().info(message);
+}
 
 }  // namespace foundation

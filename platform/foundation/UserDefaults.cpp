@@ -1,0 +1,244 @@
+#include "foundation/UserDefaults.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include "foundation/Application.h"
+#include "foundation/Bundle.h"
+#include "foundation/Error.h"
+#include "foundation/Logger.h"
+#include "foundation/PropertyList.h"
+
+namespace foundation {
+
+namespace {
+
+std::mutex& defaultsStandardMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<UserDefaults>& defaultsStandardInstance() {
+    static std::shared_ptr<UserDefaults> instance;
+    return instance;
+}
+
+std::string defaultsLower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::string_view defaultsTrim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> defaultsParseNumber(std::string_view text) {
+    text = defaultsTrim(text);
+    if (text.empty()) return std::nullopt;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    if (in.fail()) return std::nullopt;
+    return value;
+}
+
+std::int64_t defaultsToInteger(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (value <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+std::shared_ptr<UserDefaults> UserDefaults::standard() {
+    std::lock_guard lock(defaultsStandardMutex());
+    auto& instance = defaultsStandardInstance();
+    if (!instance) {
+        std::string name = Bundle::main()->bundleIdentifier().value_or("");
+        if (name.empty()) name = Bundle::executablePath().filename().string();
+        if (name.empty()) name = "application";
+        instance = std::make_shared<UserDefaults>(Application::homeDirectory() / "Library" / "Preferences" /
+                                                  (name + ".plist"));
+    }
+    return instance;
+}
+
+void UserDefaults::resetStandard() {
+    std::lock_guard lock(defaultsStandardMutex());
+    defaultsStandardInstance().reset();
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    try {
+        Value root = PropertyList::read(file_);
+        if (auto* dict = root.dictionaryValue()) {
+            values_ = *dict;
+        } else {
+            loadError_ = "Preferences file is not a dictionary: " + file_.string();
+        }
+    } catch (const Error& e) {
+        loadError_ = e.localizedDescription();
+    }
+    if (loadError_) Logger::shared().warning("UserDefaults: starting empty, file left as it is: " + *loadError_);
+}
+
+std::optional<std::string> UserDefaults::loadError() const {
+    std::lock_guard lock(mutex_);
+    return loadError_;
+}
+
+std::optional<Value> UserDefaults::objectForKey(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool UserDefaults::boolForKey(std::string_view key) const {
+    auto value = objectForKey(key);
+    if (!value) return false;
+    if (auto b = value->boolValue()) return *b;
+    if (auto n = value->numberValue()) return *n != 0;
+    if (auto* s = value->stringValue()) {
+        std::string text = defaultsLower(defaultsTrim(*s));
+        if (text == "yes" || text == "true") return true;
+        if (auto n = defaultsParseNumber(text)) return *n != 0;
+    }
+    return false;
+}
+
+std::int64_t UserDefaults::integerForKey(std::string_view key) const {
+    auto value = objectForKey(key);
+    if (!value) return 0;
+    if (auto i = value->integerValue()) return *i;
+    if (auto d = value->doubleValue()) return defaultsToInteger(*d);
+    if (auto b = value->boolValue()) return *b ? 1 : 0;
+    if (auto* s = value->stringValue()) {
+        std::string_view text = defaultsTrim(*s);
+        std::int64_t parsed = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (ec == std::errc() && end == text.data() + text.size()) return parsed;
+        if (auto n = defaultsParseNumber(text)) return defaultsToInteger(*n);
+    }
+    return 0;
+}
+
+double UserDefaults::doubleForKey(std::string_view key) const {
+    auto value = objectForKey(key);
+    if (!value) return 0.0;
+    if (auto n = value->numberValue()) return *n;
+    if (auto b = value->boolValue()) return *b ? 1.0 : 0.0;
+    if (auto* s = value->stringValue()) return defaultsParseNumber(*s).value_or(0.0);
+    return 0.0;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+    auto value = objectForKey(key);
+    if (!value) return std::nullopt;
+    if (auto* s = value->stringValue()) return *s;
+    if (auto i = value->integerValue()) return std::to_string(*i);
+    if (auto d = value->doubleValue()) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(17);
+        out << *d;
+        return out.str();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(std::string_view key) const {
+    auto value = objectForKey(key);
+    if (!value || !value->arrayValue()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const Value& item : *value->arrayValue()) {
+        if (!item.stringValue()) return std::nullopt;
+        out.push_back(*item.stringValue());
+    }
+    return out;
+}
+
+std::optional<Data> UserDefaults::dataForKey(std::string_view key) const {
+    auto value = objectForKey(key);
+    if (!value || !value->dataValue()) return std::nullopt;
+    return *value->dataValue();
+}
+
+void UserDefaults::setBool(std::string_view key, bool value) {
+    store(key, Value(value));
+}
+void UserDefaults::setInteger(std::string_view key, std::int64_t value) {
+    store(key, Value(value));
+}
+void UserDefaults::setDouble(std::string_view key, double value) {
+    store(key, Value(value));
+}
+void UserDefaults::setString(std::string_view key, std::string value) {
+    store(key, Value(std::move(value)));
+}
+void UserDefaults::setData(std::string_view key, Data value) {
+    store(key, Value(std::move(value)));
+}
+
+void UserDefaults::setStringArray(std::string_view key, const std::vector<std::string>& value) {
+    Value::Array array(value.begin(), value.end());
+    store(key, Value(std::move(array)));
+}
+
+void UserDefaults::setObject(std::string_view key, Value value) {
+    if (value.isNull()) {
+        store(key, std::nullopt);
+        return;
+    }
+    // Refuse what cannot be written before it reaches memory.
+    PropertyList::serialize(Value(Value::Dictionary{{std::string(key), value}}));
+    store(key, std::move(value));
+}
+
+void UserDefaults::removeObject(std::string_view key) {
+    store(key, std::nullopt);
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    if (!dirty_) return true;
+    return writeLocked();
+}
+
+void UserDefaults::store(std::string_view key, std::optional<Value> value) {
+    std::lock_guard lock(mutex_);
+    if (value) {
+        values_.insert_or_assign(std::string(key), std::move(*value));
+    } else {
+        auto it = values_.find(key);
+        if (it == values_.end()) return;
+        values_.erase(it);
+    }
+    writeLocked();
+}
+
+bool UserDefaults::writeLocked() {
+    try {
+        PropertyList::write(Value(values_), file_);
+        dirty_ = false;
+        return true;
+    } catch (const Error& e) {
+        dirty_ = true;
+        Logger::shared().error("UserDefaults: write failed, values kept in memory: " + e.localizedDescription());
+        return false;
+    }
+}
+
+}  // namespace foundation

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Data.h"
+#include "foundation/Value.h"
+
+namespace foundation {
+
+// Typed settings kept in a property-list file. The standard defaults live in
+// the host application's sandbox, `Library/Preferences/<bundle identifier>.plist`
+// (the main bundle's identifier, else the executable's name), and are read
+// back by the next run.
+//
+// Every change is written through at once: the whole dictionary is written
+// to a temporary file which then replaces the old one, so a crash or a
+// failed write never loses what was stored before. A failed write keeps the
+// value in memory, is reported through the Logger, and makes `synchronize`
+// answer false until a later write succeeds.
+//
+// A malformed file is reported and read as empty; it stays on disk untouched
+// until the first successful write replaces it.
+//
+// Thread safe.
+class UserDefaults {
+public:
+    static std::shared_ptr<UserDefaults> standard();
+    // Drops the standard instance; the next `standard()` reads its file again
+    // (as a new run would), at the sandbox and main bundle in effect then.
+    static void resetStandard();
+
+    explicit UserDefaults(std::filesystem::path file);
+
+    const std::filesystem::path& filePath() const { return file_; }
+    // Why the file could not be read at creation, if it could not.
+    std::optional<std::string> loadError() const;
+
+    // Getters read the stored value, converting where the platform does:
+    // numbers and "YES"/"true"/"1"-like text to Booleans, Booleans and number
+    // text to numbers, numbers to text. Missing or unconvertible values give
+    // false, 0, 0.0 or nullopt.
+    std::optional<Value> objectForKey(std::string_view key) const;
+    bool boolForKey(std::string_view key) const;
+    std::int64_t integerForKey(std::string_view key) const;
+    double doubleForKey(std::string_view key) const;
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    // nullopt unless the value is an array of text only.
+    std::optional<std::vector<std::string>> stringArrayForKey(std::string_view key) const;
+    std::optional<Data> dataForKey(std::string_view key) const;
+
+    void setBool(std::string_view key, bool value);
+    void setInteger(std::string_view key, std::int64_t value);
+    void setDouble(std::string_view key, double value);
+    void setString(std::string_view key, std::string value);
+    void setStringArray(std::string_view key, const std::vector<std::string>& value);
+    void setData(std::string_view key, Data value);
+    // A null value removes the key. A value with a null inside has no
+    // property-list form and throws foundation::Error, storing nothing.
+    void setObject(std::string_view key, Value value);
+    void removeObject(std::string_view key);
+
+    // Writes the file if a previous write failed; true when everything is on
+    // disk.
+    bool synchronize();
+
+private:
+    void store(std::string_view key, std::optional<Value> value);
+    bool writeLocked();
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    Value::Dictionary values_;
+    std::optional<std::string> loadError_;
+    bool dirty_ = false;
+};
+
+}  // namespace foundation

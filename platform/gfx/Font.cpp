@@ -1,0 +1,260 @@
+#include "gfx/Font.h"
+
+#include <pango/pangofc-fontmap.h>
+
+#include <cmath>
+#include <map>
+
+#include "foundation/Logger.h"
+#include "gfx/Error.h"
+#include "gfx/detail/TextBackend.h"
+
+namespace gfx {
+
+namespace {
+
+// The platform's faces the module names, and the installed faces that stand
+// in for them. Noto Sans CJK ships regular and bold only.
+struct SystemFaceMapping {
+    std::string_view platformName;
+    std::string_view installedName;
+};
+constexpr SystemFaceMapping kSystemFaces[] = {
+    {"AppleSDGothicNeo-Thin", "NotoSansCJKkr-Regular"},   {"AppleSDGothicNeo-UltraLight", "NotoSansCJKkr-Regular"},
+    {"AppleSDGothicNeo-Light", "NotoSansCJKkr-Regular"},  {"AppleSDGothicNeo-Regular", "NotoSansCJKkr-Regular"},
+    {"AppleSDGothicNeo-Medium", "NotoSansCJKkr-Regular"}, {"AppleSDGothicNeo-SemiBold", "NotoSansCJKkr-Bold"},
+    {"AppleSDGothicNeo-Bold", "NotoSansCJKkr-Bold"},      {"AppleSDGothicNeo-ExtraBold", "NotoSansCJKkr-Bold"},
+    {"AppleSDGothicNeo-Heavy", "NotoSansCJKkr-Bold"},
+};
+constexpr std::string_view kSystemRegularFace = "NotoSansCJKkr-Regular";
+constexpr std::string_view kSystemBoldFace = "NotoSansCJKkr-Bold";
+
+// Fallback picks faces for this language when a face lacks a character; the
+// module's text is Korean. Fixed so that results do not follow $LANG.
+constexpr const char* kFallbackLanguage = "ko";
+// Named after every face's own family, so characters a face lacks (Chinese
+// in a Korean face) come from the Korean variant of the CJK faces rather
+// than whichever CJK font fontconfig happens to list first.
+constexpr std::string_view kFallbackFamily = "Noto Sans CJK KR";
+
+struct FaceRecord {
+    std::string faceName;
+    std::string family;
+    int weight = PANGO_WEIGHT_NORMAL;
+    int style = PANGO_STYLE_NORMAL;
+    int stretch = PANGO_STRETCH_NORMAL;
+};
+
+struct FontBackendState {
+    FcConfig* config = nullptr;
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    std::map<std::string, std::optional<FaceRecord>, std::less<>> faces;
+};
+
+FontBackendState& fontBackend() {
+    // Never destroyed: fonts live as long as the process.
+    static FontBackendState* state = [] {
+        auto* s = new FontBackendState;
+        s->config = FcInitLoadConfigAndFonts();
+        s->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(s->fontMap), s->config);
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(s->fontMap), 72.0);
+        s->context = pango_font_map_create_context(s->fontMap);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+        pango_cairo_context_set_font_options(s->context, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(s->context, FALSE);
+        pango_context_set_language(s->context, pango_language_from_string(kFallbackLanguage));
+        pango_cairo_context_set_shape_renderer(s->context, detail::drawAttachmentShape, nullptr, nullptr);
+        return s;
+    }();
+    return *state;
+}
+
+std::optional<FaceRecord> findFaceLocked(std::string_view postScriptName) {
+    FontBackendState& backend = fontBackend();
+    if (auto it = backend.faces.find(postScriptName); it != backend.faces.end()) return it->second;
+    const std::string name(postScriptName);
+    std::optional<FaceRecord> record;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_POSTSCRIPT_NAME,
+                                            static_cast<char*>(nullptr));
+    FcFontSet* found = FcFontList(backend.config, pattern, objects);
+    if (found && found->nfont > 0) {
+        PangoFontDescription* description = pango_fc_font_description_from_pattern(found->fonts[0], FALSE);
+        FaceRecord face;
+        face.faceName = name;
+        if (const char* family = pango_font_description_get_family(description)) face.family = family;
+        face.weight = pango_font_description_get_weight(description);
+        face.style = pango_font_description_get_style(description);
+        face.stretch = pango_font_description_get_stretch(description);
+        pango_font_description_free(description);
+        record = face;
+    }
+    if (found) FcFontSetDestroy(found);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    backend.faces.emplace(name, record);
+    return record;
+}
+
+void checkFontSize(double size, std::string_view name) {
+    if (!(size > 0) || !std::isfinite(size)) {
+        throw Error("font size " + std::to_string(size) + " for '" + std::string(name) + "' is not positive");
+    }
+}
+
+}  // namespace
+
+// Builds Font values; Font's fields are private so that only lookups make them.
+struct FontAccess {
+    static Font make(std::string_view requestedName, const FaceRecord& face, double size) {
+        Font f;
+        f.name_ = std::string(requestedName);
+        f.faceName_ = face.faceName;
+        f.family_ = face.family;
+        f.size_ = size;
+        f.weight_ = face.weight;
+        f.style_ = face.style;
+        f.stretch_ = face.stretch;
+        return f;
+    }
+    static PangoFontDescription* describe(const Font& font) {
+        PangoFontDescription* d = pango_font_description_new();
+        std::string families = font.family_;
+        if (families != kFallbackFamily) families += "," + std::string(kFallbackFamily);
+        pango_font_description_set_family(d, families.c_str());
+        pango_font_description_set_weight(d, static_cast<PangoWeight>(font.weight_));
+        pango_font_description_set_style(d, static_cast<PangoStyle>(font.style_));
+        pango_font_description_set_stretch(d, static_cast<PangoStretch>(font.stretch_));
+        pango_font_description_set_absolute_size(d, font.size_ * PANGO_SCALE);
+        return d;
+    }
+};
+
+namespace detail {
+
+std::recursive_mutex& textMutex() {
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
+}
+
+FcConfig* fontConfig() {
+    return fontBackend().config;
+}
+PangoFontMap* fontMap() {
+    return fontBackend().fontMap;
+}
+PangoContext* pangoContext() {
+    return fontBackend().context;
+}
+
+void fontSetChanged() {
+    FontBackendState& backend = fontBackend();
+    backend.faces.clear();
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(backend.fontMap));
+    pango_context_changed(backend.context);
+}
+
+PangoFontDescription* newFontDescription(const Font& font) {
+    return FontAccess::describe(font);
+}
+
+}  // namespace detail
+
+std::optional<Font> Font::find(std::string_view postScriptName, double size) {
+    checkFontSize(size, postScriptName);
+    std::lock_guard lock(detail::textMutex());
+    if (auto face = findFaceLocked(postScriptName)) return FontAccess::make(postScriptName, *face, size);
+    for (const SystemFaceMapping& mapping : kSystemFaces) {
+        if (mapping.platformName != postScriptName) continue;
+        if (auto face = findFaceLocked(mapping.installedName)) return FontAccess::make(postScriptName, *face, size);
+    }
+    return std::nullopt;
+}
+
+Font Font::named(std::string_view postScriptName, double size) {
+    if (auto font = find(postScriptName, size)) return *font;
+    throw Error("font face '" + std::string(postScriptName) + "' is not available");
+}
+
+Font Font::systemFont(double size, Weight weight) {
+    const bool bold = weight >= Weight::semibold;
+    return named(bold ? kSystemBoldFace : kSystemRegularFace, size);
+}
+
+bool Font::registerFontFile(const std::string& path) {
+    std::lock_guard lock(detail::textMutex());
+    const bool added = FcConfigAppFontAddFile(fontBackend().config, reinterpret_cast<const FcChar8*>(path.c_str()));
+    if (!added) {
+        foundation::Logger::shared().warning("gfx: cannot register font file " + path);
+        return false;
+    }
+    detail::fontSetChanged();
+    return true;
+}
+
+Font Font::withSize(double size) const {
+    checkFontSize(size, name_);
+    Font copy = *this;
+    copy.size_ = size;
+    return copy;
+}
+
+namespace {
+
+PangoFontMetrics* loadFontMetricsLocked(const Font& font) {
+    PangoFontDescription* description = detail::newFontDescription(font);
+    PangoFont* loaded = pango_font_map_load_font(detail::fontMap(), detail::pangoContext(), description);
+    pango_font_description_free(description);
+    if (!loaded) return nullptr;
+    PangoFontMetrics* metrics = pango_font_get_metrics(loaded, pango_context_get_language(detail::pangoContext()));
+    g_object_unref(loaded);
+    return metrics;
+}
+
+}  // namespace
+
+double Font::ascender() const {
+    std::lock_guard lock(detail::textMutex());
+    PangoFontMetrics* metrics = loadFontMetricsLocked(*this);
+    if (!metrics) return 0;
+    const double value = double(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+    pango_font_metrics_unref(metrics);
+    return value;
+}
+
+double Font::descender() const {
+    std::lock_guard lock(detail::textMutex());
+    PangoFontMetrics* metrics = loadFontMetricsLocked(*this);
+    if (!metrics) return 0;
+    const double value = -double(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+    pango_font_metrics_unref(metrics);
+    return value;
+}
+
+double Font::lineHeight() const {
+    return ascender() - descender();
+}
+
+}  // namespace gfx
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig and Pango keep their font caches for the life of the process
+// and never free them; LeakSanitizer would report those caches at exit in
+// every program that draws text. Kept beside the font setup so that any
+// program linking it gets the suppression. Leaks elsewhere still report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpangoft2-1.0.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif

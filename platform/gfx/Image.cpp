@@ -1,0 +1,514 @@
+#include "gfx/Image.h"
+
+#include <gio/gio.h>
+#include <librsvg/rsvg.h>
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "gfx/Canvas.h"
+#include "gfx/Error.h"
+
+namespace gfx {
+
+namespace {
+
+// Decoders refuse bitmaps beyond this many pixels (a 16k square) so a forged
+// header cannot make them allocate gigabytes.
+constexpr long long kMaxImagePixels = 16384LL * 16384LL;
+
+void checkImageDimensions(long long width, long long height, const char* codec) {
+    if (width <= 0 || height <= 0) {
+        throw Error(std::string(codec) + ": image has no pixels");
+    }
+    if (width * height > kMaxImagePixels) {
+        throw Error(std::string(codec) + ": image of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels is too large");
+    }
+}
+
+void checkImageScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) throw Error("image scale must be positive and finite");
+}
+
+std::uint32_t premultipliedWord(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto mul = [a](std::uint8_t c) { return static_cast<std::uint32_t>((c * a + 127) / 255); };
+    return (static_cast<std::uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+Image::Pixel straightPixel(std::uint32_t word) {
+    const std::uint32_t a = word >> 24;
+    if (a == 0) return {};
+    auto unmul = [a](std::uint32_t c) {
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    return {unmul((word >> 16) & 0xFF), unmul((word >> 8) & 0xFF), unmul(word & 0xFF), static_cast<std::uint8_t>(a)};
+}
+
+bool orientationSwapsAxes(Image::Orientation o) {
+    using O = Image::Orientation;
+    return o == O::left || o == O::right || o == O::leftMirrored || o == O::rightMirrored;
+}
+
+// --- EXIF -------------------------------------------------------------------
+
+std::uint16_t readExifU16(const std::uint8_t* p, bool bigEndian) {
+    return bigEndian ? static_cast<std::uint16_t>(p[0] << 8 | p[1]) : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
+}
+
+std::uint32_t readExifU32(const std::uint8_t* p, bool bigEndian) {
+    return bigEndian ? (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3])
+                     : (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]);
+}
+
+// The orientation tag of a TIFF block (the body of an Exif APP1 segment), or
+// 0 when there is none. Every offset is checked against the block.
+int exifOrientationInTiff(const std::uint8_t* tiff, std::size_t size) {
+    if (size < 8) return 0;
+    bool bigEndian;
+    if (tiff[0] == 'I' && tiff[1] == 'I') {
+        bigEndian = false;
+    } else if (tiff[0] == 'M' && tiff[1] == 'M') {
+        bigEndian = true;
+    } else {
+        return 0;
+    }
+    if (readExifU16(tiff + 2, bigEndian) != 42) return 0;
+    const std::uint32_t ifd = readExifU32(tiff + 4, bigEndian);
+    if (ifd > size || size - ifd < 2) return 0;
+    const std::uint16_t count = readExifU16(tiff + ifd, bigEndian);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t entry = std::size_t(ifd) + 2 + std::size_t(i) * 12;
+        if (entry + 12 > size) return 0;
+        if (readExifU16(tiff + entry, bigEndian) != 0x0112) continue;
+        const std::uint16_t type = readExifU16(tiff + entry + 2, bigEndian);
+        const std::uint32_t n = readExifU32(tiff + entry + 4, bigEndian);
+        if (type != 3 || n < 1) return 0;  // must be one SHORT
+        const int value = readExifU16(tiff + entry + 8, bigEndian);
+        return value >= 1 && value <= 8 ? value : 0;
+    }
+    return 0;
+}
+
+// Walks the JPEG markers before the scan looking for an Exif APP1 segment.
+int jpegExifOrientation(std::span<const std::uint8_t> data) {
+    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) return 0;
+    std::size_t pos = 2;
+    while (pos + 4 <= data.size()) {
+        if (data[pos] != 0xFF) return 0;
+        const std::uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return 0;  // scan data or end: no more metadata
+        const std::size_t length = std::size_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (length < 2 || pos + 2 + length > data.size()) return 0;
+        const std::uint8_t* body = data.data() + pos + 4;
+        const std::size_t bodySize = length - 2;
+        if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0) {
+            const int value = exifOrientationInTiff(body + 6, bodySize - 6);
+            if (value != 0) return value;
+        }
+        pos += 2 + length;
+    }
+    return 0;
+}
+
+// An APP1 segment holding only the orientation tag (big-endian TIFF).
+std::vector<std::uint8_t> exifOrientationSegment(int value) {
+    const std::uint8_t v = static_cast<std::uint8_t>(value);
+    return {0xFF, 0xE1, 0x00, 0x22,                                               // APP1, length 34
+            'E',  'x',  'i',  'f',  0x00, 0x00,                                   // Exif header
+            'M',  'M',  0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,                       // TIFF header, IFD0 at 8
+            0x00, 0x01,                                                           // one entry
+            0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, v, 0x00, 0x00,  // orientation SHORT
+            0x00, 0x00, 0x00, 0x00};                                              // no next IFD
+}
+
+// --- libjpeg-turbo ------------------------------------------------------------
+
+struct TurboJpegHandle {
+    tjhandle handle;
+    explicit TurboJpegHandle(tjhandle h) : handle(h) {}
+    ~TurboJpegHandle() {
+        if (handle) tjDestroy(handle);
+    }
+    TurboJpegHandle(const TurboJpegHandle&) = delete;
+    TurboJpegHandle& operator=(const TurboJpegHandle&) = delete;
+};
+
+constexpr int kCairoWordPixelFormat = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
+constexpr int kPngWordFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+
+}  // namespace
+
+Image Image::fromBitmap(std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation) {
+    Image image;
+    image.bitmap_ = std::move(bitmap);
+    image.scale_ = scale;
+    image.orientation_ = orientation;
+    return image;
+}
+
+Image Image::fromRGBA(int width, int height, std::span<const std::uint8_t> rgba, double scale,
+                      Orientation orientation) {
+    checkImageDimensions(width, height, "RGBA");
+    checkImageScale(scale);
+    if (rgba.size() != std::size_t(width) * std::size_t(height) * 4) {
+        throw Error("RGBA: expected " + std::to_string(std::size_t(width) * height * 4) + " bytes, got " +
+                    std::to_string(rgba.size()));
+    }
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->argb.resize(std::size_t(width) * height);
+    for (std::size_t i = 0; i < bitmap->argb.size(); ++i) {
+        bitmap->argb[i] = premultipliedWord(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
+    }
+    return fromBitmap(std::move(bitmap), scale, orientation);
+}
+
+Image Image::decode(std::span<const std::uint8_t> data, double scale) {
+    static constexpr std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data.size() >= 8 && std::equal(pngSignature, pngSignature + 8, data.begin())) return decodePNG(data, scale);
+    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decodeJPEG(data, scale);
+    // SVG is text: skip a byte-order mark and blanks, then expect markup.
+    std::size_t pos = 0;
+    if (data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) pos = 3;
+    while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || data[pos] == '\r' || data[pos] == '\n')) {
+        ++pos;
+    }
+    if (pos < data.size() && data[pos] == '<') {
+        const std::string_view head(reinterpret_cast<const char*>(data.data()),
+                                    std::min<std::size_t>(data.size(), 4096));
+        if (head.find("<svg") != std::string_view::npos) return decodeSVG(data, scale);
+    }
+    throw Error("image data is neither PNG, JPEG nor SVG (" + std::to_string(data.size()) + " bytes)");
+}
+
+Image Image::decodePNG(std::span<const std::uint8_t> data, double scale) {
+    checkImageScale(scale);
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) {
+        const std::string message = png.message;
+        png_image_free(&png);
+        throw Error("PNG: " + message);
+    }
+    try {
+        checkImageDimensions(png.width, png.height, "PNG");
+    } catch (...) {
+        png_image_free(&png);
+        throw;
+    }
+    png.format = kPngWordFormat;
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = static_cast<int>(png.width);
+    bitmap->height = static_cast<int>(png.height);
+    bitmap->argb.resize(std::size_t(png.width) * png.height);
+    if (!png_image_finish_read(&png, nullptr, bitmap->argb.data(), static_cast<png_int_32>(png.width * 4), nullptr)) {
+        const std::string message = png.message;
+        png_image_free(&png);
+        throw Error("PNG: " + message);
+    }
+    // libpng hands out straight alpha; Cairo wants it premultiplied.
+    for (std::uint32_t& word : bitmap->argb) {
+        const std::uint8_t a = word >> 24;
+        if (a != 255) word = premultipliedWord((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF, a);
+    }
+    return fromBitmap(std::move(bitmap), scale, Orientation::up);
+}
+
+Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
+    checkImageScale(scale);
+    if (data.empty()) throw Error("JPEG: no data");
+    TurboJpegHandle tj(tjInitDecompress());
+    if (!tj.handle) throw Error("JPEG: decoder unavailable");
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    auto* bytes = const_cast<unsigned char*>(data.data());  // the 2.x API is not const-correct; it only reads
+    const auto size = static_cast<unsigned long>(data.size());
+    if (tjDecompressHeader3(tj.handle, bytes, size, &width, &height, &subsampling, &colorspace) != 0) {
+        throw Error(std::string("JPEG: ") + tjGetErrorStr2(tj.handle));
+    }
+    checkImageDimensions(width, height, "JPEG");
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->argb.resize(std::size_t(width) * height);
+    if (tjDecompress2(tj.handle, bytes, size, reinterpret_cast<unsigned char*>(bitmap->argb.data()), width, width * 4,
+                      height, kCairoWordPixelFormat, TJFLAG_ACCURATEDCT) != 0 &&
+        tjGetErrorCode(tj.handle) == TJERR_FATAL) {
+        // Warnings (a truncated scan) still leave a usable picture.
+        throw Error(std::string("JPEG: ") + tjGetErrorStr2(tj.handle));
+    }
+    return fromBitmap(std::move(bitmap), scale, fromExifValue(jpegExifOrientation(data)));
+}
+
+Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
+    checkImageScale(scale);
+    GInputStream* stream = g_memory_input_stream_new_from_data(data.data(), static_cast<gssize>(data.size()), nullptr);
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(stream);
+    auto failure = [&](const char* what) {
+        std::string message = std::string("SVG: ") + what;
+        if (error) {
+            message += std::string(": ") + error->message;
+            g_error_free(error);
+        }
+        if (handle) g_object_unref(handle);
+        return Error(message);
+    };
+    if (!handle) throw failure("cannot parse document");
+    double width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+        RsvgLength w, h;
+        RsvgRectangle viewBox;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        if (!hasViewBox) throw failure("document has neither an absolute size nor a viewBox");
+        width = viewBox.width;
+        height = viewBox.height;
+    }
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
+        throw failure("document has no area");
+    }
+    const double pixelW = std::ceil(width * scale - 1e-9);
+    const double pixelH = std::ceil(height * scale - 1e-9);
+    // Checked here so that the canvas below cannot throw past the handle.
+    if (pixelW * pixelH > double(kMaxImagePixels) || pixelW > 65535 || pixelH > 65535) {
+        throw failure("document too large at this scale");
+    }
+    Canvas canvas(Size{pixelW / scale, pixelH / scale}, scale);
+    const RsvgRectangle viewport{0, 0, width, height};
+    const bool rendered = canvas.drawWithCairo(
+        [&](cairo_t* cr) { return rsvg_handle_render_document(handle, cr, &viewport, &error) != FALSE; });
+    if (!rendered) throw failure("cannot render document");
+    g_object_unref(handle);
+    return canvas.makeImage();
+}
+
+Image Image::fromFile(const std::string& path, double scale) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("cannot open image file " + path);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        return decode(bytes, scale);
+    } catch (const Error& e) {
+        throw Error(path + ": " + e.what());
+    }
+}
+
+int Image::pixelWidth() const {
+    return bitmap_ ? bitmap_->width : 0;
+}
+int Image::pixelHeight() const {
+    return bitmap_ ? bitmap_->height : 0;
+}
+
+Size Image::size() const {
+    if (!bitmap_) return {};
+    const double w = bitmap_->width / scale_;
+    const double h = bitmap_->height / scale_;
+    return orientationSwapsAxes(orientation_) ? Size{h, w} : Size{w, h};
+}
+
+Image::Pixel Image::pixelAt(int x, int y) const {
+    if (!bitmap_ || x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) {
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the image");
+    }
+    return straightPixel(bitmap_->argb[std::size_t(y) * bitmap_->width + x]);
+}
+
+Image Image::withOrientation(Orientation orientation) const {
+    Image copy = *this;
+    copy.orientation_ = orientation;
+    return copy;
+}
+
+Image Image::withScale(double scale) const {
+    checkImageScale(scale);
+    Image copy = *this;
+    copy.scale_ = scale;
+    return copy;
+}
+
+Image Image::withRenderingMode(RenderingMode mode) const {
+    Image copy = *this;
+    copy.renderingMode_ = mode;
+    return copy;
+}
+
+Image Image::tinted(const Color& tint, Style style) const {
+    if (!bitmap_) return *this;
+    const Rgba c = tint.rgba(style);
+    auto bitmap = std::make_shared<Bitmap>(*bitmap_);
+    for (std::uint32_t& word : bitmap->argb) {
+        const auto a = static_cast<std::uint8_t>(std::lround((word >> 24) * c.alpha));
+        word = premultipliedWord(static_cast<std::uint8_t>(std::lround(c.red * 255)),
+                                 static_cast<std::uint8_t>(std::lround(c.green * 255)),
+                                 static_cast<std::uint8_t>(std::lround(c.blue * 255)), a);
+    }
+    Image result = fromBitmap(std::move(bitmap), scale_, orientation_);
+    return result;
+}
+
+Image Image::normalized() const {
+    if (!bitmap_ || orientation_ == Orientation::up) return withRenderingMode(renderingMode_);
+    Canvas canvas(size(), scale_);
+    canvas.drawImage(*this, Rect{Point{}, size()});
+    Image result = canvas.makeImage();
+    result.renderingMode_ = renderingMode_;
+    return result;
+}
+
+std::optional<Image> Image::cropped(const Rect& pixelRect) const {
+    if (!bitmap_) return std::nullopt;
+    const Rect area = pixelRect.integral().intersection(Rect{0, 0, double(bitmap_->width), double(bitmap_->height)});
+    if (area.isEmpty()) return std::nullopt;
+    const int x0 = static_cast<int>(area.minX());
+    const int y0 = static_cast<int>(area.minY());
+    const int w = static_cast<int>(area.width());
+    const int h = static_cast<int>(area.height());
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = w;
+    bitmap->height = h;
+    bitmap->argb.resize(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = bitmap_->argb.data() + std::size_t(y0 + y) * bitmap_->width + x0;
+        std::copy(src, src + w, bitmap->argb.data() + std::size_t(y) * w);
+    }
+    Image result = fromBitmap(std::move(bitmap), scale_, orientation_);
+    result.renderingMode_ = renderingMode_;
+    return result;
+}
+
+Image Image::scaledToFit(Size target, double rendererScale) const {
+    checkImageScale(rendererScale);
+    const Size own = size();
+    if (!bitmap_ || own.width <= 0 || own.height <= 0 || !(target.width > 0) || !(target.height > 0)) return {};
+    const double ratio = std::min(target.width / own.width, target.height / own.height);
+    const Size fitted{own.width * ratio, own.height * ratio};
+    Canvas canvas(fitted, rendererScale);
+    canvas.drawImage(*this, Rect{Point{}, fitted});
+    Image result = canvas.makeImage();
+    result.renderingMode_ = renderingMode_;
+    return result;
+}
+
+std::vector<std::uint8_t> Image::pngData() const {
+    if (!bitmap_) throw Error("PNG: cannot encode an empty image");
+    const Image upright = normalized();
+    const Bitmap& bm = *upright.bitmap_;
+    // Straight alpha, as PNG stores it.
+    std::vector<std::uint8_t> rgba(std::size_t(bm.width) * bm.height * 4);
+    for (std::size_t i = 0; i < bm.argb.size(); ++i) {
+        const Pixel p = straightPixel(bm.argb[i]);
+        rgba[i * 4] = p.r;
+        rgba[i * 4 + 1] = p.g;
+        rgba[i * 4 + 2] = p.b;
+        rgba[i * 4 + 3] = p.a;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(bm.width);
+    png.height = static_cast<png_uint_32>(bm.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &bytes, 0, rgba.data(), 0, nullptr)) {
+        throw Error(std::string("PNG: ") + png.message);
+    }
+    std::vector<std::uint8_t> out(bytes);
+    if (!png_image_write_to_memory(&png, out.data(), &bytes, 0, rgba.data(), 0, nullptr)) {
+        throw Error(std::string("PNG: ") + png.message);
+    }
+    out.resize(bytes);
+    return out;
+}
+
+std::vector<std::uint8_t> Image::jpegData(double quality) const {
+    if (!bitmap_) throw Error("JPEG: cannot encode an empty image");
+    if (std::isnan(quality)) quality = 1.0;
+    const int q = std::clamp(static_cast<int>(std::lround(quality * 100)), 1, 100);
+    TurboJpegHandle tj(tjInitCompress());
+    if (!tj.handle) throw Error("JPEG: encoder unavailable");
+    unsigned char* encoded = nullptr;
+    unsigned long encodedSize = 0;
+    // Premultiplied words with alpha ignored are the picture over black.
+    if (tjCompress2(tj.handle, reinterpret_cast<const unsigned char*>(bitmap_->argb.data()), bitmap_->width,
+                    bitmap_->width * 4, bitmap_->height, kCairoWordPixelFormat, &encoded, &encodedSize, TJSAMP_420, q,
+                    TJFLAG_ACCURATEDCT) != 0) {
+        const std::string message = tjGetErrorStr2(tj.handle);
+        if (encoded) tjFree(encoded);
+        throw Error("JPEG: " + message);
+    }
+    std::vector<std::uint8_t> out(encoded, encoded + encodedSize);
+    tjFree(encoded);
+    if (orientation_ != Orientation::up && out.size() >= 4) {
+        // After SOI and, when present, the JFIF APP0 segment.
+        std::size_t at = 2;
+        if (out[2] == 0xFF && out[3] == 0xE0 && out.size() >= 6) at = 4 + (std::size_t(out[4]) << 8 | out[5]);
+        const auto segment = exifOrientationSegment(exifValue(orientation_));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(std::min(at, out.size())), segment.begin(), segment.end());
+    }
+    return out;
+}
+
+int Image::exifValue(Orientation orientation) {
+    switch (orientation) {
+        case Orientation::up:
+            return 1;
+        case Orientation::upMirrored:
+            return 2;
+        case Orientation::down:
+            return 3;
+        case Orientation::downMirrored:
+            return 4;
+        case Orientation::leftMirrored:
+            return 5;
+        case Orientation::right:
+            return 6;
+        case Orientation::rightMirrored:
+            return 7;
+        case Orientation::left:
+            return 8;
+    }
+    return 1;
+}
+
+Image::Orientation Image::fromExifValue(int value) {
+    switch (value) {
+        case 2:
+            return Orientation::upMirrored;
+        case 3:
+            return Orientation::down;
+        case 4:
+            return Orientation::downMirrored;
+        case 5:
+            return Orientation::leftMirrored;
+        case 6:
+            return Orientation::right;
+        case 7:
+            return Orientation::rightMirrored;
+        case 8:
+            return Orientation::left;
+        default:
+            return Orientation::up;
+    }
+}
+
+}  // namespace gfx

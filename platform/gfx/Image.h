@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gfx/Color.h"
+#include "gfx/Geometry.h"
+
+namespace gfx {
+
+class Canvas;
+namespace detail {
+struct ImagePixels;
+}
+
+// An immutable bitmap with a scale and an orientation, cheap to copy (the
+// pixels are shared). The stored bitmap is what the file held; the
+// orientation says how to turn it for display, and the size in points is the
+// oriented pixel size divided by the scale. A default-constructed image is
+// empty (no pixels, size zero).
+//
+// Decoders throw gfx::Error for data they cannot read; the message says which
+// codec failed and why.
+class Image {
+public:
+    // How the stored bitmap is turned for display, named as the platform
+    // names them. EXIF orientation tags map 1 up, 2 upMirrored, 3 down,
+    // 4 downMirrored, 5 leftMirrored, 6 right, 7 rightMirrored, 8 left.
+    enum class Orientation { up, down, left, right, upMirrored, downMirrored, leftMirrored, rightMirrored };
+
+    // A template image is drawn as a silhouette in the tint colour.
+    enum class RenderingMode { automatic, alwaysOriginal, alwaysTemplate };
+
+    // One pixel, straight (not premultiplied) alpha.
+    struct Pixel {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        friend bool operator==(const Pixel&, const Pixel&) = default;
+    };
+
+    Image() = default;
+
+    // From straight-alpha RGBA bytes, row by row, `width * height * 4` long.
+    static Image fromRGBA(int width, int height, std::span<const std::uint8_t> rgba, double scale = 1.0,
+                          Orientation orientation = Orientation::up);
+    // Picks the codec from the data's signature (PNG, JPEG, or SVG text).
+    static Image decode(std::span<const std::uint8_t> data, double scale = 1.0);
+    static Image decodePNG(std::span<const std::uint8_t> data, double scale = 1.0);
+    // The EXIF orientation tag, when present and valid, becomes the
+    // orientation; the pixels stay as stored.
+    static Image decodeJPEG(std::span<const std::uint8_t> data, double scale = 1.0);
+    // Rendered at `scale` pixels per point; the size in points is the
+    // document's intrinsic size (its width/height, else its viewBox).
+    static Image decodeSVG(std::span<const std::uint8_t> data, double scale = 1.0);
+    // Reads and decodes a file; errors name the path.
+    static Image fromFile(const std::string& path, double scale = 1.0);
+
+    bool isEmpty() const { return !bitmap_; }
+    int pixelWidth() const;   // stored bitmap
+    int pixelHeight() const;  // stored bitmap
+    double scale() const { return scale_; }
+    Orientation orientation() const { return orientation_; }
+    RenderingMode renderingMode() const { return renderingMode_; }
+    bool isTemplate() const { return renderingMode_ == RenderingMode::alwaysTemplate; }
+    // In points: oriented pixel size / scale.
+    Size size() const;
+
+    // A pixel of the stored bitmap; throws std::out_of_range outside it.
+    Pixel pixelAt(int x, int y) const;
+
+    Image withOrientation(Orientation orientation) const;
+    // A scale that is not positive and finite is an error.
+    Image withScale(double scale) const;
+    Image withRenderingMode(RenderingMode mode) const;
+
+    // The silhouette: every pixel takes the tint's colour, its alpha times
+    // the tint's alpha. Scale and orientation are kept; the result is no
+    // longer a template.
+    Image tinted(const Color& tint, Style style = Style::light) const;
+
+    // The same picture with the orientation applied to the pixels (up).
+    Image normalized() const;
+
+    // The part of the stored bitmap inside `pixelRect` (stored pixel
+    // coordinates, as the platform's bitmap crop works). The rectangle is
+    // rounded outward to whole pixels and clipped to the bitmap; nothing
+    // left gives no image. Scale and orientation are kept.
+    std::optional<Image> cropped(const Rect& pixelRect) const;
+
+    // A copy that fits inside `target` (points) with the aspect kept, drawn
+    // at `rendererScale` pixels per point, orientation applied. A target or
+    // an image with a zero side gives an empty image.
+    Image scaledToFit(Size target, double rendererScale) const;
+
+    // PNG of the upright picture (orientation applied, since PNG readers
+    // ignore it).
+    std::vector<std::uint8_t> pngData() const;
+    // JPEG of the stored pixels, composited over black, with the orientation
+    // as an EXIF tag. `quality` 0...1 maps to libjpeg quality 1...100.
+    std::vector<std::uint8_t> jpegData(double quality) const;
+
+    // EXIF orientation tag (1...8) for an orientation, and back (an invalid
+    // tag gives up).
+    static int exifValue(Orientation orientation);
+    static Orientation fromExifValue(int value);
+
+    // Equal when they share the same pixels (one decode or copy of an image)
+    // and have the same scale, orientation and rendering mode.
+    friend bool operator==(const Image& a, const Image& b) {
+        return a.bitmap_ == b.bitmap_ && a.scale_ == b.scale_ && a.orientation_ == b.orientation_ &&
+               a.renderingMode_ == b.renderingMode_;
+    }
+
+private:
+    friend class Canvas;
+    friend struct detail::ImagePixels;
+    struct Bitmap {
+        int width = 0;
+        int height = 0;
+        // Premultiplied ARGB in native-endian 32-bit words, the layout Cairo
+        // draws from directly; stride is width * 4.
+        std::vector<std::uint32_t> argb;
+    };
+    static Image fromBitmap(std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation);
+
+    std::shared_ptr<const Bitmap> bitmap_;
+    double scale_ = 1.0;
+    Orientation orientation_ = Orientation::up;
+    RenderingMode renderingMode_ = RenderingMode::automatic;
+};
+
+}  // namespace gfx

@@ -1,0 +1,325 @@
+#include "gfx/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/Error.h"
+#include "gfx/detail/TextBackend.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr double kPangoUnits = PANGO_SCALE;
+
+guint16 pangoColorComponent(double c) {
+    return static_cast<guint16>(std::lround(c * 65535));
+}
+
+gpointer copyAttachmentData(gconstpointer data) {
+    return new TextAttachment(*static_cast<const TextAttachment*>(data));
+}
+
+void destroyAttachmentData(gpointer data) {
+    delete static_cast<TextAttachment*>(data);
+}
+
+Rect attachmentBounds(const TextAttachment& attachment) {
+    if (!attachment.bounds.isEmpty()) return attachment.bounds.standardized();
+    return Rect{Point{}, attachment.image.size()};
+}
+
+void insertPangoAttribute(PangoAttrList* list, PangoAttribute* attr, guint start, guint end) {
+    attr->start_index = start;
+    attr->end_index = end;
+    pango_attr_list_insert(list, attr);
+}
+
+PangoAttrList* pangoAttributesFor(const AttributedString& text, Style style) {
+    PangoAttrList* list = pango_attr_list_new();
+    for (const AttributedString::Run& run : text.runs()) {
+        const auto start = static_cast<guint>(text.byteOffset(run.range.location));
+        const auto end = static_cast<guint>(text.byteOffset(run.range.end()));
+        const TextAttributes& a = run.attributes;
+        if (a.font) {
+            PangoFontDescription* description = detail::newFontDescription(*a.font);
+            insertPangoAttribute(list, pango_attr_font_desc_new(description), start, end);
+            pango_font_description_free(description);
+        }
+        if (a.foregroundColor) {
+            const Rgba c = a.foregroundColor->rgba(style);
+            insertPangoAttribute(list,
+                                 pango_attr_foreground_new(pangoColorComponent(c.red), pangoColorComponent(c.green),
+                                                           pangoColorComponent(c.blue)),
+                                 start, end);
+            // Pango reads alpha 0 as "not set"; 1/65535 is invisible anyway.
+            insertPangoAttribute(
+                list, pango_attr_foreground_alpha_new(std::max<guint16>(1, pangoColorComponent(c.alpha))), start, end);
+        }
+        if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
+            insertPangoAttribute(
+                list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits))), start, end);
+        }
+        if (a.underlineStyle && *a.underlineStyle != UnderlineStyle::none) {
+            const PangoUnderline underline =
+                *a.underlineStyle == UnderlineStyle::double_ ? PANGO_UNDERLINE_DOUBLE : PANGO_UNDERLINE_SINGLE;
+            insertPangoAttribute(list, pango_attr_underline_new(underline), start, end);
+            if (a.underlineColor) {
+                const Rgba c = a.underlineColor->rgba(style);
+                insertPangoAttribute(
+                    list,
+                    pango_attr_underline_color_new(pangoColorComponent(c.red), pangoColorComponent(c.green),
+                                                   pangoColorComponent(c.blue)),
+                    start, end);
+            }
+        }
+        if (a.attachment) {
+            const Rect b = attachmentBounds(*a.attachment);
+            // Pango's y grows downward from the baseline; the attachment's up.
+            PangoRectangle logical{static_cast<int>(std::lround(b.minX() * kPangoUnits)),
+                                   static_cast<int>(std::lround(-b.maxY() * kPangoUnits)),
+                                   static_cast<int>(std::lround(b.width() * kPangoUnits)),
+                                   static_cast<int>(std::lround(b.height() * kPangoUnits))};
+            insertPangoAttribute(list,
+                                 pango_attr_shape_new_with_data(&logical, &logical, new TextAttachment(*a.attachment),
+                                                                copyAttachmentData, destroyAttachmentData),
+                                 start, end);
+        }
+    }
+    return list;
+}
+
+PangoEllipsizeMode pangoEllipsizeFor(LineBreakMode mode) {
+    switch (mode) {
+        case LineBreakMode::byTruncatingHead:
+            return PANGO_ELLIPSIZE_START;
+        case LineBreakMode::byTruncatingMiddle:
+            return PANGO_ELLIPSIZE_MIDDLE;
+        case LineBreakMode::byTruncatingTail:
+            return PANGO_ELLIPSIZE_END;
+        default:
+            return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+}  // namespace
+
+struct TextLayout::Impl {
+    PangoLayout* layout = nullptr;
+    std::vector<PangoLayoutLine*> pangoLines;  // owned by `layout`
+    std::vector<double> drawOffsetX;           // line origin relative to its frame
+    std::vector<Line> lines;
+    Size size;
+    double alignmentWidth = 0;
+    bool truncated = false;
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        if (!layout) return;
+        std::lock_guard lock(detail::textMutex());
+        g_object_unref(layout);
+    }
+};
+
+struct TextLayoutAccess {
+    static const TextLayout::Impl& impl(const TextLayout& layout) { return *layout.impl_; }
+};
+
+TextLayout::TextLayout() : impl_(std::make_shared<const Impl>()) {}
+
+TextLayout::TextLayout(std::string_view text, const Font& font, const TextLayoutOptions& options,
+                       const ParagraphStyle& paragraph, const Color& color)
+    : TextLayout(
+          AttributedString(text, TextAttributes{.font = font, .foregroundColor = color, .paragraphStyle = paragraph}),
+          options) {}
+
+TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& options) {
+    auto impl = std::make_shared<Impl>();
+    if (text.empty()) {
+        impl_ = std::move(impl);
+        return;
+    }
+    std::optional<Font> defaultFont = Font::find("NotoSansCJKkr-Regular", 12);
+    std::lock_guard lock(detail::textMutex());
+
+    PangoLayout* layout = pango_layout_new(detail::pangoContext());
+    impl->layout = layout;
+    pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.string().size()));
+    if (defaultFont) {
+        PangoFontDescription* description = detail::newFontDescription(*defaultFont);
+        pango_layout_set_font_description(layout, description);
+        pango_font_description_free(description);
+    }
+    PangoAttrList* attributes = pangoAttributesFor(text, options.style);
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+
+    const ParagraphStyle first = text.attributes(0).paragraphStyle.value_or(ParagraphStyle{});
+    const LineBreakMode mode = first.lineBreakMode;
+    const bool truncating = pangoEllipsizeFor(mode) != PANGO_ELLIPSIZE_NONE;
+    const int maxLines = std::max(0, options.maximumNumberOfLines);
+    bool wraps = std::isfinite(options.width) && options.width > 0;
+    // A single line that clips is not wrapped at all: the text runs on and
+    // is cut at the edge.
+    if (maxLines == 1 && !truncating) wraps = false;
+    if (wraps) {
+        pango_layout_set_width(layout, static_cast<int>(std::lround(options.width * kPangoUnits)));
+        pango_layout_set_wrap(layout, mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_justify(layout, first.alignment == TextAlignment::justified);
+    }
+
+    // Truncation: lay out once to learn the height of the lines that may
+    // stay, then let Pango ellipsize within that height.
+    int lineCount = pango_layout_get_line_count(layout);
+    if (wraps && truncating && maxLines > 0 && lineCount > maxLines) {
+        int keptHeight = 0;
+        int nextHeight = 0;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        for (int i = 0; i <= maxLines; ++i) {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            (i < maxLines ? keptHeight : nextHeight) += logical.height;
+            if (!pango_layout_iter_next_line(iter)) break;
+        }
+        pango_layout_iter_free(iter);
+        pango_layout_set_ellipsize(layout, pangoEllipsizeFor(mode));
+        pango_layout_set_height(layout, keptHeight + std::max(1, std::min(PANGO_SCALE, nextHeight / 2)));
+        lineCount = pango_layout_get_line_count(layout);
+        impl->truncated = true;
+    }
+    const int kept = maxLines > 0 ? std::min(lineCount, maxLines) : lineCount;
+    if (kept < lineCount) impl->truncated = true;
+    if (pango_layout_is_ellipsized(layout)) impl->truncated = true;
+
+    double y = 0;
+    double widest = 0;
+    int index = 0;
+    for (GSList* node = pango_layout_get_lines_readonly(layout); node && index < kept; node = node->next, ++index) {
+        auto* line = static_cast<PangoLayoutLine*>(node->data);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        const double width = logical.width / kPangoUnits;
+        const double natural = logical.height / kPangoUnits;
+        const double ascent = -logical.y / kPangoUnits;
+        const double descent = natural - ascent;
+
+        const std::size_t startUnit = text.utf16Offset(static_cast<std::size_t>(line->start_index));
+        const std::size_t endUnit = text.utf16Offset(static_cast<std::size_t>(line->start_index + line->length));
+        const std::size_t styleUnit = std::min(startUnit, text.length() - 1);
+        const ParagraphStyle paragraph = text.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
+
+        double height = natural;
+        if (paragraph.lineHeightMultiple > 0) height *= paragraph.lineHeightMultiple;
+        if (paragraph.minimumLineHeight > 0) height = std::max(height, paragraph.minimumLineHeight);
+        if (paragraph.maximumLineHeight > 0) height = std::min(height, paragraph.maximumLineHeight);
+
+        Line out;
+        out.range = TextRange{startUnit, endUnit - startUnit};
+        out.frame = Rect{0, y, width, height};
+        out.baseline = y + height - descent;
+        impl->lines.push_back(out);
+        impl->pangoLines.push_back(line);
+        impl->drawOffsetX.push_back(-logical.x / kPangoUnits);
+        widest = std::max(widest, width);
+        y += height;
+        if (index + 1 < kept) y += paragraph.lineSpacing;
+    }
+    impl->size = Size{widest, y};
+    impl->alignmentWidth = wraps ? options.width : widest;
+
+    // Horizontal placement per line, from the paragraph's alignment.
+    for (std::size_t i = 0; i < impl->lines.size(); ++i) {
+        Line& line = impl->lines[i];
+        const std::size_t styleUnit = std::min(line.range.location, text.length() - 1);
+        const ParagraphStyle paragraph = text.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
+        const double free = impl->alignmentWidth - line.frame.width();
+        const bool rtl = pango_layout_line_get_resolved_direction(impl->pangoLines[i]) == PANGO_DIRECTION_RTL;
+        double x = 0;
+        switch (paragraph.alignment) {
+            case TextAlignment::left:
+            case TextAlignment::justified:
+                x = 0;
+                break;
+            case TextAlignment::right:
+                x = free;
+                break;
+            case TextAlignment::center:
+                x = free / 2;
+                break;
+            case TextAlignment::natural:
+                x = rtl ? free : 0;
+                break;
+        }
+        line.frame.origin.x = x;
+    }
+    impl_ = std::move(impl);
+}
+
+Size TextLayout::size() const {
+    return impl_->size;
+}
+
+Rect TextLayout::boundingRect() const {
+    return Rect{0, 0, std::ceil(impl_->size.width - 1e-9), std::ceil(impl_->size.height - 1e-9)};
+}
+
+const std::vector<TextLayout::Line>& TextLayout::lines() const {
+    return impl_->lines;
+}
+
+bool TextLayout::isTruncated() const {
+    return impl_->truncated;
+}
+
+double TextLayout::alignmentWidth() const {
+    return impl_->alignmentWidth;
+}
+
+int TextLayout::unknownGlyphCount() const {
+    if (!impl_->layout) return 0;
+    std::lock_guard lock(detail::textMutex());
+    return pango_layout_get_unknown_glyphs_count(impl_->layout);
+}
+
+std::vector<std::string> TextLayout::fontFamiliesUsed() const {
+    std::vector<std::string> families;
+    std::lock_guard lock(detail::textMutex());
+    for (PangoLayoutLine* line : impl_->pangoLines) {
+        for (GSList* run = line->runs; run; run = run->next) {
+            const auto* item = static_cast<PangoGlyphItem*>(run->data);
+            if (!item->item->analysis.font) continue;
+            PangoFontDescription* description = pango_font_describe(item->item->analysis.font);
+            const char* family = pango_font_description_get_family(description);
+            families.emplace_back(family ? family : "");
+            pango_font_description_free(description);
+        }
+    }
+    return families;
+}
+
+void detail::drawAttachmentShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer) {
+    if (doPath || !attr->data) return;
+    const auto* attachment = static_cast<const TextAttachment*>(attr->data);
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    const Rect box{x + attr->logical_rect.x / kPangoUnits, y + attr->logical_rect.y / kPangoUnits,
+                   attr->logical_rect.width / kPangoUnits, attr->logical_rect.height / kPangoUnits};
+    detail::ImagePixels::paint(cr, attachment->image, box);
+}
+
+void detail::drawTextLayout(cairo_t* cr, const TextLayout& layout, Point origin) {
+    const TextLayout::Impl& impl = TextLayoutAccess::impl(layout);
+    if (impl.lines.empty()) return;
+    std::lock_guard lock(textMutex());
+    // Text without a colour attribute is black, as on the platform.
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    for (std::size_t i = 0; i < impl.lines.size(); ++i) {
+        const TextLayout::Line& line = impl.lines[i];
+        cairo_move_to(cr, origin.x + line.frame.minX() + impl.drawOffsetX[i], origin.y + line.baseline);
+        pango_cairo_show_layout_line(cr, impl.pangoLines[i]);
+    }
+}
+
+}  // namespace gfx

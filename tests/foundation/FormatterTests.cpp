@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "foundation/DateFormatter.h"
+#include "foundation/Error.h"
+#include "foundation/Locale.h"
+#include "foundation/MeasurementFormatter.h"
+#include "foundation/NumberFormatter.h"
+#include "foundation/TimeZone.h"
+
+namespace {
+
+using foundation::DateFormatter;
+using foundation::Locale;
+using foundation::NumberFormatter;
+using foundation::TimeZone;
+
+TEST(NumberFormatterTest, CurrencyFollowsLocaleCodeAndSymbolOverride) {
+    NumberFormatter f;
+    f.setNumberStyle(NumberFormatter::Style::currency);
+    f.setLocale(Locale("ko_KR"));
+    EXPECT_EQ(f.currencyCode(), "KRW");
+    EXPECT_EQ(f.string(1234.56), "₩1,235");
+    f.setCurrencyCode("USD");
+    EXPECT_EQ(f.currencySymbol(), "US$");
+    EXPECT_EQ(f.string(1234.56), "US$1,234.56");
+
+    f.setLocale(Locale("en-US"));
+    EXPECT_EQ(f.string(1234.56), "$1,234.56");
+    f.setCurrencyCode("BTC");
+    f.setCurrencySymbol("Ƀ");
+    EXPECT_EQ(f.currencySymbol(), "Ƀ");
+    EXPECT_NE(f.string(2.5)->find("Ƀ"), std::string::npos);
+    f.setCurrencySymbol(std::nullopt);
+    f.setCurrencyCode("USD");
+    EXPECT_EQ(f.string(2.5), "$2.50");
+
+    f.setCurrencyCode("US");  // not a code: no text
+    EXPECT_EQ(f.string(1.0), std::nullopt);
+}
+
+TEST(NumberFormatterTest, DecimalDigitsGroupingAndExactIntegers) {
+    NumberFormatter f;
+    f.setLocale(Locale("en_US"));
+    f.setNumberStyle(NumberFormatter::Style::none);
+    EXPECT_EQ(f.string(1234.5), "1234");  // half-even rounding, no grouping
+    f.setNumberStyle(NumberFormatter::Style::decimal);
+    f.setMaximumFractionDigits(3);
+    f.setMinimumFractionDigits(3);
+    EXPECT_EQ(f.string(1234.5), "1,234.500");
+    f.setMaximumFractionDigits(0);
+    EXPECT_EQ(f.minimumFractionDigits(), 0);
+    EXPECT_EQ(f.string(2.5), "2");
+    f.setUsesGroupingSeparator(false);
+    EXPECT_EQ(f.string(1234567), "1234567");
+    f.setUsesGroupingSeparator(std::nullopt);
+    EXPECT_EQ(f.string(std::numeric_limits<std::uint64_t>::max()), "18,446,744,073,709,551,615");
+    EXPECT_EQ(f.string(std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808");
+    f.setNumberStyle(NumberFormatter::Style::percent);
+    EXPECT_EQ(f.string(0.25), "25%");
+}
+
+TEST(NumberFormatterTest, SpellOutAndOrdinalUseTheLocalesWords) {
+    NumberFormatter f;
+    f.setLocale(Locale("en_US"));
+    f.setNumberStyle(NumberFormatter::Style::spellOut);
+    EXPECT_EQ(f.string(42), "forty-two");
+    EXPECT_EQ(f.string(1.5), "one point five");
+    f.setNumberStyle(NumberFormatter::Style::ordinal);
+    EXPECT_EQ(f.string(3), "3rd");
+    EXPECT_EQ(f.string(22), "22nd");
+    f.setLocale(Locale("ko_KR"));
+    EXPECT_EQ(f.string(3), "3번째");
+    f.setNumberStyle(NumberFormatter::Style::spellOut);
+    EXPECT_EQ(f.string(1234), "천이백삼십사");
+}
+
+TEST(MeasurementFormatterTest, DistanceAndMassTakeTheLocalesUnits) {
+    foundation::MeasurementFormatter f;
+    f.setLocale(Locale("ko_KR"));
+    EXPECT_EQ(f.stringFromMeters(1234), "1.2km");
+    EXPECT_EQ(f.stringFromMeters(120), "120m");
+    EXPECT_EQ(f.stringFromKilograms(70), "70kg");
+    f.setLocale(Locale("en_US"));
+    EXPECT_EQ(f.stringFromMeters(1234), "0.77 mi");
+    EXPECT_EQ(f.stringFromMeters(120), "400 ft");
+    EXPECT_EQ(f.stringFromKilograms(70.5), "155 lb");
+    f.setLocale(Locale("en_GB"));
+    f.setForPersonMassUse(true);
+    EXPECT_EQ(f.stringFromKilograms(70.5), "11 st, 1.4 lb");
+    EXPECT_EQ(f.stringFromMeters(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
+
+// 2024-03-05 12:00 in Seoul (UTC+9).
+constexpr double kMarchFifthNoonSeoul = 1709607600.0;
+
+TEST(DateFormatterTest, WritesTheGregorianDateInTheZoneEvenForAnotherCalendar) {
+    DateFormatter f;
+    f.setTimeZone(TimeZone("Asia/Seoul"));
+    f.setLocale(Locale("ko_KR"));
+    f.setDateFormat("yyyy년 MM월 dd일");
+    EXPECT_EQ(f.string(foundation::Date{kMarchFifthNoonSeoul}), "2024년 03월 05일");
+
+    f.setLocale(Locale("ja_JP@calendar=japanese"));
+    f.setDateFormat("y/MM/dd");
+    EXPECT_EQ(f.string(foundation::Date{kMarchFifthNoonSeoul}), "2024/03/05");
+
+    f.setTimeZone(TimeZone("America/Los_Angeles"));
+    EXPECT_EQ(f.string(foundation::Date{kMarchFifthNoonSeoul}), "2024/03/04");
+}
+
+TEST(DateFormatterTest, ParsesOnlyTextThePatternCoversAndRefusesBadSettings) {
+    DateFormatter f;
+    f.setTimeZone(TimeZone("Asia/Seoul"));
+    f.setLocale(Locale("en_US_POSIX"));
+    f.setDateFormat("yyyy-MM-dd HH:mm");
+    EXPECT_EQ(f.date("2024-03-05 12:00"), foundation::Date{kMarchFifthNoonSeoul});
+    EXPECT_EQ(f.date("2024-03-05 12:00 extra"), std::nullopt);
+    EXPECT_EQ(f.date("2024-13-05 12:00"), std::nullopt);
+    EXPECT_EQ(f.date(""), std::nullopt);
+
+    EXPECT_THROW(TimeZone("Mars/Olympus_Mons"), foundation::Error);
+}
+
+TEST(LocaleTest, DisplayNamesAndSettableCurrentLocale) {
+    EXPECT_EQ(Locale("ko").localizedString("ko"), "한국어");
+    EXPECT_EQ(Locale("en").localizedString("zh-Hans"), "Chinese (Simplified)");
+    EXPECT_EQ(Locale("ko").localizedString("en"), "영어");
+    EXPECT_EQ(Locale("en").localizedString("zz"), std::nullopt);
+    EXPECT_EQ(Locale("zh-Hans-CN").identifier(), "zh_Hans_CN");
+    EXPECT_EQ(Locale("zh-Hans-CN").languageTag(), "zh-Hans-CN");
+
+    Locale saved = Locale::current();
+    Locale::setCurrent(Locale("ko_KR"));
+    EXPECT_EQ(Locale::current().identifier(), "ko_KR");
+    EXPECT_EQ(NumberFormatter().locale().identifier(), "ko_KR");
+    Locale::setCurrent(saved);
+}
+
+}  // namespace

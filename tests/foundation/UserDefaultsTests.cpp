@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+
+#include "FoundationTestSupport.h"
+#include "foundation/Application.h"
+#include "foundation/Bundle.h"
+#include "foundation/Error.h"
+#include "foundation/PropertyList.h"
+#include "foundation/UserDefaults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using foundation::UserDefaults;
+using foundation::Value;
+
+// A host with its own main bundle (identifier com.example.host) and sandbox.
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = foundation_test::freshFolder();
+        foundation_test::writeFile(root / "Host.app" / "Info.plist",
+                                   foundation::PropertyList::serialize(
+                                       Value(Value::Dictionary{{"CFBundleIdentifier", Value("com.example.host")}})));
+        foundation::Bundle::setMainBundlePath(root / "Host.app");
+        foundation::Application::setHomeDirectory(root / "home");
+        UserDefaults::resetStandard();
+    }
+    void TearDown() override {
+        UserDefaults::resetStandard();
+        foundation::Application::setHomeDirectory({});
+        foundation::Bundle::setMainBundlePath({});
+    }
+    fs::path preferencesFile() const { return root / "home" / "Library" / "Preferences" / "com.example.host.plist"; }
+    fs::path root;
+};
+
+TEST_F(UserDefaultsTest, EveryTypeSurvivesARestart) {
+    auto defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults->filePath(), preferencesFile());
+    defaults->setString("QEVCurrentLanguageKey", "ko");
+    defaults->setBool("onboarded", true);
+    defaults->setInteger("launches", -3);
+    defaults->setDouble("ratio", 0.25);
+    defaults->setStringArray("recent", {"하나", "two"});
+    defaults->setData("blob", foundation::Data::fromString(std::string("\0\1\2", 3)));
+    defaults->setObject("nested", Value(Value::Dictionary{{"list", Value(Value::Array{Value(1), Value("x")})}}));
+    defaults->setString("gone", "soon");
+    defaults->removeObject("gone");
+    EXPECT_TRUE(defaults->synchronize());
+    ASSERT_TRUE(fs::exists(preferencesFile()));
+
+    UserDefaults::resetStandard();
+    auto restarted = UserDefaults::standard();
+    ASSERT_NE(restarted, defaults);
+    EXPECT_EQ(restarted->stringForKey("QEVCurrentLanguageKey"), "ko");
+    EXPECT_TRUE(restarted->boolForKey("onboarded"));
+    EXPECT_EQ(restarted->integerForKey("launches"), -3);
+    EXPECT_DOUBLE_EQ(restarted->doubleForKey("ratio"), 0.25);
+    EXPECT_EQ(restarted->stringArrayForKey("recent"), (std::vector<std::string>{"하나", "two"}));
+    EXPECT_EQ(restarted->dataForKey("blob"), foundation::Data::fromString(std::string("\0\1\2", 3)));
+    EXPECT_EQ(restarted->objectForKey("nested")->find("list")->arrayValue()->at(1), Value("x"));
+    EXPECT_FALSE(restarted->objectForKey("gone"));
+}
+
+TEST_F(UserDefaultsTest, GettersConvertAsThePlatformDoes) {
+    UserDefaults defaults(root / "conversions.plist");
+    defaults.setString("yes", "YES");
+    defaults.setString("number", " 42 ");
+    defaults.setString("word", "hello");
+    defaults.setInteger("seven", 7);
+    defaults.setDouble("half", 2.5);
+    defaults.setObject("mixed", Value(Value::Array{Value("a"), Value(1)}));
+
+    EXPECT_TRUE(defaults.boolForKey("yes"));
+    EXPECT_TRUE(defaults.boolForKey("seven"));
+    EXPECT_FALSE(defaults.boolForKey("word"));
+    EXPECT_FALSE(defaults.boolForKey("missing"));
+    EXPECT_EQ(defaults.integerForKey("number"), 42);
+    EXPECT_EQ(defaults.integerForKey("half"), 2);
+    EXPECT_EQ(defaults.integerForKey("word"), 0);
+    EXPECT_EQ(defaults.stringForKey("seven"), "7");
+    EXPECT_EQ(defaults.stringForKey("missing"), std::nullopt);
+    EXPECT_EQ(defaults.stringArrayForKey("mixed"), std::nullopt);
+    EXPECT_EQ(defaults.dataForKey("word"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, MalformedFileIsReportedReadAsEmptyAndKeptUntilAWriteReplacesIt) {
+    const std::string garbage = "<?xml version=\"1.0\"?><plist><dict><key>QEVCurrentLanguageKey</key>";
+    foundation_test::writeFile(preferencesFile(), garbage);
+
+    foundation_test::LogCapture log;
+    auto defaults = UserDefaults::standard();
+    EXPECT_TRUE(defaults->loadError().has_value());
+    EXPECT_TRUE(log.contains("UserDefaults"));
+    EXPECT_FALSE(defaults->stringForKey("QEVCurrentLanguageKey"));
+    EXPECT_EQ(foundation_test::readFile(preferencesFile()), garbage);  // reading does not overwrite
+
+    defaults->setString("QEVCurrentLanguageKey", "en");
+    UserDefaults::resetStandard();
+    EXPECT_EQ(UserDefaults::standard()->stringForKey("QEVCurrentLanguageKey"), "en");
+    EXPECT_FALSE(UserDefaults::standard()->loadError());
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteLosesNothingAlreadyStored) {
+    fs::path file = root / "failing.plist";
+    UserDefaults defaults(file);
+    defaults.setString("kept", "before");
+
+    // Make the next write fail part-way: a file-size limit below the new
+    // content (root ignores permissions, not this limit).
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 512;
+    bool wrote;
+    {
+        foundation_test::LogCapture log;  // nothing may reach a limited stdout file
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        defaults.setString("big", std::string(4096, 'x'));
+        wrote = defaults.synchronize();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        EXPECT_TRUE(log.contains("write failed"));
+    }
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(defaults.stringForKey("big")->size(), 4096u);  // kept in memory
+    EXPECT_EQ(UserDefaults(file).stringForKey("kept"), "before");
+    EXPECT_FALSE(UserDefaults(file).stringForKey("big"));
+    for (const auto& entry : fs::directory_iterator(root)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(file).stringForKey("big")->size(), 4096u);
+}
+
+TEST_F(UserDefaultsTest, AValueWithoutPlistFormIsRefusedAndNullRemoves) {
+    UserDefaults defaults(root / "refuse.plist");
+    defaults.setString("k", "v");
+    EXPECT_THROW(defaults.setObject("bad", Value(Value::Array{Value(nullptr)})), foundation::Error);
+    EXPECT_FALSE(defaults.objectForKey("bad"));
+    defaults.setObject("k", Value(nullptr));
+    EXPECT_FALSE(defaults.objectForKey("k"));
+}
+
+TEST_F(UserDefaultsTest, SandboxFoldersAreMadeOnDemandUnderTheChosenHome) {
+    EXPECT_EQ(foundation::Application::homeDirectory(), root / "home");
+    EXPECT_EQ(foundation::Application::documentsDirectory(), root / "home" / "Documents");
+    EXPECT_EQ(foundation::Application::libraryDirectory(), root / "home" / "Library");
+    EXPECT_EQ(foundation::Application::preferencesDirectory(), root / "home" / "Library" / "Preferences");
+    EXPECT_EQ(foundation::Application::cachesDirectory(), root / "home" / "Library" / "Caches");
+    EXPECT_TRUE(fs::is_directory(root / "home" / "Library" / "Caches"));
+
+    foundation_test::writeFile(root / "blocked", "a file where the home should be");
+    foundation::Application::setHomeDirectory(root / "blocked");
+    EXPECT_THROW(foundation::Application::libraryDirectory(), foundation::Error);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "gfx/AttributedString.h"
+#include "gfx/Error.h"
+
+using gfx::AttributedString;
+using gfx::AttributeKey;
+using gfx::Color;
+using gfx::TextAttributes;
+using gfx::TextRange;
+
+namespace {
+
+// "a😀b한" is a(1) 😀(2) b(1) 한(1) UTF-16 units, 1 + 4 + 1 + 3 bytes.
+const char* const kMixed =
+    "a\xF0\x9F\x98\x80"
+    "b\xED\x95\x9C";
+
+TEST(AttributedStringTest, CountsUtf16UnitsAndMapsThemToBytes) {
+    const AttributedString text(kMixed);
+    EXPECT_EQ(text.length(), 5u);
+    EXPECT_EQ(text.byteOffset(0), 0u);
+    EXPECT_EQ(text.byteOffset(1), 1u);
+    EXPECT_EQ(text.byteOffset(2), 1u);  // second half of the emoji: the emoji's start
+    EXPECT_EQ(text.byteOffset(3), 5u);
+    EXPECT_EQ(text.byteOffset(4), 6u);
+    EXPECT_EQ(text.byteOffset(5), 9u);
+    EXPECT_EQ(text.utf16Offset(5), 3u);
+    EXPECT_EQ(text.utf16Offset(9), 5u);
+    EXPECT_THROW(text.byteOffset(6), std::out_of_range);
+    EXPECT_EQ(AttributedString("").length(), 0u);
+}
+
+TEST(AttributedStringTest, AttributesOverUtf16RangesSplitAndMergeRuns) {
+    AttributedString text(kMixed, {.foregroundColor = Color::black()});
+    text.addAttribute(AttributeKey::foregroundColor, Color::red(), TextRange{1, 2});  // the emoji
+    text.addAttribute(AttributeKey::kern, 1.5, TextRange{1, 3});
+
+    TextRange effective;
+    EXPECT_EQ(text.attributes(0, &effective).foregroundColor, Color::black());
+    EXPECT_EQ(effective, (TextRange{0, 1}));
+    EXPECT_EQ(text.attributes(2, &effective).foregroundColor, Color::red());
+    EXPECT_EQ(effective, (TextRange{1, 2}));
+    EXPECT_EQ(text.attributes(3).foregroundColor, Color::black());
+    EXPECT_EQ(text.attributes(3).kern, 1.5);
+    EXPECT_FALSE(text.attributes(4).kern);
+    ASSERT_EQ(text.runs().size(), 4u);
+
+    // Undoing the changes merges the runs back into one.
+    text.addAttribute(AttributeKey::foregroundColor, Color::black(), TextRange{0, 5});
+    text.removeAttribute(AttributeKey::kern, TextRange{0, 5});
+    ASSERT_EQ(text.runs().size(), 1u);
+    EXPECT_EQ(text.runs()[0].range, (TextRange{0, 5}));
+
+    // setAttributes replaces everything on the range.
+    text.setAttributes(TextAttributes{}, TextRange{4, 1});
+    EXPECT_FALSE(text.attributes(4).foregroundColor);
+}
+
+TEST(AttributedStringTest, AppendShiftsRunsAndSubstringKeepsWholeCharacters) {
+    AttributedString text("😀", {.foregroundColor = Color::red()});
+    text.append("안녕", {.foregroundColor = Color::green()});
+    EXPECT_EQ(text.string(), "\xF0\x9F\x98\x80안녕");
+    EXPECT_EQ(text.length(), 4u);
+    EXPECT_EQ(text.attributes(2).foregroundColor, Color::green());
+
+    const AttributedString tail = text.substring(TextRange{2, 2});
+    EXPECT_EQ(tail.string(), "안녕");
+    EXPECT_EQ(tail.runs().size(), 1u);
+    EXPECT_EQ(tail.attributes(0).foregroundColor, Color::green());
+
+    // A range that cuts the emoji in half keeps all of it.
+    const AttributedString cut = text.substring(TextRange{1, 2});
+    EXPECT_EQ(cut.string(), "\xF0\x9F\x98\x80안");
+    EXPECT_EQ(cut.attributes(0).foregroundColor, Color::red());
+    EXPECT_EQ(cut.attributes(2).foregroundColor, Color::green());
+    EXPECT_TRUE(text.substring(TextRange{4, 0}).empty());
+}
+
+TEST(AttributedStringTest, BadRangesKeysAndTextFailClearly) {
+    AttributedString text("abc");
+    EXPECT_THROW(text.addAttribute(AttributeKey::kern, 1.0, TextRange{2, 2}), std::out_of_range);
+    EXPECT_THROW(text.substring(TextRange{4, 0}), std::out_of_range);
+    EXPECT_THROW(text.addAttribute(AttributeKey::kern, 1.0, TextRange{1, TextRange::notFound}), std::out_of_range);
+    EXPECT_THROW(text.attributes(3), std::out_of_range);
+    EXPECT_THROW(text.addAttribute(AttributeKey::font, Color::red(), TextRange{0, 1}), gfx::Error);
+    EXPECT_EQ(text.runs().size(), 1u) << "a rejected change leaves the string as it was";
+
+    // Invalid UTF-8 becomes U+FFFD: one unit per bad byte.
+    const AttributedString repaired("a\xFF\xC3");
+    EXPECT_EQ(repaired.string(), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(repaired.length(), 3u);
+}
+
+TEST(AttributedStringTest, AttachmentIsOneObjectReplacementCharacter) {
+    const gfx::Image icon = gfx::Image::fromRGBA(1, 1, std::vector<std::uint8_t>{1, 2, 3, 255});
+    const AttributedString attachment = AttributedString::withAttachment({icon, {}});
+    EXPECT_EQ(attachment.string(), "\xEF\xBF\xBC");
+    EXPECT_EQ(attachment.length(), 1u);
+    ASSERT_TRUE(attachment.attributes(0).attachment);
+    EXPECT_EQ(attachment.attributes(0).attachment->image, icon);
+}
+
+}  // namespace

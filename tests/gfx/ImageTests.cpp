@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gfx/Error.h"
+#include "gfx/Image.h"
+
+using gfx::Image;
+
+namespace {
+
+using Orientation = Image::Orientation;
+using Bytes = std::vector<std::uint8_t>;
+
+// A w x h image whose left half is red and right half blue, opaque.
+Image halvesImage(int w, int h, Orientation orientation = Orientation::up, double scale = 1) {
+    Bytes rgba;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool left = x < w / 2;
+            rgba.insert(rgba.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+        }
+    }
+    return Image::fromRGBA(w, h, rgba, scale, orientation);
+}
+
+// Every pixel different: r = x * 20, g = y * 20, alpha varying.
+Image gradientImage(int w, int h) {
+    Bytes rgba;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            rgba.insert(rgba.end(),
+                        {std::uint8_t(x * 20), std::uint8_t(y * 20), 100, std::uint8_t(x == 0 ? 128 : 255)});
+        }
+    }
+    return Image::fromRGBA(w, h, rgba);
+}
+
+bool nearPixel(Image::Pixel p, int r, int g, int b, int tolerance) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+TEST(ImageTest, SizeInPointsIsOrientedPixelSizeOverScale) {
+    EXPECT_EQ(halvesImage(30, 12, Orientation::up, 3).size(), (gfx::Size{10, 4}));
+    EXPECT_EQ(halvesImage(30, 12, Orientation::right, 3).size(), (gfx::Size{4, 10}));
+    EXPECT_EQ(halvesImage(30, 12, Orientation::leftMirrored, 2).size(), (gfx::Size{6, 15}));
+    EXPECT_EQ(Image().size(), (gfx::Size{0, 0}));
+    EXPECT_TRUE(Image().isEmpty());
+}
+
+TEST(ImageTest, PngRoundTripKeepsPixelsAndBakesOrientation) {
+    const Image original = gradientImage(6, 4);
+    const Image decoded = Image::decode(original.pngData(), 2);
+    ASSERT_EQ(decoded.pixelWidth(), 6);
+    ASSERT_EQ(decoded.pixelHeight(), 4);
+    EXPECT_EQ(decoded.scale(), 2);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const auto a = original.pixelAt(x, y);
+            const auto b = decoded.pixelAt(x, y);
+            EXPECT_EQ(a.a, b.a);
+            // Straight colour behind half alpha goes through premultiplication.
+            EXPECT_TRUE(nearPixel(b, a.r, a.g, a.b, a.a == 255 ? 0 : 2)) << x << "," << y;
+        }
+    }
+
+    // PNG readers ignore orientation, so the encoder writes the picture upright.
+    const Image rotated = Image::decode(halvesImage(8, 4, Orientation::right).pngData());
+    EXPECT_EQ(rotated.orientation(), Orientation::up);
+    ASSERT_EQ(rotated.pixelWidth(), 4);
+    ASSERT_EQ(rotated.pixelHeight(), 8);
+    EXPECT_TRUE(nearPixel(rotated.pixelAt(2, 1), 255, 0, 0, 0));  // the left (red) half turned to the top
+    EXPECT_TRUE(nearPixel(rotated.pixelAt(2, 6), 0, 0, 255, 0));
+}
+
+TEST(ImageTest, JpegRoundTripKeepsPixelsWithinToleranceAndOrientationAsExif) {
+    const Image original = halvesImage(64, 32, Orientation::right);
+    const Bytes jpeg = original.jpegData(0.9);
+    const Image decoded = Image::decode(jpeg, 3);
+    EXPECT_EQ(decoded.orientation(), Orientation::right);
+    EXPECT_EQ(decoded.scale(), 3);
+    ASSERT_EQ(decoded.pixelWidth(), 64);
+    ASSERT_EQ(decoded.pixelHeight(), 32);
+    EXPECT_TRUE(nearPixel(decoded.pixelAt(10, 16), 255, 0, 0, 12));
+    EXPECT_TRUE(nearPixel(decoded.pixelAt(54, 16), 0, 0, 255, 12));
+    EXPECT_EQ(decoded.pixelAt(10, 16).a, 255);
+
+    // Lower quality gives a smaller file; the mapping stays inside libjpeg's range.
+    EXPECT_LT(halvesImage(64, 32).jpegData(0.1).size(), halvesImage(64, 32).jpegData(1.0).size());
+    EXPECT_NO_THROW(halvesImage(8, 8).jpegData(-3));
+    EXPECT_NO_THROW(halvesImage(8, 8).jpegData(7));
+}
+
+// An Exif APP1 segment holding an IFD with `entries` (tag, type, value),
+// in the given byte order, and with the IFD at `ifdOffset`.
+Bytes exifSegment(bool bigEndian, std::vector<std::array<std::uint16_t, 3>> entries, std::uint32_t ifdOffset = 8,
+                  std::size_t truncateTo = 0) {
+    Bytes tiff;
+    auto u16 = [&](std::uint16_t v) {
+        if (bigEndian) {
+            tiff.insert(tiff.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+        } else {
+            tiff.insert(tiff.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+        }
+    };
+    auto u32 = [&](std::uint32_t v) {
+        if (bigEndian) {
+            u16(std::uint16_t(v >> 16));
+            u16(std::uint16_t(v));
+        } else {
+            u16(std::uint16_t(v));
+            u16(std::uint16_t(v >> 16));
+        }
+    };
+    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<std::uint8_t>{'M', 'M'}
+                                      : std::initializer_list<std::uint8_t>{'I', 'I'});
+    u16(42);
+    u32(ifdOffset);
+    u16(std::uint16_t(entries.size()));
+    for (const auto& e : entries) {
+        u16(e[0]);
+        u16(e[1]);
+        u32(1);
+        u16(e[2]);
+        u16(0);
+    }
+    u32(0);
+    if (truncateTo) tiff.resize(truncateTo);
+    Bytes segment{0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    const std::size_t length = segment.size() - 2;
+    segment[2] = std::uint8_t(length >> 8);
+    segment[3] = std::uint8_t(length);
+    return segment;
+}
+
+TEST(ImageTest, ExifOrientationIsReadDefensively) {
+    const Bytes plain = halvesImage(16, 8).jpegData(0.8);
+    struct Case {
+        const char* name;
+        Bytes segment;
+        Orientation expected;
+    };
+    const Case cases[] = {
+        {"little-endian, tag after others", exifSegment(false, {{0x010F, 2, 0}, {0x0112, 3, 8}}), Orientation::left},
+        {"big-endian", exifSegment(true, {{0x0112, 3, 3}}), Orientation::down},
+        {"mirrored", exifSegment(true, {{0x0112, 3, 5}}), Orientation::leftMirrored},
+        {"value out of range", exifSegment(true, {{0x0112, 3, 9}}), Orientation::up},
+        {"wrong type", exifSegment(true, {{0x0112, 4, 6}}), Orientation::up},
+        {"IFD offset past the end", exifSegment(false, {{0x0112, 3, 6}}, 4000), Orientation::up},
+        {"entry cut short", exifSegment(false, {{0x0112, 3, 6}}, 0, 14), Orientation::up},
+    };
+    for (const Case& c : cases) {
+        Bytes jpeg = plain;
+        jpeg.insert(jpeg.begin() + 2, c.segment.begin(), c.segment.end());
+        Image decoded;
+        ASSERT_NO_THROW(decoded = Image::decodeJPEG(jpeg)) << c.name;
+        EXPECT_EQ(decoded.orientation(), c.expected) << c.name;
+    }
+    // A segment length running past the data stops the walk; the decoder
+    // then fails cleanly or reads the picture upright.
+    Bytes lying = plain;
+    const Bytes bogus{0xFF, 0xE1, 0xFF, 0xFF, 'E', 'x', 'i', 'f', 0, 0};
+    lying.insert(lying.begin() + 2, bogus.begin(), bogus.end());
+    try {
+        EXPECT_EQ(Image::decodeJPEG(lying).orientation(), Orientation::up);
+    } catch (const gfx::Error&) {
+    }
+}
+
+TEST(ImageTest, OrientationTurnsThePictureWhenDrawn) {
+    struct Case {
+        Orientation orientation;
+        int width, height;         // upright pixel size
+        gfx::Point redAt, blueAt;  // sample points in the upright picture
+    };
+    // Stored: 8 x 4, left half red, right half blue.
+    const Case cases[] = {
+        {Orientation::up, 8, 4, {1, 2}, {6, 2}},
+        {Orientation::down, 8, 4, {6, 2}, {1, 2}},
+        {Orientation::upMirrored, 8, 4, {6, 2}, {1, 2}},
+        {Orientation::right, 4, 8, {2, 1}, {2, 6}},
+        {Orientation::left, 4, 8, {2, 6}, {2, 1}},
+        {Orientation::leftMirrored, 4, 8, {2, 1}, {2, 6}},
+        {Orientation::rightMirrored, 4, 8, {2, 6}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        const Image upright = halvesImage(8, 4, c.orientation).normalized();
+        ASSERT_EQ(upright.pixelWidth(), c.width);
+        ASSERT_EQ(upright.pixelHeight(), c.height);
+        EXPECT_TRUE(nearPixel(upright.pixelAt(int(c.redAt.x), int(c.redAt.y)), 255, 0, 0, 1))
+            << static_cast<int>(c.orientation);
+        EXPECT_TRUE(nearPixel(upright.pixelAt(int(c.blueAt.x), int(c.blueAt.y)), 0, 0, 255, 1))
+            << static_cast<int>(c.orientation);
+    }
+}
+
+TEST(ImageTest, CropRoundsOutwardClipsAndGivesNothingWhenEmpty) {
+    const Image image = gradientImage(10, 10).withScale(2).withOrientation(Orientation::down);
+    const auto inside = image.cropped(gfx::Rect{2.5, 3.2, 4, 4});
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->pixelWidth(), 5);   // 2.5...6.5 → 2...7
+    EXPECT_EQ(inside->pixelHeight(), 5);  // 3.2...7.2 → 3...8
+    EXPECT_EQ(inside->pixelAt(0, 0), image.pixelAt(2, 3));
+    EXPECT_EQ(inside->pixelAt(4, 4), image.pixelAt(6, 7));
+    EXPECT_EQ(inside->scale(), 2);
+    EXPECT_EQ(inside->orientation(), Orientation::down);
+
+    const auto edge = image.cropped(gfx::Rect{8, 8, 10, 10});
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->pixelWidth(), 2);
+    EXPECT_EQ(edge->pixelHeight(), 2);
+    EXPECT_EQ(edge->pixelAt(1, 1), image.pixelAt(9, 9));
+
+    const auto flipped = image.cropped(gfx::Rect{5, 5, -2, -2});
+    ASSERT_TRUE(flipped);
+    EXPECT_EQ(flipped->pixelAt(0, 0), image.pixelAt(3, 3));
+
+    EXPECT_FALSE(image.cropped(gfx::Rect{20, 20, 5, 5}));
+    EXPECT_FALSE(image.cropped(gfx::Rect{1, 1, 0, 5}));
+    EXPECT_FALSE(image.cropped(gfx::Rect::null()));
+    EXPECT_FALSE(Image().cropped(gfx::Rect{0, 0, 1, 1}));
+}
+
+TEST(ImageTest, ScaleToFitKeepsAspectOnOneAxis) {
+    struct Case {
+        gfx::Size image, target, expected;
+    };
+    const Case cases[] = {
+        {{200, 100}, {100, 100}, {100, 50}},
+        {{200, 100}, {400, 400}, {400, 200}},
+        {{100, 200}, {50, 50}, {25, 50}},
+    };
+    for (const Case& c : cases) {
+        const Image source = halvesImage(int(c.image.width), int(c.image.height));
+        const Image fitted = source.scaledToFit(c.target, 3);
+        EXPECT_EQ(fitted.size(), c.expected);
+        EXPECT_EQ(fitted.scale(), 3);
+        EXPECT_EQ(fitted.pixelWidth(), int(c.expected.width * 3));
+    }
+    EXPECT_TRUE(halvesImage(4, 4).scaledToFit({0, 10}, 1).isEmpty());
+}
+
+TEST(ImageTest, TemplateTintKeepsAlphaAndTakesTheColour) {
+    Bytes rgba{10, 20, 30, 255, 200, 100, 50, 128, 0, 0, 0, 0};
+    const Image icon = Image::fromRGBA(3, 1, rgba).withRenderingMode(Image::RenderingMode::alwaysTemplate);
+    EXPECT_TRUE(icon.isTemplate());
+    const Image tinted = icon.tinted(gfx::Color(0, 1, 0, 1));
+    EXPECT_FALSE(tinted.isTemplate());
+    EXPECT_EQ(tinted.pixelAt(0, 0), (Image::Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(tinted.pixelAt(1, 0).a, 128);
+    EXPECT_TRUE(nearPixel(tinted.pixelAt(1, 0), 0, 255, 0, 1));
+    EXPECT_EQ(tinted.pixelAt(2, 0).a, 0);
+    // A half-transparent tint halves the alpha.
+    EXPECT_NEAR(icon.tinted(gfx::Color(0, 0, 1, 0.5)).pixelAt(0, 0).a, 128, 1);
+}
+
+TEST(ImageTest, SvgRendersAtTheRequestedScale) {
+    const std::string sized =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20">)"
+        R"(<rect width="10" height="10" fill="#ff0000"/><rect y="10" width="10" height="10" fill="#0000ff"/></svg>)";
+    const Image image = Image::decode(Bytes(sized.begin(), sized.end()), 2);
+    EXPECT_EQ(image.size(), (gfx::Size{10, 20}));
+    EXPECT_EQ(image.pixelWidth(), 20);
+    EXPECT_EQ(image.pixelHeight(), 40);
+    EXPECT_EQ(image.pixelAt(10, 5), (Image::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(image.pixelAt(10, 35), (Image::Pixel{0, 0, 255, 255}));
+
+    const std::string viewBoxOnly =
+        "\n  "
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><circle cx="2" cy="1" r="1"/></svg>)";
+    const Image icon = Image::decode(Bytes(viewBoxOnly.begin(), viewBoxOnly.end()), 3);
+    EXPECT_EQ(icon.size(), (gfx::Size{4, 2}));
+    EXPECT_EQ(icon.pixelAt(6, 3).a, 255);  // centre of the circle
+    EXPECT_EQ(icon.pixelAt(0, 0).a, 0);
+}
+
+TEST(ImageTest, BadDataGivesAClearError) {
+    const Bytes png = halvesImage(8, 8).pngData();
+    const Bytes jpeg = halvesImage(8, 8).jpegData(0.8);
+    struct Case {
+        const char* name;
+        Bytes data;
+        const char* messagePart;
+    };
+    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const Case cases[] = {
+        {"empty", {}, "neither PNG, JPEG nor SVG"},
+        {"text", text("hello"), "neither PNG, JPEG nor SVG"},
+        {"truncated PNG", Bytes(png.begin(), png.begin() + 40), "PNG"},
+        {"PNG signature then junk",
+         [] {
+             Bytes b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+             b.resize(64, 0xAB);
+             return b;
+         }(),
+         "PNG"},
+        {"truncated JPEG header", Bytes(jpeg.begin(), jpeg.begin() + 30), "JPEG"},
+        {"JPEG start then junk",
+         [] {
+             Bytes b{0xFF, 0xD8, 0xFF};
+             b.resize(64, 0x11);
+             return b;
+         }(),
+         "JPEG"},
+        {"broken SVG", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\"><rect"), "SVG"},
+        {"SVG without size", text(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>)"), "SVG"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Image::decode(c.data);
+            ADD_FAILURE() << c.name << ": decoded";
+        } catch (const gfx::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(Image::fromRGBA(2, 2, Bytes(15)), gfx::Error);
+    EXPECT_THROW(Image::decodePNG(png, 0), gfx::Error);
+    try {
+        Image::fromFile("/nonexistent/icon.png");
+        ADD_FAILURE() << "opened a missing file";
+    } catch (const gfx::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/icon.png"), std::string::npos);
+    }
+    EXPECT_THROW(Image().pixelAt(0, 0), std::out_of_range);
+    EXPECT_THROW(halvesImage(2, 2).pixelAt(2, 0), std::out_of_range);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gfx/AttributedString.h"
+#include "gfx/TextLayout.h"
+
+using gfx::AttributedString;
+using gfx::Font;
+using gfx::ParagraphStyle;
+using gfx::TextLayout;
+using gfx::TextLayoutOptions;
+
+namespace {
+
+// Pango's own answer for text in DejaVu Sans at `size` points, from a font
+// map of its own with the same fixed settings (72 dpi, no hinting).
+struct PangoReference {
+    double width = 0;
+    double height = 0;
+    int lines = 0;
+};
+
+PangoReference pangoMeasure(const std::string& text, double size, double wrapWidth = -1) {
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
+    PangoContext* context = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    if (wrapWidth > 0) {
+        pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    PangoReference result{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE,
+                          pango_layout_get_line_count(layout)};
+    pango_font_description_free(description);
+    g_object_unref(layout);
+    g_object_unref(context);
+    g_object_unref(map);
+    return result;
+}
+
+Font dejaVu(double size) {
+    return Font::named("DejaVuSans", size);
+}
+
+TEST(TextLayoutTest, MeasuresWhatPangoMeasures) {
+    const std::string text = "Hello, world! The quick brown fox.";
+    const PangoReference reference = pangoMeasure(text, 17);
+    const TextLayout layout(text, dejaVu(17));
+    EXPECT_NEAR(layout.size().width, reference.width, 1e-6);
+    EXPECT_NEAR(layout.size().height, reference.height, 1e-6);
+    EXPECT_EQ(layout.lineCount(), 1);
+    // The bounding rectangle is the used size rounded up, as the platform reports it.
+    EXPECT_EQ(layout.boundingRect(), (gfx::Rect{0, 0, std::ceil(reference.width), std::ceil(reference.height)}));
+
+    TextLayoutOptions narrow;
+    narrow.width = 120;
+    const PangoReference wrapped = pangoMeasure(text, 17, 120);
+    const TextLayout multi(text, dejaVu(17), narrow);
+    EXPECT_EQ(multi.lineCount(), wrapped.lines);
+    EXPECT_GT(multi.lineCount(), 1);
+    EXPECT_NEAR(multi.size().height, wrapped.height, 1e-6);
+    for (const auto& line : multi.lines()) EXPECT_LE(line.frame.width(), 120);
+}
+
+TEST(TextLayoutTest, EmptyTextHasNoLinesAndNoSize) {
+    const TextLayout empty("", dejaVu(17));
+    EXPECT_EQ(empty.lineCount(), 0);
+    EXPECT_EQ(empty.boundingRect(), (gfx::Rect{0, 0, 0, 0}));
+    EXPECT_EQ(TextLayout().lineCount(), 0);
+}
+
+TEST(TextLayoutTest, LinesCoverTheTextInUtf16Units) {
+    // Emoji are two UTF-16 units, Hangul one; the ranges must add up to the
+    // UTF-16 length however Pango split the bytes.
+    const AttributedString text("송금 😀 완료 😀😀 확인했습니다 감사합니다 😀", {.font = dejaVu(17)});
+    TextLayoutOptions options;
+    options.width = 60;
+    const TextLayout layout(text, options);
+    ASSERT_GT(layout.lineCount(), 2);
+    std::size_t next = 0;
+    for (const auto& line : layout.lines()) {
+        EXPECT_EQ(line.range.location, next);
+        next = line.range.end();
+    }
+    EXPECT_EQ(next, text.length());
+}
+
+TEST(TextLayoutTest, TruncationKeepsTheLineLimitAndEndsInAnEllipsis) {
+    const std::string text = "The quick brown fox jumps over the lazy dog again and again and again";
+    ParagraphStyle tail;
+    tail.lineBreakMode = gfx::LineBreakMode::byTruncatingTail;
+    TextLayoutOptions twoLines;
+    twoLines.width = 100;
+    twoLines.maximumNumberOfLines = 2;
+    const TextLayout truncated(text, dejaVu(17), twoLines, tail);
+    EXPECT_EQ(truncated.lineCount(), 2);
+    EXPECT_TRUE(truncated.isTruncated());
+    EXPECT_LE(truncated.size().width, 100);
+
+    ParagraphStyle clip;
+    clip.lineBreakMode = gfx::LineBreakMode::byWordWrapping;
+    const TextLayout clipped(text, dejaVu(17), twoLines, clip);
+    EXPECT_EQ(clipped.lineCount(), 2);
+    EXPECT_TRUE(clipped.isTruncated());
+
+    // Without a line limit the truncating mode still wraps everything.
+    TextLayoutOptions unlimited;
+    unlimited.width = 100;
+    const TextLayout all(text, dejaVu(17), unlimited, tail);
+    EXPECT_GT(all.lineCount(), 2);
+    EXPECT_FALSE(all.isTruncated());
+
+    // One clipping line does not wrap: the text runs past the width.
+    TextLayoutOptions oneLine;
+    oneLine.width = 100;
+    oneLine.maximumNumberOfLines = 1;
+    const TextLayout single(text, dejaVu(17), oneLine, clip);
+    EXPECT_EQ(single.lineCount(), 1);
+    EXPECT_GT(single.size().width, 100);
+}
+
+TEST(TextLayoutTest, LineHeightMultipleSpacingAndBoundsStackLines) {
+    const std::string twoParagraphs = "First\nSecond";
+    const TextLayout natural(twoParagraphs, dejaVu(20));
+    ASSERT_EQ(natural.lineCount(), 2);
+    const double lineHeight = natural.lines()[0].frame.height();
+
+    ParagraphStyle doubled;
+    doubled.lineHeightMultiple = 2;
+    const TextLayout tall(twoParagraphs, dejaVu(20), {}, doubled);
+    EXPECT_NEAR(tall.size().height, 4 * lineHeight, 1e-9);
+    // The extra height goes above the text: the baseline moves down by it.
+    EXPECT_NEAR(tall.lines()[0].baseline - natural.lines()[0].baseline, lineHeight, 1e-9);
+
+    ParagraphStyle spaced;
+    spaced.lineSpacing = 10;
+    const TextLayout gapped(twoParagraphs, dejaVu(20), {}, spaced);
+    EXPECT_NEAR(gapped.size().height, 2 * lineHeight + 10, 1e-9);  // between lines only
+    EXPECT_NEAR(gapped.lines()[1].frame.minY(), lineHeight + 10, 1e-9);
+
+    ParagraphStyle bounded;
+    bounded.minimumLineHeight = 40;
+    bounded.maximumLineHeight = 50;
+    bounded.lineHeightMultiple = 5;
+    const TextLayout clamped(twoParagraphs, dejaVu(20), {}, bounded);
+    EXPECT_NEAR(clamped.lines()[0].frame.height(), 50, 1e-9);
+    ParagraphStyle minimum;
+    minimum.minimumLineHeight = 40;
+    EXPECT_NEAR(TextLayout("x", dejaVu(20), {}, minimum).size().height, 40, 1e-9);
+}
+
+TEST(TextLayoutTest, AlignmentPlacesEachLineInTheWidth) {
+    TextLayoutOptions options;
+    options.width = 300;
+    struct Case {
+        gfx::TextAlignment alignment;
+        double expectedX;  // as a fraction of the free space
+    };
+    const Case cases[] = {{gfx::TextAlignment::left, 0},
+                          {gfx::TextAlignment::natural, 0},
+                          {gfx::TextAlignment::center, 0.5},
+                          {gfx::TextAlignment::right, 1}};
+    for (const Case& c : cases) {
+        ParagraphStyle style;
+        style.alignment = c.alignment;
+        const TextLayout layout("Short", dejaVu(17), options, style);
+        const auto& line = layout.lines().at(0);
+        EXPECT_NEAR(line.frame.minX(), (300 - line.frame.width()) * c.expectedX, 1e-9) << static_cast<int>(c.alignment);
+        EXPECT_EQ(layout.alignmentWidth(), 300);
+    }
+}
+
+TEST(TextLayoutTest, KerningWidensByTheAddedSpace) {
+    AttributedString plain("ABCDE", {.font = dejaVu(17)});
+    AttributedString kerned = plain;
+    kerned.addAttribute(gfx::AttributeKey::kern, 2.0, {0, 5});
+    // Four gaps between five letters.
+    const double added = TextLayout(kerned).size().width - TextLayout(plain).size().width;
+    EXPECT_NEAR(added, 8, 0.01);
+}
+
+TEST(TextLayoutTest, AttachmentTakesItsBoundsInTheLine) {
+    const gfx::Image icon = gfx::Image::fromRGBA(2, 2, std::vector<std::uint8_t>(16, 255), 1);
+    AttributedString text("a", {.font = dejaVu(10)});
+    text.append(AttributedString::withAttachment({icon, gfx::Rect{0, 0, 30, 40}}));
+    const TextLayout layout(text);
+    EXPECT_NEAR(layout.size().width, TextLayout("a", dejaVu(10)).size().width + 30, 1e-6);
+    EXPECT_GE(layout.size().height, 40);
+}
+
+TEST(TextLayoutTest, MeasuringFromSeveralThreadsAgrees) {
+    // Pango is not thread-safe; the layer serialises it. Four threads, a
+    // bounded number of layouts each.
+    const double expected = TextLayout("동시에 잰 글자 中文", dejaVu(15)).size().width;
+    std::vector<double> widths(4 * 25);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&widths, t] {
+            for (int i = 0; i < 25; ++i) {
+                widths[std::size_t(t) * 25 + i] = TextLayout("동시에 잰 글자 中文", dejaVu(15)).size().width;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (double w : widths) EXPECT_EQ(w, expected);
+}
+
+}  // namespace

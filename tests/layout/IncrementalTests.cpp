@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "layout/Solver.h"
+
+namespace {
+
+// Total violation per priority level, highest first: the quantity the solver
+// minimises lexicographically. Optimal values need not be unique, this is.
+std::map<double, double, std::greater<>> violationByLevel(const std::vector<layout::Constraint>& constraints) {
+    std::map<double, double, std::greater<>> out;
+    for (const layout::Constraint& c : constraints) out[c.strength().priority()] += c.violation();
+    return out;
+}
+
+// Random add / remove / constant changes on one solver, checked after every
+// step against a solver built from scratch with the same constraints: the
+// required ones must hold, and every level's violation must be as small.
+TEST(IncrementalTest, MatchesAFreshSolveAfterEveryChange) {
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto amount = [&](int low, int high) { return static_cast<double>(low + pick(high - low + 1)); };
+
+    std::vector<layout::Variable> vars;
+    for (int i = 0; i < 6; ++i) vars.emplace_back("v" + std::to_string(i));
+
+    // Always satisfiable together: every variable in [0, 1000], and ordered
+    // with gaps that add up to less than the range.
+    std::vector<layout::Constraint> fixed;
+    for (int i = 0; i < 6; ++i) {
+        fixed.push_back(vars[i] >= 0);
+        fixed.push_back(vars[i] <= 1000);
+        if (i > 0) fixed.push_back(vars[i - 1] + 20 <= vars[i]);
+    }
+    const std::vector<double> priorities = {250, 300, 500, 750, 999};
+
+    layout::Solver solver;
+    for (const layout::Constraint& c : fixed) solver.addConstraint(c);
+    std::vector<layout::Constraint> live = fixed;
+
+    for (int step = 0; step < 400; ++step) {
+        int action = pick(10);
+        if (action < 5 || live.size() <= fixed.size()) {
+            const layout::Variable& a = vars[pick(6)];
+            const layout::Variable& b = vars[pick(6)];
+            double k = amount(-200, 1200);
+            double p = priorities[pick(5)];
+            layout::Constraint c = pick(3) == 0   ? (a == k) | p
+                                   : pick(2) == 0 ? (a - 0.5 * b == k / 2) | p
+                                                  : (a + b >= k) | p;
+            solver.addConstraint(c);
+            live.push_back(c);
+        } else if (action < 8) {
+            std::size_t index = fixed.size() + pick(static_cast<int>(live.size() - fixed.size()));
+            solver.removeConstraint(live[index]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(index));
+        } else {
+            // Preferences take any constant; a required gap may be refused.
+            std::size_t index = pick(static_cast<int>(live.size()));
+            double k = live[index].strength().isRequired() ? amount(-100, 200) : amount(-200, 1200);
+            try {
+                solver.setConstant(live[index], k);
+            } catch (const layout::UnsatisfiableConstraint&) {
+                EXPECT_TRUE(live[index].strength().isRequired());
+            }
+        }
+
+        solver.updateVariables();
+        for (const layout::Constraint& c : live) {
+            if (c.strength().isRequired()) {
+                ASSERT_NEAR(c.violation(), 0, 1e-7) << "step " << step << c.toString();
+            }
+        }
+        auto incremental = violationByLevel(live);
+
+        layout::Solver fresh;
+        for (const layout::Constraint& c : live) fresh.addConstraint(c);
+        fresh.updateVariables();
+        auto expected = violationByLevel(live);
+        ASSERT_EQ(incremental.size(), expected.size());
+        for (auto [priority, violation] : expected) {
+            ASSERT_NEAR(incremental[priority], violation, 1e-6) << "step " << step << " level " << priority;
+        }
+    }
+}
+
+}  // namespace
