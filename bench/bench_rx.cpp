@@ -26,16 +26,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 template <class Relay>
 void relayMapFilterSubscribe(benchmark::State& state, Relay relay) {
     long long sum = 0;
-    auto subscription = (relay | rx::map([](int v) { return v * 3; }) | rx::filter([](int v) { return (v & 1) == 0; }))
-                            .subscribe([&sum](int v) { sum += v; });
+    auto subscription = (relay | rx::map([](int v) { return v * 3; }) | rx::filter([](int v) {
+                             return (v & 1) == 0;
+                         })).subscribe([&sum](int v) { sum += v; });
     int value = 0;
     const long long before = allocations.load();
     for (auto _ : state) {
@@ -86,8 +91,7 @@ void BM_SubscribeAndDisposeChain(benchmark::State& state) {
     }
     const long long allocated = allocations.load() - before;
     benchmark::DoNotOptimize(sum);
-    state.counters["allocs/subscription"] =
-        static_cast<double>(allocated) / static_cast<double>(state.iterations());
+    state.counters["allocs/subscription"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SubscribeAndDisposeChain);
 

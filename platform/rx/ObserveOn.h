@@ -48,9 +48,15 @@ private:
                 queue_.pop_front();
             }
             switch (event->kind()) {
-                case Event<T>::Kind::next: down_.onNext(*event->element()); break;
-                case Event<T>::Kind::error: down_.onError(event->error()); break;
-                case Event<T>::Kind::completed: down_.onCompleted(); break;
+                case Event<T>::Kind::next:
+                    down_.onNext(*event->element());
+                    break;
+                case Event<T>::Kind::error:
+                    down_.onError(event->error());
+                    break;
+                case Event<T>::Kind::completed:
+                    down_.onCompleted();
+                    break;
             }
         }
     }

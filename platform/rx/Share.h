@@ -38,16 +38,15 @@ public:
         subject->subscribe(down);
         if (!connect) return;
 
-        Subscriber<T> connection(Observer<T>::make(
-            [subject](const T& v) { subject->onNext(v); },
-            [weak, subject](Error e) {
-                if (auto self = weak.lock()) self->ended(subject);
-                subject->onError(std::move(e));
-            },
-            [weak, subject] {
-                if (auto self = weak.lock()) self->ended(subject);
-                subject->onCompleted();
-            }));
+        Subscriber<T> connection(Observer<T>::make([subject](const T& v) { subject->onNext(v); },
+                                                   [weak, subject](Error e) {
+                                                       if (auto self = weak.lock()) self->ended(subject);
+                                                       subject->onError(std::move(e));
+                                                   },
+                                                   [weak, subject] {
+                                                       if (auto self = weak.lock()) self->ended(subject);
+                                                       subject->onCompleted();
+                                                   }));
         {
             std::lock_guard lock(mutex_);
             if (subject_ == subject) connection_ = connection.disposable();

@@ -71,8 +71,9 @@ TEST_F(CombiningTest, CombineLatestOfEightAndOfAnArray) {
     for (int i = 0; i < 8; ++i) relays.emplace_back(i);
     std::vector<int> sums;
     rx::DisposeBag bag;
-    rx::combineLatest(relays[0], relays[1], relays[2], relays[3], relays[4], relays[5], relays[6], relays[7],
-                      [](int a, int b, int c, int d, int e, int f, int g, int h) { return a + b + c + d + e + f + g + h; })
+    rx::combineLatest(
+        relays[0], relays[1], relays[2], relays[3], relays[4], relays[5], relays[6], relays[7],
+        [](int a, int b, int c, int d, int e, int f, int g, int h) { return a + b + c + d + e + f + g + h; })
         .subscribe([&](int s) { sums.push_back(s); })
         .disposed(bag);
     std::vector<Observable<int>> array;
@@ -133,29 +134,30 @@ class FlatteningTest : public CombiningTest {
 protected:
     Observable<int> innerFor(int v) {
         return scheduler
-            .createColdObservable<int>({rx::Recorded<int>::next(2, v), rx::Recorded<int>::next(5, v),
-                                        rx::Recorded<int>::completed(6)})
+            .createColdObservable<int>(
+                {rx::Recorded<int>::next(2, v), rx::Recorded<int>::next(5, v), rx::Recorded<int>::completed(6)})
             .asObservable();
     }
 };
 
 TEST_F(FlatteningTest, FlatMapRunsEveryInnerStream) {
     auto source = cold("-1----2-----|");
-    auto result = scheduler.start<int>([&] { return source.asObservable() | rx::flatMap([this](int v) { return innerFor(v); }); });
+    auto result = scheduler.start<int>(
+        [&] { return source.asObservable() | rx::flatMap([this](int v) { return innerFor(v); }); });
     EXPECT_EQ(result->events(), marbles("---1--1-2--2|"));
 }
 
 TEST_F(FlatteningTest, FlatMapLatestEndsThePreviousInnerStream) {
     auto source = cold("-1---2--|");
-    auto result =
-        scheduler.start<int>([&] { return source.asObservable() | rx::flatMapLatest([this](int v) { return innerFor(v); }); });
+    auto result = scheduler.start<int>(
+        [&] { return source.asObservable() | rx::flatMapLatest([this](int v) { return innerFor(v); }); });
     EXPECT_EQ(result->events(), marbles("---1---2--2|"));
 }
 
 TEST_F(FlatteningTest, ConcatMapQueuesValuesUntilTheInnerStreamEnds) {
     auto source = cold("-1-2------|");
-    auto result =
-        scheduler.start<int>([&] { return source.asObservable() | rx::concatMap([this](int v) { return innerFor(v); }); });
+    auto result = scheduler.start<int>(
+        [&] { return source.asObservable() | rx::concatMap([this](int v) { return innerFor(v); }); });
     EXPECT_EQ(result->events(), marbles("---1--1--2--2|"));
 }
 
@@ -163,7 +165,8 @@ TEST_F(FlatteningTest, AnInnerErrorEndsEverything) {
     auto source = cold("-1-2---|");
     auto failing = scheduler.createColdObservable(marbles("-#"));
     auto result = scheduler.start<int>([&] {
-        return source.asObservable() | rx::flatMap([&](int v) { return v == 2 ? failing.asObservable() : innerFor(v); });
+        return source.asObservable() |
+               rx::flatMap([&](int v) { return v == 2 ? failing.asObservable() : innerFor(v); });
     });
     EXPECT_EQ(result->events(), marbles("---1#"));
     EXPECT_EQ(source.subscriptions(), (std::vector<SubscriptionLog>{{0, 4}}));
@@ -183,8 +186,9 @@ TEST_F(FlatteningTest, SynchronousInnerStreamsChainWithoutRecursion) {
     for (int i = 0; i < 20000; ++i) values[i] = i;
     long long sum = 0;
     bool done = false;
-    (rx::from(values) | rx::concatMap([](int v) { return rx::just(v); }))
-        .subscribe([&](int v) { sum += v; }, nullptr, [&] { done = true; });
+    (rx::from(values) | rx::concatMap([](int v) {
+         return rx::just(v);
+     })).subscribe([&](int v) { sum += v; }, nullptr, [&] { done = true; });
     EXPECT_EQ(sum, 19999LL * 20000 / 2);
     EXPECT_TRUE(done);
 }

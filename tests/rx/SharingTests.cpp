@@ -101,10 +101,12 @@ TEST_F(SharingTest, DriverFromABackgroundThreadArrivesOnMain) {
     auto driver = relay | rx::asDriver() | rx::map([](int v) { return v * 10; });
     std::vector<int> got;
     bool onMain = false;
-    driver.drive([&](int v) {
-        got.push_back(v);
-        onMain = dispatch::MainQueue::shared().isMainThread();
-    }).disposed(bag);
+    driver
+        .drive([&](int v) {
+            got.push_back(v);
+            onMain = dispatch::MainQueue::shared().isMainThread();
+        })
+        .disposed(bag);
     std::thread([&] { relay.accept(4); }).join();
     EXPECT_TRUE(got.empty());
     dispatch::MainQueue::shared().drain();
@@ -172,9 +174,9 @@ TEST_F(SharingTest, DebugTracesEventsAndPrintsValuesOnlyThroughAFormatter) {
     foundation::Logger::shared().setSink([&](foundation::Logger::Level, std::string_view m) { lines.emplace_back(m); });
     rx::PublishRelay<std::string> token;
     auto d1 = (token | rx::debug("token")).subscribe([](const std::string&) {});
-    auto d2 = (token | rx::debug("CommunicationManager.swift", 42, "request(_:)",
-                                 [](const std::string& v) { return "len " + std::to_string(v.size()); }))
-                  .subscribe([](const std::string&) {});
+    auto d2 = (token | rx::debug("CommunicationManager.swift", 42, "request(_:)", [](const std::string& v) {
+                   return "len " + std::to_string(v.size());
+               })).subscribe([](const std::string&) {});
     token.accept("secret-token");
     d1.dispose();
     (rx::error<int>(rx::makeError(std::runtime_error("offline"))) | rx::debug("request"))
@@ -182,13 +184,13 @@ TEST_F(SharingTest, DebugTracesEventsAndPrintsValuesOnlyThroughAFormatter) {
     (rx::just(1) | rx::debug("done")).subscribe([](int) {});
     d2.dispose();
     foundation::Logger::shared().setSink(nullptr);
-    EXPECT_EQ(lines, (Strings{"token -> subscribed", "CommunicationManager.swift:42 (request(_:)) -> subscribed",
-                              "token -> Event next(...)",
-                              "CommunicationManager.swift:42 (request(_:)) -> Event next(len 12)",
-                              "token -> isDisposed", "request -> subscribed", "request -> Event error(offline)",
-                              "request -> isDisposed", "done -> subscribed", "done -> Event next(...)",
-                              "done -> Event completed", "done -> isDisposed",
-                              "CommunicationManager.swift:42 (request(_:)) -> isDisposed"}));
+    EXPECT_EQ(
+        lines,
+        (Strings{"token -> subscribed", "CommunicationManager.swift:42 (request(_:)) -> subscribed",
+                 "token -> Event next(...)", "CommunicationManager.swift:42 (request(_:)) -> Event next(len 12)",
+                 "token -> isDisposed", "request -> subscribed", "request -> Event error(offline)",
+                 "request -> isDisposed", "done -> subscribed", "done -> Event next(...)", "done -> Event completed",
+                 "done -> isDisposed", "CommunicationManager.swift:42 (request(_:)) -> isDisposed"}));
     for (const auto& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
@@ -213,15 +215,19 @@ TEST_F(SharingTest, UsingDisposesTheResourceWhenTheStreamEnds) {
         void dispose() const { log->push_back("closed"); }
     };
     Strings log;
-    rx::using_([&] { return Connection{&log}; }, [&](Connection&) { return rx::from({1, 2}); })
+    rx::using_([&] { return Connection{&log}; },
+               [&](Connection&) {
+                   return rx::from({1, 2});
+               })
         .subscribe([&](int v) { log.push_back(std::to_string(v)); }, nullptr, [&] { log.push_back("C"); });
     EXPECT_EQ(log, (Strings{"1", "2", "C", "closed"}));
 }
 
 TEST_F(SharingTest, DeferredFactoryErrorBecomesTheStreamsError) {
     std::string message;
-    rx::deferred([]() -> rx::Observable<int> { throw std::runtime_error("no token"); })
-        .subscribe([](int) {}, [&](rx::Error e) { message = rx::errorMessage(e); });
+    rx::deferred([]() -> rx::Observable<int> {
+        throw std::runtime_error("no token");
+    }).subscribe([](int) {}, [&](rx::Error e) { message = rx::errorMessage(e); });
     EXPECT_EQ(message, "no token");
 }
 

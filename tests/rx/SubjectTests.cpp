@@ -109,9 +109,11 @@ TEST(RelayTest, DisposingAnotherObserverDuringDeliveryStopsItsDeliveryAtOnce) {
     rx::DisposeBag bag;
     rx::Disposable second;
     std::vector<int> got;
-    relay.asObservable().subscribe([&](int v) {
-        if (v == 2) second.dispose();
-    }).disposed(bag);
+    relay.asObservable()
+        .subscribe([&](int v) {
+            if (v == 2) second.dispose();
+        })
+        .disposed(bag);
     second = relay.asObservable().subscribe([&](int v) { got.push_back(v); });
     relay.accept(1);
     relay.accept(2);
@@ -124,10 +126,12 @@ TEST(RelayTest, ReentrantAcceptIsDeliveredNestedOnTheSameThread) {
     rx::DisposeBag bag;
     std::vector<std::string> trace;
     // Clamps values above 10, as a view model normalising its input would.
-    relay.asObservable().subscribe([&](int v) {
-        trace.push_back("a" + std::to_string(v));
-        if (v > 10) relay.accept(10);
-    }).disposed(bag);
+    relay.asObservable()
+        .subscribe([&](int v) {
+            trace.push_back("a" + std::to_string(v));
+            if (v > 10) relay.accept(10);
+        })
+        .disposed(bag);
     relay.asObservable().subscribe([&](int v) { trace.push_back("b" + std::to_string(v)); }).disposed(bag);
     relay.accept(42);
     EXPECT_EQ(trace, (Strings{"a0", "b0", "a42", "a10", "b10", "b42"}));
@@ -139,12 +143,14 @@ TEST(RelayTest, SubscribingDuringDeliveryGetsTheCurrentValueOnce) {
     rx::DisposeBag bag;
     std::vector<int> late;
     bool added = false;
-    relay.asObservable().subscribe([&](int v) {
-        if (v == 1 && !added) {
-            added = true;
-            relay.asObservable().subscribe([&](int x) { late.push_back(x); }).disposed(bag);
-        }
-    }).disposed(bag);
+    relay.asObservable()
+        .subscribe([&](int v) {
+            if (v == 1 && !added) {
+                added = true;
+                relay.asObservable().subscribe([&](int x) { late.push_back(x); }).disposed(bag);
+            }
+        })
+        .disposed(bag);
     relay.accept(1);
     relay.accept(2);
     EXPECT_EQ(late, (std::vector<int>{1, 2}));
