@@ -180,7 +180,7 @@ private:
     Error error_;                         // guarded by deliveryLock_
     std::atomic<bool> dirty_{false};      // some observer may have left
 
-    mutable std::mutex valueMutex_;  // lets value() readers skip the delivery lock
+    mutable std::mutex valueMutex_;        // lets value() readers skip the delivery lock
     std::optional<std::deque<T>> buffer_;  // made on first use: a publish subject never needs one
 };
 

@@ -51,6 +51,18 @@ TEST_F(CombiningTest, MergeEndsAtTheFirstErrorAndDropsTheOthers) {
     EXPECT_EQ(b.subscriptions(), (std::vector<SubscriptionLog>{{0, 3}}));
 }
 
+TEST_F(CombiningTest, MergeOfAVectorAndOfNone) {
+    std::vector<Observable<int>> sources{rx::from({1, 2}), rx::just(3), rx::empty<int>()};
+    std::vector<int> got;
+    bool done = false;
+    rx::merge(sources).subscribe([&](int v) { got.push_back(v); }, nullptr, [&] { done = true; });
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(done);
+    done = false;
+    rx::merge(std::vector<Observable<int>>{}).subscribe([](int) {}, nullptr, [&] { done = true; });
+    EXPECT_TRUE(done);
+}
+
 TEST_F(CombiningTest, CombineLatestWithASelector) {
     auto a = cold("-1---2-----|");
     auto b = cold("---5----6--|");
