@@ -81,7 +81,7 @@ public:
     using OnSubscribe = std::function<void(const Subscriber<T>&)>;
 
     // A stream that never emits anything.
-    Observable() : Observable([](const Subscriber<T>&) {}) {}
+    Observable() : onSubscribe_(neverFunction()) {}
     explicit Observable(OnSubscribe onSubscribe)
         : onSubscribe_(std::make_shared<const OnSubscribe>(std::move(onSubscribe))) {}
 
@@ -145,6 +145,14 @@ public:
     Observable asObservable() const { return *this; }
 
 private:
+    // Shared by every default-constructed Observable<T>, so that a
+    // placeholder costs no allocation.
+    static const std::shared_ptr<const OnSubscribe>& neverFunction() {
+        static const auto* never = new std::shared_ptr<const OnSubscribe>(
+            std::make_shared<const OnSubscribe>([](const Subscriber<T>&) {}));
+        return *never;
+    }
+
     std::shared_ptr<const OnSubscribe> onSubscribe_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -116,6 +118,25 @@ TEST_F(ThreadTest, SubscribeOnMovesTheSubscriptionWork) {
     EXPECT_TRUE(subscribedOnQueue.load());
     EXPECT_EQ(got, (std::vector<int>{1}));
     EXPECT_TRUE(completed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TestSchedulerTest, HotStreamsRunOnTheirOwnTimeAndLogSubscriptions) {
+    TestScheduler scheduler;
+    auto hot = scheduler.createHotObservable(TestScheduler::marbles<int>("-1-2-3-|"));
+    auto result = scheduler.start<int>([&] { return hot.asObservable(); }, 0, 2);
+    EXPECT_EQ(result->events(), TestScheduler::marbles<int>("---2-3-|"));
+    EXPECT_EQ(hot.subscriptions(), (std::vector<rx::SubscriptionLog>{{2, 7}}));
+}
+
+TEST(TestSchedulerTest, MarblesRejectUnknownValues) {
+    EXPECT_THROW(TestScheduler::marbles<int>("-x-|"), std::invalid_argument);
+    EXPECT_THROW(TestScheduler::marbles<std::string>("-a-|"), std::invalid_argument);
+    EXPECT_EQ(TestScheduler::marbles<std::string>("-a-|", {{'a', "kr"}}).front(),
+              rx::Recorded<std::string>::next(1, "kr"));
 }
 
 }  // namespace
