@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -204,5 +205,65 @@ TEST_F(FlatteningTest, SynchronousInnerStreamsChainWithoutRecursion) {
     EXPECT_EQ(sum, 19999LL * 20000 / 2);
     EXPECT_TRUE(done);
 }
+
+}  // namespace
+
+namespace {
+
+// Two-source operators share a shape: an error from either source ends the
+// result and both subscriptions; disposing the result ends both.
+struct BinaryCase {
+    const char* name;
+    std::function<Observable<int>(const Observable<int>&, const Observable<int>&)> op;
+    const char* a;
+    const char* b;
+    const char* expected;
+    const char* bWhileRunning = "--5--6--";  // what b does in the disposal check
+};
+
+void PrintTo(const BinaryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BinaryTable : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(BinaryTable, ErrorEndsBothSubscriptions) {
+    const auto& c = GetParam();
+    TestScheduler scheduler;
+    auto a = scheduler.createColdObservable(TestScheduler::marbles<int>(c.a));
+    auto b = scheduler.createColdObservable(TestScheduler::marbles<int>(c.b));
+    auto result = scheduler.start<int>([&] { return c.op(a.asObservable(), b.asObservable()); });
+    const auto expected = TestScheduler::marbles<int>(c.expected);
+    EXPECT_EQ(result->events(), expected);
+    const SubscriptionLog ended{0, expected.back().time};
+    EXPECT_EQ(a.subscriptions(), std::vector<SubscriptionLog>{ended});
+    EXPECT_EQ(b.subscriptions(), std::vector<SubscriptionLog>{ended});
+}
+
+TEST_P(BinaryTable, DisposalEndsBothSubscriptions) {
+    const auto& c = GetParam();
+    TestScheduler scheduler;
+    auto a = scheduler.createColdObservable(TestScheduler::marbles<int>("-1-2-3-4-"));
+    auto b = scheduler.createColdObservable(TestScheduler::marbles<int>(c.bWhileRunning));
+    scheduler.start<int>([&] { return c.op(a.asObservable(), b.asObservable()); }, 0, 0, 5);
+    EXPECT_EQ(a.subscriptions(), (std::vector<SubscriptionLog>{{0, 5}}));
+    EXPECT_EQ(b.subscriptions(), (std::vector<SubscriptionLog>{{0, 5}}));
+}
+
+const auto sumLessFive = [](int x, int y) { return x + y - 5; };
+
+const BinaryCase binaryCases[] = {
+    {"merge", [](auto a, auto b) { return rx::merge(a, b); }, "-1-----", "---#", "-1-#"},
+    {"combineLatest", [](auto a, auto b) { return rx::combineLatest(a, b, sumLessFive); }, "-1-2--", "--5-#", "--12#"},
+    {"zip", [](auto a, auto b) { return rx::zip(a, b, sumLessFive); }, "-1-2-3", "--#", "--#"},
+    {"withLatestFrom", [](auto a, auto b) { return a | rx::withLatestFrom(b, sumLessFive); }, "-1---2", "--5-#",
+     "----#"},
+    {"withLatestFrom_source_error", [](auto a, auto b) { return a | rx::withLatestFrom(b, sumLessFive); }, "-1-#",
+     "5-----", "-1-#"},
+    {"takeUntil", [](auto a, auto b) { return a | rx::takeUntil(b); }, "-1-2--", "---#", "-1-#", "--------"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marbles, BinaryTable, ::testing::ValuesIn(binaryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
