@@ -617,9 +617,9 @@ void AnimationEngine::runKeyframe(double relativeStart, double relativeDuration,
     if (!target || target->kind != Scope::Kind::block || target->block.kind != ViewAnimationBlock::Kind::keyframes) {
         throw std::logic_error("View::addKeyframe may only be called inside View::animateKeyframes");
     }
-    auto clampUnit = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
-    const double start = clampUnit(relativeStart);
-    const double duration = std::min(clampUnit(relativeDuration), 1.0 - start);
+    auto unitFraction = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
+    const double start = unitFraction(relativeStart);
+    const double duration = std::min(unitFraction(relativeDuration), 1.0 - start);
 
     const auto saved = target->keyframe;
     for (auto& change : target->changes) change.touchedInKeyframe = false;
