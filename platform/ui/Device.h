@@ -33,9 +33,9 @@ struct DeviceProfile {
     // The screen's size for the orientation (width and height swap in
     // landscape).
     gfx::Size orientedScreenSize() const;
-    // The safe area for the orientation: the portrait top and bottom insets
-    // move to the sides in landscape (the notch side keeps the larger one),
-    // and the top becomes 0.
+    // The safe area for the orientation: in landscape a notched screen keeps
+    // its top inset clear on both sides, the bottom inset shrinks to 21 and
+    // the top becomes 0; upside down swaps top and bottom.
     gfx::EdgeInsets orientedSafeAreaInsets() const;
     // Traits of a window on this device.
     TraitCollection traitCollection() const;

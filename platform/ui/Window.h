@@ -97,6 +97,9 @@ public:
     void traitCollectionDidChange(const TraitCollection& previous) override;
 
 private:
+    friend class View;
+    // A view resigned (base View::resignFirstResponder).
+    void clearFirstResponder();
     void scheduleLayoutPass();
     void runOneLayoutRound();
     void followDevice();
@@ -111,6 +114,8 @@ private:
     bool schedulesPasses_ = true;
     bool passScheduled_ = false;
     bool inPass_ = false;
+    bool switchingResponder_ = false;
+    bool forcingResign_ = false;
     std::shared_ptr<bool> alive_;
 };
 
