@@ -45,7 +45,7 @@ protected:
         dispatch::MainQueue::shared().reset();
     }
 
-    void tap(gfx::Point p, int taps = 1, int touches = 1) { ui::EventDispatcher::tap(window, p, taps, touches); }
+    void tapAt(gfx::Point p, int taps = 1, int touches = 1) { ui::EventDispatcher::tap(window, p, taps, touches); }
     void drag(gfx::Point from, gfx::Point delta, double duration = 0.2, int steps = 10) {
         ui::EventDispatcher::drag(window, from, delta, duration, steps);
     }

@@ -44,7 +44,7 @@ TEST_F(GestureTest, TapAndPanOnNestedViewsNeverRunTogether) {
         eventtest::record(tap, actions, "tap");
         eventtest::record(pan, actions, "pan");
 
-        this->tap({100, 100});
+        tapAt({100, 100});
         EXPECT_EQ(actions, (Log{"tap ended"}));
         // The view saw the touch begin; the recognised tap cancelled it.
         EXPECT_EQ(log, (Log{"child began", "child cancelled"}));
@@ -74,10 +74,10 @@ TEST_F(GestureTest, TheDeepestViewsTapWinsUnlessTheDelegateLetsBothRun) {
     eventtest::record(outer, actions, "outer");
     eventtest::record(inner, actions, "inner");
 
-    tap({100, 100});
+    tapAt({100, 100});
     EXPECT_EQ(actions, (Log{"inner ended"}));
     actions.clear();
-    tap({200, 200});  // outside the child: only the parent's recogniser sees it
+    tapAt({200, 200});  // outside the child: only the parent's recogniser sees it
     EXPECT_EQ(actions, (Log{"outer ended"}));
 
     struct Together : ui::GestureRecognizerDelegate {
@@ -86,7 +86,7 @@ TEST_F(GestureTest, TheDeepestViewsTapWinsUnlessTheDelegateLetsBothRun) {
     auto together = std::make_shared<Together>();
     outer->setDelegate(together);  // one side saying yes is enough
     actions.clear();
-    tap({100, 100});
+    tapAt({100, 100});
     EXPECT_EQ(actions, (Log{"inner ended", "outer ended"}));
 }
 
@@ -257,18 +257,18 @@ TEST_F(GestureTest, TapsCountTapsAndFingers) {
     eventtest::record(twice, actions, "double");
     eventtest::record(twoFingers, actions, "two fingers");
 
-    tap({100, 100});
+    tapAt({100, 100});
     EXPECT_TRUE(actions.empty());  // the single tap waits for the double to fail
     advance(ui::TapGestureRecognizer::maximumTapInterval);
     EXPECT_EQ(actions, (Log{"single ended"}));
 
     actions.clear();
-    tap({100, 100}, 2);
+    tapAt({100, 100}, 2);
     advance(1);
     EXPECT_EQ(actions, (Log{"double ended"}));
 
     actions.clear();
-    tap({100, 100}, 1, 2);
+    tapAt({100, 100}, 1, 2);
     advance(1);
     EXPECT_EQ(actions, (Log{"two fingers ended"}));
 
