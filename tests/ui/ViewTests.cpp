@@ -6,15 +6,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/GradientLayer.h"
 #include "ViewTestSupport.h"
+#include "ui/GradientLayer.h"
 
-namespace {
+namespace ui_core_view_tests {
 
 using gfx::Point;
 using gfx::Rect;
 
-class ViewTest : public uitest::CoreTest {};
+class CoreViewTest : public uicoretest::CoreTest {};
 
 std::shared_ptr<ui::View> tagged(int tag, Rect frame = {}) {
     auto v = ui::View::make(frame);
@@ -36,7 +36,7 @@ std::vector<int> layerTagsOf(const ui::View& parent) {
     return tags;
 }
 
-TEST_F(ViewTest, SubviewsKeepTheirOrderAndLayersFollow) {
+TEST_F(CoreViewTest, SubviewsKeepTheirOrderAndLayersFollow) {
     auto parent = tagged(0);
     auto a = tagged(1), b = tagged(2), c = tagged(3), d = tagged(4);
     parent->addSubview(a);
@@ -81,7 +81,7 @@ TEST_F(ViewTest, SubviewsKeepTheirOrderAndLayersFollow) {
     EXPECT_EQ(c->superview(), other);
 }
 
-TEST_F(ViewTest, CyclesAreRefused) {
+TEST_F(CoreViewTest, CyclesAreRefused) {
     auto a = tagged(1), b = tagged(2);
     a->addSubview(b);
     EXPECT_THROW(b->addSubview(a), std::invalid_argument);
@@ -91,9 +91,11 @@ TEST_F(ViewTest, CyclesAreRefused) {
     EXPECT_FALSE(a->isDescendant(*b));
     EXPECT_EQ(a->viewWithTag(2), b);
     EXPECT_THROW(b->layer()->addSublayer(a->layer()), std::invalid_argument);
+    ui::View onStack;  // not shared: cannot be a parent
+    EXPECT_THROW(onStack.addSubview(ui::View::make()), std::invalid_argument);
 }
 
-TEST_F(ViewTest, FrameBoundsCenterAndTransformAgree) {
+TEST_F(CoreViewTest, FrameBoundsCenterAndTransformAgree) {
     auto v = ui::View::make({10, 20, 100, 50});
     EXPECT_EQ(v->center(), (Point{60, 45}));
     EXPECT_EQ(v->bounds(), (Rect{0, 0, 100, 50}));
@@ -114,7 +116,7 @@ TEST_F(ViewTest, FrameBoundsCenterAndTransformAgree) {
     EXPECT_EQ(v->center(), (Point{1, 2}));
 }
 
-TEST_F(ViewTest, ConvertGoesThroughTransformsAndBoundsOrigins) {
+TEST_F(CoreViewTest, ConvertGoesThroughTransformsAndBoundsOrigins) {
     auto root = ui::View::make({0, 0, 400, 800});
     auto scroller = ui::View::make({0, 100, 400, 300});
     scroller->setBounds({0, 250, 400, 300});  // scrolled down by 250
@@ -160,7 +162,7 @@ TEST_F(ViewTest, ConvertGoesThroughTransformsAndBoundsOrigins) {
     EXPECT_EQ(root->convertFrom(Rect{0, 0, 10, 10}, card.get()), (Rect{20, 150, 10, 10}));
 }
 
-TEST_F(ViewTest, HitTestingSkipsHiddenTransparentAndInertSubtrees) {
+TEST_F(CoreViewTest, HitTestingSkipsHiddenTransparentAndInertSubtrees) {
     auto root = ui::View::make({0, 0, 300, 300});
     auto back = tagged(1, {0, 0, 300, 300});
     auto front = tagged(2, {0, 0, 100, 100});
@@ -173,7 +175,7 @@ TEST_F(ViewTest, HitTestingSkipsHiddenTransparentAndInertSubtrees) {
         auto v = root->hitTest(p, nullptr);
         return v ? v->tag() : -1;
     };
-    EXPECT_EQ(hit({60, 60}), 3);    // deepest, last added
+    EXPECT_EQ(hit({60, 60}), 3);  // deepest, last added
     EXPECT_EQ(hit({10, 10}), 2);
     EXPECT_EQ(hit({120, 120}), 1);  // outside `front`: its child is not reached
     EXPECT_EQ(hit({400, 10}), -1);
@@ -204,12 +206,14 @@ TEST_F(ViewTest, HitTestingSkipsHiddenTransparentAndInertSubtrees) {
 class HookView : public ui::View {
 public:
     explicit HookView(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
-    void willMoveToSuperview(ui::View* s) override { log_->push_back(name_ + " willMoveToSuperview " + (s ? "view" : "null")); }
-    void didMoveToSuperview() override { log_->push_back(name_ + " didMoveToSuperview"); }
-    void willMoveToWindow(ui::Window* w) override { log_->push_back(name_ + " willMoveToWindow " + (w ? "window" : "null")); }
-    void didMoveToWindow() override {
-        log_->push_back(name_ + " didMoveToWindow " + (window() ? "window" : "null"));
+    void willMoveToSuperview(ui::View* s) override {
+        log_->push_back(name_ + " willMoveToSuperview " + (s ? "view" : "null"));
     }
+    void didMoveToSuperview() override { log_->push_back(name_ + " didMoveToSuperview"); }
+    void willMoveToWindow(ui::Window* w) override {
+        log_->push_back(name_ + " willMoveToWindow " + (w ? "window" : "null"));
+    }
+    void didMoveToWindow() override { log_->push_back(name_ + " didMoveToWindow " + (window() ? "window" : "null")); }
     void tintColorDidChange() override { log_->push_back(name_ + " tint " + tintColor().description()); }
 
 private:
@@ -217,7 +221,7 @@ private:
     std::string name_;
 };
 
-TEST_F(ViewTest, MovingIntoAndOutOfAWindowTellsTheSubtreeParentsFirst) {
+TEST_F(CoreViewTest, MovingIntoAndOutOfAWindowTellsTheSubtreeParentsFirst) {
     auto root = makeScreen();
     std::vector<std::string> log;
     auto outer = std::make_shared<HookView>(&log, "outer");
@@ -225,10 +229,11 @@ TEST_F(ViewTest, MovingIntoAndOutOfAWindowTellsTheSubtreeParentsFirst) {
     outer->addSubview(inner);
     log.clear();
     root->addSubview(outer);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer willMoveToSuperview view", "outer willMoveToWindow window",
-                                             "inner willMoveToWindow window", "outer didMoveToSuperview",
-                                             "outer didMoveToWindow window", "inner didMoveToWindow window",
-                                             "outer tint dynamic(#007AFF, #0A84FF)", "inner tint dynamic(#007AFF, #0A84FF)"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "outer willMoveToSuperview view", "outer willMoveToWindow window", "inner willMoveToWindow window",
+                  "outer didMoveToSuperview", "outer didMoveToWindow window", "inner didMoveToWindow window",
+                  "outer tint dynamic(#007AFF, #0A84FF)", "inner tint dynamic(#007AFF, #0A84FF)"}));
     EXPECT_EQ(inner->window(), window);
     log.clear();
     outer->removeFromSuperview();
@@ -238,7 +243,7 @@ TEST_F(ViewTest, MovingIntoAndOutOfAWindowTellsTheSubtreeParentsFirst) {
     EXPECT_EQ(inner->window(), nullptr);
 }
 
-TEST_F(ViewTest, TintIsInheritedUntilAViewHasItsOwn) {
+TEST_F(CoreViewTest, TintIsInheritedUntilAViewHasItsOwn) {
     std::vector<std::string> log;
     auto outer = std::make_shared<HookView>(&log, "outer");
     auto middle = std::make_shared<HookView>(&log, "middle");
@@ -269,7 +274,7 @@ public:
     int resigned = 0;
 };
 
-TEST_F(ViewTest, OneFirstResponderPerWindow) {
+TEST_F(CoreViewTest, OneFirstResponderPerWindow) {
     auto root = makeScreen();
     auto a = std::make_shared<FieldLike>();
     auto b = std::make_shared<FieldLike>();
@@ -341,7 +346,7 @@ private:
     std::vector<std::string>* log_;
 };
 
-TEST_F(ViewTest, UnhandledTouchesTravelUpTheResponderChainThroughTheOwner) {
+TEST_F(CoreViewTest, UnhandledTouchesTravelUpTheResponderChainThroughTheOwner) {
     std::vector<std::string> log;
     auto top = std::make_shared<ChainView>(&log, "top", true);
     auto screen = std::make_shared<ChainView>(&log, "screen", false);
@@ -361,7 +366,7 @@ TEST_F(ViewTest, UnhandledTouchesTravelUpTheResponderChainThroughTheOwner) {
     EXPECT_EQ(log, (std::vector<std::string>{"owner did layout"}));
 }
 
-TEST_F(ViewTest, RemovedViewsAreFreed) {
+TEST_F(CoreViewTest, RemovedViewsAreFreed) {
     auto root = makeScreen();
     std::weak_ptr<ui::View> weakChild;
     std::weak_ptr<ui::Layer> weakLayer;
@@ -381,8 +386,8 @@ TEST_F(ViewTest, RemovedViewsAreFreed) {
     EXPECT_TRUE(weakLayer.expired());
 }
 
-TEST_F(ViewTest, DescriptionNamesTheClassAndIdentity) {
-    auto v = uitest::sized(1, 1, "title");
+TEST_F(CoreViewTest, DescriptionNamesTheClassAndIdentity) {
+    auto v = uicoretest::sized(1, 1, "title");
     v->setFrame({1, 2, 3, 4});
     v->setTag(7);
     std::string d = v->description();
@@ -394,4 +399,4 @@ TEST_F(ViewTest, DescriptionNamesTheClassAndIdentity) {
     EXPECT_NE(parent->recursiveDescription().find("\n   | <SizedView"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace ui_core_view_tests
