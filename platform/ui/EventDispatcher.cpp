@@ -53,11 +53,20 @@ void eventDeliverToView(const std::shared_ptr<Touch>& touch, TouchPhase phase, c
     if (!view) return;
     TouchSet one{touch};
     switch (phase) {
-        case TouchPhase::began: view->touchesBegan(one, event); break;
-        case TouchPhase::moved: view->touchesMoved(one, event); break;
-        case TouchPhase::ended: view->touchesEnded(one, event); break;
-        case TouchPhase::cancelled: view->touchesCancelled(one, event); break;
-        case TouchPhase::stationary: break;
+        case TouchPhase::began:
+            view->touchesBegan(one, event);
+            break;
+        case TouchPhase::moved:
+            view->touchesMoved(one, event);
+            break;
+        case TouchPhase::ended:
+            view->touchesEnded(one, event);
+            break;
+        case TouchPhase::cancelled:
+            view->touchesCancelled(one, event);
+            break;
+        case TouchPhase::stationary:
+            break;
     }
 }
 
@@ -91,9 +100,13 @@ void EventDispatcher::install() {
     Keyboard::shared();
 }
 
-bool EventDispatcher::isInstalled() { return state().installed; }
+bool EventDispatcher::isInstalled() {
+    return state().installed;
+}
 
-bool EventDispatcher::isDispatching() { return state().depth > 0; }
+bool EventDispatcher::isDispatching() {
+    return state().depth > 0;
+}
 
 void EventDispatcher::resetWhenDispatchEnds(const std::shared_ptr<GestureRecognizer>& recognizer) {
     auto& list = state().resetAfter;
@@ -174,7 +187,8 @@ void EventDispatcher::dispatch(Window& window, const Event& event) {
                 auto own = v->gestureRecognizers();
                 for (const auto& g : own) {
                     if (!g->isEnabled() || g->state() == GestureRecognizerState::failed ||
-                        g->state() == GestureRecognizerState::cancelled || g->state() == GestureRecognizerState::ended) {
+                        g->state() == GestureRecognizerState::cancelled ||
+                        g->state() == GestureRecognizerState::ended) {
                         continue;
                     }
                     if (!g->view()) g->attach(v);
@@ -208,18 +222,36 @@ void EventDispatcher::dispatch(Window& window, const Event& event) {
                 auto s = g->state();
                 bool live = s == GestureRecognizerState::possible || s == GestureRecognizerState::began ||
                             s == GestureRecognizerState::changed;
-                if (!live || !g->isEnabled() || !g->view()) continue;
+                if (!live || !g->isEnabled()) continue;
+                auto owner = g->view();
+                if (!owner) continue;
+                if (owner->window().get() != &window) {
+                    // Its view left the window under the finger: the gesture
+                    // is over.
+                    g->setState(s == GestureRecognizerState::possible ? GestureRecognizerState::failed
+                                                                      : GestureRecognizerState::cancelled);
+                    continue;
+                }
                 TouchSet mine;
                 for (const auto& touch : all) {
                     if (touch && touch->phase() == phase && g->hasTouch(touch.get())) mine.push_back(touch);
                 }
                 if (mine.empty()) continue;
                 switch (phase) {
-                    case TouchPhase::began: g->touchesBegan(mine, event); break;
-                    case TouchPhase::moved: g->touchesMoved(mine, event); break;
-                    case TouchPhase::ended: g->touchesEnded(mine, event); break;
-                    case TouchPhase::cancelled: g->touchesCancelled(mine, event); break;
-                    case TouchPhase::stationary: break;
+                    case TouchPhase::began:
+                        g->touchesBegan(mine, event);
+                        break;
+                    case TouchPhase::moved:
+                        g->touchesMoved(mine, event);
+                        break;
+                    case TouchPhase::ended:
+                        g->touchesEnded(mine, event);
+                        break;
+                    case TouchPhase::cancelled:
+                        g->touchesCancelled(mine, event);
+                        break;
+                    case TouchPhase::stationary:
+                        break;
                 }
             }
         }
@@ -235,7 +267,8 @@ void EventDispatcher::dispatch(Window& window, const Event& event) {
                     flush(record);
                     break;
                 case TouchPhase::moved:
-                    if (record->beganDelivered && !record->heldBegan) eventDeliverToView(touch, TouchPhase::moved, event);
+                    if (record->beganDelivered && !record->heldBegan)
+                        eventDeliverToView(touch, TouchPhase::moved, event);
                     break;
                 case TouchPhase::ended:
                 case TouchPhase::cancelled:
@@ -334,7 +367,9 @@ void EventDispatcher::touchUp(const TouchSet& touches) {
     sendUpdate(touches, nullptr, TouchPhase::ended);
 }
 
-void EventDispatcher::touchUp(const std::shared_ptr<Touch>& touch) { touchUp(TouchSet{touch}); }
+void EventDispatcher::touchUp(const std::shared_ptr<Touch>& touch) {
+    touchUp(TouchSet{touch});
+}
 
 void EventDispatcher::touchCancel(const TouchSet& touches) {
     sendUpdate(touches, nullptr, TouchPhase::cancelled);
@@ -354,7 +389,8 @@ void EventDispatcher::drag(const std::shared_ptr<Window>& window, gfx::Point fro
     if (!std::isfinite(duration) || duration < 0) {
         throw std::invalid_argument("drag: the duration must be a finite number of seconds, not negative");
     }
-    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) throw std::invalid_argument("drag: the delta must be finite");
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y))
+        throw std::invalid_argument("drag: the delta must be finite");
     auto& main = dispatch::MainQueue::shared();
     auto touch = touchDown(window, from);
     double step = duration / steps;

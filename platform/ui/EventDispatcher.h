@@ -26,7 +26,8 @@ class Window;
 //    then in the order each view got them), minus those whose delegate
 //    declines the touch.
 // 2. Each recogniser that can still recognise gets the touches it sees,
-//    phase by phase (began, moved, ended, cancelled).
+//    phase by phase (began, moved, ended, cancelled). One whose view has
+//    left the window is cancelled (or fails) instead.
 // 3. Each touch goes to its view (touchesBegan/Moved/Ended/Cancelled),
 //    unless a recogniser that recognised cancelled it there. touchesBegan
 //    waits while a recogniser that delays it is still possible, touchesEnded

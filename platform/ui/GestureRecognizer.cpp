@@ -37,22 +37,36 @@ bool gestureTouchIsDown(const Touch& t) {
 
 const char* toString(GestureRecognizerState state) {
     switch (state) {
-        case GestureRecognizerState::possible: return "possible";
-        case GestureRecognizerState::began: return "began";
-        case GestureRecognizerState::changed: return "changed";
-        case GestureRecognizerState::ended: return "ended";
-        case GestureRecognizerState::cancelled: return "cancelled";
-        case GestureRecognizerState::failed: return "failed";
+        case GestureRecognizerState::possible:
+            return "possible";
+        case GestureRecognizerState::began:
+            return "began";
+        case GestureRecognizerState::changed:
+            return "changed";
+        case GestureRecognizerState::ended:
+            return "ended";
+        case GestureRecognizerState::cancelled:
+            return "cancelled";
+        case GestureRecognizerState::failed:
+            return "failed";
     }
     return "unknown";
 }
 
 // ---- delegate defaults
 
-bool GestureRecognizerDelegate::shouldBegin(GestureRecognizer&) { return true; }
-bool GestureRecognizerDelegate::shouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) { return false; }
-bool GestureRecognizerDelegate::shouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
-bool GestureRecognizerDelegate::shouldRequireFailureOf(GestureRecognizer&, GestureRecognizer&) { return false; }
+bool GestureRecognizerDelegate::shouldBegin(GestureRecognizer&) {
+    return true;
+}
+bool GestureRecognizerDelegate::shouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) {
+    return false;
+}
+bool GestureRecognizerDelegate::shouldReceiveTouch(GestureRecognizer&, const Touch&) {
+    return true;
+}
+bool GestureRecognizerDelegate::shouldRequireFailureOf(GestureRecognizer&, GestureRecognizer&) {
+    return false;
+}
 
 // ---- arbitration
 
@@ -280,8 +294,8 @@ void GestureRecognizer::removeTargets(const std::shared_ptr<void>& owner) {
 }
 
 std::size_t GestureRecognizer::targetCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(targets_.begin(), targets_.end(), [](const Target& t) { return !t.hasOwner || !t.owner.expired(); }));
+    return static_cast<std::size_t>(std::count_if(targets_.begin(), targets_.end(),
+                                                  [](const Target& t) { return !t.hasOwner || !t.owner.expired(); }));
 }
 
 void GestureRecognizer::require(const std::shared_ptr<GestureRecognizer>& toFail) {
@@ -323,7 +337,9 @@ std::size_t GestureRecognizer::numberOfTouches() const {
         std::count_if(touches_.begin(), touches_.end(), [](const auto& t) { return gestureTouchIsDown(*t); }));
 }
 
-double GestureRecognizer::now() { return dispatch::MainQueue::shared().now(); }
+double GestureRecognizer::now() {
+    return dispatch::MainQueue::shared().now();
+}
 
 std::string GestureRecognizer::description() const {
     std::ostringstream os;

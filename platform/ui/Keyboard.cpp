@@ -91,7 +91,9 @@ gfx::Rect Keyboard::frameFor(bool visible) const {
     return {0, visible ? screen.height - height : screen.height, screen.width, height};
 }
 
-gfx::Rect Keyboard::frame() const { return frame_; }
+gfx::Rect Keyboard::frame() const {
+    return frame_;
+}
 
 double Keyboard::visibleHeight() const {
     if (!visible_) return 0;

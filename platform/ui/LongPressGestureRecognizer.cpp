@@ -7,7 +7,9 @@
 
 namespace ui {
 
-LongPressGestureRecognizer::~LongPressGestureRecognizer() { timer_.cancel(); }
+LongPressGestureRecognizer::~LongPressGestureRecognizer() {
+    timer_.cancel();
+}
 
 void LongPressGestureRecognizer::setMinimumPressDuration(double seconds) {
     if (std::isfinite(seconds) && seconds >= 0) minimumPressDuration_ = seconds;
@@ -17,7 +19,9 @@ void LongPressGestureRecognizer::setAllowableMovement(double points) {
     if (std::isfinite(points) && points >= 0) allowableMovement_ = points;
 }
 
-void LongPressGestureRecognizer::setNumberOfTouchesRequired(int touches) { touchesRequired_ = std::max(1, touches); }
+void LongPressGestureRecognizer::setNumberOfTouchesRequired(int touches) {
+    touchesRequired_ = std::max(1, touches);
+}
 
 void LongPressGestureRecognizer::touchesBegan(const TouchSet&, const Event&) {
     if (state() != State::possible) return;

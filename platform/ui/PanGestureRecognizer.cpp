@@ -7,9 +7,13 @@
 
 namespace ui {
 
-void PanGestureRecognizer::setMinimumNumberOfTouches(std::size_t count) { minTouches_ = std::max<std::size_t>(1, count); }
+void PanGestureRecognizer::setMinimumNumberOfTouches(std::size_t count) {
+    minTouches_ = std::max<std::size_t>(1, count);
+}
 
-void PanGestureRecognizer::setMaximumNumberOfTouches(std::size_t count) { maxTouches_ = std::max<std::size_t>(1, count); }
+void PanGestureRecognizer::setMaximumNumberOfTouches(std::size_t count) {
+    maxTouches_ = std::max<std::size_t>(1, count);
+}
 
 void PanGestureRecognizer::setMinimumDistance(double distance) {
     minimumDistance_ = std::isfinite(distance) ? std::max(0.0, distance) : 0.0;

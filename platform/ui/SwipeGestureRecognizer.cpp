@@ -9,7 +9,9 @@ void SwipeGestureRecognizer::setDirection(SwipeDirection direction) {
     direction_ = (static_cast<std::uint32_t>(direction) & 0xFu) == 0 ? SwipeDirection::right : direction;
 }
 
-void SwipeGestureRecognizer::setNumberOfTouchesRequired(int touches) { touchesRequired_ = std::max(1, touches); }
+void SwipeGestureRecognizer::setNumberOfTouchesRequired(int touches) {
+    touchesRequired_ = std::max(1, touches);
+}
 
 void SwipeGestureRecognizer::setThreshold(double points) {
     if (std::isfinite(points) && points > 0) threshold_ = points;
@@ -57,7 +59,9 @@ void SwipeGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& 
     if (state() == State::possible) setState(State::failed);
 }
 
-void SwipeGestureRecognizer::touchesCancelled(const TouchSet&, const Event&) { setState(State::failed); }
+void SwipeGestureRecognizer::touchesCancelled(const TouchSet&, const Event&) {
+    setState(State::failed);
+}
 
 void SwipeGestureRecognizer::reset() {
     started_ = false;

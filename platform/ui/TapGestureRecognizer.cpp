@@ -7,11 +7,17 @@
 
 namespace ui {
 
-TapGestureRecognizer::~TapGestureRecognizer() { intervalTimer_.cancel(); }
+TapGestureRecognizer::~TapGestureRecognizer() {
+    intervalTimer_.cancel();
+}
 
-void TapGestureRecognizer::setNumberOfTapsRequired(int taps) { tapsRequired_ = std::max(1, taps); }
+void TapGestureRecognizer::setNumberOfTapsRequired(int taps) {
+    tapsRequired_ = std::max(1, taps);
+}
 
-void TapGestureRecognizer::setNumberOfTouchesRequired(int touches) { touchesRequired_ = std::max(1, touches); }
+void TapGestureRecognizer::setNumberOfTouchesRequired(int touches) {
+    touchesRequired_ = std::max(1, touches);
+}
 
 void TapGestureRecognizer::touchesBegan(const TouchSet& touches, const Event&) {
     intervalTimer_.cancel();
@@ -50,7 +56,9 @@ void TapGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& ev
     }
 }
 
-void TapGestureRecognizer::touchesCancelled(const TouchSet&, const Event&) { setState(State::failed); }
+void TapGestureRecognizer::touchesCancelled(const TouchSet&, const Event&) {
+    setState(State::failed);
+}
 
 void TapGestureRecognizer::waitForNextTap() {
     std::weak_ptr<GestureRecognizer> weak = weak_from_this();

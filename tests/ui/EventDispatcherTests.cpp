@@ -65,9 +65,9 @@ TEST_F(EventDispatcherTest, ControlsSendTouchUpInsideOrOutside) {
         ui::ControlEvent event;
         const char* name;
     };
-    for (const Case c : {Case{ui::ControlEvent::touchDown, "down"}, Case{ui::ControlEvent::touchUpInside, "up inside"},
-                         Case{ui::ControlEvent::touchUpOutside, "up outside"},
-                         Case{ui::ControlEvent::touchCancel, "cancel"}}) {
+    for (const Case c :
+         {Case{ui::ControlEvent::touchDown, "down"}, Case{ui::ControlEvent::touchUpInside, "up inside"},
+          Case{ui::ControlEvent::touchUpOutside, "up outside"}, Case{ui::ControlEvent::touchCancel, "cancel"}}) {
         button->addAction([&events, name = c.name] { events.push_back(name); }, c.event);
     }
 
@@ -189,6 +189,16 @@ TEST_F(EventDispatcherTest, DisablingOrRemovingARecogniserEndsItsGesture) {
     EventDispatcher::touchUp(touch);
     EXPECT_EQ(actions, (Log{"pan began", "pan cancelled"}));
     EXPECT_EQ(pan->state(), ui::GestureRecognizerState::possible);
+
+    // A view that leaves the window mid-drag takes its gesture with it.
+    view->addGestureRecognizer(pan);
+    actions.clear();
+    touch = EventDispatcher::touchDown(window, {100, 100});
+    EventDispatcher::touchMove(touch, {100, 150});
+    view->removeFromSuperview();
+    EventDispatcher::touchMove(touch, {100, 200});
+    EventDispatcher::touchUp(touch);
+    EXPECT_EQ(actions, (Log{"pan began", "pan cancelled"}));
 }
 
 TEST_F(EventDispatcherTest, TargetsRunInOrderWhileTheirOwnersLive) {
@@ -200,9 +210,8 @@ TEST_F(EventDispatcherTest, TargetsRunInOrderWhileTheirOwnersLive) {
     auto sheet = std::make_shared<int>(1);
     auto popup = std::make_shared<int>(2);
     tap->addTarget(sheet, [&] { log.push_back("sheet"); });
-    auto id = tap->addTarget(popup, [&](ui::GestureRecognizer& g) {
-        log.push_back(std::string("popup ") + ui::toString(g.state()));
-    });
+    auto id = tap->addTarget(
+        popup, [&](ui::GestureRecognizer& g) { log.push_back(std::string("popup ") + ui::toString(g.state())); });
     tap->addAction([&] { log.push_back("plain"); });
     tapAt({10, 10});
     EXPECT_EQ(log, (Log{"sheet", "popup ended", "plain"}));

@@ -157,9 +157,8 @@ TEST_F(GestureTest, PanNeedsItsMinimumDistanceAndAFingerThatRestsReadsNoVelocity
     EXPECT_TRUE(actions.empty());
 
     Point velocity{-1, -1};
-    pan->addAction([&](ui::GestureRecognizer& g) {
-        velocity = static_cast<ui::PanGestureRecognizer&>(g).velocity(nullptr);
-    });
+    pan->addAction(
+        [&](ui::GestureRecognizer& g) { velocity = static_cast<ui::PanGestureRecognizer&>(g).velocity(nullptr); });
     auto touch = EventDispatcher::touchDown(window, {100, 100});
     advance(0.1);
     EventDispatcher::touchMove(touch, {100, 150});

@@ -31,7 +31,9 @@ protected:
                                  Keyboard::willHideNotification, Keyboard::didHideNotification,
                                  Keyboard::willChangeFrameNotification, Keyboard::didChangeFrameNotification}) {
             tokens.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
-                name, [this](const foundation::Notification& n) { posted.push_back({n.name, n.userInfo}); }));
+                name, [this](const foundation::Notification& n) {
+                    posted.push_back({n.name, n.userInfo});
+                }));
         }
     }
     void TearDown() override {
@@ -180,8 +182,7 @@ TEST_F(KeyboardTest, TypingGoesToTheFieldBeingEditedOneCharacterAtATime) {
     EXPECT_TRUE(keyboard.deleteBackward(-1));  // nothing
     EXPECT_EQ(phone->text, "010123456");
     EXPECT_TRUE(keyboard.clear());
-    EXPECT_EQ(phone->calls,
-              (Log{"insert 0", "insert 1", "insert 0", "paste 12345678", "delete", "delete", "clear"}));
+    EXPECT_EQ(phone->calls, (Log{"insert 0", "insert 1", "insert 0", "paste 12345678", "delete", "delete", "clear"}));
 
     root->endEditing(true);
     EXPECT_FALSE(keyboard.type("x"));
@@ -270,10 +271,12 @@ TEST_F(KeyboardTest, RectanglesInUserInfoAreReadCarefully) {
     info["text"] = Value("{{0, 0}, {1, 1}}");
     info["short"] = Value(Value::Dictionary{{"x", Value(1.0)}, {"y", Value(2.0)}});
     info["nan"] = Keyboard::rectValue({nan, 0, 1, 1});
-    info["ints"] = Value(Value::Dictionary{{"x", Value(1)}, {"y", Value(2)}, {"width", Value(3)}, {"height", Value(4)}});
+    info["ints"] =
+        Value(Value::Dictionary{{"x", Value(1)}, {"y", Value(2)}, {"width", Value(3)}, {"height", Value(4)}});
     EXPECT_EQ(Keyboard::rect(info, "ok"), Rect(1, 2, 3, 4));
     EXPECT_EQ(Keyboard::rect(info, "ints"), Rect(1, 2, 3, 4));
-    for (const char* bad : {"missing", "text", "short", "nan"}) EXPECT_EQ(Keyboard::rect(info, bad), std::nullopt) << bad;
+    for (const char* bad : {"missing", "text", "short", "nan"})
+        EXPECT_EQ(Keyboard::rect(info, bad), std::nullopt) << bad;
 }
 
 }  // namespace
