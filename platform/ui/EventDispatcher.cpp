@@ -320,13 +320,21 @@ void EventDispatcher::sendSynthetic(const std::shared_ptr<Window>& window, const
     window->sendEvent(event);
 }
 
-TouchSet EventDispatcher::touchDown(const std::shared_ptr<Window>& window, const std::vector<gfx::Point>& points) {
+TouchSet EventDispatcher::beginTouches(const std::shared_ptr<Window>& window, const std::vector<gfx::Point>& points,
+                                       int tapCount) {
     if (!window) throw std::invalid_argument("touchDown: no window to touch");
     double now = dispatch::MainQueue::shared().now();
     TouchSet touches;
-    for (const auto& p : points) touches.push_back(std::make_shared<Touch>(window, nullptr, p, now));
+    for (const auto& p : points) {
+        touches.push_back(std::make_shared<Touch>(window, nullptr, p, now));
+        touches.back()->setTapCount(tapCount);
+    }
     sendSynthetic(window, touches);
     return touches;
+}
+
+TouchSet EventDispatcher::touchDown(const std::shared_ptr<Window>& window, const std::vector<gfx::Point>& points) {
+    return beginTouches(window, points, 1);
 }
 
 std::shared_ptr<Touch> EventDispatcher::touchDown(const std::shared_ptr<Window>& window, gfx::Point point) {
@@ -379,7 +387,7 @@ void EventDispatcher::tap(const std::shared_ptr<Window>& window, gfx::Point poin
     if (!window) throw std::invalid_argument("tap: no window to tap");
     if (taps < 1 || touches < 1) throw std::invalid_argument("tap: taps and touches must be at least 1");
     auto points = eventSideBySide(point, touches);
-    for (int i = 0; i < taps; ++i) touchUp(touchDown(window, points));
+    for (int i = 0; i < taps; ++i) touchUp(beginTouches(window, points, i + 1));
 }
 
 void EventDispatcher::drag(const std::shared_ptr<Window>& window, gfx::Point from, gfx::Point delta, double duration,

@@ -70,7 +70,8 @@ public:
     // The system takes the touches away (skipping those already up).
     static void touchCancel(const TouchSet& touches);
 
-    // `taps` taps at `point`, each a touch down and up at the current time.
+    // `taps` taps at `point`, each a touch down and up at the current time
+    // (the n-th tap's touches have a tapCount of n).
     // `touches` fingers per tap, side by side 10 points apart around
     // `point`. Counts below 1 throw std::invalid_argument.
     static void tap(const std::shared_ptr<Window>& window, gfx::Point point, int taps = 1, int touches = 1);
@@ -97,6 +98,8 @@ private:
     static void flush(const std::shared_ptr<TouchRecord>& record);
     static bool isHeldBack(const Touch& touch, bool began);
     static void sendUpdate(const TouchSet& touches, const std::vector<gfx::Point>* points, TouchPhase phase);
+    static TouchSet beginTouches(const std::shared_ptr<Window>& window, const std::vector<gfx::Point>& points,
+                                 int tapCount);
     // For recognisers: `recognizer` began or recognised (cancel its touches
     // in the view when it asks so), or stopped being possible (deliver what
     // was held back).

@@ -73,6 +73,10 @@ TEST_F(EventDispatcherTest, ControlsSendTouchUpInsideOrOutside) {
 
     tapAt({150, 125});
     EXPECT_EQ(events, (Log{"down", "up inside"}));
+    button->addAction([&events] { events.push_back("down again"); }, ui::ControlEvent::touchDownRepeat);
+    events.clear();
+    tapAt({150, 125}, 2);
+    EXPECT_EQ(events, (Log{"down", "up inside", "down", "down again", "up inside"}));
 
     // Within the 70-point margin still counts as inside; beyond it does not.
     events.clear();
