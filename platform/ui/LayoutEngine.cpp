@@ -20,21 +20,46 @@ namespace layoutengine_detail {
 
 // What the engine itself adds per view.
 enum EngineSlot {
-    slotFrameX, slotFrameY, slotFrameW, slotFrameH,
-    slotHugW, slotCompW, slotHugH, slotCompH,
-    slotSafeX, slotSafeY, slotSafeW, slotSafeH,
-    slotMarginX, slotMarginY, slotMarginW, slotMarginH,
-    slotFitW, slotFitH,
+    slotFrameX,
+    slotFrameY,
+    slotFrameW,
+    slotFrameH,
+    slotHugW,
+    slotCompW,
+    slotHugH,
+    slotCompH,
+    slotSafeX,
+    slotSafeY,
+    slotSafeW,
+    slotSafeH,
+    slotMarginX,
+    slotMarginY,
+    slotMarginW,
+    slotMarginH,
+    slotFitW,
+    slotFitH,
     engineSlotCount
 };
 
 const char* const engineSlotLabels[engineSlotCount] = {
-    "frame minX (fixed frame)", "frame minY (fixed frame)", "frame width (fixed frame)", "frame height (fixed frame)",
-    "width <= intrinsic (hugging)", "width >= intrinsic (compression resistance)",
-    "height <= intrinsic (hugging)", "height >= intrinsic (compression resistance)",
-    "safe area guide left", "safe area guide top", "safe area guide width", "safe area guide height",
-    "margins guide left", "margins guide top", "margins guide width", "margins guide height",
-    "fitting width", "fitting height",
+    "frame minX (fixed frame)",
+    "frame minY (fixed frame)",
+    "frame width (fixed frame)",
+    "frame height (fixed frame)",
+    "width <= intrinsic (hugging)",
+    "width >= intrinsic (compression resistance)",
+    "height <= intrinsic (hugging)",
+    "height >= intrinsic (compression resistance)",
+    "safe area guide left",
+    "safe area guide top",
+    "safe area guide width",
+    "safe area guide height",
+    "margins guide left",
+    "margins guide top",
+    "margins guide width",
+    "margins guide height",
+    "fitting width",
+    "fitting height",
 };
 
 struct EngineSlotState {
@@ -419,7 +444,9 @@ std::size_t LayoutEngine::update() {
     return impl_->update();
 }
 
-bool LayoutEngine::applyFrames() { return impl_->applyFrames(); }
+bool LayoutEngine::applyFrames() {
+    return impl_->applyFrames();
+}
 
 gfx::Size LayoutEngine::fittingSize(gfx::Size target, double horizontalPriority, double verticalPriority) {
     // The variables are shared with the window's engine: keep their values.

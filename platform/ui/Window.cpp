@@ -1,5 +1,7 @@
 #include "ui/Window.h"
 
+#include "ui/EventDispatcher.h"
+
 #include <algorithm>
 
 #include "dispatch/MainQueue.h"
@@ -48,6 +50,9 @@ Window::Window() : Window(gfx::Rect{}) {
 }
 
 Window::Window(const gfx::Rect& frame) : View(frame), engine_(std::make_unique<LayoutEngine>(*this)) {
+    // Touches reach gesture recognisers and the keyboard follows first
+    // responders from the first window on.
+    ui::EventDispatcher::install();
     isWindow_ = true;
     alive_ = std::make_shared<bool>(true);
     deviceObserver_ = Device::current().addObserver([this](const DeviceProfile&, const DeviceProfile& current) {
@@ -61,7 +66,9 @@ Window::Window(const gfx::Rect& frame) : View(frame), engine_(std::make_unique<L
     followsDevice_ = false;
 }
 
-Window::~Window() { Device::current().removeObserver(deviceObserver_); }
+Window::~Window() {
+    Device::current().removeObserver(deviceObserver_);
+}
 
 void Window::setFollowsDevice(bool follows) {
     followsDevice_ = follows;
@@ -86,7 +93,9 @@ void Window::setBaseTraitCollection(const TraitCollection& traits) {
     updateTraits(traits);
 }
 
-void Window::traitCollectionDidChange(const TraitCollection& previous) { View::traitCollectionDidChange(previous); }
+void Window::traitCollectionDidChange(const TraitCollection& previous) {
+    View::traitCollectionDidChange(previous);
+}
 
 // ---- layout
 
@@ -95,7 +104,9 @@ void Window::setNeedsLayoutPass() {
     scheduleLayoutPass();
 }
 
-bool Window::needsLayoutPass() const { return engine_->isDirty() || passScheduled_; }
+bool Window::needsLayoutPass() const {
+    return engine_->isDirty() || passScheduled_;
+}
 
 void Window::scheduleLayoutPass() {
     if (inPass_ || passScheduled_ || !schedulesPasses_) return;
@@ -198,17 +209,30 @@ void Window::sendEvent(const Event& event) {
         if (!view) continue;
         TouchSet one{touch};
         switch (touch->phase()) {
-            case TouchPhase::began: view->touchesBegan(one, event); break;
-            case TouchPhase::moved: view->touchesMoved(one, event); break;
-            case TouchPhase::ended: view->touchesEnded(one, event); break;
-            case TouchPhase::cancelled: view->touchesCancelled(one, event); break;
-            case TouchPhase::stationary: break;
+            case TouchPhase::began:
+                view->touchesBegan(one, event);
+                break;
+            case TouchPhase::moved:
+                view->touchesMoved(one, event);
+                break;
+            case TouchPhase::ended:
+                view->touchesEnded(one, event);
+                break;
+            case TouchPhase::cancelled:
+                view->touchesCancelled(one, event);
+                break;
+            case TouchPhase::stationary:
+                break;
         }
     }
 }
 
-void Window::setEventDispatcher(EventDispatcher dispatcher) { windowEventDispatcher() = std::move(dispatcher); }
+void Window::setEventDispatcher(EventDispatcher dispatcher) {
+    windowEventDispatcher() = std::move(dispatcher);
+}
 
-std::shared_ptr<View> Window::hitTest(gfx::Point point, const Event* event) { return View::hitTest(point, event); }
+std::shared_ptr<View> Window::hitTest(gfx::Point point, const Event* event) {
+    return View::hitTest(point, event);
+}
 
 }  // namespace ui

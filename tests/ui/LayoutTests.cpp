@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "ViewTestSupport.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/LayoutEngine.h"
-#include "ViewTestSupport.h"
 
-namespace {
+namespace ui_core_layout_tests {
 
 using gfx::Rect;
-using uitest::sized;
+using uicoretest::sized;
 
-class LayoutTest : public uitest::CoreTest {};
+class CoreLayoutTest : public uicoretest::CoreTest {};
 
 // A screen as the module writes them: a title below the safe area, a field
 // under it, a centred half-width strip, a preferred width capped by the
 // screen, and a button resting above the bottom.
-TEST_F(LayoutTest, ScreenOfLabelsGetsItsFrames) {
+TEST_F(CoreLayoutTest, ScreenOfLabelsGetsItsFrames) {
     auto root = makeScreen();
     auto title = sized(200, 30, "title");
     auto field = sized(300, 40, "field");
@@ -63,7 +63,7 @@ TEST_F(LayoutTest, ScreenOfLabelsGetsItsFrames) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(LayoutTest, HuggingDecidesWhoGrowsAndCompressionWhoShrinks) {
+TEST_F(CoreLayoutTest, HuggingDecidesWhoGrowsAndCompressionWhoShrinks) {
     auto root = makeScreen();
     auto container = ui::View::make({0, 0, 300, 50});
     root->addSubview(container);
@@ -73,9 +73,7 @@ TEST_F(LayoutTest, HuggingDecidesWhoGrowsAndCompressionWhoShrinks) {
     container->addSubview(right);
     left->setContentHuggingPriority(251, ui::LayoutAxis::horizontal);
     right->setContentCompressionResistancePriority(749, ui::LayoutAxis::horizontal);
-    left->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.left.top.equalToSuperview();
-    });
+    left->makeConstraints([&](ui::ConstraintMaker& make) { make.left.top.equalToSuperview(); });
     right->makeConstraints([&](ui::ConstraintMaker& make) {
         make.left.equalTo(left->right()).offset(10);
         make.right.top.equalToSuperview();
@@ -95,7 +93,7 @@ TEST_F(LayoutTest, HuggingDecidesWhoGrowsAndCompressionWhoShrinks) {
     EXPECT_EQ(right->frame(), (Rect{70, 0, 80, 20}));
 }
 
-TEST_F(LayoutTest, UpdateChangesConstantsAndRemakeReplaces) {
+TEST_F(CoreLayoutTest, UpdateChangesConstantsAndRemakeReplaces) {
     auto root = makeScreen();
     auto box = sized(-1, -1, "box");
     root->addSubview(box);
@@ -129,7 +127,7 @@ TEST_F(LayoutTest, UpdateChangesConstantsAndRemakeReplaces) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(LayoutTest, KeptHandleMovesItsConstraint) {
+TEST_F(CoreLayoutTest, KeptHandleMovesItsConstraint) {
     auto root = makeScreen();
     auto label = sized(50, 20, "label");
     root->addSubview(label);
@@ -150,7 +148,7 @@ TEST_F(LayoutTest, KeptHandleMovesItsConstraint) {
     EXPECT_EQ(label->frame().origin.x, -500);
 }
 
-TEST_F(LayoutTest, AnchorConstraintsAndPriorityChangesAfterActivation) {
+TEST_F(CoreLayoutTest, AnchorConstraintsAndPriorityChangesAfterActivation) {
     auto root = makeScreen();
     auto sheet = sized(-1, -1, "sheet");
     root->addSubview(sheet);
@@ -174,7 +172,7 @@ TEST_F(LayoutTest, AnchorConstraintsAndPriorityChangesAfterActivation) {
     EXPECT_EQ(sheet->frame(), (Rect{0, 644, 390, 200}));
 }
 
-TEST_F(LayoutTest, VisualFormatLaysOutARow) {
+TEST_F(CoreLayoutTest, VisualFormatLaysOutARow) {
     auto root = makeScreen();
     auto card = ui::View::make({0, 0, 400, 300});
     root->addSubview(card);
@@ -195,10 +193,10 @@ TEST_F(LayoutTest, VisualFormatLaysOutARow) {
     // 49 + w + 8 + w + 20 = 400
     EXPECT_EQ(a->frame(), (Rect{49, 20, 161.5, 40}));
     EXPECT_EQ(b->frame(), (Rect{218.5, 20, 161.5, 50}));  // >= 50 beats == 40 @750
-    EXPECT_EQ(row.size(), 5u);  // leading, spacing, equal widths, trailing, aligned tops
+    EXPECT_EQ(row.size(), 5u);                            // leading, spacing, equal widths, trailing, aligned tops
 }
 
-TEST_F(LayoutTest, VisualFormatErrorsSayWhereAndWhat) {
+TEST_F(CoreLayoutTest, VisualFormatErrorsSayWhereAndWhat) {
     auto root = makeScreen();
     auto a = sized(-1, -1, "a");
     auto loose = sized(-1, -1, "loose");
@@ -228,7 +226,7 @@ TEST_F(LayoutTest, VisualFormatErrorsSayWhereAndWhat) {
     }
 }
 
-TEST_F(LayoutTest, ConstraintToAViewOutsideTheHierarchyIsAnError) {
+TEST_F(CoreLayoutTest, ConstraintToAViewOutsideTheHierarchyIsAnError) {
     auto root = makeScreen();
     auto inside = sized(-1, -1, "inside");
     root->addSubview(inside);
@@ -257,7 +255,7 @@ TEST_F(LayoutTest, ConstraintToAViewOutsideTheHierarchyIsAnError) {
                  std::invalid_argument);
 }
 
-TEST_F(LayoutTest, UnsatisfiableRequiredConstraintIsReportedAndDropped) {
+TEST_F(CoreLayoutTest, UnsatisfiableRequiredConstraintIsReportedAndDropped) {
     auto root = makeScreen();
     auto box = sized(-1, -1, "box");
     auto other = sized(-1, -1, "other");
@@ -292,7 +290,7 @@ TEST_F(LayoutTest, UnsatisfiableRequiredConstraintIsReportedAndDropped) {
     EXPECT_EQ(warnings.size(), 1u);
 }
 
-TEST_F(LayoutTest, SafeAreaFollowsTheDevice) {
+TEST_F(CoreLayoutTest, SafeAreaFollowsTheDevice) {
     auto root = makeScreen();
     auto content = sized(-1, -1, "content");
     root->addSubview(content);
@@ -315,7 +313,7 @@ TEST_F(LayoutTest, SafeAreaFollowsTheDevice) {
     EXPECT_EQ(content->frame(), (Rect{47, 0, 750, 369}));
 }
 
-TEST_F(LayoutTest, PartlyCoveredViewGetsThePartOfTheInsetThatCoversIt) {
+TEST_F(CoreLayoutTest, PartlyCoveredViewGetsThePartOfTheInsetThatCoversIt) {
     auto root = makeScreen();
     auto banner = ui::View::make({0, 20, 390, 100});
     root->addSubview(banner);
@@ -340,7 +338,7 @@ public:
     std::function<void()> onLayout;
 };
 
-TEST_F(LayoutTest, LayoutSubviewsRunsAfterFramesAndSettles) {
+TEST_F(CoreLayoutTest, LayoutSubviewsRunsAfterFramesAndSettles) {
     auto root = makeScreen();
     auto panel = std::make_shared<RecordingView>();
     root->addSubview(panel);
@@ -377,7 +375,7 @@ TEST_F(LayoutTest, LayoutSubviewsRunsAfterFramesAndSettles) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(LayoutTest, FittingSizeOfADetachedCell) {
+TEST_F(CoreLayoutTest, FittingSizeOfADetachedCell) {
     auto cell = ui::View::make({0, 0, 320, 44});
     auto title = sized(100, 20, "title");
     auto icon = sized(24, 24, "icon");
@@ -399,7 +397,7 @@ TEST_F(LayoutTest, FittingSizeOfADetachedCell) {
     EXPECT_EQ(cell->frame(), (Rect{0, 0, 320, 44}));  // measuring changes no frame
 }
 
-TEST_F(LayoutTest, RemovingAViewDropsTheConstraintsThatTieItToTheRest) {
+TEST_F(CoreLayoutTest, RemovingAViewDropsTheConstraintsThatTieItToTheRest) {
     auto root = makeScreen();
     auto group = ui::View::make({0, 0, 100, 100});
     auto inner = sized(-1, -1, "inner");
@@ -429,4 +427,4 @@ TEST_F(LayoutTest, RemovingAViewDropsTheConstraintsThatTieItToTheRest) {
     EXPECT_TRUE(weakGroup.expired());  // constraints hold their views weakly
 }
 
-}  // namespace
+}  // namespace ui_core_layout_tests

@@ -16,7 +16,7 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 
-namespace uitest {
+namespace uicoretest {
 
 class CoreTest : public ::testing::Test {
 protected:
@@ -29,6 +29,7 @@ protected:
         });
     }
     void TearDown() override {
+        window.reset();  // before the device changes under views of the test
         foundation::Logger::shared().setSink(nullptr);
         ui::Device::current().reset();
         dispatch::MainQueue::shared().reset();
@@ -70,4 +71,4 @@ inline std::shared_ptr<SizedView> sized(double w, double h, const std::string& i
     return v;
 }
 
-}  // namespace uitest
+}  // namespace uicoretest
