@@ -17,30 +17,36 @@ constexpr int collectionLayoutIterations = 12;
 
 // ---- data source and delegate defaults
 
-std::size_t CollectionViewDataSource::numberOfSections(CollectionView&) { return 1; }
-std::shared_ptr<CollectionReusableView> CollectionViewDataSource::viewForSupplementaryElementOfKind(
-    CollectionView&, const std::string&, const IndexPath&) {
+std::size_t CollectionViewDataSource::numberOfSections(CollectionView&) {
+    return 1;
+}
+std::shared_ptr<CollectionReusableView> CollectionViewDataSource::viewForSupplementaryElementOfKind(CollectionView&,
+                                                                                                    const std::string&,
+                                                                                                    const IndexPath&) {
     return nullptr;
 }
 
-bool CollectionViewDelegate::shouldHighlightItemAt(CollectionView&, const IndexPath&) { return true; }
+bool CollectionViewDelegate::shouldHighlightItemAt(CollectionView&, const IndexPath&) {
+    return true;
+}
 void CollectionViewDelegate::didHighlightItemAt(CollectionView&, const IndexPath&) {}
 void CollectionViewDelegate::didUnhighlightItemAt(CollectionView&, const IndexPath&) {}
-bool CollectionViewDelegate::shouldSelectItemAt(CollectionView&, const IndexPath&) { return true; }
+bool CollectionViewDelegate::shouldSelectItemAt(CollectionView&, const IndexPath&) {
+    return true;
+}
 void CollectionViewDelegate::didSelectItemAt(CollectionView&, const IndexPath&) {}
 void CollectionViewDelegate::didDeselectItemAt(CollectionView&, const IndexPath&) {}
 void CollectionViewDelegate::willDisplay(CollectionView&, CollectionViewCell&, const IndexPath&) {}
 void CollectionViewDelegate::didEndDisplaying(CollectionView&, CollectionViewCell&, const IndexPath&) {}
-void CollectionViewDelegate::willDisplaySupplementaryView(CollectionView&, CollectionReusableView&,
-                                                          const std::string&, const IndexPath&) {}
+void CollectionViewDelegate::willDisplaySupplementaryView(CollectionView&, CollectionReusableView&, const std::string&,
+                                                          const IndexPath&) {}
 
 std::optional<gfx::Size> CollectionViewDelegateFlowLayout::sizeForItemAt(CollectionView&, CollectionViewLayout&,
                                                                          const IndexPath&) {
     return std::nullopt;
 }
 std::optional<gfx::EdgeInsets> CollectionViewDelegateFlowLayout::insetForSectionAt(CollectionView&,
-                                                                                   CollectionViewLayout&,
-                                                                                   std::size_t) {
+                                                                                   CollectionViewLayout&, std::size_t) {
     return std::nullopt;
 }
 std::optional<double> CollectionViewDelegateFlowLayout::minimumLineSpacingForSectionAt(CollectionView&,
@@ -229,8 +235,7 @@ std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesFo
 std::optional<IndexPath> CollectionView::indexPathForItem(gfx::Point point) {
     ensureLayout();
     for (const auto& a : layout_->layoutAttributesForElements({point.x, point.y, 1, 1})) {
-        if (a.representedElementCategory == CollectionElementCategory::cell && !a.isHidden &&
-            a.frame.contains(point)) {
+        if (a.representedElementCategory == CollectionElementCategory::cell && !a.isHidden && a.frame.contains(point)) {
             return a.indexPath;
         }
     }
@@ -344,8 +349,7 @@ void CollectionView::updateVisibleContent() {
             gfx::Size target = layout_->fittingSizeForItem(ip);
             // The contentView's constraints decide; a cell that keeps its
             // views on itself is measured whole.
-            View& measured = cell->contentView()->subviews().empty() ? static_cast<View&>(*cell)
-                                                                     : *cell->contentView();
+            View& measured = cell->contentView()->subviews().empty() ? static_cast<View&>(*cell) : *cell->contentView();
             gfx::Size fitted = measured.systemLayoutSizeFitting(target, LayoutPriority::fittingSizeLevel,
                                                                 LayoutPriority::fittingSizeLevel);
             layout_->setPreferredSize(ip, fitted);
@@ -450,8 +454,7 @@ void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
     record([&](IndexPathUpdates& u) { u.reloadItems(indexPaths); });
 }
 
-void CollectionView::performBatchUpdates(const std::function<void()>& updates,
-                                         std::function<void(bool)> completion) {
+void CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
     bool outermost = updateDepth_ == 0;
     std::vector<std::size_t> before;
     if (outermost) {
@@ -584,17 +587,26 @@ void CollectionView::scrollToItem(const IndexPath& indexPath, CollectionViewScro
     gfx::Size size = bounds().size;
     gfx::Point offset = contentOffset();
     switch (position) {
-        case CollectionViewScrollPosition::top: offset.y = r.minY() - inset.top; break;
+        case CollectionViewScrollPosition::top:
+            offset.y = r.minY() - inset.top;
+            break;
         case CollectionViewScrollPosition::centeredVertically:
             offset.y = r.midY() - (inset.top + (size.height - inset.vertical()) / 2);
             break;
-        case CollectionViewScrollPosition::bottom: offset.y = r.maxY() - size.height + inset.bottom; break;
-        case CollectionViewScrollPosition::left: offset.x = r.minX() - inset.left; break;
+        case CollectionViewScrollPosition::bottom:
+            offset.y = r.maxY() - size.height + inset.bottom;
+            break;
+        case CollectionViewScrollPosition::left:
+            offset.x = r.minX() - inset.left;
+            break;
         case CollectionViewScrollPosition::centeredHorizontally:
             offset.x = r.midX() - (inset.left + (size.width - inset.horizontal()) / 2);
             break;
-        case CollectionViewScrollPosition::right: offset.x = r.maxX() - size.width + inset.right; break;
-        case CollectionViewScrollPosition::none: break;
+        case CollectionViewScrollPosition::right:
+            offset.x = r.maxX() - size.width + inset.right;
+            break;
+        case CollectionViewScrollPosition::none:
+            break;
     }
     gfx::Point minimum = minimumContentOffset(), maximum = maximumContentOffset();
     offset = {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
@@ -645,6 +657,8 @@ void CollectionView::touchesEnded(const TouchSet&, const Event&) {
     notifySelection(ip, true);
 }
 
-void CollectionView::touchesCancelled(const TouchSet&, const Event&) { unhighlight(); }
+void CollectionView::touchesCancelled(const TouchSet&, const Event&) {
+    unhighlight();
+}
 
 }  // namespace ui

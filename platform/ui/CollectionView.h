@@ -50,8 +50,7 @@ public:
     // A touch that selects another item deselects the one before.
     virtual void didDeselectItemAt(CollectionView& collectionView, const IndexPath& indexPath);
     virtual void willDisplay(CollectionView& collectionView, CollectionViewCell& cell, const IndexPath& indexPath);
-    virtual void didEndDisplaying(CollectionView& collectionView, CollectionViewCell& cell,
-                                  const IndexPath& indexPath);
+    virtual void didEndDisplaying(CollectionView& collectionView, CollectionViewCell& cell, const IndexPath& indexPath);
     virtual void willDisplaySupplementaryView(CollectionView& collectionView, CollectionReusableView& view,
                                               const std::string& kind, const IndexPath& indexPath);
 };
@@ -72,11 +71,9 @@ public:
                                                                       CollectionViewLayout& layout,
                                                                       std::size_t section);
     virtual std::optional<gfx::Size> referenceSizeForHeaderInSection(CollectionView& collectionView,
-                                                                     CollectionViewLayout& layout,
-                                                                     std::size_t section);
+                                                                     CollectionViewLayout& layout, std::size_t section);
     virtual std::optional<gfx::Size> referenceSizeForFooterInSection(CollectionView& collectionView,
-                                                                     CollectionViewLayout& layout,
-                                                                     std::size_t section);
+                                                                     CollectionViewLayout& layout, std::size_t section);
 };
 
 // A scrolling set of items in sections, placed by a layout object.
@@ -114,14 +111,12 @@ public:
     void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
 
     // ---- registration and reuse
-    template <class Cell>
-        requires std::derived_from<Cell, CollectionViewCell>
+    template <std::derived_from<CollectionViewCell> Cell>
     void registerCell(const std::string& reuseIdentifier) {
         registerCell(reuseIdentifier, [](const std::string&) { return std::make_shared<Cell>(gfx::Rect{}); });
     }
     void registerCell(const std::string& reuseIdentifier, CellFactory factory);
-    template <class Supplementary>
-        requires std::derived_from<Supplementary, CollectionReusableView>
+    template <std::derived_from<CollectionReusableView> Supplementary>
     void registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier) {
         registerSupplementaryView(kind, reuseIdentifier,
                                   [](const std::string&) { return std::make_shared<Supplementary>(gfx::Rect{}); });
@@ -132,8 +127,7 @@ public:
     // Throws std::invalid_argument when the identifier is not registered.
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier,
                                                             const IndexPath& indexPath);
-    template <class Cell>
-        requires std::derived_from<Cell, CollectionViewCell>
+    template <std::derived_from<CollectionViewCell> Cell>
     std::shared_ptr<Cell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath) {
         auto cell = std::dynamic_pointer_cast<Cell>(dequeueReusableCell(reuseIdentifier, indexPath));
         if (!cell) throwWrongClass(reuseIdentifier);

@@ -10,8 +10,12 @@ namespace ui {
 
 namespace {
 
-double flowSane(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
-gfx::Size flowSane(gfx::Size s) { return {flowSane(s.width), flowSane(s.height)}; }
+double flowSane(double v) {
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
+gfx::Size flowSane(gfx::Size s) {
+    return {flowSane(s.width), flowSane(s.height)};
+}
 gfx::EdgeInsets flowSane(const gfx::EdgeInsets& i) {
     auto f = [](double v) { return std::isfinite(v) ? v : 0.0; };
     return {f(i.top), f(i.left), f(i.bottom), f(i.right)};
@@ -88,8 +92,8 @@ void CollectionViewFlowLayout::prepare() {
     // Work in (along, across) coordinates; `main` runs along the scrolling
     // direction, `cross` across it.
     auto place = [&](double mainPos, double crossPos, double mainSize, double crossSize) -> gfx::Rect {
-        return vertical ? gfx::Rect{crossPos, mainPos, crossSize, mainSize} : gfx::Rect{mainPos, crossPos, mainSize,
-                                                                                        crossSize};
+        return vertical ? gfx::Rect{crossPos, mainPos, crossSize, mainSize}
+                        : gfx::Rect{mainPos, crossPos, mainSize, crossSize};
     };
 
     std::size_t sections = cv->numberOfSections();
@@ -171,9 +175,10 @@ void CollectionViewFlowLayout::prepare() {
             for (std::size_t i = first; i < end; ++i) {
                 double length = vertical ? sizes[i].width : sizes[i].height;
                 double depth = vertical ? sizes[i].height : sizes[i].width;
-                attrs[i] = CollectionViewLayoutAttributes{
-                    {i, s}, CollectionElementCategory::cell, {}, place(main + (thickness - depth) / 2, cross, depth,
-                                                                       length)};
+                attrs[i] = CollectionViewLayoutAttributes{{i, s},
+                                                          CollectionElementCategory::cell,
+                                                          {},
+                                                          place(main + (thickness - depth) / 2, cross, depth, length)};
                 cross += length + gap;
             }
             main += thickness;
@@ -224,7 +229,9 @@ bool CollectionViewFlowLayout::wantsPreferredSize(const IndexPath& indexPath) co
     return selfSizing() && !measured_.count(indexPath);
 }
 
-gfx::Size CollectionViewFlowLayout::fittingSizeForItem(const IndexPath&) const { return estimatedItemSize_; }
+gfx::Size CollectionViewFlowLayout::fittingSizeForItem(const IndexPath&) const {
+    return estimatedItemSize_;
+}
 
 void CollectionViewFlowLayout::setPreferredSize(const IndexPath& indexPath, gfx::Size size) {
     if (!selfSizing()) return;
@@ -245,6 +252,8 @@ void CollectionViewFlowLayout::prepareForCollectionViewUpdates(const IndexPathUp
     measured_ = std::move(moved);
 }
 
-void CollectionViewFlowLayout::invalidateEverything() { measured_.clear(); }
+void CollectionViewFlowLayout::invalidateEverything() {
+    measured_.clear();
+}
 
 }  // namespace ui

@@ -19,11 +19,17 @@ std::optional<CollectionViewLayoutAttributes> CollectionViewLayout::layoutAttrib
     return std::nullopt;
 }
 
-bool CollectionViewLayout::shouldInvalidateLayout(const gfx::Rect&) const { return true; }
+bool CollectionViewLayout::shouldInvalidateLayout(const gfx::Rect&) const {
+    return true;
+}
 
-bool CollectionViewLayout::wantsPreferredSize(const IndexPath&) const { return false; }
+bool CollectionViewLayout::wantsPreferredSize(const IndexPath&) const {
+    return false;
+}
 
-gfx::Size CollectionViewLayout::fittingSizeForItem(const IndexPath&) const { return {}; }
+gfx::Size CollectionViewLayout::fittingSizeForItem(const IndexPath&) const {
+    return {};
+}
 
 void CollectionViewLayout::setPreferredSize(const IndexPath&, gfx::Size) {}
 

@@ -8,9 +8,13 @@ CollectionViewRx CollectionView::rx() {
     return CollectionViewRx(std::static_pointer_cast<CollectionView>(shared_from_this()));
 }
 
-rx::Observable<IndexPath> CollectionViewRx::itemSelected() const { return selectionEvents(true); }
+rx::Observable<IndexPath> CollectionViewRx::itemSelected() const {
+    return selectionEvents(true);
+}
 
-rx::Observable<IndexPath> CollectionViewRx::itemDeselected() const { return selectionEvents(false); }
+rx::Observable<IndexPath> CollectionViewRx::itemDeselected() const {
+    return selectionEvents(false);
+}
 
 rx::Observable<IndexPath> CollectionViewRx::selectionEvents(bool selected) const {
     std::weak_ptr<CollectionView> weak = collection_;

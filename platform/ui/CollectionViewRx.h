@@ -34,8 +34,8 @@ public:
         CollectionViewSectionedAnimatedDataSource& dataSource, CollectionView& collectionView,
         const IndexPath& indexPath, const Item& item)>;
     using ConfigureSupplementaryView = std::function<std::shared_ptr<CollectionReusableView>(
-        CollectionViewSectionedAnimatedDataSource& dataSource, CollectionView& collectionView,
-        const std::string& kind, const IndexPath& indexPath)>;
+        CollectionViewSectionedAnimatedDataSource& dataSource, CollectionView& collectionView, const std::string& kind,
+        const IndexPath& indexPath)>;
 
     explicit CollectionViewSectionedAnimatedDataSource(ConfigureCell configureCell,
                                                        ConfigureSupplementaryView configureSupplementaryView = nullptr)
@@ -101,22 +101,24 @@ private:
     bool loaded_ = false;
 };
 
+// A data source that takes lists of sections for a collection (`apply`).
+template <class D>
+concept CollectionViewBindableDataSource = requires(D& ds, CollectionView& cv, const typename D::Sections& s) {
+    ds.apply(cv, s);
+};
+
 // The reactive side of a collection view: `collectionView->rx()`. It holds
 // the collection weakly. Main thread only; values bound from elsewhere are
 // applied on the main queue.
 class CollectionViewRx {
 public:
-    explicit CollectionViewRx(std::weak_ptr<CollectionView> collectionView)
-        : collection_(std::move(collectionView)) {}
+    explicit CollectionViewRx(std::weak_ptr<CollectionView> collectionView) : collection_(std::move(collectionView)) {}
 
     // Makes `dataSource` the collection's data source for as long as the
     // binding lives (the binding owns it) and applies every list of sections
     // from `source`. Disposing ends the binding and takes the data source
     // off. A null data source throws std::invalid_argument.
-    template <class DataSource, class Source>
-        requires requires(DataSource& ds, CollectionView& cv, const typename DataSource::Sections& s) {
-            ds.apply(cv, s);
-        }
+    template <CollectionViewBindableDataSource DataSource, class Source>
     rx::Disposable items(std::shared_ptr<DataSource> dataSource, const Source& source) const {
         if (!dataSource) throw std::invalid_argument("CollectionView rx().items: no data source");
         auto collection = collection_.lock();
@@ -142,8 +144,7 @@ public:
     rx::Disposable items(const Source& source, const std::string& cellIdentifier, Configure configure) const {
         using Item = typename std::decay_t<decltype(rx::asObservable(source))>::element_type::value_type;
         auto dataSource = std::make_shared<ListDataSource<Item>>();
-        dataSource->configure = [cellIdentifier, configure](CollectionView& cv, const IndexPath& ip,
-                                                            const Item& item) {
+        dataSource->configure = [cellIdentifier, configure](CollectionView& cv, const IndexPath& ip, const Item& item) {
             auto cell = cv.dequeueReusableCell<Cell>(cellIdentifier, ip);
             configure(ip.item, item, *cell);
             return std::static_pointer_cast<CollectionViewCell>(cell);

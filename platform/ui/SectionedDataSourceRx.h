@@ -32,8 +32,8 @@ concept SectionModelType = requires(const S& s) {
 // and items compare equal when they show the same.
 template <class S>
 concept AnimatableSectionModelType = SectionModelType<S> && requires(const S& s, const typename S::Item& item) {
-    { s.identity() };
-    { item.identity() };
+    {s.identity()};
+    {item.identity()};
     { item == item } -> std::convertible_to<bool>;
     std::hash<std::decay_t<decltype(s.identity())>>{}(s.identity());
     std::hash<std::decay_t<decltype(item.identity())>>{}(item.identity());

@@ -9,9 +9,13 @@ TableViewRx TableView::rx() {
     return TableViewRx(std::static_pointer_cast<TableView>(shared_from_this()));
 }
 
-rx::Observable<IndexPath> TableViewRx::itemSelected() const { return selectionEvents(true); }
+rx::Observable<IndexPath> TableViewRx::itemSelected() const {
+    return selectionEvents(true);
+}
 
-rx::Observable<IndexPath> TableViewRx::itemDeselected() const { return selectionEvents(false); }
+rx::Observable<IndexPath> TableViewRx::itemDeselected() const {
+    return selectionEvents(false);
+}
 
 rx::Observable<IndexPath> TableViewRx::selectionEvents(bool selected) const {
     std::weak_ptr<TableView> weak = table_;

@@ -24,9 +24,9 @@ public:
     using Section = S;
     using Item = typename S::Item;
     using Sections = std::vector<S>;
-    using ConfigureCell = std::function<std::shared_ptr<TableViewCell>(
-        TableViewSectionedReloadDataSource& dataSource, TableView& tableView, const IndexPath& indexPath,
-        const Item& item)>;
+    using ConfigureCell = std::function<std::shared_ptr<TableViewCell>(TableViewSectionedReloadDataSource& dataSource,
+                                                                       TableView& tableView, const IndexPath& indexPath,
+                                                                       const Item& item)>;
 
     explicit TableViewSectionedReloadDataSource(ConfigureCell configureCell)
         : configureCell_(std::move(configureCell)) {}
@@ -62,6 +62,12 @@ private:
     Sections sections_;
 };
 
+// A data source that takes lists of sections for a table (`apply`).
+template <class D>
+concept TableViewBindableDataSource = requires(D& ds, TableView& tv, const typename D::Sections& s) {
+    ds.apply(tv, s);
+};
+
 // The reactive side of a table view: `tableView->rx()`. It holds the table
 // weakly. Main thread only; values bound from elsewhere are applied on the
 // main queue.
@@ -73,8 +79,7 @@ public:
     // lives (the binding owns it) and applies every list of sections from
     // `source` to it. Disposing ends the binding and takes the data source
     // off the table. A null data source throws std::invalid_argument.
-    template <class DataSource, class Source>
-        requires requires(DataSource& ds, TableView& tv, const typename DataSource::Sections& s) { ds.apply(tv, s); }
+    template <TableViewBindableDataSource DataSource, class Source>
     rx::Disposable items(std::shared_ptr<DataSource> dataSource, const Source& source) const {
         if (!dataSource) throw std::invalid_argument("TableView rx().items: no data source");
         auto table = table_.lock();
@@ -107,8 +112,9 @@ public:
                 configure(ip.row(), item, *cell);
                 return std::static_pointer_cast<TableViewCell>(cell);
             });
-        auto sections = rx::asObservable(source) |
-                        rx::map([](const std::vector<Item>& list) { return std::vector<Section>{Section{0, list}}; });
+        auto sections = rx::asObservable(source) | rx::map([](const std::vector<Item>& list) {
+                            return std::vector<Section>{Section{0, list}};
+                        });
         return items(dataSource, sections);
     }
 

@@ -59,16 +59,23 @@ TEST(SectionedDifferencesTest, ChangesBetweenTwoLists) {
     edited[0].items[1].title = "renamed";
     const std::vector<Case> cases = {
         {"same", {section("s", {"a", "b"})}, {section("s", {"a", "b"})}, {}},
-        {"filtered", {section("s", {"a", "b", "c", "d"})}, {section("s", {"b", "d"})},
+        {"filtered",
+         {section("s", {"a", "b", "c", "d"})},
+         {section("s", {"b", "d"})},
          {false, {}, {}, {{0, 0}, {2, 0}}, {}, {}}},
-        {"grown", {section("s", {"b"})}, {section("s", {"a", "b", "c"})},
-         {false, {}, {}, {}, {{0, 0}, {2, 0}}, {}}},
-        {"moved: delete and insert", {section("s", {"a", "b", "c"})}, {section("s", {"c", "a", "b"})},
+        {"grown", {section("s", {"b"})}, {section("s", {"a", "b", "c"})}, {false, {}, {}, {}, {{0, 0}, {2, 0}}, {}}},
+        {"moved: delete and insert",
+         {section("s", {"a", "b", "c"})},
+         {section("s", {"c", "a", "b"})},
          {false, {}, {}, {{2, 0}}, {{0, 0}}, {}}},
-        {"equal identity, new content: reload at the old place", {section("s", {"x", "a", "b"})}, edited,
+        {"equal identity, new content: reload at the old place",
+         {section("s", {"x", "a", "b"})},
+         edited,
          {false, {}, {}, {{0, 0}}, {}, {{2, 0}}}},
-        {"sections come and go", {section("s1", {"a"}), section("s2", {"b"})},
-         {section("s2", {"b"}), section("s3", {"c"})}, {false, {0}, {1}, {}, {}, {}}},
+        {"sections come and go",
+         {section("s1", {"a"}), section("s2", {"b"})},
+         {section("s2", {"b"}), section("s3", {"c"})},
+         {false, {0}, {1}, {}, {}, {}}},
         {"an identity used twice", {section("s", {"a"})}, {section("s", {"a", "a"})}, {true, {}, {}, {}, {}, {}}},
     };
     for (const auto& c : cases) {
@@ -109,13 +116,13 @@ protected:
 TEST_F(CollectionViewRxTest, AFilteredGridKeepsTheCellsOfBanksThatStay) {
     using DataSource = ui::CollectionViewSectionedAnimatedDataSource<BankSection>;
     int configured = 0;
-    auto dataSource = std::make_shared<DataSource>([&](DataSource&, ui::CollectionView& cv, const IndexPath& ip,
-                                                       const Bank& bank) {
-        ++configured;
-        auto cell = cv.dequeueReusableCell<BankCell>("bank", ip);
-        cell->shows = bank.title;
-        return cell;
-    });
+    auto dataSource =
+        std::make_shared<DataSource>([&](DataSource&, ui::CollectionView& cv, const IndexPath& ip, const Bank& bank) {
+            ++configured;
+            auto cell = cv.dequeueReusableCell<BankCell>("bank", ip);
+            cell->shows = bank.title;
+            return cell;
+        });
     rx::BehaviorRelay<std::vector<BankSection>> sections({BankSection{"banks", banks({"KB", "NH", "SH", "WR"})}});
     rx::DisposeBag bag;
     grid->rx().items(dataSource, sections).disposed(bag);

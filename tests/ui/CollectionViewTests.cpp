@@ -61,7 +61,9 @@ struct Source : ui::CollectionViewDataSource, ui::CollectionViewDelegateFlowLayo
                                                      std::size_t s) override {
         return s == 1 ? insetOfSection1 : std::nullopt;
     }
-    void didSelectItemAt(ui::CollectionView&, const IndexPath& ip) override { log.push_back("sel " + ip.description()); }
+    void didSelectItemAt(ui::CollectionView&, const IndexPath& ip) override {
+        log.push_back("sel " + ip.description());
+    }
     void didDeselectItemAt(ui::CollectionView&, const IndexPath& ip) override {
         log.push_back("desel " + ip.description());
     }
@@ -140,12 +142,16 @@ TEST_F(CollectionViewTest, FlowLayoutFrames) {
          {{20, 60, 100, 120}, {202, 60, 100, 120}, {111, 195, 100, 120}},
          {342, 345}},
         {"the delegate's sizes; items centred across their line",
-         [](auto&, Source& s) { s.sizes = {Size{100, 50}, Size{150, 100}, std::nullopt}; },
+         [](auto&, Source& s) {
+             s.sizes = {Size{100, 50}, Size{150, 100}, std::nullopt};
+         },
          3,
          {{0, 25, 100, 50}, {192, 0, 150, 100}, {121, 115, 100, 120}},
          {342, 235}},
         {"horizontal: columns down the height",
-         [](ui::CollectionViewFlowLayout& l, auto&) { l.setScrollDirection(ui::CollectionViewScrollDirection::horizontal); },
+         [](ui::CollectionViewFlowLayout& l, auto&) {
+             l.setScrollDirection(ui::CollectionViewScrollDirection::horizontal);
+         },
          4,
          {{0, 0, 100, 120}, {0, 140, 100, 120}, {0, 280, 100, 120}, {115, 140, 100, 120}},
          {215, 400}},

@@ -86,18 +86,19 @@ TEST_F(TableViewRxTest, ItemsFromARelayFillTheTableAndEachListReloadsIt) {
 TEST_F(TableViewRxTest, SelectionStreamsGiveIndexPathsAndModels) {
     rx::BehaviorRelay<std::vector<std::string>> names({"a", "b", "c"});
     rx::DisposeBag bag;
-    table->rx().items<NamedCell>(names, "named", [](std::size_t, const std::string& n, NamedCell& c) { c.name = n; })
+    table->rx()
+        .items<NamedCell>(names, "named", [](std::size_t, const std::string& n, NamedCell& c) { c.name = n; })
         .disposed(bag);
     std::vector<IndexPath> selected, deselected;
     std::vector<std::string> models;
     table->rx().itemSelected().subscribe([&](const IndexPath& ip) { selected.push_back(ip); }).disposed(bag);
     table->rx().itemDeselected().subscribe([&](const IndexPath& ip) { deselected.push_back(ip); }).disposed(bag);
-    table->rx().modelSelected<std::string>().subscribe([&](const std::string& m) { models.push_back(m); }).disposed(bag);
-    bool failed = false;
     table->rx()
-        .modelSelected<int>()
-        .subscribe([](int) {}, [&](rx::Error) { failed = true; })
+        .modelSelected<std::string>()
+        .subscribe([&](const std::string& m) { models.push_back(m); })
         .disposed(bag);
+    bool failed = false;
+    table->rx().modelSelected<int>().subscribe([](int) {}, [&](rx::Error) { failed = true; }).disposed(bag);
     window->layoutIfNeeded();
 
     ui::EventDispatcher::tap(window, {100, 75});
@@ -118,8 +119,8 @@ TEST_F(TableViewRxTest, SectionedReloadDataSourceAndTheCrossDissolveReload) {
         {TermSection{{Term{"a"}}, "first"}, TermSection{{Term{"b"}, Term{"c"}}, "second"}});
     using DataSource = ui::TableViewSectionedReloadDataSource<TermSection>;
     int configured = 0;
-    auto dataSource = std::make_shared<DataSource>(
-        [&](DataSource& ds, ui::TableView& tv, const IndexPath& ip, const Term& term) {
+    auto dataSource =
+        std::make_shared<DataSource>([&](DataSource& ds, ui::TableView& tv, const IndexPath& ip, const Term& term) {
             ++configured;
             auto cell = tv.dequeueReusableCell<NamedCell>("named", ip);
             cell->name = ds.sectionModels()[ip.section].title + "/" + term.contents;
