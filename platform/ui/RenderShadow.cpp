@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace ui {
@@ -74,7 +75,7 @@ void renderShadowGaussian(std::vector<std::uint8_t>& pixels, int w, int h, doubl
 }  // namespace
 
 void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, const gfx::Rect& extent,
-                        const std::function<void(gfx::Canvas&)>& drawAlpha) {
+                        const std::function<void(gfx::Canvas&)>& drawAlpha, const gfx::Rect& covered) {
     if (!drawAlpha || extent.isNull() || extent.isEmpty() || canvas.pixelWidth() == 0) return;
     const gfx::Rgba color = style.color.rgba(canvas.style());
     const double opacity = std::isnan(style.opacity) ? 0.0 : std::clamp(style.opacity, 0.0, 1.0);
@@ -129,23 +130,103 @@ void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, con
     });
     renderShadowGaussian(mask, w, h, sigma / step);
 
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
-    std::vector<unsigned char> strided(std::size_t(stride) * h);
-    for (int y = 0; y < h; ++y) std::copy_n(&mask[std::size_t(y) * w], w, &strided[std::size_t(y) * stride]);
+    // Under an unturned canvas, the device pixels wholly inside `covered`
+    // will be painted over: the shadow need not reach them.
+    gfx::Rect hole = gfx::Rect::null();
+    if (!covered.isNull() && device.b == 0 && device.c == 0) {
+        const gfx::Rect c = covered.applying(device);
+        const double x0 = std::ceil(c.minX()), y0 = std::ceil(c.minY());
+        const double x1 = std::floor(c.maxX()), y1 = std::floor(c.maxY());
+        if (x1 > x0 && y1 > y0) hole = {x0, y0, x1 - x0, y1 - y0};
+    }
 
     canvas.drawWithCairo([&](cairo_t* cr) {
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(strided.data(), CAIRO_FORMAT_A8, w, h, stride);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, 1.0 / step, 0, 0, 1.0 / step, -(area.minX() + offset.width) / step,
-                          -(area.minY() + offset.height) / step);
-        cairo_pattern_set_matrix(pattern, &m);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
         cairo_identity_matrix(cr);
+        double cx0, cy0, cx1, cy1;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        const gfx::Rect landing =
+            gfx::Rect(area.minX() + offset.width, area.minY() + offset.height, double(w) * step, double(h) * step)
+                .intersection({cx0, cy0, cx1 - cx0, cy1 - cy0})
+                .integral();
+        if (landing.isNull() || landing.isEmpty()) return false;
+        const int X0 = static_cast<int>(landing.minX()), Y0 = static_cast<int>(landing.minY());
+        const int W = static_cast<int>(landing.width()), H = static_cast<int>(landing.height());
+
+        // Bilinear weights (of 256) from each landing pixel's centre to the
+        // grid: columns once, rows as they come.
+        auto gridAt = [&](double devicePixel, double origin, int& index) {
+            const double g = (devicePixel + 0.5 - origin) / step - 0.5;
+            const double f = std::floor(g);
+            index = static_cast<int>(f);
+            return static_cast<int>(std::lround((g - f) * 256));
+        };
+        std::vector<int> column(static_cast<std::size_t>(W)), columnWeight(static_cast<std::size_t>(W));
+        for (int x = 0; x < W; ++x) columnWeight[x] = gridAt(X0 + x, area.minX() + offset.width, column[x]);
+        auto sample = [&](int row, int col) -> int {
+            return row >= 0 && row < h && col >= 0 && col < w ? mask[std::size_t(row) * w + col] : 0;
+        };
+        // One grid row resampled across the landing width (x 256).
+        auto resampleRow = [&](int row, std::vector<int>& out) {
+            for (int x = 0; x < W; ++x) {
+                out[x] = sample(row, column[x]) * (256 - columnWeight[x]) + sample(row, column[x] + 1) * columnWeight[x];
+            }
+        };
+
+        int holeX0 = 0, holeX1 = 0, holeY0 = 0, holeY1 = 0;
+        if (!hole.isNull()) {
+            holeX0 = std::clamp(static_cast<int>(hole.minX()) - X0, 0, W);
+            holeX1 = std::clamp(static_cast<int>(hole.maxX()) - X0, 0, W);
+            holeY0 = std::clamp(static_cast<int>(hole.minY()) - Y0, 0, H);
+            holeY1 = std::clamp(static_cast<int>(hole.maxY()) - Y0, 0, H);
+        }
+        const bool holed = holeX1 > holeX0 && holeY1 > holeY0;
+
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, W);
+        std::vector<unsigned char> plane(std::size_t(stride) * H, 0);
+        std::vector<int> upper(static_cast<std::size_t>(W)), lower(static_cast<std::size_t>(W));
+        int upperRow = std::numeric_limits<int>::min();
+        for (int y = 0; y < H; ++y) {
+            int row = 0;
+            const int rowWeight = gridAt(Y0 + y, area.minY() + offset.height, row);
+            if (row != upperRow) {
+                if (row == upperRow + 1) {
+                    std::swap(upper, lower);
+                } else {
+                    resampleRow(row, upper);
+                }
+                resampleRow(row + 1, lower);
+                upperRow = row;
+            }
+            const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
+            unsigned char* out = &plane[std::size_t(y) * stride];
+            const int* up = upper.data();
+            const int* down = lower.data();
+            const int upWeight = 256 - rowWeight;
+            // Plain loops over the spans beside the hole, so they vectorise.
+            auto span = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    out[x] = static_cast<unsigned char>((up[x] * upWeight + down[x] * rowWeight + 32768) >> 16);
+                }
+            };
+            if (inHoleRows) {
+                span(0, holeX0);
+                span(holeX1, W);
+            } else {
+                span(0, W);
+            }
+        }
+
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(plane.data(), CAIRO_FORMAT_A8, W, H, stride);
+        if (holed) {
+            // Four bands around the hole, on whole pixels: a cheap clip.
+            cairo_rectangle(cr, X0, Y0, W, holeY0);
+            cairo_rectangle(cr, X0, Y0 + holeY1, W, H - holeY1);
+            cairo_rectangle(cr, X0, Y0 + holeY0, holeX0, holeY1 - holeY0);
+            cairo_rectangle(cr, X0 + holeX1, Y0 + holeY0, W - holeX1, holeY1 - holeY0);
+            cairo_clip(cr);
+        }
         cairo_set_source_rgba(cr, color.red, color.green, color.blue, alpha);
-        cairo_mask(cr, pattern);
-        cairo_pattern_destroy(pattern);
+        cairo_mask_surface(cr, surface, X0, Y0);
         cairo_surface_destroy(surface);
         return true;
     });

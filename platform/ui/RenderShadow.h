@@ -24,13 +24,18 @@ struct RenderShadowStyle {
 // caller's coordinates: draw as if on `canvas`), blurred, and laid on
 // `canvas` in the shadow colour under the current clip and alpha. `extent`
 // bounds what drawAlpha paints, in the current coordinates; nothing outside
-// it is looked at. Wide blurs are computed at a lower resolution (the blur
-// hides the difference) and scaled up smoothly, which keeps a screen full of
-// shadows cheap. Integer arithmetic keeps the pixels identical run to run.
+// it is looked at. `covered` (optional, current coordinates) is an area the
+// caller paints over opaquely right after: the shadow skips it when the
+// canvas is not turned, which saves most of the work under a card.
+//
+// Wide blurs are computed at a lower resolution (the blur hides the
+// difference) and scaled up smoothly, which keeps a screen full of shadows
+// cheap. Integer arithmetic keeps the pixels identical run to run.
 class RenderShadow {
 public:
     static void draw(gfx::Canvas& canvas, const RenderShadowStyle& style, const gfx::Rect& extent,
-                     const std::function<void(gfx::Canvas&)>& drawAlpha);
+                     const std::function<void(gfx::Canvas&)>& drawAlpha,
+                     const gfx::Rect& covered = gfx::Rect::null());
 };
 
 }  // namespace ui

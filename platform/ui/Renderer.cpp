@@ -238,32 +238,49 @@ private:
 
     void drawShadow(const Layer& model, const Layer& p) {
         const RenderShadowStyle style{p.shadowColor(), p.shadowOpacity(), p.shadowOffset(), p.shadowRadius()};
+        // An opaque fill paints over the middle of the shadow next.
+        const bool opaque = fillsItsShapeOpaquely(model, p) && c_.alpha() >= 1;
+        const gfx::Rect covered = opaque ? rendererSafeInterior(p) : gfx::Rect::null();
         auto fillShape = [](const gfx::Path& shape) {
             return [&shape](gfx::Canvas& grid) { grid.fillPath(shape, gfx::Color::black()); };
         };
         if (const auto& path = p.shadowPath()) {
-            if (!path->isEmpty()) RenderShadow::draw(c_, style, path->boundingBox(), fillShape(*path));
+            if (!path->isEmpty()) RenderShadow::draw(c_, style, path->boundingBox(), fillShape(*path), covered);
             return;
         }
         if (bodyIsItsShape(model, p)) {
             const gfx::Path shape = p.boundsPath();
-            RenderShadow::draw(c_, style, p.bounds(), fillShape(shape));
+            RenderShadow::draw(c_, style, p.bounds(), fillShape(shape), covered);
             return;
         }
         // The shadow of whatever the layer draws: its picture's alpha.
         gfx::Rect extent = bodyExtent(model, p);
         if (p.masksToBounds()) extent = extent.intersection(p.bounds());
-        RenderShadow::draw(c_, style, extent, [&](gfx::Canvas& grid) {
-            RendererPass pass(grid);
-            if (p.masksToBounds()) grid.clip(p.boundsPath());
-            pass.drawBody(model, p, 1);
-        });
+        RenderShadow::draw(
+            c_, style, extent,
+            [&](gfx::Canvas& grid) {
+                RendererPass pass(grid);
+                if (p.masksToBounds()) grid.clip(p.boundsPath());
+                pass.drawBody(model, p, 1);
+            },
+            covered);
+    }
+
+    // An opaque background, or a gradient of opaque colours (which pads
+    // beyond its end points and so covers the whole rounded bounds).
+    bool fillsItsShapeOpaquely(const Layer& model, const Layer& p) const {
+        if (p.backgroundColor().alpha(c_.style()) >= 1) return true;
+        if (typeid(model) != typeid(GradientLayer)) return false;
+        const auto& g = static_cast<const GradientLayer&>(rendererDrawable(model, p));
+        if (g.colors().empty() || g.startPoint() == g.endPoint()) return false;
+        return std::all_of(g.colors().begin(), g.colors().end(),
+                           [&](const gfx::Color& c) { return c.alpha(c_.style()) >= 1; });
     }
 
     // True when the alpha of everything the layer draws is its rounded
     // bounds: an opaque background with everything else inside it.
     bool bodyIsItsShape(const Layer& model, const Layer& p) const {
-        if (p.backgroundColor().alpha(c_.style()) < 1) return false;
+        if (!fillsItsShapeOpaquely(model, p)) return false;
         const gfx::Rect inside = rendererSafeInterior(p);
         auto within = [&inside](const gfx::Rect& r) { return r.isNull() || r.isEmpty() || inside.contains(r); };
         if (!p.contents().isEmpty() &&
@@ -487,13 +504,39 @@ void rendererWriteFile(const gfx::Image& image, const std::string& path) {
     if (!out) throw gfx::Error("cannot write PNG file " + path);
 }
 
+// The canvas of the last render, kept for the next one of the same size,
+// as a window keeps its backing store: a fresh screen-sized bitmap costs
+// thousands of page faults, more than drawing the screen. Taken out while in
+// use, so a render started from inside a view's draw gets its own; dropped
+// when drawing throws, so a half-restored canvas is never reused.
+std::unique_ptr<gfx::Canvas>& rendererSpareCanvas() {
+    static std::unique_ptr<gfx::Canvas> spare;
+    return spare;
+}
+
+std::unique_ptr<gfx::Canvas> rendererTakeCanvas(gfx::Size size, double scale, gfx::Style style) {
+    std::unique_ptr<gfx::Canvas> canvas = std::move(rendererSpareCanvas());
+    if (canvas && canvas->size() == size && canvas->scale() == scale) {
+        canvas->setStyle(style);
+        canvas->drawWithCairo([](cairo_t* cr) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+            return true;
+        });
+        return canvas;
+    }
+    return std::make_unique<gfx::Canvas>(size, scale, style);
+}
+
 }  // namespace
 
 gfx::Image Renderer::render(const View& root, double scale) {
     const gfx::Rect b = root.bounds().standardized();
-    gfx::Canvas canvas(b.size, scale, root.traitCollection().colorStyle());
-    RendererPass(canvas).drawTree(*root.layer(), true);
-    return canvas.makeImage();
+    std::unique_ptr<gfx::Canvas> canvas = rendererTakeCanvas(b.size, scale, root.traitCollection().colorStyle());
+    RendererPass(*canvas).drawTree(*root.layer(), true);
+    gfx::Image image = canvas->makeImage();
+    rendererSpareCanvas() = std::move(canvas);
+    return image;
 }
 
 gfx::Image Renderer::renderWindow(Window& window, double scale) {
