@@ -25,7 +25,9 @@
 
 namespace {
 
-gfx::Color hex(const char* text) { return *gfx::Color::fromHex(text); }
+gfx::Color hex(const char* text) {
+    return *gfx::Color::fromHex(text);
+}
 
 // One line of text in one font: sized by its text, drawn in its bounds.
 class BenchLabel : public ui::View {
@@ -116,15 +118,13 @@ std::shared_ptr<ui::Window> makeScreen() {
     card->makeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(header->bottom()).offset(16);
         make.left.right.equalToSuperview().inset(20);
-        make.height.equalTo(112);
+        make.height.equalTo(124);
     });
     auto amount = label("1,250,000원", 26, true, hex("#191F28"));
     auto recipient = label("김민수 · 국민은행 123-456-789012", 14, false, hex("#4E5968"));
     auto note = label("받는 분 통장에 '민수 생일 축하'로 표시돼요", 13, false, hex("#8B95A1"));
     for (const auto& l : {amount, recipient, note}) card->addSubview(l);
-    amount->makeConstraints([](ui::ConstraintMaker& make) {
-        make.top.left.equalToSuperview().offset(20);
-    });
+    amount->makeConstraints([](ui::ConstraintMaker& make) { make.top.left.equalToSuperview().offset(20); });
     recipient->makeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(amount->bottom()).offset(8);
         make.left.equalTo(amount);
@@ -162,8 +162,23 @@ std::shared_ptr<ui::Window> makeScreen() {
                               std::to_string(20 + i) + " 최근 보낸 계좌",
                           14, false, hex("#333D4B"));
         cell->addSubview(name);
-        name->makeConstraints([](ui::ConstraintMaker& make) {
-            make.left.equalToSuperview().offset(16);
+        // The first cells show the bank's round logo before the name.
+        std::shared_ptr<ui::View> logo;
+        if (i < 6) {
+            logo = box(hex(i % 2 ? "#FFCD00" : "#0046FF"), 10);
+            cell->addSubview(logo);
+            logo->makeConstraints([](ui::ConstraintMaker& make) {
+                make.left.equalToSuperview().offset(16);
+                make.centerY.equalToSuperview();
+                make.width.height.equalTo(20);
+            });
+        }
+        name->makeConstraints([&](ui::ConstraintMaker& make) {
+            if (logo) {
+                make.left.equalTo(logo->right()).offset(8);
+            } else {
+                make.left.equalToSuperview().offset(16);
+            }
             make.centerY.equalToSuperview();
         });
         auto mark = chevron();

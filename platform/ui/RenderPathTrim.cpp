@@ -30,7 +30,9 @@ struct RenderTrimSubpath {
     double length = 0;
 };
 
-double renderTrimDistance(gfx::Point a, gfx::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double renderTrimDistance(gfx::Point a, gfx::Point b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 gfx::Point renderTrimLerp(gfx::Point a, gfx::Point b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
@@ -138,7 +140,9 @@ void renderTrimAppendCubicPiece(gfx::Path& out, const RenderTrimSegment& s, doub
     out.curveTo(c1, c2, p1);
 }
 
-double renderTrimFraction(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+double renderTrimFraction(double v) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
 
 }  // namespace
 

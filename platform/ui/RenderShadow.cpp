@@ -168,7 +168,8 @@ void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, con
         // One grid row resampled across the landing width (x 256).
         auto resampleRow = [&](int row, std::vector<int>& out) {
             for (int x = 0; x < W; ++x) {
-                out[x] = sample(row, column[x]) * (256 - columnWeight[x]) + sample(row, column[x] + 1) * columnWeight[x];
+                out[x] =
+                    sample(row, column[x]) * (256 - columnWeight[x]) + sample(row, column[x] + 1) * columnWeight[x];
             }
         };
 

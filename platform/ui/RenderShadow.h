@@ -34,8 +34,7 @@ struct RenderShadowStyle {
 class RenderShadow {
 public:
     static void draw(gfx::Canvas& canvas, const RenderShadowStyle& style, const gfx::Rect& extent,
-                     const std::function<void(gfx::Canvas&)>& drawAlpha,
-                     const gfx::Rect& covered = gfx::Rect::null());
+                     const std::function<void(gfx::Canvas&)>& drawAlpha, const gfx::Rect& covered = gfx::Rect::null());
 };
 
 }  // namespace ui

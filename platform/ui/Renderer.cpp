@@ -37,7 +37,9 @@ private:
     std::shared_ptr<Layer> copy_;
 };
 
-bool rendererVisible(const Layer& p) { return !p.isHidden() && p.opacity() > 0; }
+bool rendererVisible(const Layer& p) {
+    return !p.isHidden() && p.opacity() > 0;
+}
 
 // Paints in some style (extents must hold for either).
 bool rendererMayPaint(const gfx::Color& c) {
@@ -67,7 +69,9 @@ RendererContent rendererContentOf(const Layer& model) {
 
 // The presentation copy when it is of the model's class (a subclass that
 // does not clone itself gives a plain layer, which cannot draw its content).
-const Layer& rendererDrawable(const Layer& model, const Layer& p) { return typeid(p) == typeid(model) ? p : model; }
+const Layer& rendererDrawable(const Layer& model, const Layer& p) {
+    return typeid(p) == typeid(model) ? p : model;
+}
 
 gfx::Rect rendererContentsRect(ContentsGravity gravity, const gfx::Rect& b, gfx::Size s) {
     const double bw = b.size.width, bh = b.size.height;
@@ -119,7 +123,9 @@ gfx::Rect rendererContentsRect(ContentsGravity gravity, const gfx::Rect& b, gfx:
 }
 
 // The three standard deviations a blur of `radius` reaches, plus a point.
-double rendererBlurReach(double radius) { return 1.5 * std::max(0.0, radius) + 1; }
+double rendererBlurReach(double radius) {
+    return 1.5 * std::max(0.0, radius) + 1;
+}
 
 // Any element draws where `shape` cannot reach? The rounded corners are
 // kept out by insetting to where the corner arcs cross the diagonal.
@@ -142,8 +148,8 @@ public:
         const Layer& p = presented.get();
         if (!rendererVisible(p)) return;
         const gfx::Rect b = p.bounds().standardized();
-        const gfx::AffineTransform t = isRoot ? gfx::AffineTransform::translation(-b.origin.x, -b.origin.y)
-                                              : p.transformToSuperlayer();
+        const gfx::AffineTransform t =
+            isRoot ? gfx::AffineTransform::translation(-b.origin.x, -b.origin.y) : p.transformToSuperlayer();
         // A layer squashed flat covers no pixel.
         if (!t.isInvertible()) return;
 
@@ -358,9 +364,12 @@ private:
         if (!inner.isNull() && !inner.isEmpty()) {
             const double r = p.cornerRadius();
             const CornerMask corners = p.maskedCorners();
-            auto innerRadius = [&](CornerMask corner) { return r > 0 && (corners & corner) ? std::max(0.0, r - w) : 0.0; };
-            ring.addRoundedRect(inner, gfx::CornerRadii(innerRadius(CornerMask::minXMinY), innerRadius(CornerMask::maxXMinY),
-                                                        innerRadius(CornerMask::maxXMaxY), innerRadius(CornerMask::minXMaxY)));
+            auto innerRadius = [&](CornerMask corner) {
+                return r > 0 && (corners & corner) ? std::max(0.0, r - w) : 0.0;
+            };
+            ring.addRoundedRect(inner,
+                                gfx::CornerRadii(innerRadius(CornerMask::minXMinY), innerRadius(CornerMask::maxXMinY),
+                                                 innerRadius(CornerMask::maxXMaxY), innerRadius(CornerMask::minXMaxY)));
         }
         c_.fillPath(ring, color, gfx::FillRule::evenOdd);
     }

@@ -32,8 +32,7 @@ std::string describe(const gfx::Path& path) {
             num(l->to.x), num(l->to.y);
         } else if (const auto* c = std::get_if<gfx::Path::CurveTo>(&e)) {
             out << 'C';
-            num(c->control1.x), num(c->control1.y), num(c->control2.x), num(c->control2.y), num(c->to.x),
-                num(c->to.y);
+            num(c->control1.x), num(c->control1.y), num(c->control2.x), num(c->control2.y), num(c->to.x), num(c->to.y);
         } else {
             out << 'Z';
         }
@@ -41,7 +40,9 @@ std::string describe(const gfx::Path& path) {
     return out.str();
 }
 
-gfx::Path square() { return gfx::Path::rect({0, 0, 100, 100}); }  // length 400, clockwise from the origin
+gfx::Path square() {
+    return gfx::Path::rect({0, 0, 100, 100});
+}  // length 400, clockwise from the origin
 
 gfx::Path twoLines() {
     gfx::Path p;
@@ -111,7 +112,8 @@ TEST(UiRenderPathTrim, CirclesAreCutWhereTheirLengthSays) {
         const auto* move = std::get_if<gfx::Path::MoveTo>(&elements.front());
         const auto* last = std::get_if<gfx::Path::CurveTo>(&elements.back());
         ASSERT_TRUE(move && last) << describe(piece);
-        for (std::size_t i = 1; i < elements.size(); ++i) EXPECT_TRUE(std::holds_alternative<gfx::Path::CurveTo>(elements[i]));
+        for (std::size_t i = 1; i < elements.size(); ++i)
+            EXPECT_TRUE(std::holds_alternative<gfx::Path::CurveTo>(elements[i]));
         auto onCircle = [&](double degrees) {
             const double a = degrees * M_PI / 180;
             return gfx::Point{r + r * std::cos(a), r + r * std::sin(a)};

@@ -26,7 +26,9 @@
 
 namespace ui_render_tests {
 
-gfx::Color hex(const char* text) { return *gfx::Color::fromHex(text); }
+gfx::Color hex(const char* text) {
+    return *gfx::Color::fromHex(text);
+}
 
 // Draws one line of text, as a label would.
 class TextView : public ui::View {
@@ -177,8 +179,8 @@ void expectMatchesFixture(const gfx::Image& actual, const std::string& name) {
     const char* update = std::getenv("QEV_UPDATE_FIXTURES");
     if (update && std::string(update) == "1") {
         const std::vector<std::uint8_t> png = actual.pngData();
-        std::ofstream(stored, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                      static_cast<std::streamsize>(png.size()));
+        std::ofstream(stored, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         GTEST_SKIP() << "rewrote " << stored;
     }
     ASSERT_TRUE(std::filesystem::exists(stored)) << stored << " is missing; run with QEV_UPDATE_FIXTURES=1";
@@ -189,7 +191,8 @@ void expectMatchesFixture(const gfx::Image& actual, const std::string& name) {
     for (int y = 0; y < actual.pixelHeight(); ++y) {
         for (int x = 0; x < actual.pixelWidth(); ++x) {
             const Rgba8 a = pixel(actual, x, y), e = pixel(expected, x, y);
-            const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
+            const int d =
+                std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
             worst = std::max(worst, d);
             if (d > 8) ++off;
         }
@@ -199,8 +202,8 @@ void expectMatchesFixture(const gfx::Image& actual, const std::string& name) {
         std::filesystem::create_directories(QEV_TEST_OUTPUT_DIR);
         const std::string out = std::string(QEV_TEST_OUTPUT_DIR) + "/" + name;
         const std::vector<std::uint8_t> png = actual.pngData();
-        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                   static_cast<std::streamsize>(png.size()));
+        std::ofstream(out, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         ADD_FAILURE() << off << " pixels differ by more than 8 (worst " << worst << "); the picture drawn is " << out;
     }
 }
@@ -265,30 +268,35 @@ TEST_F(UiRenderTest, HiddenAndTransparentLayersDrawNothing) {
         std::function<void(ui::View& root)> add;
     };
     const std::vector<Case> cases = {
-        {"hidden view", [](ui::View& root) {
+        {"hidden view",
+         [](ui::View& root) {
              auto v = box({10, 10, 50, 50}, gfx::Color::red());
              v->setHidden(true);
              root.addSubview(v);
          }},
-        {"view with alpha 0", [](ui::View& root) {
+        {"view with alpha 0",
+         [](ui::View& root) {
              auto v = box({10, 10, 50, 50}, gfx::Color::red());
              v->setAlpha(0);
              root.addSubview(v);
          }},
-        {"opaque child of a hidden view", [](ui::View& root) {
+        {"opaque child of a hidden view",
+         [](ui::View& root) {
              auto v = ui::View::make({10, 10, 50, 50});
              v->setHidden(true);
              v->addSubview(box({0, 0, 20, 20}, gfx::Color::red()));
              root.addSubview(v);
          }},
-        {"hidden plain sublayer", [](ui::View& root) {
+        {"hidden plain sublayer",
+         [](ui::View& root) {
              auto layer = ui::Layer::make();
              layer->setFrame({10, 10, 50, 50});
              layer->setBackgroundColor(gfx::Color::red());
              layer->setHidden(true);
              root.layer()->addSublayer(layer);
          }},
-        {"plain sublayer with opacity 0 and a shadow", [](ui::View& root) {
+        {"plain sublayer with opacity 0 and a shadow",
+         [](ui::View& root) {
              auto layer = ui::Layer::make();
              layer->setFrame({10, 10, 50, 50});
              layer->setBackgroundColor(gfx::Color::red());
