@@ -179,6 +179,9 @@ public:
             if (isSolid(model, p)) {
                 drawLayer(model, p, shadow, opacity);
             } else {
+                // The canvas composes a faded operation in a group as large
+                // as the clip: keep the clip to what the layer covers.
+                clipToDevicePixels(ownExtent(model, p, shadow));
                 c_.setAlpha(c_.alpha() * opacity);
                 drawLayer(model, p, shadow, 1);
             }

@@ -320,6 +320,68 @@ TEST_F(UiRenderTest, HiddenAndTransparentLayersDrawNothing) {
     }
 }
 
+// Half opacity halves whatever a layer draws, whether it is composed as a
+// group or goes straight into its one drawing.
+TEST_F(UiRenderTest, HalfOpacityHalvesEachKindOfDrawing) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::Layer>()> make;
+    };
+    const std::vector<Case> cases = {
+        {"background",
+         [] {
+             auto l = ui::Layer::make();
+             l->setBackgroundColor(hex("#204080"));
+             return l;
+         }},
+        {"contents image",
+         [] {
+             auto l = ui::Layer::make();
+             l->setContents(checkerboard());
+             return l;
+         }},
+        {"gradient",
+         [] {
+             auto g = ui::GradientLayer::make();
+             g->setColors({hex("#7000FC"), hex("#3594FF")});
+             return std::static_pointer_cast<ui::Layer>(g);
+         }},
+        {"shape fill and stroke",
+         [] {
+             auto s = ui::ShapeLayer::make();
+             s->setPath(gfx::Path::rect({4, 4, 32, 32}));
+             s->setFillColor(hex("#12B886"));
+             s->setStrokeColor(hex("#343A40"));
+             s->setLineWidth(8);
+             return std::static_pointer_cast<ui::Layer>(s);
+         }},
+        {"background and border",
+         [] {
+             auto l = ui::Layer::make();
+             l->setBackgroundColor(hex("#FD7E14"));
+             l->setBorderWidth(10);
+             l->setBorderColor(hex("#845EF7"));
+             return l;
+         }},
+    };
+    for (const Case& c : cases) {
+        auto render = [&](double opacity) {
+            auto root = box({0, 0, 40, 40}, gfx::Color::white());
+            auto layer = c.make();
+            layer->setFrame({0, 0, 40, 40});
+            layer->setOpacity(opacity);
+            root->layer()->addSublayer(layer);
+            return ui::Renderer::render(*root, 1);
+        };
+        const gfx::Image full = render(1), half = render(0.5);
+        for (const gfx::Point at : {gfx::Point{20, 20}, gfx::Point{5, 5}, gfx::Point{2, 30}}) {
+            const Rgba8 f = pixel(full, int(at.x), int(at.y));
+            const Rgba8 expected{(f.r + 255 + 1) / 2, (f.g + 255 + 1) / 2, (f.b + 255 + 1) / 2, 255};
+            EXPECT_TRUE(near(pixel(half, int(at.x), int(at.y)), expected, 2)) << c.name << " at " << at;
+        }
+    }
+}
+
 TEST_F(UiRenderTest, DynamicColoursResolveForEachViewsStyle) {
     const gfx::Color surface = gfx::Color::dynamic(gfx::Color::white(), gfx::Color::black());
     const gfx::Color line = gfx::Color::dynamic(gfx::Color::red(), gfx::Color::green());
