@@ -481,16 +481,19 @@ TEST_F(UiRenderTest, AnimatedLayersAreDrawnWithTheirPresentationValues) {
 
     auto animated = build(1, 50, gfx::Color::red());
     HalfwayEngine engine;
+    ui::LayerAnimationEngine* const installed = ui::Layer::animationEngine();
     ui::Layer::setAnimationEngine(&engine);
     // Any object stands in for an animation: layers only hold it.
     auto token = std::reinterpret_pointer_cast<ui::Animation>(std::make_shared<int>(0));
     animated->layer()->sublayers().at(0)->add(token, "strokeEnd");
     animated->subviews().at(0)->layer()->add(token, "position");
     const gfx::Image mid = ui::Renderer::render(*animated, 2);
-    ui::Layer::setAnimationEngine(nullptr);
+    animated->layer()->sublayers().at(0)->removeAllAnimations();  // while the stand-in still hears it
+    animated->subviews().at(0)->layer()->removeAllAnimations();
+    ui::Layer::setAnimationEngine(installed);
 
     EXPECT_TRUE(samePixels(mid, expected));
-    EXPECT_FALSE(samePixels(ui::Renderer::render(*animated, 2), expected));  // the model, without the engine
+    EXPECT_FALSE(samePixels(ui::Renderer::render(*animated, 2), expected));  // the model, animations gone
 }
 
 TEST_F(UiRenderTest, BadScalesAndPathsAreErrors) {
