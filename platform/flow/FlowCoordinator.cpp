@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -39,11 +40,16 @@ FlowWorkQueue& flowWorkQueue() {
 
 void runFlowWork();
 
-// Main thread only.
-void postFlowWork(std::function<void()> item) {
+// Main thread only. The items go in together, so nothing they start runs
+// between them.
+void postFlowWork(std::initializer_list<std::function<void()>> items) {
     auto& queue = flowWorkQueue();
-    queue.items.push_back(std::move(item));
+    for (const auto& item : items) queue.items.push_back(item);
     if (!queue.running) runFlowWork();
+}
+
+void postFlowWork(std::function<void()> item) {
+    postFlowWork({std::move(item)});
 }
 
 void runFlowWork() {
@@ -271,16 +277,21 @@ private:
         auto* source = findSource(id);
         if (!source) return;
         auto stepper = source->stepper;
-        enqueue(stepper->initialStep());
+        const Step initial = stepper->initialStep();
         std::weak_ptr<Coordination> weak = weak_from_this();
-        postFlowWork([weak, id] {
+        auto handleInitial = [weak, initial] {
+            auto self = weak.lock();
+            if (self && !initial.isNone()) self->handle(initial);
+        };
+        auto ready = [weak, id] {
             auto self = weak.lock();
             if (!self || self->ended_) return;
             if (auto* s = self->findSource(id)) {
                 auto stepper = s->stepper;  // the hook may end the source
                 stepper->readyToEmitSteps();
             }
-        });
+        };
+        postFlowWork({handleInitial, ready});
     }
 
     // A stepper emitted `step` (now on the main thread).
