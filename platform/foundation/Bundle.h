@@ -96,6 +96,8 @@ private:
     std::filesystem::path path_;
     mutable std::once_flag infoOnce_;
     mutable Value::Dictionary info_;
+    mutable std::once_flag localizationsOnce_;
+    mutable std::vector<std::string> localizations_;
     mutable std::mutex mutex_;
     mutable std::map<std::filesystem::path, std::shared_ptr<const StringsFile::Table>> tables_;
 };

@@ -91,6 +91,12 @@ void FileIO::writeAtomically(const std::filesystem::path& path, std::string_view
         ::unlink(temporary.c_str());
         throw fileIOError(code, "Cannot replace", path);
     }
+    // The rename itself lives in the folder: flush it too, so the new file
+    // and not the old one is there after a power loss. Failing here changes
+    // nothing already done, so it is not an error.
+    std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    FileIODescriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd >= 0) ::fsync(directory.fd);
 }
 
 }  // namespace foundation

@@ -69,8 +69,7 @@ std::size_t Regex::numberOfCaptureGroups() const {
 }
 
 std::optional<Regex::Match> Regex::firstMatch(std::string_view text) const {
-    icu::UnicodeString input = regexToUnicode(text);
-    return firstMatch(text, TextRange{0, static_cast<std::size_t>(input.length())});
+    return firstMatch(text, TextRange{0, Text::utf16Length(text)});
 }
 
 std::optional<Regex::Match> Regex::firstMatch(std::string_view text, TextRange range) const {

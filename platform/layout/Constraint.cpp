@@ -68,7 +68,9 @@ Constraint::Constraint(const Constraint& other, Strength strength) : data_(std::
     data_->id = nextLayoutConstraintId();
 }
 
-Expression Constraint::expression() const { return Expression(data_->terms, -data_->constant); }
+Expression Constraint::expression() const {
+    return Expression(data_->terms, -data_->constant);
+}
 
 double Constraint::violation() const {
     double v = expression().value();
@@ -94,7 +96,11 @@ std::string Constraint::toString() const {
             out << (c < 0 ? " - " : " + ");
         }
         if (std::abs(c) != 1.0) out << std::abs(c) << "*";
-        out << (t.variable.name().empty() ? "v" + std::to_string(t.variable.id()) : t.variable.name());
+        if (t.variable.name().empty()) {
+            out << "v" << t.variable.id();
+        } else {
+            out << t.variable.name();
+        }
         first = false;
     }
     if (first) out << "0";
@@ -107,7 +113,9 @@ std::string Constraint::toString() const {
     return out.str();
 }
 
-Constraint operator==(const Expression& lhs, const Expression& rhs) { return Constraint(lhs, Relation::equal, rhs); }
+Constraint operator==(const Expression& lhs, const Expression& rhs) {
+    return Constraint(lhs, Relation::equal, rhs);
+}
 Constraint operator<=(const Expression& lhs, const Expression& rhs) {
     return Constraint(lhs, Relation::lessOrEqual, rhs);
 }
@@ -115,7 +123,11 @@ Constraint operator>=(const Expression& lhs, const Expression& rhs) {
     return Constraint(lhs, Relation::greaterOrEqual, rhs);
 }
 
-Constraint operator|(const Constraint& c, Strength s) { return Constraint(c, s); }
-Constraint operator|(const Constraint& c, double priority) { return Constraint(c, Strength(priority)); }
+Constraint operator|(const Constraint& c, Strength s) {
+    return Constraint(c, s);
+}
+Constraint operator|(const Constraint& c, double priority) {
+    return Constraint(c, Strength(priority));
+}
 
 }  // namespace layout

@@ -19,7 +19,10 @@ std::string unsatisfiableLayoutMessage(const Constraint& c, const std::vector<Co
 }
 
 std::string layoutVariableName(const Variable& v) {
-    return v.name().empty() ? "v" + std::to_string(v.id()) : v.name();
+    if (!v.name().empty()) return v.name();
+    std::string name = "v";
+    name += std::to_string(v.id());
+    return name;
 }
 }  // namespace
 

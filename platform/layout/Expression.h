@@ -12,8 +12,8 @@ namespace layout {
 class Expression {
 public:
     Expression(double constant = 0.0) : constant_(constant) {}  // NOLINT: implicit by design
-    Expression(const Variable& v) : terms_{Term(v)} {}           // NOLINT
-    Expression(const Term& t) : terms_{t} {}                     // NOLINT
+    Expression(const Variable& v) : terms_{Term(v)} {}          // NOLINT
+    Expression(const Term& t) : terms_{t} {}                    // NOLINT
     Expression(std::vector<Term> terms, double constant = 0.0) : terms_(std::move(terms)), constant_(constant) {}
 
     const std::vector<Term>& terms() const { return terms_; }
@@ -51,33 +51,85 @@ private:
 // Sums and differences of any mix of variables, terms, expressions and numbers.
 // Each side converts to an Expression; the overloads below spell out the
 // combinations a plain template would miss (double + Variable and the like).
-inline Expression operator+(Expression a, const Expression& b) { return a += b; }
-inline Expression operator-(Expression a, const Expression& b) { return a -= b; }
+inline Expression operator+(Expression a, const Expression& b) {
+    return a += b;
+}
+inline Expression operator-(Expression a, const Expression& b) {
+    return a -= b;
+}
 
-inline Expression operator+(const Variable& a, const Variable& b) { return Expression(a) + Expression(b); }
-inline Expression operator+(const Variable& a, const Term& b) { return Expression(a) + Expression(b); }
-inline Expression operator+(const Term& a, const Variable& b) { return Expression(a) + Expression(b); }
-inline Expression operator+(const Term& a, const Term& b) { return Expression(a) + Expression(b); }
-inline Expression operator+(const Variable& a, double b) { return Expression(a) + Expression(b); }
-inline Expression operator+(double a, const Variable& b) { return Expression(a) + Expression(b); }
-inline Expression operator+(const Term& a, double b) { return Expression(a) + Expression(b); }
-inline Expression operator+(double a, const Term& b) { return Expression(a) + Expression(b); }
-inline Expression operator+(const Expression& a, const Variable& b) { return a + Expression(b); }
-inline Expression operator+(const Expression& a, const Term& b) { return a + Expression(b); }
-inline Expression operator+(const Expression& a, double b) { return a + Expression(b); }
-inline Expression operator+(double a, const Expression& b) { return Expression(a) + b; }
+inline Expression operator+(const Variable& a, const Variable& b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(const Variable& a, const Term& b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(const Term& a, const Variable& b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(const Term& a, const Term& b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(const Variable& a, double b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(double a, const Variable& b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(const Term& a, double b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(double a, const Term& b) {
+    return Expression(a) + Expression(b);
+}
+inline Expression operator+(const Expression& a, const Variable& b) {
+    return a + Expression(b);
+}
+inline Expression operator+(const Expression& a, const Term& b) {
+    return a + Expression(b);
+}
+inline Expression operator+(const Expression& a, double b) {
+    return a + Expression(b);
+}
+inline Expression operator+(double a, const Expression& b) {
+    return Expression(a) + b;
+}
 
-inline Expression operator-(const Variable& a, const Variable& b) { return Expression(a) - Expression(b); }
-inline Expression operator-(const Variable& a, const Term& b) { return Expression(a) - Expression(b); }
-inline Expression operator-(const Term& a, const Variable& b) { return Expression(a) - Expression(b); }
-inline Expression operator-(const Term& a, const Term& b) { return Expression(a) - Expression(b); }
-inline Expression operator-(const Variable& a, double b) { return Expression(a) - Expression(b); }
-inline Expression operator-(double a, const Variable& b) { return Expression(a) - Expression(b); }
-inline Expression operator-(const Term& a, double b) { return Expression(a) - Expression(b); }
-inline Expression operator-(double a, const Term& b) { return Expression(a) - Expression(b); }
-inline Expression operator-(const Expression& a, const Variable& b) { return a - Expression(b); }
-inline Expression operator-(const Expression& a, const Term& b) { return a - Expression(b); }
-inline Expression operator-(const Expression& a, double b) { return a - Expression(b); }
-inline Expression operator-(double a, const Expression& b) { return Expression(a) - b; }
+inline Expression operator-(const Variable& a, const Variable& b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(const Variable& a, const Term& b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(const Term& a, const Variable& b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(const Term& a, const Term& b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(const Variable& a, double b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(double a, const Variable& b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(const Term& a, double b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(double a, const Term& b) {
+    return Expression(a) - Expression(b);
+}
+inline Expression operator-(const Expression& a, const Variable& b) {
+    return a - Expression(b);
+}
+inline Expression operator-(const Expression& a, const Term& b) {
+    return a - Expression(b);
+}
+inline Expression operator-(const Expression& a, double b) {
+    return a - Expression(b);
+}
+inline Expression operator-(double a, const Expression& b) {
+    return Expression(a) - b;
+}
 
 }  // namespace layout

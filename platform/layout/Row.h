@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "layout/Symbol.h"
@@ -11,7 +12,7 @@ namespace layout {
 // it reads `0 = constant + Σ ...` until `solveFor` picks its basic symbol.
 //
 // Cells are a vector sorted by symbol id: rows are short in real layouts,
-// and a contiguous merge beats any node-based map. Coefficients closer to 0
+// and a contiguous merge (done in place) beats any node-based map. Coefficients closer to 0
 // than `epsilon` are dropped, so cancelled terms do not linger.
 class Row {
 public:
@@ -35,6 +36,7 @@ public:
     bool contains(Symbol s) const;
 
     void addToConstant(double value) { constant_ += value; }
+    void reserve(std::size_t cells) { cells_.reserve(cells); }
 
     // this += coefficient·s
     void insert(Symbol s, double coefficient = 1.0);

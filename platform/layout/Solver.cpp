@@ -43,19 +43,22 @@ struct Solver::Impl {
     // or first error symbol (preferred equation); `other` is the second error
     // symbol of a non-required constraint. `markerSign` is the marker's
     // coefficient in the constraint's own equation, which turns a change of
-    // constant into a change of each row's constant.
+    // constant into a change of each row's constant. `constant` is the one
+    // the tableau holds (the handle's may have been changed by another
+    // solver).
     struct ConstraintRecord {
         Constraint constraint;
         Symbol marker;
         Symbol other;
         double markerSign = 1.0;
+        double constant = 0.0;
     };
 
     struct SymbolSlot {
         Symbol::Kind kind = Symbol::Kind::invalid;
-        std::int32_t row = -1;       // index into rows_ while the symbol is basic
-        std::uint64_t owner = 0;     // id of the constraint a marker or error symbol belongs to
-        std::uint64_t born = 0;      // the operation that created the symbol
+        std::int32_t row = -1;    // index into rows_ while the symbol is basic
+        std::uint64_t owner = 0;  // id of the constraint a marker or error symbol belongs to
+        std::uint64_t born = 0;   // the operation that created the symbol
     };
 
     struct BasicRow {
@@ -94,6 +97,7 @@ struct Solver::Impl {
     std::unordered_map<std::uint64_t, std::size_t> variableIndex_;
     std::unordered_map<std::uint64_t, EditRecord> edits_;
     std::vector<Symbol> infeasible_;
+    std::vector<Symbol> termSymbols_;
     std::vector<double> ratio_;
     std::vector<double> bestRatio_;
     std::uint64_t operation_ = 0;
@@ -152,7 +156,8 @@ struct Solver::Impl {
     // A restricted basic symbol below 0, or a dummy away from 0, needs the
     // dual simplex.
     void noteIfInfeasible(Symbol basic, const Row& row) {
-        if (basic.isDummy() ? !Row::nearZero(row.constant()) : (basic.isRestricted() && row.constant() < -Row::epsilon)) {
+        if (basic.isDummy() ? !Row::nearZero(row.constant())
+                            : (basic.isRestricted() && row.constant() < -Row::epsilon)) {
             infeasible_.push_back(basic);
         }
     }
@@ -229,18 +234,40 @@ struct Solver::Impl {
     // -------------------------------------------------------- add constraint
 
     // The constraint `Σ a·x  relation  k` as a row `0 = Σ a·x - k ± slack ±
-    // errors`, with every basic variable replaced by its row, and its sign
-    // chosen so the constant is >= 0.
-    Row createRow(ConstraintRecord& record) {
+    // errors`, with every basic variable replaced by its row.
+    //
+    // When the constraint mentions a variable the solver has not seen, that
+    // variable is the subject (nothing else holds it, and it is free), so the
+    // row is built already solved for it, `subject = ...`, and `subject` is
+    // set; building and solving in one pass matters for long rows.
+    Row createRow(ConstraintRecord& record, Symbol& subject) {
         const Constraint& c = record.constraint;
         const Strength strength = c.strength();
-        Row row(-c.constant());
+
+        termSymbols_.clear();
+        std::size_t size = 2;  // room for the slack and error symbols
+        double scale = 1.0;
         for (const Term& term : c.terms()) {
             Symbol s = acquireVariable(term.variable);
+            termSymbols_.push_back(s);
+            const Row* basicRow = rowFor(s);
+            size += basicRow != nullptr ? basicRow->cells().size() : 1;
+            if (!subject.valid() && isFresh(s)) {
+                subject = s;
+                scale = -1.0 / term.coefficient;
+            }
+        }
+
+        Row row(-record.constant * scale);
+        row.reserve(size);
+        for (std::size_t i = 0; i < termSymbols_.size(); ++i) {
+            Symbol s = termSymbols_[i];
+            if (s == subject) continue;
+            double coefficient = c.terms()[i].coefficient * scale;
             if (const Row* basicRow = rowFor(s)) {
-                row.insert(*basicRow, term.coefficient);
+                row.insert(*basicRow, coefficient);
             } else {
-                row.insert(s, term.coefficient);
+                row.insert(s, coefficient);
             }
         }
 
@@ -250,10 +277,10 @@ struct Solver::Impl {
             double sign = c.relation() == Relation::lessOrEqual ? 1.0 : -1.0;
             record.marker = newSymbol(Symbol::Kind::slack, c.id());
             record.markerSign = sign;
-            row.insert(record.marker, sign);
+            row.insert(record.marker, sign * scale);
             if (!strength.isRequired()) {
                 record.other = newSymbol(Symbol::Kind::error, c.id());
-                row.insert(record.other, -sign);
+                row.insert(record.other, -sign * scale);
                 Level& level = levelFor(strength.priority());
                 ++level.users;
                 level.row.insert(record.other);
@@ -261,38 +288,34 @@ struct Solver::Impl {
         } else if (strength.isRequired()) {
             record.marker = newSymbol(Symbol::Kind::dummy, c.id());
             record.markerSign = 1.0;
-            row.insert(record.marker);
+            row.insert(record.marker, scale);
         } else {
             // expr = errorPlus - errorMinus, both weighed in the objective.
             record.marker = newSymbol(Symbol::Kind::error, c.id());
             record.other = newSymbol(Symbol::Kind::error, c.id());
             record.markerSign = -1.0;
-            row.insert(record.marker, -1.0);
-            row.insert(record.other, 1.0);
+            row.insert(record.marker, -scale);
+            row.insert(record.other, scale);
             Level& level = levelFor(strength.priority());
             ++level.users;
             level.row.insert(record.marker);
             level.row.insert(record.other);
         }
-
-        if (row.constant() < 0.0) row.reverseSign();
         return row;
     }
 
-    // The symbol the new row is solved for, keeping the tableau feasible:
-    //  - an external (unrestricted, and no restricted row mentions it), a
-    //    fresh one first since nothing else needs rewriting then;
+    // The symbol the new row is solved for, keeping the tableau feasible
+    // (when createRow did not already pick a new variable):
+    //  - an external: it is free, and no restricted row mentions it;
     //  - else the constraint's own slack or error when its coefficient is
-    //    negative: with the constant >= 0 its value comes out >= 0;
+    //    negative, once the row's sign makes the constant >= 0: its value
+    //    then comes out >= 0;
     //  - else none, and an artificial variable has to find a feasible basis.
-    Symbol chooseSubject(const Row& row, const ConstraintRecord& record) const {
-        Symbol external;
+    Symbol chooseSubject(Row& row, const ConstraintRecord& record) const {
         for (const Row::Cell& cell : row.cells()) {
-            if (!cell.symbol.isExternal()) continue;
-            if (isFresh(cell.symbol)) return cell.symbol;
-            if (!external.valid()) external = cell.symbol;
+            if (cell.symbol.isExternal()) return cell.symbol;
         }
-        if (external.valid()) return external;
+        if (row.constant() < 0.0) row.reverseSign();
         if (record.marker.isPivotable() && row.coefficientFor(record.marker) < 0.0) return record.marker;
         if (record.other.isPivotable() && row.coefficientFor(record.other) < 0.0) return record.other;
         return {};
@@ -347,9 +370,11 @@ struct Solver::Impl {
     void addConstraint(const Constraint& c) {
         if (constraints_.count(c.id()) != 0) throw DuplicateConstraint(c);
         ++operation_;
-        ConstraintRecord record{c, {}, {}, 1.0};
-        Row row = createRow(record);
-        Symbol subject = chooseSubject(row, record);
+        ConstraintRecord record{c, {}, {}, 1.0, c.constant()};
+        Symbol subject;
+        Row row = createRow(record, subject);
+        const bool solved = subject.valid();
+        if (!solved) subject = chooseSubject(row, record);
 
         if (!subject.valid() && row.allDummies()) {
             // Only required equations left: either a restatement of them
@@ -367,7 +392,7 @@ struct Solver::Impl {
             // A subject created by this very call (a variable seen for the
             // first time, or the constraint's own slack or error) is in no
             // stored row, so only the objective needs rewriting.
-            row.solveFor(subject);
+            if (!solved) row.solveFor(subject);
             substitute(subject, row, !isFresh(subject));
             addRow(subject, std::move(row));
         } else {
@@ -405,8 +430,9 @@ struct Solver::Impl {
         if (basic.valid()) note(basic);
         for (const Row::Cell& cell : row.cells()) note(cell.symbol);
         std::sort(out.begin(), out.end(), [](const Constraint& a, const Constraint& b) { return a.id() < b.id(); });
-        out.erase(std::unique(out.begin(), out.end(), [](const Constraint& a, const Constraint& b) { return a.sameAs(b); }),
-                  out.end());
+        out.erase(
+            std::unique(out.begin(), out.end(), [](const Constraint& a, const Constraint& b) { return a.sameAs(b); }),
+            out.end());
         return out;
     }
 
@@ -504,9 +530,9 @@ struct Solver::Impl {
         }
     }
 
-    void setConstant(const ConstraintRecord& record, double constant) {
+    void setConstant(ConstraintRecord& record, double constant) {
         const Constraint& c = record.constraint;
-        double delta = constant - c.constant();
+        double delta = constant - record.constant;
         if (delta == 0.0) return;
         ++operation_;
         shiftConstant(record, delta);
@@ -520,6 +546,7 @@ struct Solver::Impl {
             if (dualOptimise().valid()) throw Error("layout: internal error: could not restore a constant");
             throw UnsatisfiableConstraint(c, std::move(conflicts));
         }
+        record.constant = constant;
         c.data_->constant = constant;
     }
 
@@ -550,7 +577,8 @@ struct Solver::Impl {
     // Primal simplex: pivot while some symbol can lower the objective, keeping
     // every restricted basic symbol >= 0 (ratio test, ties to the lowest id).
     void optimise(Objective& objective) {
-        for (;;) {
+        for (std::size_t pivots = 0;; ++pivots) {
+            guardAgainstRunaway(pivots);
             Symbol entering = chooseEntering(objective);
             if (!entering.valid()) return;
             std::int32_t leaving = -1;
@@ -574,6 +602,14 @@ struct Solver::Impl {
         }
     }
 
+    // Bland's rule rules out cycling in exact arithmetic; should rounding
+    // ever defeat it, fail loudly instead of spinning.
+    void guardAgainstRunaway(std::size_t pivots) const {
+        if (pivots > 1000 + 100 * (rows_.size() + slots_.size())) {
+            throw Error("layout: internal error: the simplex does not converge");
+        }
+    }
+
     // For the dual simplex: the symbol to bring into an infeasible row, the
     // one whose objective coefficient over its row coefficient is smallest
     // (lexicographically, ties to the lowest id), so the objective stays
@@ -583,7 +619,8 @@ struct Solver::Impl {
         for (const Row::Cell& cell : row.cells()) {
             if (!cell.symbol.isPivotable() || cell.coefficient <= Row::epsilon) continue;
             ratio_.clear();
-            for (const Level& level : objective_) ratio_.push_back(level.row.coefficientFor(cell.symbol) / cell.coefficient);
+            for (const Level& level : objective_)
+                ratio_.push_back(level.row.coefficientFor(cell.symbol) / cell.coefficient);
             if (!best.valid() || lexicographicallyLess(ratio_, bestRatio_)) {
                 best = cell.symbol;
                 std::swap(ratio_, bestRatio_);
@@ -606,7 +643,8 @@ struct Solver::Impl {
     // symbol of a row that cannot be repaired (its constraints contradict
     // each other), or no symbol when the tableau is feasible again.
     Symbol dualOptimise() {
-        while (!infeasible_.empty()) {
+        for (std::size_t pivots = 0; !infeasible_.empty(); ++pivots) {
+            guardAgainstRunaway(pivots);
             auto lowest = std::min_element(infeasible_.begin(), infeasible_.end());
             Symbol leaving = *lowest;
             *lowest = infeasible_.back();
@@ -665,11 +703,17 @@ Solver::~Solver() = default;
 Solver::Solver(Solver&&) noexcept = default;
 Solver& Solver::operator=(Solver&&) noexcept = default;
 
-void Solver::addConstraint(const Constraint& c) { impl_->addConstraint(c); }
+void Solver::addConstraint(const Constraint& c) {
+    impl_->addConstraint(c);
+}
 
-void Solver::removeConstraint(const Constraint& c) { impl_->removeConstraint(c); }
+void Solver::removeConstraint(const Constraint& c) {
+    impl_->removeConstraint(c);
+}
 
-bool Solver::hasConstraint(const Constraint& c) const { return impl_->constraints_.count(c.id()) != 0; }
+bool Solver::hasConstraint(const Constraint& c) const {
+    return impl_->constraints_.count(c.id()) != 0;
+}
 
 void Solver::setConstant(const Constraint& c, double constant) {
     if (!std::isfinite(constant)) throw std::invalid_argument("layout::Solver::setConstant: constant is not finite");
@@ -678,19 +722,29 @@ void Solver::setConstant(const Constraint& c, double constant) {
     impl_->setConstant(it->second, constant);
 }
 
-void Solver::addEditVariable(const Variable& v, Strength strength) { impl_->addEditVariable(v, strength); }
+void Solver::addEditVariable(const Variable& v, Strength strength) {
+    impl_->addEditVariable(v, strength);
+}
 
-void Solver::removeEditVariable(const Variable& v) { impl_->removeEditVariable(v); }
+void Solver::removeEditVariable(const Variable& v) {
+    impl_->removeEditVariable(v);
+}
 
-bool Solver::hasEditVariable(const Variable& v) const { return impl_->edits_.count(v.id()) != 0; }
+bool Solver::hasEditVariable(const Variable& v) const {
+    return impl_->edits_.count(v.id()) != 0;
+}
 
 void Solver::suggestValue(const Variable& v, double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("layout::Solver::suggestValue: value is not finite");
     impl_->suggestValue(v, value);
 }
 
-void Solver::updateVariables() { impl_->updateVariables(); }
+void Solver::updateVariables() {
+    impl_->updateVariables();
+}
 
-void Solver::reset() { impl_ = std::make_unique<Impl>(); }
+void Solver::reset() {
+    impl_ = std::make_unique<Impl>();
+}
 
 }  // namespace layout

@@ -16,7 +16,8 @@ namespace layout {
 // other call just keeps the tableau solved. Not thread-safe: one thread (the
 // main thread, for views) uses a solver at a time.
 //
-// When a call throws, the solver is as it was before the call.
+// When a call throws, the solver is as it was before the call. A moved-from
+// solver may only be destroyed or assigned to.
 class Solver {
 public:
     Solver();

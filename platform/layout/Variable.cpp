@@ -11,8 +11,12 @@ std::uint64_t nextLayoutVariableId() {
 }
 }  // namespace
 
-Variable::Variable() : data_(std::make_shared<Data>()) { data_->id = nextLayoutVariableId(); }
+Variable::Variable() : data_(std::make_shared<Data>()) {
+    data_->id = nextLayoutVariableId();
+}
 
-Variable::Variable(std::string name) : Variable() { data_->name = std::move(name); }
+Variable::Variable(std::string name) : Variable() {
+    data_->name = std::move(name);
+}
 
 }  // namespace layout

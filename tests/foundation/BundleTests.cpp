@@ -124,9 +124,11 @@ TEST_F(BundleTest, BadFilesAreReportedAndNeverFailALookup) {
     EXPECT_TRUE(bundle->infoDictionary().empty());
     EXPECT_EQ(bundle->localizedString("Next"), "Next");
     EXPECT_EQ(bundle->localizedString("Close", "fallback"), "fallback");
+    EXPECT_TRUE(bundle->pathsForResources("strings", "Info.plist").empty());  // a file is no folder to list
     EXPECT_TRUE(log.contains("Info.plist"));
     EXPECT_TRUE(log.contains("line 2"));
-    EXPECT_EQ(log.lines.size(), 2u);  // each bad file is reported once
+    EXPECT_TRUE(log.contains("cannot list"));
+    EXPECT_EQ(log.lines.size(), 3u);  // each bad file is reported once
 }
 
 TEST_F(BundleTest, NamedBundlesAreFoundInTheSearchPaths) {

@@ -6,7 +6,7 @@
 
 #include "layout/Solver.h"
 
-namespace {
+namespace layout_tests {
 
 namespace strength = layout::strength;
 
@@ -29,8 +29,8 @@ std::vector<std::uint64_t> sortedIds(std::vector<layout::Constraint> constraints
 class ConflictTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const layout::Constraint& c : {leadingEdge, trailingEdge, firstToSecond, secondToThird, minimumWidth,
-                                            bystanderTop, bystanderHeight}) {
+        for (const layout::Constraint& c :
+             {leadingEdge, trailingEdge, firstToSecond, secondToThird, minimumWidth, bystanderTop, bystanderHeight}) {
             solver.addConstraint(c);
         }
         solver.addConstraint((w1 == 200) | strength::low);
@@ -97,9 +97,32 @@ TEST_F(ConflictTest, InequalityConflictGoesThroughTheArtificialVariable) {
     EXPECT_EQ(conflictIds(e), sortedIds({trailingEdge, minimumWidth}));
 }
 
+TEST_F(ConflictTest, RestatedEquationIsKeptRemovableAndPinned) {
+    // Implied by the leading edge and the first link; adding it changes
+    // nothing, but its constant can no longer move freely.
+    layout::Constraint restated = x2 - w1 == 10;
+    solver.addConstraint(restated);
+    EXPECT_TRUE(solver.hasConstraint(restated));
+    solver.updateVariables();
+    expectValues(before, "restated");
+
+    try {
+        solver.setConstant(restated, 12);
+        ADD_FAILURE() << "constant accepted";
+    } catch (const layout::UnsatisfiableConstraint& e) {
+        EXPECT_EQ(conflictIds(e), sortedIds({leadingEdge, firstToSecond}));
+    }
+    solver.removeConstraint(restated);
+    solver.removeConstraint(firstToSecond);
+    solver.addConstraint(restated);
+    solver.setConstant(restated, 12);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x2.value() - w1.value(), 12);
+}
+
 TEST_F(ConflictTest, ContradictionInItselfHasNoPartners) {
-    auto e = addExpectingConflict(layout::Constraint(layout::Expression(0.0), layout::Relation::equal,
-                                                     layout::Expression(1.0)));
+    auto e = addExpectingConflict(
+        layout::Constraint(layout::Expression(0.0), layout::Relation::equal, layout::Expression(1.0)));
     EXPECT_TRUE(e.conflicts().empty());
     auto e2 = addExpectingConflict(x1 - x1 >= 3);
     EXPECT_TRUE(e2.conflicts().empty());
@@ -148,4 +171,4 @@ TEST_F(ConflictTest, ConstantChangeThatBreaksRequiredConstraintsIsRefused) {
     EXPECT_DOUBLE_EQ(w3.value(), 170);
 }
 
-}  // namespace
+}  // namespace layout_tests

@@ -5,7 +5,7 @@
 
 #include "layout/Constraint.h"
 
-namespace {
+namespace layout_tests {
 
 TEST(ConstraintTest, ReadsWithVariablesOnTheLeftAndTermsAddedUp) {
     layout::Variable x("x"), y("y");
@@ -52,4 +52,4 @@ TEST(ConstraintTest, BadNumbersAreRefused) {
     EXPECT_THROW((void)(std::nan("") * x >= 0), std::invalid_argument);
 }
 
-}  // namespace
+}  // namespace layout_tests

@@ -7,7 +7,7 @@
 
 #include "layout/Solver.h"
 
-namespace {
+namespace layout_tests {
 
 // Total violation per priority level, highest first: the quantity the solver
 // minimises lexicographically. Optimal values need not be unique, this is.
@@ -88,4 +88,4 @@ TEST(IncrementalTest, MatchesAFreshSolveAfterEveryChange) {
     }
 }
 
-}  // namespace
+}  // namespace layout_tests

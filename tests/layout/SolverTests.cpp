@@ -4,7 +4,7 @@
 
 #include "layout/Solver.h"
 
-namespace {
+namespace layout_tests {
 
 namespace strength = layout::strength;
 using layout::Constraint;
@@ -41,9 +41,9 @@ TEST_F(MidpointTest, EditingTheMiddleMovesTheEndsWithinTheirBounds) {
         double suggested, left, mid, right;
     };
     const std::vector<Case> cases = {
-        {50, 40, 50, 60},  // free: the width preference holds
-        {5, 0, 5, 10},     // pinned at 0, the width gives way before the bound
-        {97, 90, 95, 100}, // pinned at 100: the middle cannot reach 97
+        {50, 40, 50, 60},   // free: the width preference holds
+        {5, 0, 5, 10},      // pinned at 0, the width gives way before the bound
+        {97, 90, 95, 100},  // pinned at 100: the middle cannot reach 97
         {30, 20, 30, 40},
     };
     for (const Case& c : cases) {
@@ -187,6 +187,21 @@ TEST(SolverTest, ConstantChangesFollowTheConstraintsKind) {
     EXPECT_DOUBLE_EQ(b.value(), 32);
 }
 
+TEST(SolverTest, OneConstraintInTwoSolversKeepsEachSolversConstant) {
+    Variable x("x");
+    Constraint c = x == 10;
+    Solver first, second;
+    first.addConstraint(c);
+    second.addConstraint(c);
+    first.setConstant(c, 20);
+    second.setConstant(c, 30);
+    first.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 20);
+    second.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 30);
+    EXPECT_DOUBLE_EQ(c.constant(), 30);  // the handle shows the last change
+}
+
 TEST(SolverTest, EditVariablesFollowSuggestionsAndLeaveCleanly) {
     Variable x("x"), y("y");
     Solver solver;
@@ -253,4 +268,4 @@ TEST(SolverTest, ResetForgetsEverythingButValues) {
     EXPECT_DOUBLE_EQ(x.value(), 7);
 }
 
-}  // namespace
+}  // namespace layout_tests
