@@ -21,8 +21,8 @@ public:
           scheduler_(std::move(scheduler)) {}
 
     template <class Target, class F>
-        requires std::invocable<F&, Target&, const T&>
-    Binder(const std::shared_ptr<Target>& target, F binding, SchedulerPtr scheduler = MainScheduler::instance())
+    requires std::invocable<F&, Target&, const T&> Binder(const std::shared_ptr<Target>& target, F binding,
+                                                          SchedulerPtr scheduler = MainScheduler::instance())
         : Binder(
               [weak = std::weak_ptr<Target>(target), binding = std::move(binding)](const T& value) mutable {
                   if (auto strong = weak.lock()) binding(*strong, value);

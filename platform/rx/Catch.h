@@ -14,24 +14,24 @@ auto catch_(H handler) {
         return Observable<T>([source, handler](const Subscriber<T>& down) {
             SerialDisposable current;
             down.add(current.asDisposable());
-            auto up = Subscriber<T>(Observer<T>::make(
-                [down](const T& value) { down.onNext(value); },
-                [down, handler, current](Error e) {
-                    Observable<T> fallback;
-                    try {
-                        fallback = rx::asObservable(handler(e));
-                    } catch (...) {
-                        down.onError(std::current_exception());
-                        return;
-                    }
-                    // The fallback gets its own subscriber, forwarding into down.
-                    auto next = Subscriber<T>(Observer<T>::make([down](const T& v) { down.onNext(v); },
-                                                                [down](Error e2) { down.onError(std::move(e2)); },
-                                                                [down] { down.onCompleted(); }));
-                    current.setDisposable(next.disposable());
-                    fallback.subscribe(next);
-                },
-                [down] { down.onCompleted(); }));
+            auto up = Subscriber<T>(Observer<T>::make([down](const T& value) { down.onNext(value); },
+                                                      [down, handler, current](Error e) {
+                                                          Observable<T> fallback;
+                                                          try {
+                                                              fallback = rx::asObservable(handler(e));
+                                                          } catch (...) {
+                                                              down.onError(std::current_exception());
+                                                              return;
+                                                          }
+                                                          // The fallback gets its own subscriber, forwarding into down.
+                                                          auto next = Subscriber<T>(Observer<T>::make(
+                                                              [down](const T& v) { down.onNext(v); },
+                                                              [down](Error e2) { down.onError(std::move(e2)); },
+                                                              [down] { down.onCompleted(); }));
+                                                          current.setDisposable(next.disposable());
+                                                          fallback.subscribe(next);
+                                                      },
+                                                      [down] { down.onCompleted(); }));
             current.setDisposable(up.disposable());
             source.subscribe(up);
         });

@@ -51,12 +51,15 @@ Observable<std::tuple<Ts...>> combineLatestTuple(const Observable<Ts>&... source
         };
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (subscribeOne(std::integral_constant<std::size_t, I>{}, sources), ...);
-        }(std::index_sequence_for<Ts...>{});
+        }
+        (std::index_sequence_for<Ts...>{});
     });
 }
 
 template <class S>
-concept ObservableLike = requires(const S& s) { rx::asObservable(s); };
+concept ObservableLike = requires(const S& s) {
+    rx::asObservable(s);
+};
 
 }  // namespace detail
 
@@ -69,8 +72,7 @@ concept ObservableLike = requires(const S& s) { rx::asObservable(s); };
 // With a function as the last argument, emits f(latest...) instead.
 // Two to eight sources.
 template <class... Args>
-    requires(sizeof...(Args) >= 2 && sizeof...(Args) <= 9)
-auto combineLatest(const Args&... args) {
+requires(sizeof...(Args) >= 2 && sizeof...(Args) <= 9) auto combineLatest(const Args&... args) {
     constexpr std::size_t n = sizeof...(Args);
     const auto& last = std::get<n - 1>(std::tie(args...));
     if constexpr (detail::ObservableLike<std::decay_t<decltype(last)>>) {
@@ -82,7 +84,8 @@ auto combineLatest(const Args&... args) {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
             return detail::combineLatestTuple(rx::asObservable(std::get<I>(all))...) |
                    rx::map([f = last](const auto& values) { return std::apply(f, values); });
-        }(std::make_index_sequence<n - 1>{});
+        }
+        (std::make_index_sequence<n - 1>{});
     }
 }
 

@@ -59,8 +59,14 @@ std::size_t CompositeDisposable::count() const {
     return state_->items.size();
 }
 
-void CompositeDisposable::dispose() const { state_->dispose(); }
-bool CompositeDisposable::isDisposed() const { return state_->isDisposed(); }
-Disposable CompositeDisposable::asDisposable() const { return Disposable(state_); }
+void CompositeDisposable::dispose() const {
+    state_->dispose();
+}
+bool CompositeDisposable::isDisposed() const {
+    return state_->isDisposed();
+}
+Disposable CompositeDisposable::asDisposable() const {
+    return Disposable(state_);
+}
 
 }  // namespace rx

@@ -12,9 +12,8 @@ namespace rx {
 // completion). The observer ignores anything sent after the end.
 template <class T, class F>
 Observable<T> create(F subscribe) {
-    return Observable<T>([subscribe = std::move(subscribe)](const Subscriber<T>& s) {
-        s.add(subscribe(s.asObserver()));
-    });
+    return Observable<T>(
+        [subscribe = std::move(subscribe)](const Subscriber<T>& s) { s.add(subscribe(s.asObserver())); });
 }
 
 // deferred(factory): builds a fresh stream for each subscription. An

@@ -15,9 +15,11 @@ std::string debugLabel(std::string_view file, int line, std::string_view functio
     const auto slash = file.find_last_of('/');
     if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
     std::string label(file);
-    label += ":" + std::to_string(line) + " (";
+    label += ':';
+    label += std::to_string(line);
+    label += " (";
     label += function;
-    label += ")";
+    label += ')';
     return label;
 }
 

@@ -51,7 +51,9 @@ auto debugWithLabel(std::string label, Format format) {
 // "<label> -> isDisposed". Values are printed only through `format`
 // (value -> text); without it a value shows as "...", so nothing secret is
 // printed by accident.
-inline auto debug(std::string label) { return detail::debugWithLabel(std::move(label), nullptr); }
+inline auto debug(std::string label) {
+    return detail::debugWithLabel(std::move(label), nullptr);
+}
 
 template <class Format>
 auto debug(std::string label, Format format) {

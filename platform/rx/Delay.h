@@ -33,9 +33,8 @@ inline auto delay(double dueTime, SchedulerPtr scheduler = MainScheduler::instan
                 void armTimer() {
                     timerSet = true;
                     const double wait = queue.front().first - scheduler->now();
-                    timer.setDisposable(scheduler->scheduleAfter(wait > 0 ? wait : 0.0, [self = this->shared_from_this()] {
-                        self->fire();
-                    }));
+                    timer.setDisposable(scheduler->scheduleAfter(wait > 0 ? wait : 0.0,
+                                                                 [self = this->shared_from_this()] { self->fire(); }));
                 }
                 void push(Event<T> event, double due) {
                     std::lock_guard lock(mutex);

@@ -30,6 +30,8 @@ Disposable Disposable::create(std::function<void()> action) {
     return Disposable(std::make_shared<OnceActionDisposable>(std::move(action)));
 }
 
-void Disposable::disposed(DisposeBag& bag) const { bag.insert(*this); }
+void Disposable::disposed(DisposeBag& bag) const {
+    bag.insert(*this);
+}
 
 }  // namespace rx

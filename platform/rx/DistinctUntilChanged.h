@@ -16,19 +16,18 @@ auto distinctUntilChanged(Eq equal = {}) {
     return [equal = std::move(equal)]<class T>(const Observable<T>& source) {
         return Observable<T>([source, equal](const Subscriber<T>& down) {
             auto last = std::make_shared<std::optional<T>>();
-            source.subscribe(
-                detail::makeThrough<T>(down, [last, equal](const Subscriber<T>& d, const T& value) {
-                    bool same;
-                    try {
-                        same = last->has_value() && equal(**last, value);
-                    } catch (...) {
-                        d.onError(std::current_exception());
-                        return;
-                    }
-                    if (same) return;
-                    *last = value;
-                    d.onNext(value);
-                }));
+            source.subscribe(detail::makeThrough<T>(down, [last, equal](const Subscriber<T>& d, const T& value) {
+                bool same;
+                try {
+                    same = last->has_value() && equal(**last, value);
+                } catch (...) {
+                    d.onError(std::current_exception());
+                    return;
+                }
+                if (same) return;
+                *last = value;
+                d.onNext(value);
+            }));
         });
     };
 }

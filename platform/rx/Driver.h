@@ -52,22 +52,18 @@ public:
     Observable<T> asObservable() const { return source_; }
 
     template <class OnNext>
-        requires std::invocable<OnNext&, const T&>
-    Disposable drive(OnNext onNext, std::function<void()> onCompleted = {},
-                     std::function<void()> onDisposed = {}) const {
-        return source_.subscribe(std::move(onNext), nullptr, std::move(onCompleted), std::move(onDisposed));
-    }
+    requires std::invocable<OnNext&, const T&> Disposable drive(OnNext onNext, std::function<void()> onCompleted = {},
+                                                                std::function<void()> onDisposed = {})
+    const { return source_.subscribe(std::move(onNext), nullptr, std::move(onCompleted), std::move(onDisposed)); }
 
     // Feeds relays, observers and binders.
     template <class... Targets>
-        requires(sizeof...(Targets) > 0 && (!std::invocable<const Targets&, const T&> && ...))
-    Disposable drive(const Targets&... targets) const {
-        return source_.bind(targets...);
-    }
+    requires(sizeof...(Targets) > 0 && (!std::invocable<const Targets&, const T&> && ...)) Disposable
+        drive(const Targets&... targets)
+    const { return source_.bind(targets...); }
 
 private:
-    explicit Driver(const Observable<T>& source)
-        : source_(detail::reportAndCompleteOnError(source) | rx::share(1)) {}
+    explicit Driver(const Observable<T>& source) : source_(detail::reportAndCompleteOnError(source) | rx::share(1)) {}
 
     Observable<T> source_;
 };
@@ -105,8 +101,7 @@ OnErrorDriveWith<T> onErrorDriveWith(Driver<T> fallback) {
 template <class V>
 auto asDriver(OnErrorJustReturn<V> policy) {
     return [value = std::move(policy.value)]<class T>(const Observable<T>& source) {
-        return Driver<T>::fromMainQueueStream(source | observeOn(MainScheduler::instance()) |
-                                              catchAndReturn(T(value)));
+        return Driver<T>::fromMainQueueStream(source | observeOn(MainScheduler::instance()) | catchAndReturn(T(value)));
     };
 }
 

@@ -46,7 +46,7 @@ Observable<T> merge(std::vector<Observable<T>> sources) {
 }
 
 template <class S, class... More>
-auto merge(const S& first, const More&... more) {
+requires(sizeof...(More) > 0) auto merge(const S& first, const More&... more) {
     using T = typename decltype(rx::asObservable(first))::element_type;
     return merge(std::vector<Observable<T>>{rx::asObservable(first), rx::asObservable(more)...});
 }

@@ -81,7 +81,7 @@ public:
     using OnSubscribe = std::function<void(const Subscriber<T>&)>;
 
     // A stream that never emits anything.
-    Observable() : Observable([](const Subscriber<T>&) {}) {}
+    Observable() : onSubscribe_(neverFunction()) {}
     explicit Observable(OnSubscribe onSubscribe)
         : onSubscribe_(std::make_shared<const OnSubscribe>(std::move(onSubscribe))) {}
 
@@ -99,9 +99,11 @@ public:
     // Callbacks; a missing error callback reports the error through the
     // logger. `onDisposed` runs once the subscription ends, for any reason.
     template <class OnNext>
-        requires std::invocable<OnNext&, const T&>
-    Disposable subscribe(OnNext onNext, std::function<void(Error)> onError = {},
-                         std::function<void()> onCompleted = {}, std::function<void()> onDisposed = {}) const {
+    requires std::invocable<OnNext&, const T&> Disposable subscribe(OnNext onNext,
+                                                                    std::function<void(Error)> onError = {},
+                                                                    std::function<void()> onCompleted = {},
+                                                                    std::function<void()> onDisposed = {})
+    const {
         Subscriber<T> subscriber(Observer<T>(std::make_shared<detail::CallbackObserver<T, OnNext>>(
             std::move(onNext), std::move(onError), std::move(onCompleted))));
         if (onDisposed) subscriber.add(Disposable::create(std::move(onDisposed)));
@@ -112,10 +114,10 @@ public:
     // Holds `owner` weakly: while it lives, callbacks get it as their first
     // argument; once it is gone, events are dropped.
     template <class Owner, class OnNext>
-        requires std::invocable<OnNext&, Owner&, const T&>
-    Disposable subscribe(const std::shared_ptr<Owner>& owner, OnNext onNext,
-                         std::function<void(Owner&, Error)> onError = {},
-                         std::function<void(Owner&)> onCompleted = {}) const {
+    requires std::invocable<OnNext&, Owner&, const T&> Disposable
+    subscribe(const std::shared_ptr<Owner>& owner, OnNext onNext, std::function<void(Owner&, Error)> onError = {},
+              std::function<void(Owner&)> onCompleted = {})
+    const {
         std::weak_ptr<Owner> weak = owner;
         auto next = [weak, onNext = std::move(onNext)](const T& value) mutable {
             if (auto strong = weak.lock()) onNext(*strong, value);
@@ -133,17 +135,24 @@ public:
 
     // Feeds relays (values only), observers, subjects and binders.
     template <class... Targets>
-        requires(sizeof...(Targets) > 0)
-    Disposable bind(const Targets&... targets) const {
-        return subscribe(
-            Observer<T>::make([targets...](const T& value) { (detail::bindNext(targets, value), ...); },
-                              [targets...](Error error) { (detail::bindError(targets, error), ...); },
-                              [targets...] { (detail::bindCompleted(targets), ...); }));
+    requires(sizeof...(Targets) > 0) Disposable bind(const Targets&... targets)
+    const {
+        return subscribe(Observer<T>::make([targets...](const T& value) { (detail::bindNext(targets, value), ...); },
+                                           [targets...](Error error) { (detail::bindError(targets, error), ...); },
+                                           [targets...] { (detail::bindCompleted(targets), ...); }));
     }
 
     Observable asObservable() const { return *this; }
 
 private:
+    // Shared by every default-constructed Observable<T>, so that a
+    // placeholder costs no allocation.
+    static const std::shared_ptr<const OnSubscribe>& neverFunction() {
+        static const auto* never = new std::shared_ptr<const OnSubscribe>(
+            std::make_shared<const OnSubscribe>([](const Subscriber<T>&) {}));
+        return *never;
+    }
+
     std::shared_ptr<const OnSubscribe> onSubscribe_;
 };
 
@@ -153,7 +162,9 @@ Observable<T> asObservable(const Observable<T>& source) {
 }
 
 template <class S>
-    requires requires(const S& s) { s.asObservable(); }
+requires requires(const S& s) {
+    s.asObservable();
+}
 auto asObservable(const S& source) {
     return source.asObservable();
 }
@@ -161,12 +172,16 @@ auto asObservable(const S& source) {
 // Streams that keep their own kind through operators (Driver, Signal) mark
 // themselves and bring their own `|`.
 template <class S>
-concept KeepsKindThroughOperators = requires { S::keepsKindThroughOperators; };
+concept KeepsKindThroughOperators = requires {
+    S::keepsKindThroughOperators;
+};
 
 // `source | op`: operators are functions from an Observable to a new one.
 // Subjects and relays are turned into their Observable first.
 template <class S, class Op>
-    requires(!KeepsKindThroughOperators<S>) && requires(const S& s, Op& op) { op(rx::asObservable(s)); }
+requires(!KeepsKindThroughOperators<S>) && requires(const S& s, Op& op) {
+    op(rx::asObservable(s));
+}
 auto operator|(const S& source, Op&& op) {
     return op(rx::asObservable(source));
 }

@@ -47,10 +47,24 @@ private:
                 event.emplace(std::move(queue_.front()));
                 queue_.pop_front();
             }
-            switch (event->kind()) {
-                case Event<T>::Kind::next: down_.onNext(*event->element()); break;
-                case Event<T>::Kind::error: down_.onError(event->error()); break;
-                case Event<T>::Kind::completed: down_.onCompleted(); break;
+            try {
+                switch (event->kind()) {
+                    case Event<T>::Kind::next:
+                        down_.onNext(*event->element());
+                        break;
+                    case Event<T>::Kind::error:
+                        down_.onError(event->error());
+                        break;
+                    case Event<T>::Kind::completed:
+                        down_.onCompleted();
+                        break;
+                }
+            } catch (...) {
+                // The subscriber's own exception goes to whoever runs the
+                // scheduler; the next value schedules a fresh run.
+                std::lock_guard lock(mutex_);
+                running_ = false;
+                throw;
             }
         }
     }

@@ -63,8 +63,8 @@ public:
     // An observer made of callbacks; a missing error callback logs the error.
     static Observer make(std::function<void(const T&)> onNext, std::function<void(Error)> onError = {},
                          std::function<void()> onCompleted = {}) {
-        return Observer(std::make_shared<detail::LambdaObserver<T>>(std::move(onNext), std::move(onError),
-                                                                    std::move(onCompleted)));
+        return Observer(
+            std::make_shared<detail::LambdaObserver<T>>(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
 
     void onNext(const T& value) const { impl_->onNext(value); }
@@ -72,9 +72,15 @@ public:
     void onCompleted() const { impl_->onCompleted(); }
     void on(const Event<T>& event) const {
         switch (event.kind()) {
-            case Event<T>::Kind::next: onNext(*event.element()); break;
-            case Event<T>::Kind::error: onError(event.error()); break;
-            case Event<T>::Kind::completed: onCompleted(); break;
+            case Event<T>::Kind::next:
+                onNext(*event.element());
+                break;
+            case Event<T>::Kind::error:
+                onError(event.error());
+                break;
+            case Event<T>::Kind::completed:
+                onCompleted();
+                break;
         }
     }
 

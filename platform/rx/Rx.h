@@ -21,6 +21,7 @@
 #include "rx/Filter.h"
 #include "rx/FlatMap.h"
 #include "rx/FlatMapLatest.h"
+#include "rx/FromNotification.h"
 #include "rx/Just.h"
 #include "rx/Map.h"
 #include "rx/Merge.h"

@@ -16,16 +16,15 @@ auto scan(A seed, F accumulator) {
     return [seed = std::move(seed), accumulator = std::move(accumulator)]<class T>(const Observable<T>& source) {
         return Observable<A>([source, seed, accumulator](const Subscriber<A>& down) {
             auto state = std::make_shared<A>(seed);
-            source.subscribe(detail::makeThrough<T>(
-                down, [state, accumulator](const Subscriber<A>& d, const T& value) {
-                    try {
-                        *state = accumulator(*state, value);
-                    } catch (...) {
-                        d.onError(std::current_exception());
-                        return;
-                    }
-                    d.onNext(*state);
-                }));
+            source.subscribe(detail::makeThrough<T>(down, [state, accumulator](const Subscriber<A>& d, const T& value) {
+                try {
+                    *state = accumulator(*state, value);
+                } catch (...) {
+                    d.onError(std::current_exception());
+                    return;
+                }
+                d.onNext(*state);
+            }));
         });
     };
 }

@@ -94,7 +94,9 @@ Disposable scheduleSlotPeriodic(dispatch::Executor& executor, double period, Sch
 
 }  // namespace
 
-double Scheduler::now() const { return dispatch::MainQueue::shared().now(); }
+double Scheduler::now() const {
+    return dispatch::MainQueue::shared().now();
+}
 
 SchedulerPtr MainScheduler::instance() {
     static auto* scheduler = new SchedulerPtr(std::make_shared<MainScheduler>(true));
@@ -106,7 +108,9 @@ SchedulerPtr MainScheduler::asyncInstance() {
     return *scheduler;
 }
 
-int MainScheduler::pendingCount() { return mainSchedulerQueued.load(); }
+int MainScheduler::pendingCount() {
+    return mainSchedulerQueued.load();
+}
 
 Disposable MainScheduler::schedule(Work work) {
     auto& queue = dispatch::MainQueue::shared();

@@ -47,8 +47,14 @@ Disposable SerialDisposable::disposable() const {
     return state_->current;
 }
 
-void SerialDisposable::dispose() const { state_->dispose(); }
-bool SerialDisposable::isDisposed() const { return state_->isDisposed(); }
-Disposable SerialDisposable::asDisposable() const { return Disposable(state_); }
+void SerialDisposable::dispose() const {
+    state_->dispose();
+}
+bool SerialDisposable::isDisposed() const {
+    return state_->isDisposed();
+}
+Disposable SerialDisposable::asDisposable() const {
+    return Disposable(state_);
+}
 
 }  // namespace rx

@@ -31,23 +31,22 @@ public:
             subject = subject_;
             ++count_;
         }
+        // Held strongly: the last subscriber to leave must reach the
+        // connection even when the shared Observable itself is gone.
+        down.add(Disposable::create([self = this->shared_from_this(), subject] { self->leave(subject); }));
         std::weak_ptr<ShareState> weak = this->shared_from_this();
-        down.add(Disposable::create([weak, subject] {
-            if (auto self = weak.lock()) self->leave(subject);
-        }));
         subject->subscribe(down);
         if (!connect) return;
 
-        Subscriber<T> connection(Observer<T>::make(
-            [subject](const T& v) { subject->onNext(v); },
-            [weak, subject](Error e) {
-                if (auto self = weak.lock()) self->ended(subject);
-                subject->onError(std::move(e));
-            },
-            [weak, subject] {
-                if (auto self = weak.lock()) self->ended(subject);
-                subject->onCompleted();
-            }));
+        Subscriber<T> connection(Observer<T>::make([subject](const T& v) { subject->onNext(v); },
+                                                   [weak, subject](Error e) {
+                                                       if (auto self = weak.lock()) self->ended(subject);
+                                                       subject->onError(std::move(e));
+                                                   },
+                                                   [weak, subject] {
+                                                       if (auto self = weak.lock()) self->ended(subject);
+                                                       subject->onCompleted();
+                                                   }));
         {
             std::lock_guard lock(mutex_);
             if (subject_ == subject) connection_ = connection.disposable();

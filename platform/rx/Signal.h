@@ -28,18 +28,15 @@ public:
     Observable<T> asObservable() const { return source_; }
 
     template <class OnNext>
-        requires std::invocable<OnNext&, const T&>
-    Disposable emit(OnNext onNext, std::function<void()> onCompleted = {},
-                    std::function<void()> onDisposed = {}) const {
-        return source_.subscribe(std::move(onNext), nullptr, std::move(onCompleted), std::move(onDisposed));
-    }
+    requires std::invocable<OnNext&, const T&> Disposable emit(OnNext onNext, std::function<void()> onCompleted = {},
+                                                               std::function<void()> onDisposed = {})
+    const { return source_.subscribe(std::move(onNext), nullptr, std::move(onCompleted), std::move(onDisposed)); }
 
     // Feeds relays, observers and binders.
     template <class... Targets>
-        requires(sizeof...(Targets) > 0 && (!std::invocable<const Targets&, const T&> && ...))
-    Disposable emit(const Targets&... targets) const {
-        return source_.bind(targets...);
-    }
+    requires(sizeof...(Targets) > 0 && (!std::invocable<const Targets&, const T&> && ...)) Disposable
+        emit(const Targets&... targets)
+    const { return source_.bind(targets...); }
 
 private:
     explicit Signal(const Observable<T>& source) : source_(detail::reportAndCompleteOnError(source) | rx::share()) {}
@@ -68,8 +65,7 @@ OnErrorSignalWith<T> onErrorSignalWith(Signal<T> fallback) {
 template <class V>
 auto asSignal(OnErrorJustReturn<V> policy) {
     return [value = std::move(policy.value)]<class T>(const Observable<T>& source) {
-        return Signal<T>::fromMainQueueStream(source | observeOn(MainScheduler::instance()) |
-                                              catchAndReturn(T(value)));
+        return Signal<T>::fromMainQueueStream(source | observeOn(MainScheduler::instance()) | catchAndReturn(T(value)));
     };
 }
 

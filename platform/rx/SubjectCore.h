@@ -58,7 +58,7 @@ public:
         DeliveryScope scope(*this);
         if (replay_ > 0 && (!stopped_ || replayAfterStop_)) {
             std::lock_guard lock(valueMutex_);
-            replayed.assign(buffer_.begin(), buffer_.end());
+            if (buffer_) replayed.assign(buffer_->begin(), buffer_->end());
         }
         if (!stopped_) {
             observers_.push_back(subscriber.core());
@@ -80,8 +80,8 @@ public:
     // The latest value kept for replay, if any.
     std::optional<T> latest() const {
         std::lock_guard lock(valueMutex_);
-        if (buffer_.empty()) return std::nullopt;
-        return buffer_.back();
+        if (!buffer_ || buffer_->empty()) return std::nullopt;
+        return buffer_->back();
     }
 
     void setInitial(const T& value) { remember(value); }
@@ -125,12 +125,13 @@ private:
 
     void remember(const T& value) {
         std::lock_guard lock(valueMutex_);
-        if (replay_ == 1 && buffer_.size() == 1) {
-            buffer_.front() = value;
+        if (!buffer_) buffer_.emplace();
+        if (replay_ == 1 && buffer_->size() == 1) {
+            buffer_->front() = value;
             return;
         }
-        buffer_.push_back(value);
-        if (buffer_.size() > replay_) buffer_.pop_front();
+        buffer_->push_back(value);
+        if (buffer_->size() > replay_) buffer_->pop_front();
     }
 
     void stop(Error error) {
@@ -179,8 +180,8 @@ private:
     Error error_;                         // guarded by deliveryLock_
     std::atomic<bool> dirty_{false};      // some observer may have left
 
-    mutable std::mutex valueMutex_;  // lets value() readers skip the delivery lock
-    std::deque<T> buffer_;
+    mutable std::mutex valueMutex_;        // lets value() readers skip the delivery lock
+    std::optional<std::deque<T>> buffer_;  // made on first use: a publish subject never needs one
 };
 
 }  // namespace rx::detail

@@ -87,7 +87,8 @@ private:
 template <class T>
 class Subscriber {
 public:
-    explicit Subscriber(Observer<T> observer) : core_(std::make_shared<detail::SubscriberCore<T>>(std::move(observer))) {}
+    explicit Subscriber(Observer<T> observer)
+        : core_(std::make_shared<detail::SubscriberCore<T>>(std::move(observer))) {}
 
     void onNext(const T& value) const { core_->onNext(value); }
     void onError(Error error) const { core_->onError(std::move(error)); }

@@ -44,6 +44,8 @@ void TestScheduler::advanceTo(TestTime time) {
     queue.advance(target > now ? target - now : 0.0);
 }
 
-void TestScheduler::start() { dispatch::MainQueue::shared().runUntilIdle(); }
+void TestScheduler::start() {
+    dispatch::MainQueue::shared().runUntilIdle();
+}
 
 }  // namespace rx

@@ -56,8 +56,12 @@ std::ostream& operator<<(std::ostream& out, const Recorded<T>& r) {
                 out << "next";
             }
             break;
-        case Event<T>::Kind::error: out << "error(" << errorMessage(r.event.error()) << ")"; break;
-        case Event<T>::Kind::completed: out << "completed"; break;
+        case Event<T>::Kind::error:
+            out << "error(" << errorMessage(r.event.error()) << ")";
+            break;
+        case Event<T>::Kind::completed:
+            out << "completed";
+            break;
     }
     return out;
 }
@@ -152,14 +156,13 @@ public:
     // at `disposed`, runs the clock to `disposed`, and returns the events.
     template <class T>
     std::shared_ptr<TestableObserver<T>> start(std::function<Observable<T>()> create, TestTime created = 0,
-                                                TestTime subscribed = 0, TestTime disposed = 1000) {
+                                               TestTime subscribed = 0, TestTime disposed = 1000) {
         auto observer = createObserver<T>();
         auto source = std::make_shared<Observable<T>>();
         auto subscription = std::make_shared<Disposable>();
         scheduleAt(created, [source, create] { *source = create(); });
-        scheduleAt(subscribed, [source, subscription, observer] {
-            *subscription = source->subscribe(Observer<T>(observer));
-        });
+        scheduleAt(subscribed,
+                   [source, subscription, observer] { *subscription = source->subscribe(Observer<T>(observer)); });
         scheduleAt(disposed, [subscription] { subscription->dispose(); });
         advanceTo(disposed);
         return observer;

@@ -28,7 +28,8 @@ Observable<std::tuple<Ts...>> zipTuple(const Observable<Ts>&... sources) {
             bool exhausted() {
                 return [&]<std::size_t... I>(std::index_sequence<I...>) {
                     return ((done[I] && std::get<I>(queues).empty()) || ...);
-                }(std::index_sequence_for<Ts...>{});
+                }
+                (std::index_sequence_for<Ts...>{});
             }
             bool ready() {
                 return std::apply([](const auto&... q) { return (!q.empty() && ...); }, queues);
@@ -66,7 +67,8 @@ Observable<std::tuple<Ts...>> zipTuple(const Observable<Ts>&... sources) {
         };
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (subscribeOne(std::integral_constant<std::size_t, I>{}, sources), ...);
-        }(std::index_sequence_for<Ts...>{});
+        }
+        (std::index_sequence_for<Ts...>{});
     });
 }
 
@@ -79,8 +81,7 @@ Observable<std::tuple<Ts...>> zipTuple(const Observable<Ts>&... sources) {
 // With a function as the last argument, emits f(values...) instead.
 // Two to eight sources.
 template <class... Args>
-    requires(sizeof...(Args) >= 2 && sizeof...(Args) <= 9)
-auto zip(const Args&... args) {
+requires(sizeof...(Args) >= 2 && sizeof...(Args) <= 9) auto zip(const Args&... args) {
     constexpr std::size_t n = sizeof...(Args);
     const auto& last = std::get<n - 1>(std::tie(args...));
     if constexpr (detail::ObservableLike<std::decay_t<decltype(last)>>) {
@@ -92,7 +93,8 @@ auto zip(const Args&... args) {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
             return detail::zipTuple(rx::asObservable(std::get<I>(all))...) |
                    rx::map([f = last](const auto& values) { return std::apply(f, values); });
-        }(std::make_index_sequence<n - 1>{});
+        }
+        (std::make_index_sequence<n - 1>{});
     }
 }
 

@@ -7,26 +7,40 @@ namespace ui {
 
 const char* layoutAttributeName(LayoutAttribute attribute) {
     switch (attribute) {
-        case LayoutAttribute::notAnAttribute: return "notAnAttribute";
-        case LayoutAttribute::left: return "left";
-        case LayoutAttribute::right: return "right";
-        case LayoutAttribute::top: return "top";
-        case LayoutAttribute::bottom: return "bottom";
-        case LayoutAttribute::leading: return "leading";
-        case LayoutAttribute::trailing: return "trailing";
-        case LayoutAttribute::width: return "width";
-        case LayoutAttribute::height: return "height";
-        case LayoutAttribute::centerX: return "centerX";
-        case LayoutAttribute::centerY: return "centerY";
+        case LayoutAttribute::notAnAttribute:
+            return "notAnAttribute";
+        case LayoutAttribute::left:
+            return "left";
+        case LayoutAttribute::right:
+            return "right";
+        case LayoutAttribute::top:
+            return "top";
+        case LayoutAttribute::bottom:
+            return "bottom";
+        case LayoutAttribute::leading:
+            return "leading";
+        case LayoutAttribute::trailing:
+            return "trailing";
+        case LayoutAttribute::width:
+            return "width";
+        case LayoutAttribute::height:
+            return "height";
+        case LayoutAttribute::centerX:
+            return "centerX";
+        case LayoutAttribute::centerY:
+            return "centerY";
     }
     return "?";
 }
 
 const char* layoutRelationSymbol(LayoutRelation relation) {
     switch (relation) {
-        case LayoutRelation::lessThanOrEqual: return "<=";
-        case LayoutRelation::equal: return "==";
-        case LayoutRelation::greaterThanOrEqual: return ">=";
+        case LayoutRelation::lessThanOrEqual:
+            return "<=";
+        case LayoutRelation::equal:
+            return "==";
+        case LayoutRelation::greaterThanOrEqual:
+            return ">=";
     }
     return "?";
 }
@@ -50,16 +64,25 @@ layout::Expression LayoutAnchor::expression() const {
     const LayoutItem::Variables& v = item->layoutVariables();
     switch (attribute_) {
         case LayoutAttribute::left:
-        case LayoutAttribute::leading: return layout::Expression(v.minX);
+        case LayoutAttribute::leading:
+            return layout::Expression(v.minX);
         case LayoutAttribute::right:
-        case LayoutAttribute::trailing: return v.minX + v.width;
-        case LayoutAttribute::centerX: return v.minX + 0.5 * v.width;
-        case LayoutAttribute::top: return layout::Expression(v.minY);
-        case LayoutAttribute::bottom: return v.minY + v.height;
-        case LayoutAttribute::centerY: return v.minY + 0.5 * v.height;
-        case LayoutAttribute::width: return layout::Expression(v.width);
-        case LayoutAttribute::height: return layout::Expression(v.height);
-        case LayoutAttribute::notAnAttribute: break;
+        case LayoutAttribute::trailing:
+            return v.minX + v.width;
+        case LayoutAttribute::centerX:
+            return v.minX + 0.5 * v.width;
+        case LayoutAttribute::top:
+            return layout::Expression(v.minY);
+        case LayoutAttribute::bottom:
+            return v.minY + v.height;
+        case LayoutAttribute::centerY:
+            return v.minY + 0.5 * v.height;
+        case LayoutAttribute::width:
+            return layout::Expression(v.width);
+        case LayoutAttribute::height:
+            return layout::Expression(v.height);
+        case LayoutAttribute::notAnAttribute:
+            break;
     }
     throw LayoutError("layout anchor without an attribute");
 }
@@ -78,17 +101,15 @@ std::shared_ptr<LayoutConstraint> makeAnchorConstraint(const LayoutAnchor& a, La
 
 }  // namespace
 
-#define QEV_UI_AXIS_FACTORIES(Type)                                                                          \
-    std::shared_ptr<LayoutConstraint> Type::constraintEqualTo(const Type& other, double constant) const {     \
-        return makeAnchorConstraint(*this, LayoutRelation::equal, other, 1, constant);                       \
-    }                                                                                                        \
-    std::shared_ptr<LayoutConstraint> Type::constraintGreaterThanOrEqualTo(const Type& other, double constant) \
-        const {                                                                                              \
-        return makeAnchorConstraint(*this, LayoutRelation::greaterThanOrEqual, other, 1, constant);          \
-    }                                                                                                        \
-    std::shared_ptr<LayoutConstraint> Type::constraintLessThanOrEqualTo(const Type& other, double constant)  \
-        const {                                                                                              \
-        return makeAnchorConstraint(*this, LayoutRelation::lessThanOrEqual, other, 1, constant);             \
+#define QEV_UI_AXIS_FACTORIES(Type)                                                                                    \
+    std::shared_ptr<LayoutConstraint> Type::constraintEqualTo(const Type& other, double constant) const {              \
+        return makeAnchorConstraint(*this, LayoutRelation::equal, other, 1, constant);                                 \
+    }                                                                                                                  \
+    std::shared_ptr<LayoutConstraint> Type::constraintGreaterThanOrEqualTo(const Type& other, double constant) const { \
+        return makeAnchorConstraint(*this, LayoutRelation::greaterThanOrEqual, other, 1, constant);                    \
+    }                                                                                                                  \
+    std::shared_ptr<LayoutConstraint> Type::constraintLessThanOrEqualTo(const Type& other, double constant) const {    \
+        return makeAnchorConstraint(*this, LayoutRelation::lessThanOrEqual, other, 1, constant);                       \
     }
 
 QEV_UI_AXIS_FACTORIES(LayoutXAxisAnchor)

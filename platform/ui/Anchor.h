@@ -12,7 +12,19 @@ class LayoutConstraint;
 
 // What an anchor measures. Leading and trailing are left and right: the
 // toolkit lays out left to right only.
-enum class LayoutAttribute { notAnAttribute, left, right, top, bottom, leading, trailing, width, height, centerX, centerY };
+enum class LayoutAttribute {
+    notAnAttribute,
+    left,
+    right,
+    top,
+    bottom,
+    leading,
+    trailing,
+    width,
+    height,
+    centerX,
+    centerY
+};
 
 enum class LayoutRelation { lessThanOrEqual, equal, greaterThanOrEqual };
 
@@ -84,10 +96,9 @@ public:
     std::shared_ptr<LayoutConstraint> constraintEqualTo(const LayoutDimension& other, double multiplier = 1,
                                                         double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualTo(const LayoutDimension& other,
-                                                                     double multiplier = 1,
-                                                                     double constant = 0) const;
-    std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualTo(const LayoutDimension& other,
-                                                                  double multiplier = 1, double constant = 0) const;
+                                                                     double multiplier = 1, double constant = 0) const;
+    std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualTo(const LayoutDimension& other, double multiplier = 1,
+                                                                  double constant = 0) const;
 };
 
 }  // namespace ui

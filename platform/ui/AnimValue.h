@@ -18,8 +18,7 @@ namespace ui {
 // paths of the same shape, number and colour lists) and switches the others
 // at the end.
 using AnimValue = std::variant<std::monostate, bool, double, gfx::Point, gfx::Size, gfx::Rect, gfx::Color,
-                               gfx::Transform3D, gfx::Path, gfx::Image, std::vector<gfx::Color>,
-                               std::vector<double>>;
+                               gfx::Transform3D, gfx::Path, gfx::Image, std::vector<gfx::Color>, std::vector<double>>;
 
 // "double", "Point", ... : the alternative's name, for error messages.
 std::string animValueTypeName(const AnimValue& value);

@@ -13,8 +13,8 @@ namespace ui {
 namespace {
 
 bool constraintAnchorsCompatible(LayoutAttribute a, LayoutAttribute b) {
-    return (isHorizontalAttribute(a) && isHorizontalAttribute(b)) || (isVerticalAttribute(a) && isVerticalAttribute(b)) ||
-           (isDimensionAttribute(a) && isDimensionAttribute(b));
+    return (isHorizontalAttribute(a) && isHorizontalAttribute(b)) ||
+           (isVerticalAttribute(a) && isVerticalAttribute(b)) || (isDimensionAttribute(a) && isDimensionAttribute(b));
 }
 
 void checkConstraintPriority(double priority) {
@@ -26,7 +26,7 @@ void checkConstraintPriority(double priority) {
 }
 
 // Nearest common ancestor of two views (either may be the other), or null.
-View* commonAncestorOf(View* a, View* b) {
+View* constraintCommonAncestor(View* a, View* b) {
     if (!a || !b) return nullptr;
     std::unordered_set<const View*> chain;
     for (View* v = a; v; v = v->superview().get()) chain.insert(v);
@@ -122,7 +122,7 @@ void LayoutConstraint::setActive(bool active) {
         throw LayoutError("Unable to activate constraint " + description() +
                           ": a layout guide in it belongs to no view");
     }
-    View* ancestor = commonAncestorOf(view1, view2);
+    View* ancestor = constraintCommonAncestor(view1, view2);
     if (!ancestor) {
         throw LayoutError("Unable to activate constraint with anchors " + first_.description() + " and " +
                           (second_ ? second_->description() : std::string("(none)")) +
@@ -175,7 +175,7 @@ std::string LayoutConstraint::description() const {
 layout::Constraint LayoutConstraint::solverConstraint() const {
     layout::Expression lhs = first_.expression();
     layout::Expression rhs = second_ ? second_->expression() * multiplier_ + constant_ : layout::Expression(constant_);
-    layout::Relation rel = relation_ == LayoutRelation::equal            ? layout::Relation::equal
+    layout::Relation rel = relation_ == LayoutRelation::equal             ? layout::Relation::equal
                            : relation_ == LayoutRelation::lessThanOrEqual ? layout::Relation::lessOrEqual
                                                                           : layout::Relation::greaterOrEqual;
     return layout::Constraint(lhs, rel, rhs, layout::Strength(priority_));
@@ -199,7 +199,9 @@ Constraint& Constraint::updateOffset(double offset) {
     return *this;
 }
 
-Constraint& Constraint::updateInset(double inset) { return updateInsets(gfx::EdgeInsets{inset, inset, inset, inset}); }
+Constraint& Constraint::updateInset(double inset) {
+    return updateInsets(gfx::EdgeInsets{inset, inset, inset, inset});
+}
 
 Constraint& Constraint::updateInsets(const gfx::EdgeInsets& insets) {
     for (const auto& c : constraints_) c->setConstant(insetConstant(c->firstAttribute(), insets));
@@ -211,9 +213,13 @@ Constraint& Constraint::updatePriority(double priority) {
     return *this;
 }
 
-void Constraint::activate() { LayoutConstraint::activate(constraints_); }
+void Constraint::activate() {
+    LayoutConstraint::activate(constraints_);
+}
 
-void Constraint::deactivate() { LayoutConstraint::deactivate(constraints_); }
+void Constraint::deactivate() {
+    LayoutConstraint::deactivate(constraints_);
+}
 
 bool Constraint::isActive() const {
     if (constraints_.empty()) return false;
@@ -226,16 +232,25 @@ bool Constraint::isActive() const {
 double insetConstant(LayoutAttribute attribute, const gfx::EdgeInsets& insets) {
     switch (attribute) {
         case LayoutAttribute::left:
-        case LayoutAttribute::leading: return insets.left;
-        case LayoutAttribute::top: return insets.top;
+        case LayoutAttribute::leading:
+            return insets.left;
+        case LayoutAttribute::top:
+            return insets.top;
         case LayoutAttribute::right:
-        case LayoutAttribute::trailing: return -insets.right;
-        case LayoutAttribute::bottom: return -insets.bottom;
-        case LayoutAttribute::width: return -(insets.left + insets.right);
-        case LayoutAttribute::height: return -(insets.top + insets.bottom);
-        case LayoutAttribute::centerX: return (insets.left - insets.right) / 2;
-        case LayoutAttribute::centerY: return (insets.top - insets.bottom) / 2;
-        case LayoutAttribute::notAnAttribute: break;
+        case LayoutAttribute::trailing:
+            return -insets.right;
+        case LayoutAttribute::bottom:
+            return -insets.bottom;
+        case LayoutAttribute::width:
+            return -(insets.left + insets.right);
+        case LayoutAttribute::height:
+            return -(insets.top + insets.bottom);
+        case LayoutAttribute::centerX:
+            return (insets.left - insets.right) / 2;
+        case LayoutAttribute::centerY:
+            return (insets.top - insets.bottom) / 2;
+        case LayoutAttribute::notAnAttribute:
+            break;
     }
     return 0;
 }

@@ -72,8 +72,7 @@ public:
     // the priority is outside 1...1000.
     static std::shared_ptr<LayoutConstraint> make(const LayoutAnchor& first, LayoutRelation relation,
                                                   const std::optional<LayoutAnchor>& second, double multiplier = 1,
-                                                  double constant = 0,
-                                                  double priority = LayoutPriority::required);
+                                                  double constant = 0, double priority = LayoutPriority::required);
     // The platform's item-and-attribute form; `item2` may be null with
     // LayoutAttribute::notAnAttribute for a constant size.
     static std::shared_ptr<LayoutConstraint> make(const std::shared_ptr<LayoutItem>& item1, LayoutAttribute attribute1,
@@ -85,9 +84,7 @@ public:
     std::shared_ptr<LayoutItem> firstItem() const { return first_.item(); }
     std::shared_ptr<LayoutItem> secondItem() const { return second_ ? second_->item() : nullptr; }
     LayoutAttribute firstAttribute() const { return first_.attribute(); }
-    LayoutAttribute secondAttribute() const {
-        return second_ ? second_->attribute() : LayoutAttribute::notAnAttribute;
-    }
+    LayoutAttribute secondAttribute() const { return second_ ? second_->attribute() : LayoutAttribute::notAnAttribute; }
     LayoutRelation relation() const { return relation_; }
     double multiplier() const { return multiplier_; }
 

@@ -13,9 +13,9 @@ constexpr std::uint32_t makerNodeCount = 1u << makerAttributeCount;
 
 // Bit order is also the order in which a line's constraints are made.
 constexpr LayoutAttribute makerAttributeOrder[makerAttributeCount] = {
-    LayoutAttribute::left,     LayoutAttribute::right, LayoutAttribute::top,    LayoutAttribute::bottom,
-    LayoutAttribute::leading,  LayoutAttribute::trailing, LayoutAttribute::width, LayoutAttribute::height,
-    LayoutAttribute::centerX,  LayoutAttribute::centerY,
+    LayoutAttribute::left,    LayoutAttribute::right,    LayoutAttribute::top,   LayoutAttribute::bottom,
+    LayoutAttribute::leading, LayoutAttribute::trailing, LayoutAttribute::width, LayoutAttribute::height,
+    LayoutAttribute::centerX, LayoutAttribute::centerY,
 };
 
 std::uint32_t makerBit(LayoutAttribute a) {
@@ -25,9 +25,8 @@ std::uint32_t makerBit(LayoutAttribute a) {
     return 0;
 }
 
-const std::uint32_t makerEdges =
-    makerBit(LayoutAttribute::left) | makerBit(LayoutAttribute::right) | makerBit(LayoutAttribute::top) |
-    makerBit(LayoutAttribute::bottom);
+const std::uint32_t makerEdges = makerBit(LayoutAttribute::left) | makerBit(LayoutAttribute::right) |
+                                 makerBit(LayoutAttribute::top) | makerBit(LayoutAttribute::bottom);
 const std::uint32_t makerSize = makerBit(LayoutAttribute::width) | makerBit(LayoutAttribute::height);
 const std::uint32_t makerCenter = makerBit(LayoutAttribute::centerX) | makerBit(LayoutAttribute::centerY);
 
@@ -35,8 +34,9 @@ thread_local std::vector<ConstraintMaker*> constraintMakerStack;
 
 ConstraintMaker& runningConstraintMaker() {
     if (constraintMakerStack.empty()) {
-        throw LayoutError("a constraint-language chain was used outside makeConstraints / updateConstraints / "
-                          "remakeConstraints");
+        throw LayoutError(
+            "a constraint-language chain was used outside makeConstraints / updateConstraints / "
+            "remakeConstraints");
     }
     return *constraintMakerStack.back();
 }
@@ -121,7 +121,9 @@ ConstraintMakerExtendable::ConstraintMakerExtendable(std::uint32_t attributes, C
       center(table[attributes | makerCenter]),
       attributes_(attributes) {}
 
-std::uint32_t ConstraintMakerExtendable::bit(LayoutAttribute attribute) { return makerBit(attribute); }
+std::uint32_t ConstraintMakerExtendable::bit(LayoutAttribute attribute) {
+    return makerBit(attribute);
+}
 
 ConstraintMakerExtendable& ConstraintMakerExtendable::node(std::uint32_t attributes) {
     // One node per attribute set, made once and never freed. The members of
@@ -185,7 +187,8 @@ ConstraintMaker* ConstraintMaker::current() {
 ConstraintDescription& ConstraintMaker::describe(std::uint32_t attributes, LayoutRelation relation,
                                                  std::optional<ConstraintTarget> target, bool toSuperview) {
     if (attributes == 0) throw LayoutError("constraint language: a chain without attributes");
-    descriptions_.push_back(std::make_unique<ConstraintDescription>(attributes, relation, std::move(target), toSuperview));
+    descriptions_.push_back(
+        std::make_unique<ConstraintDescription>(attributes, relation, std::move(target), toSuperview));
     return *descriptions_.back();
 }
 
@@ -221,9 +224,12 @@ ConstraintMaker::build() const {
                 base = *s.target->value();
                 if (!isDimensionAttribute(attr)) second = needSuperview()->anchor(attr);
             } else if (s.target->size()) {
-                if (attr == LayoutAttribute::width) base = s.target->size()->width;
-                else if (attr == LayoutAttribute::height) base = s.target->size()->height;
-                else throw LayoutError("constraint language: a size given for " + first.description());
+                if (attr == LayoutAttribute::width)
+                    base = s.target->size()->width;
+                else if (attr == LayoutAttribute::height)
+                    base = s.target->size()->height;
+                else
+                    throw LayoutError("constraint language: a size given for " + first.description());
             } else if (s.target->point()) {
                 if (isDimensionAttribute(attr)) {
                     throw LayoutError("constraint language: a point given for " + first.description());
@@ -297,8 +303,8 @@ void LayoutItem::updateConstraints(const std::function<void(ConstraintMaker&)>& 
             std::shared_ptr<LayoutConstraint> match;
             for (const auto& handle : made_) {
                 for (const auto& old : handle->layoutConstraints()) {
-                    if (old->isActive() && old->firstAnchor() == c->firstAnchor() &&
-                        old->relation() == c->relation() && sameOptionalAnchor(old->secondAnchor(), c->secondAnchor()) &&
+                    if (old->isActive() && old->firstAnchor() == c->firstAnchor() && old->relation() == c->relation() &&
+                        sameOptionalAnchor(old->secondAnchor(), c->secondAnchor()) &&
                         old->multiplier() == c->multiplier() && old->priority() == c->priority()) {
                         match = old;
                         break;

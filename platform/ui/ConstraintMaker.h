@@ -23,14 +23,13 @@ class ConstraintMakerExtendable;
 // from the superview's centre).
 class ConstraintTarget {
 public:
-    ConstraintTarget(const LayoutAnchor& anchor) : anchor_(anchor) {}  // NOLINT: implicit by design
-    ConstraintTarget(double value) : value_(value) {}                  // NOLINT
-    ConstraintTarget(gfx::Size size) : size_(size) {}                  // NOLINT
-    ConstraintTarget(gfx::Point point) : point_(point) {}              // NOLINT
+    ConstraintTarget(const LayoutAnchor& anchor) : anchor_(anchor) {}               // NOLINT: implicit by design
+    ConstraintTarget(double value) : value_(value) {}                               // NOLINT
+    ConstraintTarget(gfx::Size size) : size_(size) {}                               // NOLINT
+    ConstraintTarget(gfx::Point point) : point_(point) {}                           // NOLINT
     ConstraintTarget(std::shared_ptr<LayoutItem> item) : item_(std::move(item)) {}  // NOLINT
     template <class T>
-        requires std::is_base_of_v<LayoutItem, T>
-    ConstraintTarget(const std::shared_ptr<T>& item)  // NOLINT
+    requires std::is_base_of_v<LayoutItem, T> ConstraintTarget(const std::shared_ptr<T>& item)  // NOLINT
         : item_(std::static_pointer_cast<LayoutItem>(item)) {}
 
     const std::optional<LayoutAnchor>& anchor() const { return anchor_; }

@@ -61,7 +61,9 @@ Control::TargetId Control::addTarget(std::weak_ptr<void> owner, Action action, C
 }
 
 Control::TargetId Control::addTarget(std::weak_ptr<void> owner, SimpleAction action, ControlEvent events) {
-    return addTarget(std::move(owner), Action([fn = std::move(action)](Control&, ControlEvent) { if (fn) fn(); }),
+    return addTarget(std::move(owner), Action([fn = std::move(action)](Control&, ControlEvent) {
+                         if (fn) fn();
+                     }),
                      events);
 }
 
@@ -72,7 +74,10 @@ Control::TargetId Control::addAction(Action action, ControlEvent events) {
 }
 
 Control::TargetId Control::addAction(SimpleAction action, ControlEvent events) {
-    return addAction(Action([fn = std::move(action)](Control&, ControlEvent) { if (fn) fn(); }), events);
+    return addAction(Action([fn = std::move(action)](Control&, ControlEvent) {
+                         if (fn) fn();
+                     }),
+                     events);
 }
 
 void Control::removeTarget(TargetId id) {
@@ -81,8 +86,9 @@ void Control::removeTarget(TargetId id) {
 
 void Control::removeTarget(TargetId id, ControlEvent events) {
     for (auto& t : targets_) {
-        if (t.id == id) t.events = static_cast<ControlEvent>(static_cast<std::uint32_t>(t.events) &
-                                                             ~static_cast<std::uint32_t>(events));
+        if (t.id == id)
+            t.events =
+                static_cast<ControlEvent>(static_cast<std::uint32_t>(t.events) & ~static_cast<std::uint32_t>(events));
     }
     std::erase_if(targets_, [](const Target& t) { return !any(t.events); });
 }
@@ -126,8 +132,12 @@ void Control::sendActions(ControlEvent events) {
 
 // ---- tracking
 
-bool Control::beginTracking(const Touch&, const Event&) { return true; }
-bool Control::continueTracking(const Touch&, const Event&) { return true; }
+bool Control::beginTracking(const Touch&, const Event&) {
+    return true;
+}
+bool Control::continueTracking(const Touch&, const Event&) {
+    return true;
+}
 void Control::endTracking(const Touch*, const Event*) {}
 void Control::cancelTracking(const Event*) {}
 

@@ -36,7 +36,9 @@ inline ControlEvent operator|(ControlEvent a, ControlEvent b) {
 inline ControlEvent operator&(ControlEvent a, ControlEvent b) {
     return static_cast<ControlEvent>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
-inline bool any(ControlEvent e) { return static_cast<std::uint32_t>(e) != 0; }
+inline bool any(ControlEvent e) {
+    return static_cast<std::uint32_t>(e) != 0;
+}
 
 // A control's state for per-state looks (titles, images, colours).
 enum class ControlState : std::uint32_t {

@@ -51,7 +51,8 @@ void Device::setProfile(const DeviceProfile& profile) {
     // Copy: an observer may add or remove observers.
     std::vector<Entry> observers = observers_;
     for (const Entry& e : observers) {
-        bool stillThere = std::any_of(observers_.begin(), observers_.end(), [&](const Entry& x) { return x.id == e.id; });
+        bool stillThere =
+            std::any_of(observers_.begin(), observers_.end(), [&](const Entry& x) { return x.id == e.id; });
         if (stillThere) e.fn(previous, profile_);
     }
 }

@@ -43,7 +43,9 @@ gfx::AffineTransform layerCompose(const LayerAffineParts& p) {
         .concatenating(gfx::AffineTransform::translation(p.tx, p.ty));
 }
 
-double clampUnit(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+double layerClampUnit(double v) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
 
 }  // namespace
 
@@ -52,12 +54,18 @@ Layer::~Layer() = default;
 
 // ---- tree
 
-void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers_.size() + 1); }
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
+    insertSublayer(layer, sublayers_.size() + 1);
+}
 
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index) {
     if (!layer) return;
+    if (weak_from_this().expired()) {
+        throw std::invalid_argument("a layer that takes sublayers must be held by std::shared_ptr");
+    }
     for (const Layer* l = this; l; l = l->superlayer_.lock().get()) {
-        if (l == layer.get()) throw std::invalid_argument("a layer cannot become a sublayer of itself or of its own sublayer");
+        if (l == layer.get())
+            throw std::invalid_argument("a layer cannot become a sublayer of itself or of its own sublayer");
     }
     std::shared_ptr<Layer> keep = layer;
     keep->removeFromSuperlayer();
@@ -72,7 +80,8 @@ void Layer::insertSublayerAbove(const std::shared_ptr<Layer>& layer, const std::
     std::shared_ptr<Layer> keep = layer;
     keep->removeFromSuperlayer();
     auto it = std::find(sublayers_.begin(), sublayers_.end(), sibling);
-    std::size_t index = it == sublayers_.end() ? sublayers_.size() : static_cast<std::size_t>(it - sublayers_.begin()) + 1;
+    std::size_t index =
+        it == sublayers_.end() ? sublayers_.size() : static_cast<std::size_t>(it - sublayers_.begin()) + 1;
     insertSublayer(keep, index);
 }
 
@@ -91,7 +100,8 @@ void Layer::removeFromSuperlayer() {
     superlayer_.reset();
     if (!parent) return;
     auto& list = parent->sublayers_;
-    auto it = std::find_if(list.begin(), list.end(), [this](const std::shared_ptr<Layer>& l) { return l.get() == this; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [this](const std::shared_ptr<Layer>& l) { return l.get() == this; });
     if (it != list.end()) list.erase(it);
     if (parent->mask_.get() == this) parent->mask_.reset();
 }
@@ -159,9 +169,13 @@ gfx::AffineTransform Layer::transformToSuperlayer() const {
     return t.concatenating(gfx::AffineTransform::translation(position_.x, position_.y));
 }
 
-gfx::Point Layer::convertToSuperlayer(gfx::Point p) const { return transformToSuperlayer().apply(p); }
+gfx::Point Layer::convertToSuperlayer(gfx::Point p) const {
+    return transformToSuperlayer().apply(p);
+}
 
-gfx::Point Layer::convertFromSuperlayer(gfx::Point p) const { return transformToSuperlayer().inverted().apply(p); }
+gfx::Point Layer::convertFromSuperlayer(gfx::Point p) const {
+    return transformToSuperlayer().inverted().apply(p);
+}
 
 // ---- look
 
@@ -172,7 +186,7 @@ void Layer::setHidden(bool hidden) {
 }
 
 void Layer::setOpacity(double opacity) {
-    opacity = clampUnit(opacity);
+    opacity = layerClampUnit(opacity);
     if (opacity == opacity_) return;
     double old = opacity_;
     opacity_ = opacity;
@@ -193,7 +207,9 @@ void Layer::setCornerRadius(double radius) {
     if (engineListens()) reportChange("cornerRadius", old, radius);
 }
 
-void Layer::setMaskedCorners(CornerMask corners) { maskedCorners_ = corners; }
+void Layer::setMaskedCorners(CornerMask corners) {
+    maskedCorners_ = corners;
+}
 
 void Layer::setBorderWidth(double width) {
     if (!std::isfinite(width) || width < 0) width = 0;
@@ -209,7 +225,9 @@ void Layer::setBorderColor(const gfx::Color& color) {
     if (engineListens()) reportChange("borderColor", old, color);
 }
 
-void Layer::setMasksToBounds(bool masks) { masksToBounds_ = masks; }
+void Layer::setMasksToBounds(bool masks) {
+    masksToBounds_ = masks;
+}
 
 void Layer::setShadowColor(const gfx::Color& color) {
     gfx::Color old = shadowColor_;
@@ -218,7 +236,7 @@ void Layer::setShadowColor(const gfx::Color& color) {
 }
 
 void Layer::setShadowOpacity(double opacity) {
-    opacity = clampUnit(opacity);
+    opacity = layerClampUnit(opacity);
     if (opacity == shadowOpacity_) return;
     double old = shadowOpacity_;
     shadowOpacity_ = opacity;
@@ -264,7 +282,8 @@ gfx::Path Layer::boundsPath() const {
     double r = cornerRadius_;
     if (r <= 0) return gfx::Path::rect(bounds_);
     gfx::CornerRadii radii(maskedCorners_ & CornerMask::minXMinY ? r : 0, maskedCorners_ & CornerMask::maxXMinY ? r : 0,
-                           maskedCorners_ & CornerMask::maxXMaxY ? r : 0, maskedCorners_ & CornerMask::minXMaxY ? r : 0);
+                           maskedCorners_ & CornerMask::maxXMaxY ? r : 0,
+                           maskedCorners_ & CornerMask::minXMaxY ? r : 0);
     return gfx::Path::roundedRect(bounds_, radii);
 }
 
@@ -332,16 +351,22 @@ void Layer::setValueForKey(std::string_view key, const AnimValue& value) {
         LayerAffineParts p = layerDecompose(transform_.affine());
         double v = 0;
         bool known = key == "transform.scale" || key == "transform.scale.x" || key == "transform.scale.y" ||
-                     key == "transform.rotation" || key == "transform.rotation.z" ||
-                     key == "transform.translation.x" || key == "transform.translation.y";
+                     key == "transform.rotation" || key == "transform.rotation.z" || key == "transform.translation.x" ||
+                     key == "transform.translation.y";
         if (!known) throw std::invalid_argument("unknown layer key path '" + std::string(key) + "'");
         v = layerExpect<double>(key, value);
-        if (key == "transform.scale") p.sx = p.sy = v;
-        else if (key == "transform.scale.x") p.sx = v;
-        else if (key == "transform.scale.y") p.sy = v;
-        else if (key == "transform.translation.x") p.tx = v;
-        else if (key == "transform.translation.y") p.ty = v;
-        else p.rotation = v;
+        if (key == "transform.scale")
+            p.sx = p.sy = v;
+        else if (key == "transform.scale.x")
+            p.sx = v;
+        else if (key == "transform.scale.y")
+            p.sy = v;
+        else if (key == "transform.translation.x")
+            p.tx = v;
+        else if (key == "transform.translation.y")
+            p.ty = v;
+        else
+            p.rotation = v;
         return setTransform(gfx::Transform3D::fromAffine(layerCompose(p)));
     }
     if (key == "opacity") return setOpacity(layerExpect<double>(key, value));
@@ -367,16 +392,36 @@ void Layer::setValueForKey(std::string_view key, const AnimValue& value) {
 }
 
 std::vector<std::string> Layer::animatableKeys() const {
-    return {"position",          "position.x",         "position.y",
-            "bounds",            "bounds.origin",      "bounds.size",
-            "bounds.size.width", "bounds.size.height", "anchorPoint",
-            "zPosition",         "transform",          "transform.scale",
-            "transform.scale.x", "transform.scale.y",  "transform.rotation",
-            "transform.rotation.z", "transform.translation.x", "transform.translation.y",
-            "opacity",           "hidden",             "backgroundColor",
-            "cornerRadius",      "borderWidth",        "borderColor",
-            "masksToBounds",     "shadowColor",        "shadowOpacity",
-            "shadowOffset",      "shadowRadius",       "shadowPath",
+    return {"position",
+            "position.x",
+            "position.y",
+            "bounds",
+            "bounds.origin",
+            "bounds.size",
+            "bounds.size.width",
+            "bounds.size.height",
+            "anchorPoint",
+            "zPosition",
+            "transform",
+            "transform.scale",
+            "transform.scale.x",
+            "transform.scale.y",
+            "transform.rotation",
+            "transform.rotation.z",
+            "transform.translation.x",
+            "transform.translation.y",
+            "opacity",
+            "hidden",
+            "backgroundColor",
+            "cornerRadius",
+            "borderWidth",
+            "borderColor",
+            "masksToBounds",
+            "shadowColor",
+            "shadowOpacity",
+            "shadowOffset",
+            "shadowRadius",
+            "shadowPath",
             "contents"};
 }
 
@@ -465,9 +510,13 @@ void Layer::copyPropertiesTo(Layer& t) const {
     t.contentsGravity_ = contentsGravity_;
 }
 
-void Layer::setAnimationEngine(LayerAnimationEngine* engine) { layerAnimationEngine = engine; }
+void Layer::setAnimationEngine(LayerAnimationEngine* engine) {
+    layerAnimationEngine = engine;
+}
 
-LayerAnimationEngine* Layer::animationEngine() { return layerAnimationEngine; }
+LayerAnimationEngine* Layer::animationEngine() {
+    return layerAnimationEngine;
+}
 
 bool Layer::engineListens() const {
     return layerAnimationEngine != nullptr && layerAnimationEngine->observesPropertyChanges();

@@ -41,8 +41,18 @@ inline bool operator&(CornerMask a, CornerMask b) {
 
 // How `contents` is placed in the bounds.
 enum class ContentsGravity {
-    center, top, bottom, left, right, topLeft, topRight, bottomLeft, bottomRight,
-    resize, resizeAspect, resizeAspectFill
+    center,
+    top,
+    bottom,
+    left,
+    right,
+    topLeft,
+    topRight,
+    bottomLeft,
+    bottomRight,
+    resize,
+    resizeAspect,
+    resizeAspectFill
 };
 
 // The process-wide hook through which the animation engine sees layers.

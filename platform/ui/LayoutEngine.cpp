@@ -20,21 +20,46 @@ namespace layoutengine_detail {
 
 // What the engine itself adds per view.
 enum EngineSlot {
-    slotFrameX, slotFrameY, slotFrameW, slotFrameH,
-    slotHugW, slotCompW, slotHugH, slotCompH,
-    slotSafeX, slotSafeY, slotSafeW, slotSafeH,
-    slotMarginX, slotMarginY, slotMarginW, slotMarginH,
-    slotFitW, slotFitH,
+    slotFrameX,
+    slotFrameY,
+    slotFrameW,
+    slotFrameH,
+    slotHugW,
+    slotCompW,
+    slotHugH,
+    slotCompH,
+    slotSafeX,
+    slotSafeY,
+    slotSafeW,
+    slotSafeH,
+    slotMarginX,
+    slotMarginY,
+    slotMarginW,
+    slotMarginH,
+    slotFitW,
+    slotFitH,
     engineSlotCount
 };
 
 const char* const engineSlotLabels[engineSlotCount] = {
-    "frame minX (fixed frame)", "frame minY (fixed frame)", "frame width (fixed frame)", "frame height (fixed frame)",
-    "width <= intrinsic (hugging)", "width >= intrinsic (compression resistance)",
-    "height <= intrinsic (hugging)", "height >= intrinsic (compression resistance)",
-    "safe area guide left", "safe area guide top", "safe area guide width", "safe area guide height",
-    "margins guide left", "margins guide top", "margins guide width", "margins guide height",
-    "fitting width", "fitting height",
+    "frame minX (fixed frame)",
+    "frame minY (fixed frame)",
+    "frame width (fixed frame)",
+    "frame height (fixed frame)",
+    "width <= intrinsic (hugging)",
+    "width >= intrinsic (compression resistance)",
+    "height <= intrinsic (hugging)",
+    "height >= intrinsic (compression resistance)",
+    "safe area guide left",
+    "safe area guide top",
+    "safe area guide width",
+    "safe area guide height",
+    "margins guide left",
+    "margins guide top",
+    "margins guide width",
+    "margins guide height",
+    "fitting width",
+    "fitting height",
 };
 
 struct EngineSlotState {
@@ -49,7 +74,6 @@ struct EngineSlotState {
 struct EngineViewEntry {
     std::array<EngineSlotState, engineSlotCount> slots;
     gfx::Size intrinsic{noIntrinsicMetric, noIntrinsicMetric};
-    bool seen = false;
 };
 
 struct EngineUserEntry {
@@ -57,7 +81,6 @@ struct EngineUserEntry {
     std::optional<layout::Constraint> constraint;  // absent: broken
     double constant = 0;
     std::uint64_t revision = 0;
-    bool seen = false;
 };
 
 }  // namespace layoutengine_detail
@@ -193,15 +216,30 @@ struct LayoutEngine::Impl {
             }
         }
 
-        // The engine's own constraints, parents first.
+        // Take out what went away first, so that nothing new meets a stale
+        // constraint it would contradict.
+        bool removedSome = false;
+        std::unordered_set<const LayoutConstraint*> activeSet;
+        for (const auto& c : active) activeSet.insert(c.get());
+        for (auto it = user.begin(); it != user.end();) {
+            bool stale = !activeSet.count(it->first) || it->second.revision != it->first->revision();
+            if (stale && it->second.constraint && solver.hasConstraint(*it->second.constraint)) {
+                solver.removeConstraint(*it->second.constraint);
+                it->second.constraint.reset();
+                removedSome = true;
+            }
+            if (!activeSet.count(it->first)) {
+                it = user.erase(it);
+            } else {
+                ++it;
+            }
+        }
         participants.clear();
         for (View* v : order) {
             if (participating.count(v)) participants.push_back(v);
         }
-        for (auto& [view, entry] : views) entry.seen = false;
-        for (View* v : participants) updateViewSlots(*v, usedGuides);
         for (auto it = views.begin(); it != views.end();) {
-            if (!it->second.seen) {
+            if (!participating.count(it->first)) {
                 for (auto& s : it->second.slots) dropSlot(s);
                 it = views.erase(it);
             } else {
@@ -209,41 +247,33 @@ struct LayoutEngine::Impl {
             }
         }
 
-        // The active constraints.
-        for (auto& [ptr, e] : user) e.seen = false;
+        // The engine's own constraints, parents first.
+        for (View* v : participants) updateViewSlots(*v, usedGuides);
+
+        // The active constraints, in tree order.
         for (const auto& c : active) {
             auto [it, fresh] = user.try_emplace(c.get());
             EngineUserEntry& e = it->second;
-            e.seen = true;
-            if (!fresh && e.revision == c->revision()) {
-                if (e.constant != c->constant()) {
-                    if (e.constraint) {
-                        try {
-                            solver.setConstant(*e.constraint, c->constant());
-                        } catch (const layout::UnsatisfiableConstraint& ex) {
-                            logUnsatisfiable(c->description(), ex);
-                        }
-                        e.constant = c->constant();
-                    } else {
-                        addUser(*c, e);  // a broken one may fit with its new constant
-                    }
-                }
+            if (fresh || e.revision != c->revision()) {
+                e.source = c;
+                addUser(*c, e);
                 continue;
             }
-            if (e.constraint && solver.hasConstraint(*e.constraint)) solver.removeConstraint(*e.constraint);
-            e.constraint.reset();
-            e.source = c;
-            addUser(*c, e);
-        }
-        for (auto it = user.begin(); it != user.end();) {
-            if (!it->second.seen) {
-                if (it->second.constraint && solver.hasConstraint(*it->second.constraint)) {
-                    solver.removeConstraint(*it->second.constraint);
-                }
-                it = user.erase(it);
-            } else {
-                ++it;
+            if (!e.constraint && removedSome) {
+                addUser(*c, e);  // what it contradicted may be gone
+                continue;
             }
+            if (e.constant == c->constant()) continue;
+            if (!e.constraint) {
+                addUser(*c, e);  // a broken one may fit with its new constant
+                continue;
+            }
+            try {
+                solver.setConstant(*e.constraint, c->constant());
+            } catch (const layout::UnsatisfiableConstraint& ex) {
+                logUnsatisfiable(c->description(), ex);
+            }
+            e.constant = c->constant();
         }
         solver.updateVariables();
         return brokenThisUpdate;
@@ -266,7 +296,6 @@ struct LayoutEngine::Impl {
 
     void updateViewSlots(View& v, const std::unordered_set<const LayoutGuide*>& usedGuides) {
         EngineViewEntry& entry = views[&v];
-        entry.seen = true;
         auto& sl = entry.slots;
         const LayoutItem::Variables& vv = v.layoutVariables();
         const auto eq = layout::Relation::equal;
@@ -415,7 +444,9 @@ std::size_t LayoutEngine::update() {
     return impl_->update();
 }
 
-bool LayoutEngine::applyFrames() { return impl_->applyFrames(); }
+bool LayoutEngine::applyFrames() {
+    return impl_->applyFrames();
+}
 
 gfx::Size LayoutEngine::fittingSize(gfx::Size target, double horizontalPriority, double verticalPriority) {
     // The variables are shared with the window's engine: keep their values.

@@ -8,9 +8,13 @@ std::shared_ptr<LayoutGuide> LayoutGuide::make(std::string identifier) {
     return std::make_shared<LayoutGuide>(std::move(identifier));
 }
 
-std::shared_ptr<View> LayoutGuide::owningView() const { return owningView_.lock(); }
+std::shared_ptr<View> LayoutGuide::owningView() const {
+    return owningView_.lock();
+}
 
-View* LayoutGuide::layoutOwnerView() const { return owningView_.lock().get(); }
+View* LayoutGuide::layoutOwnerView() const {
+    return owningView_.lock().get();
+}
 
 std::string LayoutGuide::layoutDescription() const {
     auto owner = owningView_.lock();
@@ -34,8 +38,8 @@ gfx::Rect LayoutGuide::layoutFrame() const {
     gfx::Rect b = owner->bounds();
     // Guide variables are in root coordinates like the view's; bounds origin
     // maps the view's top-left.
-    return {g.minX.value() - v.minX.value() + b.origin.x, g.minY.value() - v.minY.value() + b.origin.y,
-            g.width.value(), g.height.value()};
+    return {g.minX.value() - v.minX.value() + b.origin.x, g.minY.value() - v.minY.value() + b.origin.y, g.width.value(),
+            g.height.value()};
 }
 
 std::weak_ptr<LayoutItem> LayoutGuide::weakItem() const {

@@ -15,9 +15,13 @@ const T& shapeExpect(std::string_view key, const AnimValue& value) {
                                 animValueTypeName(value));
 }
 
-double shapeClampUnit(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+double shapeClampUnit(double v) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
 
-AnimValue shapeOptionalColor(const std::optional<gfx::Color>& c) { return c ? AnimValue(*c) : AnimValue(); }
+AnimValue shapeOptionalColor(const std::optional<gfx::Color>& c) {
+    return c ? AnimValue(*c) : AnimValue();
+}
 
 // A path as polylines (curves split into straight pieces); closed subpaths
 // end with their start point.
@@ -51,7 +55,9 @@ std::vector<std::vector<gfx::Point>> shapeFlatten(const gfx::Path& path) {
     return lines;
 }
 
-double shapeDistance(gfx::Point a, gfx::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double shapeDistance(gfx::Point a, gfx::Point b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 }  // namespace
 
@@ -195,7 +201,8 @@ void ShapeLayer::setValueForKey(std::string_view key, const AnimValue& value) {
 
 std::vector<std::string> ShapeLayer::animatableKeys() const {
     auto keys = Layer::animatableKeys();
-    keys.insert(keys.end(), {"path", "fillColor", "strokeColor", "lineWidth", "strokeStart", "strokeEnd", "lineDashPhase"});
+    keys.insert(keys.end(),
+                {"path", "fillColor", "strokeColor", "lineWidth", "strokeStart", "strokeEnd", "lineDashPhase"});
     return keys;
 }
 

@@ -36,8 +36,7 @@ std::ostream& operator<<(std::ostream& os, const TraitCollection& traits) {
     static const char* const styles[] = {"unspecified", "light", "dark"};
     static const char* const classes[] = {"unspecified", "compact", "regular"};
     return os << "<Traits style=" << styles[static_cast<int>(traits.userInterfaceStyle())]
-              << " scale=" << traits.displayScale()
-              << " h=" << classes[static_cast<int>(traits.horizontalSizeClass())]
+              << " scale=" << traits.displayScale() << " h=" << classes[static_cast<int>(traits.horizontalSizeClass())]
               << " v=" << classes[static_cast<int>(traits.verticalSizeClass())] << ">";
 }
 

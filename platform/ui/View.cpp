@@ -18,18 +18,30 @@ namespace {
 ContentsGravity viewGravityFor(ContentMode mode) {
     switch (mode) {
         case ContentMode::scaleToFill:
-        case ContentMode::redraw: return ContentsGravity::resize;
-        case ContentMode::scaleAspectFit: return ContentsGravity::resizeAspect;
-        case ContentMode::scaleAspectFill: return ContentsGravity::resizeAspectFill;
-        case ContentMode::center: return ContentsGravity::center;
-        case ContentMode::top: return ContentsGravity::top;
-        case ContentMode::bottom: return ContentsGravity::bottom;
-        case ContentMode::left: return ContentsGravity::left;
-        case ContentMode::right: return ContentsGravity::right;
-        case ContentMode::topLeft: return ContentsGravity::topLeft;
-        case ContentMode::topRight: return ContentsGravity::topRight;
-        case ContentMode::bottomLeft: return ContentsGravity::bottomLeft;
-        case ContentMode::bottomRight: return ContentsGravity::bottomRight;
+        case ContentMode::redraw:
+            return ContentsGravity::resize;
+        case ContentMode::scaleAspectFit:
+            return ContentsGravity::resizeAspect;
+        case ContentMode::scaleAspectFill:
+            return ContentsGravity::resizeAspectFill;
+        case ContentMode::center:
+            return ContentsGravity::center;
+        case ContentMode::top:
+            return ContentsGravity::top;
+        case ContentMode::bottom:
+            return ContentsGravity::bottom;
+        case ContentMode::left:
+            return ContentsGravity::left;
+        case ContentMode::right:
+            return ContentsGravity::right;
+        case ContentMode::topLeft:
+            return ContentsGravity::topLeft;
+        case ContentMode::topRight:
+            return ContentsGravity::topRight;
+        case ContentMode::bottomLeft:
+            return ContentsGravity::bottomLeft;
+        case ContentMode::bottomRight:
+            return ContentsGravity::bottomRight;
     }
     return ContentsGravity::resize;
 }
@@ -64,7 +76,9 @@ View::~View() {
     if (layer_ && layer_->view_ == this) layer_->view_ = nullptr;
 }
 
-std::shared_ptr<View> View::shared_from_this() { return std::static_pointer_cast<View>(Responder::shared_from_this()); }
+std::shared_ptr<View> View::shared_from_this() {
+    return std::static_pointer_cast<View>(Responder::shared_from_this());
+}
 
 std::shared_ptr<const View> View::shared_from_this() const {
     return std::static_pointer_cast<const View>(Responder::shared_from_this());
@@ -109,9 +123,13 @@ void View::setCenter(gfx::Point center) {
     geometryChanged(false);
 }
 
-void View::setTransform(const gfx::AffineTransform& transform) { setTransform3D(gfx::Transform3D::fromAffine(transform)); }
+void View::setTransform(const gfx::AffineTransform& transform) {
+    setTransform3D(gfx::Transform3D::fromAffine(transform));
+}
 
-void View::setTransform3D(const gfx::Transform3D& transform) { layer_->setTransform(transform); }
+void View::setTransform3D(const gfx::Transform3D& transform) {
+    layer_->setTransform(transform);
+}
 
 void View::geometryChanged(bool sizeChanged) {
     if (sizeChanged) setNeedsLayout();
@@ -129,9 +147,13 @@ std::shared_ptr<Window> View::window() const {
     return window_.lock();
 }
 
-void View::addSubview(const std::shared_ptr<View>& view) { insertSubviewAt(view, subviews_.size() + 1); }
+void View::addSubview(const std::shared_ptr<View>& view) {
+    insertSubviewAt(view, subviews_.size() + 1);
+}
 
-void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) { insertSubviewAt(view, index); }
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+    insertSubviewAt(view, index);
+}
 
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
     if (!view) return;
@@ -182,9 +204,12 @@ void View::moveLayer(const std::shared_ptr<View>& view, std::size_t index) {
 
 void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index) {
     if (!view) return;
+    if (Responder::weak_from_this().expired()) {
+        throw std::invalid_argument("a view that takes subviews must be held by std::shared_ptr: " + description());
+    }
     if (isDescendant(*view)) {
-        throw std::invalid_argument("cannot add " + view->description() + " as a subview of itself or of its descendant " +
-                                    description());
+        throw std::invalid_argument("cannot add " + view->description() +
+                                    " as a subview of itself or of its descendant " + description());
     }
     std::shared_ptr<View> keep = view;
     if (view->superview().get() == this) {
@@ -312,13 +337,21 @@ void View::willRemoveSubview(View*) {}
 
 // ---- look
 
-void View::setHidden(bool hidden) { layer_->setHidden(hidden); }
+void View::setHidden(bool hidden) {
+    layer_->setHidden(hidden);
+}
 
-void View::setAlpha(double alpha) { layer_->setOpacity(alpha); }
+void View::setAlpha(double alpha) {
+    layer_->setOpacity(alpha);
+}
 
-void View::setBackgroundColor(const gfx::Color& color) { layer_->setBackgroundColor(color); }
+void View::setBackgroundColor(const gfx::Color& color) {
+    layer_->setBackgroundColor(color);
+}
 
-void View::setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
+void View::setClipsToBounds(bool clips) {
+    layer_->setMasksToBounds(clips);
+}
 
 void View::setContentMode(ContentMode mode) {
     contentMode_ = mode;
@@ -370,21 +403,27 @@ void View::runLayoutSubviews() {
     if (o) o->ownedViewDidLayoutSubviews(*this);
 }
 
-gfx::Size View::sizeThatFits(gfx::Size) const { return bounds().size; }
+gfx::Size View::sizeThatFits(gfx::Size) const {
+    return bounds().size;
+}
 
 void View::sizeToFit() {
     gfx::Size s = sizeThatFits(bounds().size);
     setFrame({frame().origin, s});
 }
 
-gfx::Size View::intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
+gfx::Size View::intrinsicContentSize() const {
+    return {noIntrinsicMetric, noIntrinsicMetric};
+}
 
 void View::invalidateIntrinsicContentSize() {
     intrinsicDirty_ = true;
     markLayoutEngineDirty();
 }
 
-double View::contentHuggingPriority(LayoutAxis axis) const { return hugging_[axis == LayoutAxis::vertical]; }
+double View::contentHuggingPriority(LayoutAxis axis) const {
+    return hugging_[axis == LayoutAxis::vertical];
+}
 
 void View::setContentHuggingPriority(double priority, LayoutAxis axis) {
     checkViewPriority(priority);
@@ -424,7 +463,9 @@ void View::removeConstraints(const std::vector<std::shared_ptr<LayoutConstraint>
     for (const auto& c : constraints) removeConstraint(c);
 }
 
-void View::installConstraint(const std::shared_ptr<LayoutConstraint>& constraint) { constraints_.push_back(constraint); }
+void View::installConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+    constraints_.push_back(constraint);
+}
 
 void View::uninstallConstraint(const LayoutConstraint* constraint) {
     std::erase_if(constraints_, [constraint](const auto& c) { return c.get() == constraint; });
@@ -580,7 +621,9 @@ void View::updateTraits(const TraitCollection& parentTraits) {
 
 // ---- events
 
-bool View::pointInside(gfx::Point point, const Event*) const { return bounds().contains(point); }
+bool View::pointInside(gfx::Point point, const Event*) const {
+    return bounds().contains(point);
+}
 
 std::shared_ptr<View> View::hitTest(gfx::Point point, const Event* event) {
     if (isHidden() || alpha() < 0.01 || !userInteractionEnabled_) return nullptr;

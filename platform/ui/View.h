@@ -33,8 +33,19 @@ enum class KeyframeAnimationOptions : std::uint32_t;
 
 // How a view's content (image, drawn content) fits its bounds.
 enum class ContentMode {
-    scaleToFill, scaleAspectFit, scaleAspectFill, redraw, center, top, bottom, left, right,
-    topLeft, topRight, bottomLeft, bottomRight
+    scaleToFill,
+    scaleAspectFit,
+    scaleAspectFill,
+    redraw,
+    center,
+    top,
+    bottom,
+    left,
+    right,
+    topLeft,
+    topRight,
+    bottomLeft,
+    bottomRight
 };
 
 // An intrinsic size component that does not exist.
@@ -213,8 +224,7 @@ public:
     // `target` as the priorities allow (required: must be equal; 50: as
     // small or as large as its content wants). Solves this subtree alone,
     // in or out of a window; frames are not changed.
-    gfx::Size systemLayoutSizeFitting(gfx::Size target,
-                                      double horizontalPriority = LayoutPriority::fittingSizeLevel,
+    gfx::Size systemLayoutSizeFitting(gfx::Size target, double horizontalPriority = LayoutPriority::fittingSizeLevel,
                                       double verticalPriority = LayoutPriority::fittingSizeLevel);
 
     // The part of the view covered by the window's unsafe edges, plus the

@@ -271,8 +271,10 @@ private:
             if (!(options & o.flag)) continue;
             bool across = vertical_ ? isHorizontalAttribute(o.attribute) : isVerticalAttribute(o.attribute);
             if (!across) {
-                throw LayoutError("Unable to parse constraint format: an alignment option must be across the "
-                                  "format's direction\n" + std::string(s_));
+                throw LayoutError(
+                    "Unable to parse constraint format: an alignment option must be across the "
+                    "format's direction\n" +
+                    std::string(s_));
             }
             for (std::size_t k = 1; k < views.size(); ++k) {
                 out_.push_back(LayoutConstraint::make(views[k]->anchor(o.attribute), LayoutRelation::equal,

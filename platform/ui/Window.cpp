@@ -61,7 +61,9 @@ Window::Window(const gfx::Rect& frame) : View(frame), engine_(std::make_unique<L
     followsDevice_ = false;
 }
 
-Window::~Window() { Device::current().removeObserver(deviceObserver_); }
+Window::~Window() {
+    Device::current().removeObserver(deviceObserver_);
+}
 
 void Window::setFollowsDevice(bool follows) {
     followsDevice_ = follows;
@@ -86,7 +88,9 @@ void Window::setBaseTraitCollection(const TraitCollection& traits) {
     updateTraits(traits);
 }
 
-void Window::traitCollectionDidChange(const TraitCollection& previous) { View::traitCollectionDidChange(previous); }
+void Window::traitCollectionDidChange(const TraitCollection& previous) {
+    View::traitCollectionDidChange(previous);
+}
 
 // ---- layout
 
@@ -95,7 +99,9 @@ void Window::setNeedsLayoutPass() {
     scheduleLayoutPass();
 }
 
-bool Window::needsLayoutPass() const { return engine_->isDirty() || passScheduled_; }
+bool Window::needsLayoutPass() const {
+    return engine_->isDirty() || passScheduled_;
+}
 
 void Window::scheduleLayoutPass() {
     if (inPass_ || passScheduled_ || !schedulesPasses_) return;
@@ -103,7 +109,7 @@ void Window::scheduleLayoutPass() {
     std::weak_ptr<bool> token = alive_;
     Window* self = this;
     dispatch::MainQueue::shared().async([token, self] {
-        if (token.lock()) self->layoutIfNeeded();
+        if (token.lock() && self->passScheduled_) self->layoutIfNeeded();
     });
 }
 
@@ -198,17 +204,30 @@ void Window::sendEvent(const Event& event) {
         if (!view) continue;
         TouchSet one{touch};
         switch (touch->phase()) {
-            case TouchPhase::began: view->touchesBegan(one, event); break;
-            case TouchPhase::moved: view->touchesMoved(one, event); break;
-            case TouchPhase::ended: view->touchesEnded(one, event); break;
-            case TouchPhase::cancelled: view->touchesCancelled(one, event); break;
-            case TouchPhase::stationary: break;
+            case TouchPhase::began:
+                view->touchesBegan(one, event);
+                break;
+            case TouchPhase::moved:
+                view->touchesMoved(one, event);
+                break;
+            case TouchPhase::ended:
+                view->touchesEnded(one, event);
+                break;
+            case TouchPhase::cancelled:
+                view->touchesCancelled(one, event);
+                break;
+            case TouchPhase::stationary:
+                break;
         }
     }
 }
 
-void Window::setEventDispatcher(EventDispatcher dispatcher) { windowEventDispatcher() = std::move(dispatcher); }
+void Window::setEventDispatcher(EventDispatcher dispatcher) {
+    windowEventDispatcher() = std::move(dispatcher);
+}
 
-std::shared_ptr<View> Window::hitTest(gfx::Point point, const Event* event) { return View::hitTest(point, event); }
+std::shared_ptr<View> Window::hitTest(gfx::Point point, const Event* event) {
+    return View::hitTest(point, event);
+}
 
 }  // namespace ui

@@ -73,9 +73,8 @@ public:
     // first responder after asking the current one to resign. Returns false
     // when the current one refuses (it stays).
     bool setFirstResponder(const std::shared_ptr<Responder>& responder, bool forceResign = false);
-    using FirstResponderObserver =
-        std::function<void(Window& window, const std::shared_ptr<Responder>& previous,
-                           const std::shared_ptr<Responder>& current)>;
+    using FirstResponderObserver = std::function<void(Window& window, const std::shared_ptr<Responder>& previous,
+                                                      const std::shared_ptr<Responder>& current)>;
     // Process-wide: told after any window's first responder changed (the
     // keyboard listens here). Returns an id for the removal.
     static std::uint64_t addFirstResponderObserver(FirstResponderObserver observer);

@@ -6,6 +6,7 @@
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "Resources/R.h"
 
 namespace qev {
 
@@ -21,13 +22,8 @@ Localize::BundleProvider& localizeProvider() {
     return provider;
 }
 
-std::shared_ptr<foundation::Bundle> localizeDefaultBundle() {
-#ifdef QEV_DEFAULT_BUNDLE_DIR
-    return foundation::Bundle::atPath(QEV_DEFAULT_BUNDLE_DIR);
-#else
-    return foundation::Bundle::named("QEVKit");
-#endif
-}
+// The module's own bundle, wherever the host put it.
+std::shared_ptr<foundation::Bundle> localizeDefaultBundle() { return R::bundle(); }
 
 bool localizeContains(const std::vector<std::string>& list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();

@@ -1,0 +1,52 @@
+#include "Manager/ThemeMananger.h"
+
+#include "Define/NotificationName.h"
+#include "Define/UIFont.h"
+#include "Manager/UIScreen.h"
+#include "Util/Localize.h"
+#include "foundation/NotificationCenter.h"
+#include "rx/Create.h"
+
+namespace qev {
+
+ThemeMananger& ThemeMananger::shared() {
+    static auto* manager = new ThemeMananger;  // never released
+    return *manager;
+}
+
+ThemeMananger::ThemeMananger() {
+    bindData();
+    bindAction();
+}
+
+void ThemeMananger::bindData() {
+    UIFont::registerFontsIfNeeded();
+    // The tooltip kit's process-wide default preferences are set here once
+    // that kit exists.
+}
+
+void ThemeMananger::bindAction() {
+    // The first style arrives at once, so the relay holds the screen's style
+    // before creation ends.
+    UIScreen::main().rx().userInterfaceStyle().bind(_userInterfaceStyle).disposed(disposeBag_);
+
+    // The empty start value is dropped, so creation changes no language.
+    _selectedLanguage.asObservable()
+        .subscribe([](const std::optional<K::NationEnum>& nation) {
+            if (nation) Localize::setCurrentLanguage(nation->languageCode());
+        })
+        .disposed(disposeBag_);
+}
+
+::rx::Observable<std::string> ThemeMananger::Reactive::changedLaguage() const {
+    return ::rx::create<std::string>([](const ::rx::Observer<std::string>& observer) {
+        auto& center = foundation::NotificationCenter::defaultCenter();
+        const auto registration = center.addObserver(
+            Notification::Name::languageChanged(),
+            [observer](const foundation::Notification&) { observer.onNext(Localize::currentLanguage()); });
+        return ::rx::Disposable::create(
+            [registration] { foundation::NotificationCenter::defaultCenter().removeObserver(registration); });
+    });
+}
+
+}  // namespace qev

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <mutex>
+
+#include "gfx/Color.h"
+#include "rx/Observable.h"
+#include "rx/PublishRelay.h"
+
+namespace qev {
+
+// The module's view of the main screen's interface style. The UI toolkit
+// owns the screen and its traits; it feeds this object by calling
+// traitCollectionDidChange with the style of the current trait collection
+// every time the main screen's traits change (and may call it once at start
+// with the profile's style). Until then the style is light, the device
+// profile's.
+//
+// Thread safe; values are delivered on the thread that feeds them.
+class UIScreen {
+public:
+    static UIScreen& main();
+
+    class Reactive {
+    public:
+        // Emits the current style, read when this member is called, then the
+        // current style after every trait change (also when it did not
+        // change). Never fails, never completes.
+        ::rx::Observable<gfx::Style> userInterfaceStyle() const;
+
+    private:
+        friend class UIScreen;
+        explicit Reactive(const UIScreen& screen) : screen_(screen) {}
+        const UIScreen& screen_;
+    };
+    const Reactive& rx() const { return rx_; }
+
+    gfx::Style currentUserInterfaceStyle() const;
+    // The UI layer's feed.
+    void traitCollectionDidChange(gfx::Style currentStyle);
+
+private:
+    UIScreen() = default;
+
+    mutable std::mutex mutex_;
+    gfx::Style current_ = gfx::Style::light;
+    ::rx::PublishRelay<gfx::Style> traitChanges_;
+    Reactive rx_{*this};
+};
+
+}  // namespace qev

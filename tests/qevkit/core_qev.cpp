@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Define/FontRegistration.h"
+#include "Interface/QEV.h"
+#include "Manager/KeyboardManagerSwitch.h"
+#include "foundation/Logger.h"
+
+// A named namespace: test files share unity translation units.
+namespace core_qev_tests {
+
+class CoreQEVTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qev::KeyboardManagerSwitch::setHandler([this](bool enable) { switched.push_back(enable); });
+        foundation::Logger::shared().setSink(
+            [this](foundation::Logger::Level, std::string_view line) { lines.emplace_back(line); });
+    }
+    void TearDown() override {
+        foundation::Logger::shared().setSink(nullptr);
+        qev::KeyboardManagerSwitch::setHandler(nullptr);
+        qev::KeyboardManagerSwitch::setEnable(false);
+    }
+    std::vector<bool> switched;
+    std::vector<std::string> lines;
+};
+
+TEST_F(CoreQEVTest, CreatingRegistersFontsAndTouchesNothingElse) {
+    qev::KeyboardManagerSwitch::setEnable(false);
+    switched.clear();
+    qev::QEV::shared();
+    EXPECT_TRUE(qev::FontRegistration::shared().fontsRegistered());
+    EXPECT_TRUE(switched.empty());
+    EXPECT_FALSE(qev::KeyboardManagerSwitch::enable());
+    EXPECT_EQ(&qev::QEV::shared(), &qev::QEV::shared());
+}
+
+TEST_F(CoreQEVTest, EntriesSwitchTheKeyboardManagerOnAndReportNoJourney) {
+    qev::QEV::shared().launch();
+    qev::QEV::shared().launch();
+    qev::QEV::shared().gotoSettings();
+    EXPECT_EQ(switched, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(qev::KeyboardManagerSwitch::enable());
+    EXPECT_EQ(lines, (std::vector<std::string>{"QEV.launch(): no journey is available",
+                                               "QEV.launch(): no journey is available",
+                                               "QEV.gotoSettings(): no journey is available"}));
+}
+
+}  // namespace core_qev_tests

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "rx/BehaviorRelay.h"
+#include "rx/DisposeBag.h"
+#include "rx/Filter.h"
+#include "rx/Map.h"
+#include "rx/PublishRelay.h"
+
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kPerThread = 20000;
+
+// Fails the test if two deliveries to this observer ever overlap.
+struct OverlapProbe {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    long long count = 0;  // only touched inside deliveries
+    long long sum = 0;
+    void enter(int v) {
+        if (inside.fetch_add(1) != 0) overlapped = true;
+        ++count;
+        sum += v;
+        inside.fetch_sub(1);
+    }
+};
+
+TEST(RelayStressTest, ManyFeedersNeverInterleaveDeliveriesToOneObserver) {
+    rx::PublishRelay<int> relay;
+    rx::BehaviorRelay<int> latest(0);
+    OverlapProbe direct, chained, behavior;
+    rx::DisposeBag bag;
+    relay.asObservable().subscribe([&](int v) { direct.enter(v); }).disposed(bag);
+    (relay | rx::map([](int v) { return v + 1; }) | rx::filter([](int v) { return v > 0; }))
+        .subscribe([&](int v) { chained.enter(v - 1); })
+        .disposed(bag);
+    latest.asObservable().subscribe([&](int v) { behavior.enter(v); }).disposed(bag);
+
+    // Observers come and go while values flow.
+    std::atomic<bool> stop{false};
+    std::thread churn([&] {
+        for (int i = 0; i < 2000 && !stop; ++i) {
+            auto d = relay.asObservable().subscribe([](int) {});
+            auto e = latest.asObservable().subscribe([](int) {});
+            d.dispose();
+            e.dispose();
+        }
+    });
+    std::vector<std::thread> feeders;
+    for (int t = 0; t < kThreads; ++t) {
+        feeders.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                relay.accept(t);
+                latest.accept(t);
+                if (i % 1000 == 0) (void)latest.value();
+            }
+        });
+    }
+    for (auto& f : feeders) f.join();
+    stop = true;
+    churn.join();
+
+    const long long total = static_cast<long long>(kThreads) * kPerThread;
+    const long long sum = static_cast<long long>(kPerThread) * (kThreads * (kThreads - 1) / 2);
+    for (auto* probe : {&direct, &chained}) {
+        EXPECT_FALSE(probe->overlapped.load());
+        EXPECT_EQ(probe->count, total);
+        EXPECT_EQ(probe->sum, sum);
+    }
+    EXPECT_FALSE(behavior.overlapped.load());
+    EXPECT_EQ(behavior.count, total + 1);  // plus the initial value
+    EXPECT_EQ(relay.hasObservers(), true);
+}
+
+// A subscriber disposed from another thread while values flow stops
+// receiving soon after, and the relay lets go of it.
+TEST(RelayStressTest, DisposingFromAnotherThreadWhileDelivering) {
+    rx::PublishRelay<int> relay;
+    std::atomic<long long> received{0};
+    auto d = relay.asObservable().subscribe([&](int) { received.fetch_add(1); });
+    std::thread feeder([&] {
+        for (int i = 0; i < kPerThread; ++i) relay.accept(i);
+    });
+    while (received.load() < 100) std::this_thread::yield();
+    d.dispose();
+    const long long atDispose = received.load();
+    feeder.join();
+    EXPECT_LE(received.load(), atDispose + 1);  // at most the one in flight
+    EXPECT_FALSE(relay.hasObservers());
+}
+
+}  // namespace

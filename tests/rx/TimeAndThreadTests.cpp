@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dispatch/MainQueue.h"
+#include "rx/Create.h"
+#include "rx/Debounce.h"
+#include "rx/DisposeBag.h"
+#include "rx/Just.h"
+#include "rx/ObserveOn.h"
+#include "rx/PublishRelay.h"
+#include "rx/SubscribeOn.h"
+#include "rx/TestScheduler.h"
+#include "rx/Timer.h"
+
+namespace {
+
+using rx::TestScheduler;
+
+TEST(TimerTest, TimerAndIntervalTickOnTheVirtualClock) {
+    TestScheduler scheduler;
+    auto once = scheduler.start<int>([] { return rx::timer(3.0); });
+    EXPECT_EQ(once->events(), TestScheduler::marbles<int>("---(0|)"));
+
+    TestScheduler again;
+    auto ticks = again.start<int>([] { return rx::interval(2.0); }, 0, 0, 7);
+    EXPECT_EQ(ticks->events(), TestScheduler::marbles<int>("--0-1-2"));
+    EXPECT_EQ(dispatch::MainQueue::shared().pendingTimers(), 0u);
+
+    TestScheduler third;
+    auto periodic = third.start<int>([] { return rx::timer(1.0, 3.0); }, 0, 0, 8);
+    EXPECT_EQ(periodic->events(), TestScheduler::marbles<int>("-0--1--2"));
+}
+
+TEST(TimerTest, ANonPositivePeriodIsAnError) {
+    TestScheduler scheduler;
+    auto result = scheduler.start<int>([] { return rx::interval(0.0); });
+    ASSERT_EQ(result->events().size(), 1u);
+    EXPECT_EQ(result->events()[0].event.kind(), rx::Event<int>::Kind::error);
+}
+
+// A 180-second countdown must take no real time.
+TEST(TimerTest, LongCountdownIsInstant) {
+    TestScheduler scheduler;
+    auto result = scheduler.start<int>([] { return rx::interval(1.0); }, 0, 0, 181);
+    EXPECT_EQ(result->events().size(), 180u);
+}
+
+class ThreadTest : public ::testing::Test {
+protected:
+    TestScheduler scheduler;
+    dispatch::MainQueue& main = dispatch::MainQueue::shared();
+};
+
+TEST_F(ThreadTest, MainSchedulerDeliversAtOnceOnTheMainThreadOtherwiseQueues) {
+    rx::PublishRelay<int> relay;
+    rx::DisposeBag bag;
+    std::vector<int> got;
+    std::vector<bool> onMain;
+    (relay | rx::observeOn(rx::MainScheduler::instance()))
+        .subscribe([&](int v) {
+            got.push_back(v);
+            onMain.push_back(main.isMainThread());
+        })
+        .disposed(bag);
+    relay.accept(1);
+    EXPECT_EQ(got, (std::vector<int>{1}));
+    std::thread([&] { relay.accept(2); }).join();
+    EXPECT_EQ(got.size(), 1u);  // queued, not yet delivered
+    relay.accept(3);            // queued behind 2 to keep the order
+    main.drain();
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(onMain, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(ThreadTest, DebounceOnTheBackgroundSchedulerStaysOnTheVirtualTimeline) {
+    rx::PublishRelay<int> relay;
+    rx::DisposeBag bag;
+    auto background = rx::ConcurrentDispatchQueueScheduler::make();
+    std::vector<std::pair<int, rx::TestTime>> got;
+    std::atomic<bool> firedOffMain{false};
+    (relay | rx::debounce(0.3, background) | rx::observeOn(rx::MainScheduler::instance()))
+        .subscribe([&](int v) { got.emplace_back(v, scheduler.clock()); })
+        .disposed(bag);
+    (relay | rx::debounce(0.3, background)).subscribe([&](int) { firedOffMain = !main.isMainThread(); }).disposed(bag);
+    relay.accept(1);
+    main.advance(0.2);
+    relay.accept(2);
+    main.advance(0.29);
+    EXPECT_TRUE(got.empty());
+    main.advance(0.02);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, 2);
+    EXPECT_TRUE(firedOffMain.load());
+}
+
+TEST_F(ThreadTest, SubscribeOnMovesTheSubscriptionWork) {
+    auto serial = rx::SerialDispatchQueueScheduler::make("session Queue");
+    auto queue = serial->executor();
+    std::atomic<bool> subscribedOnQueue{false};
+    auto source = rx::create<int>([&](const rx::Observer<int>& o) {
+        subscribedOnQueue = queue->isCurrent();
+        o.onNext(1);
+        o.onCompleted();
+        return rx::Disposable::empty();
+    });
+    std::vector<int> got;
+    bool completed = false;
+    rx::DisposeBag bag;
+    (source | rx::subscribeOn(serial) | rx::observeOn(rx::MainScheduler::instance()))
+        .subscribe([&](int v) { got.push_back(v); }, nullptr, [&] { completed = true; })
+        .disposed(bag);
+    main.runUntilIdle();
+    EXPECT_TRUE(subscribedOnQueue.load());
+    EXPECT_EQ(got, (std::vector<int>{1}));
+    EXPECT_TRUE(completed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TestSchedulerTest, HotStreamsRunOnTheirOwnTimeAndLogSubscriptions) {
+    TestScheduler scheduler;
+    auto hot = scheduler.createHotObservable(TestScheduler::marbles<int>("-1-2-3-|"));
+    auto result = scheduler.start<int>([&] { return hot.asObservable(); }, 0, 2);
+    EXPECT_EQ(result->events(), TestScheduler::marbles<int>("---2-3-|"));
+    EXPECT_EQ(hot.subscriptions(), (std::vector<rx::SubscriptionLog>{{2, 7}}));
+}
+
+TEST(TestSchedulerTest, MarblesRejectUnknownValues) {
+    EXPECT_THROW(TestScheduler::marbles<int>("-x-|"), std::invalid_argument);
+    EXPECT_THROW(TestScheduler::marbles<std::string>("-a-|"), std::invalid_argument);
+    EXPECT_EQ(TestScheduler::marbles<std::string>("-a-|", {{'a', "kr"}}).front(),
+              rx::Recorded<std::string>::next(1, "kr"));
+}
+
+}  // namespace
