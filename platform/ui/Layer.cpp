@@ -60,6 +60,9 @@ void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
 
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index) {
     if (!layer) return;
+    if (weak_from_this().expired()) {
+        throw std::invalid_argument("a layer that takes sublayers must be held by std::shared_ptr");
+    }
     for (const Layer* l = this; l; l = l->superlayer_.lock().get()) {
         if (l == layer.get())
             throw std::invalid_argument("a layer cannot become a sublayer of itself or of its own sublayer");

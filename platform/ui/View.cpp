@@ -204,6 +204,9 @@ void View::moveLayer(const std::shared_ptr<View>& view, std::size_t index) {
 
 void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index) {
     if (!view) return;
+    if (Responder::weak_from_this().expired()) {
+        throw std::invalid_argument("a view that takes subviews must be held by std::shared_ptr: " + description());
+    }
     if (isDescendant(*view)) {
         throw std::invalid_argument("cannot add " + view->description() +
                                     " as a subview of itself or of its descendant " + description());

@@ -91,6 +91,8 @@ TEST_F(CoreViewTest, CyclesAreRefused) {
     EXPECT_FALSE(a->isDescendant(*b));
     EXPECT_EQ(a->viewWithTag(2), b);
     EXPECT_THROW(b->layer()->addSublayer(a->layer()), std::invalid_argument);
+    ui::View onStack;  // not shared: cannot be a parent
+    EXPECT_THROW(onStack.addSubview(ui::View::make()), std::invalid_argument);
 }
 
 TEST_F(CoreViewTest, FrameBoundsCenterAndTransformAgree) {
