@@ -186,6 +186,7 @@ void NavigationController::changeTop(const std::shared_ptr<ViewController>& from
     if (from) from->setTransitionCoordinator(t->coordinator);
     if (to) to->setTransitionCoordinator(t->coordinator);
 
+    if (to) to->loadViewIfNeeded();
     if (from) from->beginAppearanceTransition(false, animated);
     if (to) to->beginAppearanceTransition(true, animated);
 
@@ -291,13 +292,13 @@ void NavigationController::installTopView() {
     layoutContent();
 }
 
-std::vector<std::shared_ptr<ViewController>> NavigationController::appearanceForwardingTargets() const {
+std::vector<std::shared_ptr<ViewController>> NavigationController::appearanceForwardingTargets() {
     if (transition_) return {};
     auto top = topViewController();
     auto v = viewIfLoaded();
     if (!top || !v) return {};
     auto tv = top->viewIfLoaded();
-    if (!tv || !tv->isDescendant(*v)) return {};
+    if (!tv || tv->superview() != v) installTopView();
     return {top};
 }
 
@@ -354,7 +355,12 @@ void NavigationController::layoutContent() {
     for (const auto& c : stack_) c->setContainerSafeAreaInsets({overlaps ? NavigationBar::barHeight : 0, 0, 0, 0});
     if (!transition_) {
         if (auto top = topViewController()) {
-            if (auto tv = top->viewIfLoaded(); tv && tv->superview() == v) tv->setFrame(contentFrame());
+            auto tv = top->viewIfLoaded();
+            if (!tv || tv->superview() != v) {
+                installTopView();
+            } else {
+                tv->setFrame(contentFrame());
+            }
         }
     }
 }
@@ -362,10 +368,11 @@ void NavigationController::layoutContent() {
 // ---- ViewController
 
 void NavigationController::loadView() {
+    // The top controller's view joins when it appears or at the first
+    // layout, so the container loads before the screens it shows.
     auto container = View::make(Screen::main().bounds());
     setView(container);
     container->addSubview(navigationBar());
-    installTopView();
 }
 
 void NavigationController::ownedViewWillLayoutSubviews(View& view) {

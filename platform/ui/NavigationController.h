@@ -99,7 +99,8 @@ public:
     void ownedViewWillLayoutSubviews(View& view) override;
 
 protected:
-    std::vector<std::shared_ptr<ViewController>> appearanceForwardingTargets() const override;
+    // The top controller, its view put in place first.
+    std::vector<std::shared_ptr<ViewController>> appearanceForwardingTargets() override;
 
 private:
     struct Transition;

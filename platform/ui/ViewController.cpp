@@ -107,7 +107,7 @@ TraitCollection ViewController::traitCollection() const {
     return Screen::main().traitCollection();
 }
 
-std::vector<std::shared_ptr<ViewController>> ViewController::appearanceForwardingTargets() const {
+std::vector<std::shared_ptr<ViewController>> ViewController::appearanceForwardingTargets() {
     std::vector<std::shared_ptr<ViewController>> targets;
     if (!view_) return targets;
     for (const auto& child : children_) {
@@ -125,6 +125,7 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
         appearState_ = AppearanceState::appearing;
         ++appearGeneration_;
         appearAnimated_ = animated;
+        everAppeared_ = true;
         viewWillAppear(animated);
         notify(ViewControllerEvent::Kind::viewWillAppear, animated);
     } else {
@@ -415,6 +416,8 @@ void ViewController::ownedViewDidLayoutSubviews(View& view) {
 
 void ViewController::ownedViewTraitCollectionDidChange(View& view, const TraitCollection& previous) {
     if (&view != view_.get()) return;
+    // The first traits a view is given are not a change.
+    if (previous == TraitCollection()) return;
     traitCollectionDidChange(previous);
 }
 

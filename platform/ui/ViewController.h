@@ -18,6 +18,7 @@ class NavigationItem;
 class Presentation;
 class PresentationController;
 class TransitionCoordinator;
+class ViewControllerReactive;  // ui/ViewControllerRx.h
 class ViewControllerTransitioningDelegate;
 class WindowRoot;
 
@@ -79,9 +80,10 @@ struct ViewControllerEvent {
 //
 // Layout: viewWillLayoutSubviews / viewDidLayoutSubviews around every
 // layoutSubviews of the view. Traits: traitCollectionDidChange when the
-// view's traits change (light and dark switching reaches every controller
-// whose view is in a window; the others hear it when their view comes
-// back). Rotation: viewWillTransition(to:with:) from the window, forwarded
+// view's traits change (style, size classes on rotation); light and dark
+// switching reaches every controller whose view is in a window, the others
+// hear it when their view comes back. The first traits a view gets are
+// not a change. Rotation: viewWillTransition(to:with:) from the window, forwarded
 // to the children by this base implementation.
 //
 // Containment: addChild (willMove(toParent) first), the child's view is
@@ -237,6 +239,10 @@ public:
     using LifecycleObserver = std::function<void(const ViewControllerEvent&)>;
     std::uint64_t addLifecycleObserver(LifecycleObserver observer);
     void removeLifecycleObserver(std::uint64_t id);
+    // Streams of the lifecycle (ui/ViewControllerRx.h).
+    ViewControllerReactive rx();
+    // True once viewWillAppear has run at least once.
+    bool hasAppeared() const { return everAppeared_; }
 
     // ---- description
     // The unqualified class name ("ViewController", "NavigationController").
@@ -254,8 +260,9 @@ public:
 
 protected:
     // Children that appearance calls are forwarded to. Default: those whose
-    // views are loaded and inside this controller's view.
-    virtual std::vector<std::shared_ptr<ViewController>> appearanceForwardingTargets() const;
+    // views are loaded and inside this controller's view. A container may
+    // put a child's view in place here, just before it appears.
+    virtual std::vector<std::shared_ptr<ViewController>> appearanceForwardingTargets();
     // Insets a container (a navigation bar) adds to the view's safe area.
     void setContainerSafeAreaInsets(const gfx::EdgeInsets& insets);
     void setMovingToParent(bool moving) { movingToParent_ = moving; }
@@ -295,6 +302,7 @@ private:
     std::uint64_t appearGeneration_ = 0;
     // A window move started a disappearance that the move's end finishes.
     bool windowDisappearPending_ = false;
+    bool everAppeared_ = false;
 
     // Set on the presenting context root while it presents.
     std::shared_ptr<Presentation> presentation_;
