@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "flow/ViewControllerPresentable.h"
+
 namespace flow {
 
 FlowContributor FlowContributor::contribute(std::shared_ptr<Presentable> withNextPresentable,
@@ -16,6 +18,14 @@ FlowContributor FlowContributor::contribute(std::shared_ptr<Presentable> withNex
     c.allowNotPresented_ = allowStepWhenNotPresented;
     c.allowDismissed_ = allowStepWhenDismissed;
     return c;
+}
+
+FlowContributor FlowContributor::contribute(const std::shared_ptr<ui::ViewController>& withNextPresentable,
+                                            std::shared_ptr<Stepper> withNextStepper, bool allowStepWhenNotPresented,
+                                            bool allowStepWhenDismissed) {
+    if (!withNextPresentable) throw std::invalid_argument("FlowContributor::contribute: the view controller is null");
+    return contribute(presentable(withNextPresentable), std::move(withNextStepper), allowStepWhenNotPresented,
+                      allowStepWhenDismissed);
 }
 
 FlowContributor FlowContributor::forwardToCurrentFlow(Step withStep) {

@@ -6,6 +6,7 @@
 #include "flow/Presentable.h"
 #include "flow/Step.h"
 #include "flow/Stepper.h"
+#include "ui/ViewController.h"
 
 namespace flow {
 
@@ -30,6 +31,11 @@ public:
 
     // A null presentable or stepper throws std::invalid_argument.
     static FlowContributor contribute(std::shared_ptr<Presentable> withNextPresentable,
+                                      std::shared_ptr<Stepper> withNextStepper, bool allowStepWhenNotPresented = false,
+                                      bool allowStepWhenDismissed = false);
+    // A screen, a sheet or a navigation controller, through its
+    // ViewControllerPresentable.
+    static FlowContributor contribute(const std::shared_ptr<ui::ViewController>& withNextPresentable,
                                       std::shared_ptr<Stepper> withNextStepper, bool allowStepWhenNotPresented = false,
                                       bool allowStepWhenDismissed = false);
     static FlowContributor forwardToCurrentFlow(Step withStep);

@@ -207,8 +207,8 @@ public:
                 return;
             }
         }
-        auto child = std::make_shared<Coordination>(childFlow, allowStepWhenDismissed, weak_from_this(), relays_,
-                                                    nullptr);
+        auto child =
+            std::make_shared<Coordination>(childFlow, allowStepWhenDismissed, weak_from_this(), relays_, nullptr);
         children_.push_back(child);
         child->start();
         child->listen(nullptr, stepper, false, false);

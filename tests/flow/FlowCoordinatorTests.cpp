@@ -69,7 +69,9 @@ TEST_F(FlowTest, NoneStepNeverReachesNavigate) {
     std::vector<std::string> reported;
     flow::FlowCoordinator coordinator;
     rx::DisposeBag bag;
-    coordinator.rx().willNavigate().subscribe([&](const flow::FlowStep& fs) { reported.push_back(fs.step.caseName()); })
+    coordinator.rx()
+        .willNavigate()
+        .subscribe([&](const flow::FlowStep& fs) { reported.push_back(fs.step.caseName()); })
         .disposed(bag);
 
     auto s = stepper("s");  // initial step: NoneStep
@@ -88,8 +90,8 @@ TEST_F(FlowTest, NoneStepNeverReachesNavigate) {
         }
         return out;
     }();
-    EXPECT_EQ(navigated, (Journal{"root:afterNone", "root:forwardNone", "root:triggerNone", "root:startChild",
-                                  "child:main"}));
+    EXPECT_EQ(navigated,
+              (Journal{"root:afterNone", "root:forwardNone", "root:triggerNone", "root:startChild", "child:main"}));
     EXPECT_EQ(reported, (std::vector<std::string>{"afterNone", "forwardNone", "triggerNone", "startChild", "main"}));
 }
 
@@ -162,9 +164,7 @@ class FlagStepper : public flow::Stepper {
 public:
     flow::Step initialStep() const override { return step("none"); }
     void readyToEmitSteps() override {
-        flag.asObservable()
-            .subscribe([relay = steps()](bool) { relay.accept(step("transfer")); })
-            .disposed(bag);
+        flag.asObservable().subscribe([relay = steps()](bool) { relay.accept(step("transfer")); }).disposed(bag);
     }
     rx::BehaviorRelay<bool> flag{false};
     rx::DisposeBag bag;
@@ -186,7 +186,7 @@ TEST_F(FlowTest, ReCoordinatingTheSameFlowAndStepperReusesThePipeline) {
     EXPECT_EQ(featureFlows, 1);
     EXPECT_EQ(countOf(*journal, "feature1:main"), 1);
 
-    coordinator.coordinate(root, rootStepper);  // second launch
+    coordinator.coordinate(root, rootStepper);     // second launch
     EXPECT_EQ(countOf(*journal, "root:none"), 2);  // the initial step is read again
     EXPECT_EQ(featureFlows, 2);
     EXPECT_EQ(countOf(*journal, "feature2:main"), 1);
@@ -206,8 +206,8 @@ TEST_F(FlowTest, AnotherStepperOfTheSameFlowIsListenedToAsWell) {
     coordinator.coordinate(root, second);
     first->emit(step("fromFirst"));
     second->emit(step("fromSecond"));
-    EXPECT_EQ(*journal, (Journal{"first.initial", "first.ready", "second.initial", "root:secondInitial",
-                                 "second.ready", "root:fromFirst", "root:fromSecond"}));
+    EXPECT_EQ(*journal, (Journal{"first.initial", "first.ready", "second.initial", "root:secondInitial", "second.ready",
+                                 "root:fromFirst", "root:fromSecond"}));
 }
 
 TEST_F(FlowTest, AChildFlowHasItsOwnCoordinationOwnedByTheParentUntilItsRootIsDismissed) {
@@ -224,8 +224,8 @@ TEST_F(FlowTest, AChildFlowHasItsOwnCoordinationOwnedByTheParentUntilItsRootIsDi
     // The parent's stepper is readied before the child's initial step is
     // handled: each coordination queues its initial step and its
     // readiness together.
-    EXPECT_EQ(*journal, (Journal{"rootStepper.initial", "root:startChild", "childStepper.initial",
-                                 "rootStepper.ready", "child:main", "childStepper.ready"}));
+    EXPECT_EQ(*journal, (Journal{"rootStepper.initial", "root:startChild", "childStepper.initial", "rootStepper.ready",
+                                 "child:main", "childStepper.ready"}));
 
     // The child's stepper talks to the child, not to the parent.
     childStepper->emit(step("next"));
@@ -391,8 +391,8 @@ TEST_F(FlowTest, NavigationStreamsReportEveryFlowAroundNavigate) {
     coordinator.rx().didNavigate().subscribe(record("did")).disposed(bag);
     coordinator.coordinate(root, stepper("s", step("startChild")));
     EXPECT_EQ(*journal, (Journal{"s.initial", "will root:startChild", "root:startChild", "did root:startChild",
-                                 "childStepper.initial", "s.ready", "will child:main", "child:main",
-                                 "did child:main", "childStepper.ready"}));
+                                 "childStepper.initial", "s.ready", "will child:main", "child:main", "did child:main",
+                                 "childStepper.ready"}));
 }
 
 TEST_F(FlowTest, AdaptCanMapDelayOrFail) {

@@ -142,8 +142,9 @@ protected:
     void SetUp() override {
         dispatch::MainQueue::shared().reset();
         dispatch::MainQueue::shared().useVirtualClock();
-        foundation::Logger::shared().setSink(
-            [this](foundation::Logger::Level level, std::string_view line) { logged.push_back({level, std::string(line)}); });
+        foundation::Logger::shared().setSink([this](foundation::Logger::Level level, std::string_view line) {
+            logged.push_back({level, std::string(line)});
+        });
     }
     void TearDown() override {
         foundation::Logger::shared().setSink(nullptr);

@@ -40,8 +40,8 @@ TEST_F(FlowTest, WhenReadyRunsAfterTheNavigateThatMadeTheFlowReady) {
     flow::FlowCoordinator coordinator;
     coordinator.coordinate(root, s);
     EXPECT_TRUE(root->isReady());
-    EXPECT_EQ(*journal, (Journal{"s.initial", "root:first", "returning from first", "early block", "block of first",
-                                 "s.ready"}));
+    EXPECT_EQ(*journal,
+              (Journal{"s.initial", "root:first", "returning from first", "early block", "block of first", "s.ready"}));
 
     // Each request made while a later step is handled runs once that step
     // is handled.

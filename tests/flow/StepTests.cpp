@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "FlowTestSupport.h"
 #include "flow/Flow.h"
 #include "flow/FlowContributor.h"
 #include "flow/Step.h"
-#include "FlowTestSupport.h"
 
 namespace flowtest {
 
@@ -61,7 +61,10 @@ TEST(FlowStep, UnqualifiedNamesKeepTemplateArguments) {
 TEST(FlowContributors, RefuseMissingPartsClearly) {
     auto screen = FakeScreen::make();
     auto stepper = std::make_shared<flow::Stepper>();
-    EXPECT_THROW(flow::FlowContributor::contribute(nullptr, stepper), std::invalid_argument);
+    EXPECT_THROW(flow::FlowContributor::contribute(std::shared_ptr<flow::Presentable>(), stepper),
+                 std::invalid_argument);
+    EXPECT_THROW(flow::FlowContributor::contribute(std::shared_ptr<ui::ViewController>(), stepper),
+                 std::invalid_argument);
     EXPECT_THROW(flow::FlowContributor::contribute(screen, nullptr), std::invalid_argument);
 
     auto c = flow::FlowContributor::contribute(screen, stepper);
