@@ -13,7 +13,6 @@
 
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
-#include "rx/CompositeDisposable.h"
 #include "rx/Disposable.h"
 
 namespace flow {
@@ -366,7 +365,11 @@ private:
             collected->open = false;
             now.swap(collected->steps);
         }
-        if (!subscription.isDisposed()) pendingAdapts_.insert(subscription);
+        if (!subscription.isDisposed()) {
+            // An adapt still under way; drop the ones that have finished.
+            std::erase_if(pendingAdapts_, [](const rx::Disposable& d) { return d.isDisposed(); });
+            pendingAdapts_.push_back(subscription);
+        }
         for (const auto& value : now) {
             if (ended_) break;
             navigate(value);
@@ -438,7 +441,9 @@ private:
         if (ended_) return;
         ended_ = true;
         flowDismissal_.dispose();
-        pendingAdapts_.dispose();
+        auto adapts = std::move(pendingAdapts_);
+        pendingAdapts_.clear();
+        for (const auto& adapt : adapts) adapt.dispose();
         auto children = std::move(children_);
         children_.clear();
         for (const auto& child : children) child->teardown();
@@ -458,7 +463,7 @@ private:
 
     bool ended_ = false;
     rx::Disposable flowDismissal_;
-    rx::CompositeDisposable pendingAdapts_;
+    std::vector<rx::Disposable> pendingAdapts_;
     std::vector<std::unique_ptr<Source>> sources_;
     std::uint64_t lastSourceId_ = 0;
     std::vector<std::shared_ptr<Coordination>> children_;
