@@ -132,7 +132,9 @@ void BasicAnimation::collectProblems(const Layer& layer, std::vector<std::string
     }
 }
 
-double BasicAnimation::progressAt(double timeFraction, double) const { return easedFraction(timeFraction); }
+double BasicAnimation::progressAt(double timeFraction, double) const {
+    return easedFraction(timeFraction);
+}
 
 void BasicAnimation::applyCycle(Layer& target, double cycleTime, double duration) const {
     auto underneath = target.valueForKey(keyPath());
@@ -171,7 +173,8 @@ void BasicAnimation::applyCycle(Layer& target, double cycleTime, double duration
 
 bool KeyframeAnimation::keyTimesFit() const {
     const std::size_t n = values_.size();
-    const bool countFits = keyTimes_.size() == n || (mode_ == KeyframeCalculationMode::discrete && keyTimes_.size() == n + 1);
+    const bool countFits =
+        keyTimes_.size() == n || (mode_ == KeyframeCalculationMode::discrete && keyTimes_.size() == n + 1);
     if (!countFits) return false;
     double previous = 0;
     for (double t : keyTimes_) {

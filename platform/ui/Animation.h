@@ -266,7 +266,16 @@ private:
 };
 
 // The kinds of whole-view transition `View::transition` runs.
-enum class TransitionType { none, crossDissolve, flipFromLeft, flipFromRight, flipFromTop, flipFromBottom, curlUp, curlDown };
+enum class TransitionType {
+    none,
+    crossDissolve,
+    flipFromLeft,
+    flipFromRight,
+    flipFromTop,
+    flipFromBottom,
+    curlUp,
+    curlDown
+};
 
 // A transition of a layer's whole content (old look to new look) over its
 // duration. It changes no property: the model is already final; a renderer

@@ -42,7 +42,9 @@ namespace {
 
 constexpr double engineDefaultDuration = 0.25;
 
-double engineNow() { return dispatch::MainQueue::shared().now(); }
+double engineNow() {
+    return dispatch::MainQueue::shared().now();
+}
 
 // Marks the engine busy writing presentation copies, so that the copies'
 // setters are not taken for model changes.
@@ -62,11 +64,9 @@ private:
 AnimationEngine& AnimationEngine::shared() {
     // Never destroyed: layers and queued completions may outlive static
     // destruction order.
-    static AnimationEngine* engine = [] {
-        auto* e = new AnimationEngine();
-        Layer::setAnimationEngine(e);
-        return e;
-    }();
+    static AnimationEngine* engine = new AnimationEngine();
+    // Also after someone uninstalled it (a test's stand-in engine).
+    if (Layer::animationEngine() == nullptr) Layer::setAnimationEngine(engine);
     return *engine;
 }
 
@@ -128,20 +128,20 @@ void AnimationEngine::onEnd(const std::weak_ptr<Running>& weak) {
 }
 
 void AnimationEngine::sweepDeadLayers() {
-    std::vector<std::shared_ptr<Running>> dead;
+    // A finite animation of a dead layer is reported by its own timer (with
+    // false, at its end). What is swept here never ends, or lost its timer
+    // to a queue reset; it is dropped without a word, since its callbacks
+    // may refer to what died with the layer.
+    const double now = engineNow();
     for (auto it = running_.begin(); it != running_.end();) {
-        if (it->second->layer.expired()) {
-            dead.push_back(it->second);
+        const auto& record = it->second;
+        const bool timerPending = std::isfinite(record->end) && record->end >= now && !record->stopped;
+        if (record->layer.expired() && !timerPending) {
+            record->timer.cancel();
             it = running_.erase(it);
         } else {
             ++it;
         }
-    }
-    for (auto& record : dead) {
-        record->timer.cancel();
-        if (record->stopped) continue;
-        record->stopped = true;
-        dispatch::MainQueue::shared().async([this, record] { notifyStop(record, false); });
     }
     sweepThreshold_ = std::max<std::size_t>(64, running_.size() * 2);
 }
@@ -176,9 +176,12 @@ void AnimationEngine::commitGroup(const std::shared_ptr<CompletionGroup>& group)
 
 // ---- LayerAnimationEngine
 
-bool AnimationEngine::observesPropertyChanges() const { return applying_ == 0 && capturingScopes_ > 0; }
+bool AnimationEngine::observesPropertyChanges() const {
+    return applying_ == 0 && capturingScopes_ > 0;
+}
 
-void AnimationEngine::animationAdded(Layer& layer, const std::string& key, const std::shared_ptr<Animation>& animation) {
+void AnimationEngine::animationAdded(Layer& layer, const std::string& key,
+                                     const std::shared_ptr<Animation>& animation) {
     if (!animation) return;
     std::weak_ptr<Layer> weak = layer.weak_from_this();
     if (weak.expired()) {
@@ -207,8 +210,8 @@ void AnimationEngine::animationAdded(Layer& layer, const std::string& key, const
     record->begin = record->frozen->beginTime() > 0 ? record->frozen->beginTime() : now;
     const double total = record->frozen->activeDuration();
     const double speed = record->frozen->speed();
-    record->end = speed > 0 && std::isfinite(total) ? record->begin + total / speed
-                                                     : std::numeric_limits<double>::infinity();
+    record->end =
+        speed > 0 && std::isfinite(total) ? record->begin + total / speed : std::numeric_limits<double>::infinity();
     record->blocksInteraction = pendingGroup_ != nullptr && pendingBlocksInteraction_;
 
     for (const auto& scope : scopes_) {
@@ -230,8 +233,8 @@ void AnimationEngine::animationAdded(Layer& layer, const std::string& key, const
     }
 }
 
-void AnimationEngine::animationRemoved(Layer& layer, const std::string& key, const std::shared_ptr<Animation>& animation,
-                                       bool finished) {
+void AnimationEngine::animationRemoved(Layer& layer, const std::string& key,
+                                       const std::shared_ptr<Animation>& animation, bool finished) {
     auto record = find(layer, key, animation.get());
     if (!record) return;
     erase(record);
@@ -517,9 +520,8 @@ void AnimationEngine::commitTransaction() {
 }
 
 std::size_t AnimationEngine::transactionDepth() const {
-    return static_cast<std::size_t>(std::count_if(scopes_.begin(), scopes_.end(), [](const auto& s) {
-        return s->kind == Scope::Kind::transaction;
-    }));
+    return static_cast<std::size_t>(std::count_if(scopes_.begin(), scopes_.end(),
+                                                  [](const auto& s) { return s->kind == Scope::Kind::transaction; }));
 }
 
 double AnimationEngine::transactionDuration() const {
@@ -548,7 +550,9 @@ bool AnimationEngine::transactionDisablesActions() const {
     return tx ? tx->disableActions : false;
 }
 
-void AnimationEngine::setTransactionDisablesActions(bool disable) { transactionForWriting().disableActions = disable; }
+void AnimationEngine::setTransactionDisablesActions(bool disable) {
+    transactionForWriting().disableActions = disable;
+}
 
 void AnimationEngine::setTransactionCompletion(std::function<void()> completion) {
     Scope& tx = transactionForWriting();
@@ -563,8 +567,7 @@ void AnimationEngine::setTransactionCompletion(std::function<void()> completion)
 
 bool AnimationEngine::viewAnimationsEnabled() const {
     if (!viewAnimationsEnabled_) return false;
-    return std::none_of(scopes_.begin(), scopes_.end(),
-                        [](const auto& s) { return s->kind == Scope::Kind::suppress; });
+    return std::none_of(scopes_.begin(), scopes_.end(), [](const auto& s) { return s->kind == Scope::Kind::suppress; });
 }
 
 void AnimationEngine::runBlock(const ViewAnimationBlock& block, const std::function<void()>& animations,
@@ -614,9 +617,9 @@ void AnimationEngine::runKeyframe(double relativeStart, double relativeDuration,
     if (!target || target->kind != Scope::Kind::block || target->block.kind != ViewAnimationBlock::Kind::keyframes) {
         throw std::logic_error("View::addKeyframe may only be called inside View::animateKeyframes");
     }
-    auto clampUnit = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
-    const double start = clampUnit(relativeStart);
-    const double duration = std::min(clampUnit(relativeDuration), 1.0 - start);
+    auto unitFraction = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
+    const double start = unitFraction(relativeStart);
+    const double duration = std::min(unitFraction(relativeDuration), 1.0 - start);
 
     const auto saved = target->keyframe;
     for (auto& change : target->changes) change.touchedInKeyframe = false;

@@ -38,7 +38,8 @@ struct ViewAnimationBlock {
 
 // Runs layer animations on the main queue's clock. One per process, made on
 // first use (creating any Animation, a transaction or a view animation makes
-// it) and installed as the layers' LayerAnimationEngine; never destroyed.
+// it) and installed as the layers' LayerAnimationEngine whenever `shared()`
+// finds no engine installed; never destroyed.
 //
 // What it keeps:
 //  - for every animation on a layer, a frozen copy with its begin and end on

@@ -7,9 +7,13 @@ namespace ui {
 
 namespace {
 
-double animLerp(double a, double b, double t) { return a + (b - a) * t; }
+double animLerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
-gfx::Point animLerp(gfx::Point a, gfx::Point b, double t) { return {animLerp(a.x, b.x, t), animLerp(a.y, b.y, t)}; }
+gfx::Point animLerp(gfx::Point a, gfx::Point b, double t) {
+    return {animLerp(a.x, b.x, t), animLerp(a.y, b.y, t)};
+}
 
 gfx::Size animLerp(gfx::Size a, gfx::Size b, double t) {
     return {animLerp(a.width, b.width, t), animLerp(a.height, b.height, t)};
@@ -50,11 +54,10 @@ gfx::Transform3D animLerp(const gfx::Transform3D& a, const gfx::Transform3D& b, 
     if (a.isAffine() && b.isAffine()) {
         const AnimAffineParts pa = animDecompose(a.affine());
         const AnimAffineParts pb = animDecompose(b.affine());
-        const gfx::AffineTransform m = gfx::AffineTransform::scale(animLerp(pa.sx, pb.sx, t), animLerp(pa.sy, pb.sy, t))
-                                           .concatenating(gfx::AffineTransform::rotation(
-                                               animLerp(pa.rotation, pb.rotation, t)))
-                                           .concatenating(gfx::AffineTransform::translation(
-                                               animLerp(pa.tx, pb.tx, t), animLerp(pa.ty, pb.ty, t)));
+        const gfx::AffineTransform m =
+            gfx::AffineTransform::scale(animLerp(pa.sx, pb.sx, t), animLerp(pa.sy, pb.sy, t))
+                .concatenating(gfx::AffineTransform::rotation(animLerp(pa.rotation, pb.rotation, t)))
+                .concatenating(gfx::AffineTransform::translation(animLerp(pa.tx, pb.tx, t), animLerp(pa.ty, pb.ty, t)));
         return gfx::Transform3D::fromAffine(m);
     }
     gfx::Transform3D r;
@@ -141,9 +144,8 @@ std::optional<AnimValue> interpolateAnimValues(const AnimValue& from, const Anim
         [&](const auto& a) -> std::optional<AnimValue> {
             using T = std::decay_t<decltype(a)>;
             const T& b = std::get<T>(to);
-            if constexpr (std::is_same_v<T, double> || std::is_same_v<T, gfx::Point> ||
-                          std::is_same_v<T, gfx::Size> || std::is_same_v<T, gfx::Color> ||
-                          std::is_same_v<T, gfx::Transform3D>) {
+            if constexpr (std::is_same_v<T, double> || std::is_same_v<T, gfx::Point> || std::is_same_v<T, gfx::Size> ||
+                          std::is_same_v<T, gfx::Color> || std::is_same_v<T, gfx::Transform3D>) {
                 if (t == 0) return AnimValue(a);
                 if (t == 1) return AnimValue(b);
                 return AnimValue(animLerp(a, b, t));
@@ -157,8 +159,7 @@ std::optional<AnimValue> interpolateAnimValues(const AnimValue& from, const Anim
                 if (t == 0) return AnimValue(a);
                 if (t == 1) return AnimValue(b);
                 return AnimValue(std::move(*path));
-            } else if constexpr (std::is_same_v<T, std::vector<double>> ||
-                                 std::is_same_v<T, std::vector<gfx::Color>>) {
+            } else if constexpr (std::is_same_v<T, std::vector<double>> || std::is_same_v<T, std::vector<gfx::Color>>) {
                 if (a.size() != b.size()) return std::nullopt;
                 if (t == 0) return AnimValue(a);
                 if (t == 1) return AnimValue(b);

@@ -30,9 +30,9 @@ std::string_view rawValue(MediaTimingFunctionName name) {
 }
 
 std::optional<MediaTimingFunctionName> MediaTimingFunctionName_fromRawValue(std::string_view text) {
-    for (auto name : {MediaTimingFunctionName::linear, MediaTimingFunctionName::easeIn,
-                      MediaTimingFunctionName::easeOut, MediaTimingFunctionName::easeInEaseOut,
-                      MediaTimingFunctionName::default_}) {
+    for (auto name :
+         {MediaTimingFunctionName::linear, MediaTimingFunctionName::easeIn, MediaTimingFunctionName::easeOut,
+          MediaTimingFunctionName::easeInEaseOut, MediaTimingFunctionName::default_}) {
         if (rawValue(name) == text) return name;
     }
     return std::nullopt;
@@ -120,6 +120,9 @@ double MediaTimingFunction::solveCurveX(double x) const {
 double MediaTimingFunction::valueAt(double x) const {
     if (!(x > 0)) return 0;  // also NaN
     if (x >= 1) return 1;
+    // Control points on the diagonal make y(s) the same polynomial as x(s):
+    // the curve is the identity, exactly.
+    if (points_[0] == points_[1] && points_[2] == points_[3]) return x;
     return sampleY(solveCurveX(x));
 }
 

@@ -15,7 +15,8 @@ constexpr double springMinimumRatio = 0.05;
 }  // namespace
 
 void SpringAnimation::setDampingRatio(double ratio) {
-    if (!(ratio >= 0 && ratio <= 1)) throw std::invalid_argument("SpringAnimation: the damping ratio must lie within 0...1");
+    if (!(ratio >= 0 && ratio <= 1))
+        throw std::invalid_argument("SpringAnimation: the damping ratio must lie within 0...1");
     dampingRatio_ = ratio;
 }
 

@@ -33,8 +33,7 @@ public:
 
     // The fraction of the change at `timeFraction` (0...1) of a spring that
     // lasts `duration` seconds. May leave 0...1 while the spring swings.
-    static double springProgress(double timeFraction, double duration, double dampingRatio,
-                                 double initialVelocity);
+    static double springProgress(double timeFraction, double duration, double dampingRatio, double initialVelocity);
 
     std::shared_ptr<Animation> copy() const override { return std::make_shared<SpringAnimation>(*this); }
 

@@ -4,15 +4,25 @@
 
 namespace ui {
 
-void Transaction::begin() { AnimationEngine::shared().beginTransaction(); }
+void Transaction::begin() {
+    AnimationEngine::shared().beginTransaction();
+}
 
-void Transaction::commit() { AnimationEngine::shared().commitTransaction(); }
+void Transaction::commit() {
+    AnimationEngine::shared().commitTransaction();
+}
 
-std::size_t Transaction::depth() { return AnimationEngine::shared().transactionDepth(); }
+std::size_t Transaction::depth() {
+    return AnimationEngine::shared().transactionDepth();
+}
 
-double Transaction::animationDuration() { return AnimationEngine::shared().transactionDuration(); }
+double Transaction::animationDuration() {
+    return AnimationEngine::shared().transactionDuration();
+}
 
-void Transaction::setAnimationDuration(double seconds) { AnimationEngine::shared().setTransactionDuration(seconds); }
+void Transaction::setAnimationDuration(double seconds) {
+    AnimationEngine::shared().setTransactionDuration(seconds);
+}
 
 std::shared_ptr<MediaTimingFunction> Transaction::animationTimingFunction() {
     return AnimationEngine::shared().transactionTimingFunction();
@@ -22,9 +32,13 @@ void Transaction::setAnimationTimingFunction(std::shared_ptr<MediaTimingFunction
     AnimationEngine::shared().setTransactionTimingFunction(std::move(function));
 }
 
-bool Transaction::disableActions() { return AnimationEngine::shared().transactionDisablesActions(); }
+bool Transaction::disableActions() {
+    return AnimationEngine::shared().transactionDisablesActions();
+}
 
-void Transaction::setDisableActions(bool disable) { AnimationEngine::shared().setTransactionDisablesActions(disable); }
+void Transaction::setDisableActions(bool disable) {
+    AnimationEngine::shared().setTransactionDisablesActions(disable);
+}
 
 void Transaction::setCompletionBlock(std::function<void()> block) {
     AnimationEngine::shared().setTransactionCompletion(std::move(block));

@@ -12,7 +12,9 @@ namespace ui {
 namespace {
 
 // Durations and delays that are not a usable number of seconds count as 0.
-double viewAnimSeconds(double value) { return std::isfinite(value) && value > 0 ? value : 0.0; }
+double viewAnimSeconds(double value) {
+    return std::isfinite(value) && value > 0 ? value : 0.0;
+}
 
 void viewAnimCompleteNextTurn(std::function<void(bool)> completion) {
     if (!completion) return;
@@ -92,8 +94,8 @@ void View::animate(double duration, std::function<void()> animations, std::funct
     animate(duration, 0, AnimationOptions::none, std::move(animations), std::move(completion));
 }
 
-void View::animate(double duration, double delay, double dampingRatio, double initialVelocity,
-                   AnimationOptions options, std::function<void()> animations, std::function<void(bool)> completion) {
+void View::animate(double duration, double delay, double dampingRatio, double initialVelocity, AnimationOptions options,
+                   std::function<void()> animations, std::function<void(bool)> completion) {
     auto& engine = AnimationEngine::shared();
     duration = viewAnimSeconds(duration);
     if (duration <= 0 || !engine.viewAnimationsEnabled()) {
@@ -148,8 +150,12 @@ void View::performWithoutAnimation(const std::function<void()>& actions) {
     AnimationEngine::shared().runWithoutAnimation(actions);
 }
 
-bool View::areAnimationsEnabled() { return AnimationEngine::shared().viewAnimationsEnabled(); }
+bool View::areAnimationsEnabled() {
+    return AnimationEngine::shared().viewAnimationsEnabled();
+}
 
-void View::setAnimationsEnabled(bool enabled) { AnimationEngine::shared().setViewAnimationsEnabled(enabled); }
+void View::setAnimationsEnabled(bool enabled) {
+    AnimationEngine::shared().setViewAnimationsEnabled(enabled);
+}
 
 }  // namespace ui

@@ -119,6 +119,8 @@ bool viewAnimationBlocksInteraction(const View& view);
 //    duration; the completion follows the same rules.
 //  - performWithoutAnimation runs its block with nothing animating, nested
 //    View::animate calls included.
+//  - a block that throws animates nothing and its completion never runs;
+//    the exception reaches the caller.
 // Main thread only.
 
 }  // namespace ui
