@@ -158,7 +158,7 @@ public:
         if (const View* view = model.view()) c_.setStyle(view->traitCollection().colorStyle());
         c_.save();
         c_.concat(t);
-        const double opacity = p.opacity();
+        const double opacity = std::min(1.0, p.opacity());
         const bool shadow = drawsShadow(p);
         const bool masked = model.mask() != nullptr;
         if (masked || (opacity < 1 && !isSingleOperation(model, p, shadow))) {
