@@ -11,15 +11,23 @@ namespace ui {
 
 namespace {
 
-double textViewCeil(double v) { return std::ceil(v - 1e-9); }
+double textViewCeil(double v) {
+    return std::ceil(v - 1e-9);
+}
 
 }  // namespace
 
-bool TextViewDelegate::textViewShouldBeginEditing(TextView&) { return true; }
+bool TextViewDelegate::textViewShouldBeginEditing(TextView&) {
+    return true;
+}
 void TextViewDelegate::textViewDidBeginEditing(TextView&) {}
-bool TextViewDelegate::textViewShouldEndEditing(TextView&) { return true; }
+bool TextViewDelegate::textViewShouldEndEditing(TextView&) {
+    return true;
+}
 void TextViewDelegate::textViewDidEndEditing(TextView&) {}
-bool TextViewDelegate::shouldChangeTextIn(TextView&, foundation::TextRange, const std::string&) { return true; }
+bool TextViewDelegate::shouldChangeTextIn(TextView&, foundation::TextRange, const std::string&) {
+    return true;
+}
 void TextViewDelegate::textViewDidChange(TextView&) {}
 
 TextView::TextView() : TextView(gfx::Rect{}) {}
@@ -41,10 +49,10 @@ void TextView::setText(std::optional<std::string> text) {
 
 gfx::AttributedString TextView::attributedText() const {
     if (attributedText_) return *attributedText_;
-    return gfx::AttributedString(
-        text_, gfx::TextAttributes{.font = font_,
-                                   .foregroundColor = textColor_,
-                                   .paragraphStyle = gfx::ParagraphStyle{.alignment = alignment_}});
+    return gfx::AttributedString(text_,
+                                 gfx::TextAttributes{.font = font_,
+                                                     .foregroundColor = textColor_,
+                                                     .paragraphStyle = gfx::ParagraphStyle{.alignment = alignment_}});
 }
 
 void TextView::setAttributedText(std::optional<gfx::AttributedString> text) {
@@ -240,7 +248,9 @@ void TextView::clear() {
     userEdit({0, foundation::Text::utf16Length(text_)}, "");
 }
 
-void TextView::touchesBegan(const TouchSet& touches, const Event&) { touchBegan_ = !touches.empty(); }
+void TextView::touchesBegan(const TouchSet& touches, const Event&) {
+    touchBegan_ = !touches.empty();
+}
 
 void TextView::touchesEnded(const TouchSet& touches, const Event&) {
     if (!touchBegan_ || touches.empty()) return;
