@@ -322,7 +322,7 @@ bool TextField::becomeFirstResponder() {
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
     if (!Control::becomeFirstResponder()) return false;
     editing_ = true;
-    contentChanged(false);
+    contentChanged(true);  // accessories may show or hide
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::editingDidBegin);
     postAsTextField(textDidBeginEditingNotification, keep);
@@ -346,7 +346,7 @@ bool TextField::resignFirstResponder() {
 void TextField::finishEditing() {
     auto keep = weak_from_this().lock();
     editing_ = false;
-    contentChanged(false);
+    contentChanged(true);
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     sendActions(ControlEvent::editingDidEnd);
     postAsTextField(textDidEndEditingNotification, keep);
