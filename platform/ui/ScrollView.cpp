@@ -6,6 +6,7 @@
 #include "dispatch/MainQueue.h"
 #include "ui/Constraint.h"
 #include "ui/LayoutGuide.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -78,7 +79,46 @@ void ScrollView::setContentOffset(gfx::Point offset) {
     gfx::Rect b = bounds();
     if (b.origin == offset) return;
     setBounds({offset, b.size});
+    bool fromTick = inTick_;
+    inTick_ = false;
+    if (motion_ && !fromTick) continueMotionFromHere();
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::continueMotionFromHere() {
+    if (motion_->kind == MotionKind::animation) {
+        stopScrolling();
+        return;
+    }
+    // A deceleration goes on from the new place with the speed it had.
+    double now = dispatch::MainQueue::shared().now();
+    double t = now - motion_->startTime;
+    gfx::Point v{axisVelocity(motion_->x, t), axisVelocity(motion_->y, t)};
+    gfx::Point offset = contentOffset();
+    gfx::Point minimum = minimumContentOffset(), maximum = maximumContentOffset();
+    Motion m{MotionKind::deceleration, now, {}, {}};
+    m.x = planRelease(offset.x, v.x, minimum.x, maximum.x, scrollsHorizontally(), std::nullopt);
+    m.y = planRelease(offset.y, v.y, minimum.y, maximum.y, scrollsVertically(), std::nullopt);
+    motion_ = m;
+}
+
+double ScrollView::axisVelocity(const AxisMotion& a, double t) const {
+    using Phase = AxisMotion::Phase;
+    double tau = t - a.phaseStart;
+    switch (a.phase) {
+        case Phase::decelerate:
+            if (a.crossesAt && tau >= a.crossTime) return 0;
+            return a.velocity * std::exp(a.decay * tau);
+        case Phase::spring: {
+            const double w = scrollSpringOmega;
+            double y0 = a.start - a.target;
+            double b = a.velocity + w * y0;
+            return (b - w * (y0 + b * tau)) * std::exp(-w * tau);
+        }
+        case Phase::rest:
+        case Phase::ease: return 0;
+    }
+    return 0;
 }
 
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
@@ -241,6 +281,7 @@ void ScrollView::setAlwaysBounceHorizontal(bool always) {
 
 void ScrollView::setScrollEnabled(bool enabled) {
     scrollEnabled_ = enabled;
+    if (pan_) pan_->setEnabled(enabled);
     if (!enabled) stopScrolling();
 }
 
@@ -479,7 +520,9 @@ void ScrollView::tick() {
     gfx::Point next{axisOffset(m.x, t, doneX), axisOffset(m.y, t, doneY)};
     motion_ = m;
     std::uint64_t guard = motionGeneration_;
+    inTick_ = true;
     setContentOffset(next);
+    inTick_ = false;
     // A delegate may have started another motion from didScroll.
     if (guard != motionGeneration_ || !motion_) return;
     if (doneX && doneY) finishMotion();
@@ -497,7 +540,43 @@ void ScrollView::finishMotion() {
     }
 }
 
-void ScrollView::installPan() {}
+// ---- the pan recogniser
+
+// Lets the pan begin only when a drag could move the content.
+struct ScrollView::PanDelegate : GestureRecognizerDelegate {
+    explicit PanDelegate(ScrollView& s) : scroll(s) {}
+    bool shouldBegin(GestureRecognizer&) override {
+        return scroll.scrollEnabled_ && (scroll.scrollsVertically() || scroll.scrollsHorizontally());
+    }
+    ScrollView& scroll;  // owns this delegate
+};
+
+void ScrollView::installPan() {
+    if (pan_ || weak_from_this().expired()) return;
+    pan_ = PanGestureRecognizer::make();
+    panDelegate_ = std::make_shared<PanDelegate>(*this);
+    pan_->setDelegate(panDelegate_);
+    pan_->setEnabled(scrollEnabled_);
+    // The recogniser is the view's own: the target dies with the view.
+    pan_->addTarget(weak_from_this(), [this](GestureRecognizer& sender) {
+        auto& pan = static_cast<PanGestureRecognizer&>(sender);
+        switch (pan.state()) {
+            case GestureRecognizerState::began:
+                beginDragging();
+                dragTo(pan.translation(this));
+                break;
+            case GestureRecognizerState::changed: dragTo(pan.translation(this)); break;
+            case GestureRecognizerState::ended:
+                dragTo(pan.translation(this));
+                endDragging(pan.velocity(this));
+                break;
+            case GestureRecognizerState::cancelled:
+            case GestureRecognizerState::failed: cancelDragging(); break;
+            case GestureRecognizerState::possible: break;
+        }
+    });
+    addGestureRecognizer(pan_);
+}
 
 std::shared_ptr<PanGestureRecognizer> ScrollView::panGestureRecognizer() {
     installPan();

@@ -197,6 +197,8 @@ private:
     void startMotion(Motion motion);
     void tick();
     void finishMotion();
+    void continueMotionFromHere();
+    double axisVelocity(const AxisMotion& axis, double t) const;
     AxisMotion planRelease(double offset, double velocity, double minimum, double maximum, bool free,
                            std::optional<double> target) const;
     double axisOffset(AxisMotion& axis, double t, bool& done) const;
@@ -224,6 +226,7 @@ private:
     gfx::Point dragStartOffset_;
     std::optional<Motion> motion_;
     std::uint64_t motionGeneration_ = 0;
+    bool inTick_ = false;
     dispatch::Cancellable ticker_;
 
     std::shared_ptr<PanGestureRecognizer> pan_;

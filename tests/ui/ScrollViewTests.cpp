@@ -8,6 +8,8 @@
 
 #include "ViewTestSupport.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/EventDispatcher.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/ScrollView.h"
 
 namespace scrollviewtests {
@@ -51,7 +53,7 @@ struct Recorder : ui::ScrollViewDelegate {
     }
 };
 
-class ScrollViewTest : public uitest::CoreTest {
+class ScrollViewTest : public uicoretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -250,6 +252,88 @@ TEST_F(ScrollViewTest, PagingAndRedirectedTargetsSettleWhereAsked) {
     EXPECT_EQ(scroll->contentOffset(), (Point{100, 0}));
     // Vertical is not scrollable here: nothing moves on it.
     EXPECT_EQ(recorder->velocity.y, 0);
+}
+
+TEST_F(ScrollViewTest, AFingerDragsTheContentAndItsFlickDecelerates) {
+    scroll->setContentSize({390, 5000});
+    // 300 points up in 0.3 s: the pan reads 1000 points a second at the lift.
+    ui::EventDispatcher::drag(window, {200, 600}, {0, -300}, 0.3);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 300}));
+    EXPECT_TRUE(scroll->isDecelerating());
+    EXPECT_NEAR(recorder->velocity.y, 1, 1e-9);
+    dispatch::MainQueue::shared().runUntilIdle();
+    const double k = 1000 * std::log(0.998);
+    EXPECT_NEAR(scroll->contentOffset().y, 300 - 1000 / k, 1e-9);
+    EXPECT_EQ(recorder->log.back(), "didEndDecelerating");
+
+    // A finger that lands on decelerating content stops it.
+    ui::EventDispatcher::drag(window, {200, 600}, {0, -300}, 0.3);
+    dispatch::MainQueue::shared().advance(0.5);
+    auto touch = ui::EventDispatcher::touchDown(window, {200, 400});
+    ui::EventDispatcher::touchMove(touch, {200, 420});
+    double caught = scroll->contentOffset().y;
+    dispatch::MainQueue::shared().advance(1);
+    EXPECT_EQ(scroll->contentOffset().y, caught);
+    EXPECT_TRUE(scroll->isDragging());
+    ui::EventDispatcher::touchUp(touch);
+    dispatch::MainQueue::shared().runUntilIdle();
+    EXPECT_FALSE(scroll->isDragging());
+}
+
+TEST_F(ScrollViewTest, DragsStopAtTheEdgesWithoutBounceAndDoNothingWhenDisabled) {
+    scroll->setContentSize({390, 1000});
+    scroll->setBounces(false);
+    ui::EventDispatcher::drag(window, {200, 200}, {0, 400}, 0.2);  // pulls down past the top
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    ui::EventDispatcher::drag(window, {200, 700}, {0, -600}, 0.2);
+    dispatch::MainQueue::shared().runUntilIdle();
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 156}));
+    for (auto p : recorder->offsets) {
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, 156);
+    }
+
+    scroll->setScrollEnabled(false);
+    EXPECT_FALSE(scroll->panGestureRecognizer()->isEnabled());
+    ui::EventDispatcher::drag(window, {200, 200}, {0, 300}, 0.2);
+    dispatch::MainQueue::shared().runUntilIdle();
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 156}));
+
+    // Content that fits does not move unless it always bounces.
+    scroll->setScrollEnabled(true);
+    scroll->setContentSize({390, 500});
+    scroll->setContentOffset({0, 0});
+    ui::EventDispatcher::drag(window, {200, 700}, {0, -300}, 0.2);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+}
+
+// What a pull-up sheet does with a scroll view inside it: it adds its own
+// target to the scroll view's recogniser, runs after the scroll view, and
+// holds the content at the top while it drags itself.
+TEST_F(ScrollViewTest, AnotherTargetOnThePanRunsAfterTheScrollViewAndCanHoldTheContent) {
+    scroll->setContentSize({390, 5000});
+    auto pan = scroll->panGestureRecognizer();
+    ASSERT_TRUE(pan);
+    EXPECT_EQ(scroll->gestureRecognizers().size(), 1u);
+    std::vector<double> seen;
+    auto sheet = std::make_shared<int>(0);
+    auto id = pan->addTarget(sheet, [&, raw = scroll.get()](ui::GestureRecognizer& g) {
+        auto& p = static_cast<ui::PanGestureRecognizer&>(g);
+        seen.push_back(p.translation(raw).y);
+        raw->setBounces(false);
+        raw->setContentOffset({0, 0});
+        p.setTranslation({0, 0}, raw);
+    });
+    ui::EventDispatcher::drag(window, {200, 300}, {0, 200}, 0.2, 4);
+    dispatch::MainQueue::shared().runUntilIdle();
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GT(seen.front(), 0);  // the sheet reads the finger's movement
+
+    pan->removeTarget(id);
+    scroll->setBounces(true);
+    ui::EventDispatcher::drag(window, {200, 600}, {0, -200}, 0.2, 4);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 200}));
 }
 
 }  // namespace scrollviewtests

@@ -12,9 +12,9 @@ namespace stackviewtests {
 using gfx::Rect;
 using ui::StackViewAlignment;
 using ui::StackViewDistribution;
-using uitest::sized;
+using uicoretest::sized;
 
-class StackViewTest : public uitest::CoreTest {
+class StackViewTest : public uicoretest::CoreTest {
 protected:
     // A horizontal stack of three views of natural widths 40, 100 and 60 and
     // height 20, spacing 10, placed by a frame.
@@ -31,7 +31,7 @@ protected:
     std::vector<Rect> frames() const { return {a->frame(), b->frame(), c->frame()}; }
 
     std::shared_ptr<ui::View> root;
-    std::shared_ptr<uitest::SizedView> a, b, c;
+    std::shared_ptr<uicoretest::SizedView> a, b, c;
     std::shared_ptr<ui::StackView> stack;
 };
 

@@ -68,7 +68,7 @@ std::string textOf(const std::shared_ptr<ui::TableViewCell>& cell) {
     return t ? t->text : std::string("<none>");
 }
 
-class TableViewTest : public uitest::CoreTest {
+class TableViewTest : public uicoretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -153,11 +153,11 @@ TEST_F(TableViewTest, ANullCellFromTheDataSourceIsAClearError) {
 class BlockCell : public ui::TableViewCell {
 public:
     BlockCell(ui::TableViewCellStyle style, std::optional<std::string> id) : ui::TableViewCell(style, std::move(id)) {
-        block = uitest::sized(100, 0);
+        block = uicoretest::sized(100, 0);
         contentView()->addSubview(block);
         block->makeConstraints([](ui::ConstraintMaker& make) { make.edges.equalToSuperview().inset(10); });
     }
-    std::shared_ptr<uitest::SizedView> block;
+    std::shared_ptr<uicoretest::SizedView> block;
 };
 
 TEST_F(TableViewTest, AutomaticRowsTakeTheirHeightFromTheContentViewsConstraints) {
@@ -330,7 +330,7 @@ TEST_F(TableViewTest, SectionHeaderHeights) {
             double h = c.viewHeight;
             s->headerView = [h](std::size_t) {
                 auto header = ui::TableViewHeaderFooterView::make();
-                auto body = uitest::sized(50, h);
+                auto body = uicoretest::sized(50, h);
                 header->addSubview(body);
                 body->makeConstraints([](ui::ConstraintMaker& make) { make.edges.equalToSuperview(); });
                 return header;
