@@ -213,7 +213,7 @@ void CheckBox::applyStateValues() {
         selectedBox_->setStrokeEnd(1);
         selectedBox_->setTransform(gfx::Transform3D::identity());
         mark_->setOpacity(on ? 1 : 0);
-        mark_->setStrokeEnd(on ? 1 : 0);
+        mark_->setStrokeEnd(1);
         mark_->setTransform(gfx::Transform3D::identity());
         mark_->setPath(markPath());
     });
@@ -230,10 +230,10 @@ void CheckBox::animateChange(bool checking) {
     const ui::AnimValue fromScale = checking ? smallest : full;
     const ui::AnimValue toScale = checking ? full : smallest;
 
-    // Unchecking sets opacity 0 at once; the layers stay visible while their
-    // part of the change plays.
-    auto holdVisible = [&](const std::shared_ptr<ui::ShapeLayer>& layer) {
-        if (!checking) layer->add(checkBoxAnimation("opacity", 1.0, 1.0, duration, 0), "opacity");
+    // Unchecking sets opacity 0 at once; a layer stays visible until its
+    // part of the change has played.
+    auto holdVisible = [&](const std::shared_ptr<ui::ShapeLayer>& layer, double until) {
+        if (!checking) layer->add(checkBoxAnimation("opacity", 1.0, 1.0, until, 0), "opacity");
     };
     // `offset` seconds from now; a later half holds its start value until then.
     auto timed = [&](const char* key, ui::AnimValue from, ui::AnimValue to, double length, double offset) {
@@ -245,7 +245,7 @@ void CheckBox::animateChange(bool checking) {
         } else {
             mark_->add(timed("transform", fromScale, toScale, length, offset), "transform");
         }
-        holdVisible(mark_);
+        holdVisible(mark_, offset + length);
     };
 
     switch (animation_) {
@@ -254,7 +254,7 @@ void CheckBox::animateChange(bool checking) {
             double boxOffset = checking ? 0 : half;
             double markOffset = checking ? half : 0;
             selectedBox_->add(timed("strokeEnd", off, on, half, boxOffset), "strokeEnd");
-            holdVisible(selectedBox_);
+            holdVisible(selectedBox_, duration);
             revealMark(half, markOffset);
             break;
         }
@@ -262,7 +262,7 @@ void CheckBox::animateChange(bool checking) {
             double boxOffset = checking ? 0 : half;
             double markOffset = checking ? half : 0;
             selectedBox_->add(timed("transform", fromScale, toScale, half, boxOffset), "transform");
-            holdVisible(selectedBox_);
+            holdVisible(selectedBox_, duration);
             revealMark(half, markOffset);
             break;
         }
@@ -273,7 +273,7 @@ void CheckBox::animateChange(bool checking) {
         case StateChangeAnimation::flat:
             if (filled()) {
                 selectedBox_->add(timed("transform", fromScale, toScale, duration, 0), "transform");
-                holdVisible(selectedBox_);
+                holdVisible(selectedBox_, duration);
             } else {
                 selectedBox_->add(timed("opacity", off, on, duration, 0), "opacity");
             }
