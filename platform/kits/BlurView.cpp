@@ -120,7 +120,9 @@ private:
     std::vector<std::shared_ptr<ui::Layer>> hidden_;
 };
 
-double blurSanitised(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
+double blurSanitised(double value) {
+    return std::isfinite(value) && value > 0 ? value : 0;
+}
 
 }  // namespace
 

@@ -25,7 +25,9 @@ BannerDefaults& bannerDefaults() {
     return *defaults;
 }
 
-bool bannerOnMain() { return dispatch::MainQueue::shared().isMainThread(); }
+bool bannerOnMain() {
+    return dispatch::MainQueue::shared().isMainThread();
+}
 
 // A released drag hides the banner past this share of its height, or when
 // flung towards its edge faster than this (points per second).
@@ -95,7 +97,9 @@ void MessageBanner::setDefaultConfig(const MessageBannerConfig& config) {
     defaults.config = config;
 }
 
-void MessageBanner::show(const std::shared_ptr<ui::View>& view) { show(defaultConfig(), view); }
+void MessageBanner::show(const std::shared_ptr<ui::View>& view) {
+    show(defaultConfig(), view);
+}
 
 void MessageBanner::show(const MessageBannerConfig& config, const std::shared_ptr<ui::View>& view) {
     if (!view) throw std::invalid_argument("MessageBanner: show needs a view");
@@ -132,13 +136,17 @@ void MessageBanner::hideAll() {
     if (current_) hide(current_);
 }
 
-std::shared_ptr<ui::View> MessageBanner::current() const { return current_ ? current_->view : nullptr; }
+std::shared_ptr<ui::View> MessageBanner::current() const {
+    return current_ ? current_->view : nullptr;
+}
 
 std::shared_ptr<BannerWindow> MessageBanner::currentWindow() const {
     return current_ ? current_->window : nullptr;
 }
 
-std::size_t MessageBanner::queuedCount() const { return queue_.size(); }
+std::size_t MessageBanner::queuedCount() const {
+    return queue_.size();
+}
 
 void MessageBanner::emit(const Presentation& presentation, BannerEvent event) {
     // A listener may show or hide banners; it works on a copy of the list.
@@ -188,8 +196,9 @@ void MessageBanner::present(const std::shared_ptr<Presentation>& presentation) {
     const double width = screen.width();
     double height = p.view->sizeThatFits({width, 0}).height;
     if (!(height > 0) && !p.view->translatesAutoresizingMaskIntoConstraints()) {
-        height = p.view->systemLayoutSizeFitting({width, 0}, ui::LayoutPriority::required,
-                                                 ui::LayoutPriority::fittingSizeLevel)
+        height = p.view
+                     ->systemLayoutSizeFitting({width, 0}, ui::LayoutPriority::required,
+                                               ui::LayoutPriority::fittingSizeLevel)
                      .height;
     }
     if (!(height > 0) || !std::isfinite(height)) height = std::max(0.0, p.view->frame().height());
@@ -328,9 +337,8 @@ void MessageBanner::installInteraction(const std::shared_ptr<Presentation>& pres
             case ui::GestureRecognizerState::changed: {
                 dragged->dragging = true;
                 double offset = towardEdge > 0 ? towardEdge : towardEdge * bannerResistance;
-                ui::View::performWithoutAnimation([&] {
-                    container->setTransform(gfx::AffineTransform::translation(0, top ? -offset : offset));
-                });
+                ui::View::performWithoutAnimation(
+                    [&] { container->setTransform(gfx::AffineTransform::translation(0, top ? -offset : offset)); });
                 break;
             }
             case ui::GestureRecognizerState::ended:

@@ -118,12 +118,18 @@ void MessageView::setContentInsets(const gfx::EdgeInsets& insets) {
     setNeedsLayout();
 }
 
-bool MessageView::showsIconImage() const { return iconImage_->image() && !iconImage_->image()->isEmpty(); }
+bool MessageView::showsIconImage() const {
+    return iconImage_->image() && !iconImage_->image()->isEmpty();
+}
 bool MessageView::showsIconText() const {
     return !showsIconImage() && iconLabel_->text() && !iconLabel_->text()->empty();
 }
-bool MessageView::showsTitle() const { return title_->text() && !title_->text()->empty(); }
-bool MessageView::showsBody() const { return body_->text() && !body_->text()->empty(); }
+bool MessageView::showsTitle() const {
+    return title_->text() && !title_->text()->empty();
+}
+bool MessageView::showsBody() const {
+    return body_->text() && !body_->text()->empty();
+}
 bool MessageView::showsButton() const {
     return !button_->isHidden() && (button_->currentTitle() || button_->currentImage());
 }

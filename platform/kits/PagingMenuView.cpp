@@ -204,7 +204,8 @@ void PagingMenuView::layoutPages() {
     if (!moving) content_->setContentOffset({width * current_, 0});
     settingOffset_ = false;
 
-    gfx::Rect mark = moving && width > 0 ? indicatorFrame(content_->contentOffset().x / width) : indicatorFrame(current_);
+    gfx::Rect mark =
+        moving && width > 0 ? indicatorFrame(content_->contentOffset().x / width) : indicatorFrame(current_);
     indicator_->setFrame(mark);
     indicator_->layer()->setCornerRadius(tab.indicatorStyle == PagingMenuIndicatorStyle::highlight ? mark.height() / 2
                                                                                                    : 0);
@@ -280,8 +281,7 @@ void PagingMenuView::swipeWillEnd(gfx::Point targetOffset) {
 void PagingMenuView::swipeDidSettle() {
     const double width = bounds().width();
     if (width <= 0 || pages_.empty()) return;
-    const int page =
-        std::clamp(static_cast<int>(std::lround(content_->contentOffset().x / width)), 0, pageCount() - 1);
+    const int page = std::clamp(static_cast<int>(std::lround(content_->contentOffset().x / width)), 0, pageCount() - 1);
     if (changingTo_) {
         if (page != current_) {
             endChange(page);

@@ -60,7 +60,9 @@ void PagingMenuViewController::viewDidLoad() {
     menu_->reload();
 }
 
-int PagingMenuViewController::numberOfPages() { return static_cast<int>(children().size()); }
+int PagingMenuViewController::numberOfPages() {
+    return static_cast<int>(children().size());
+}
 
 std::string PagingMenuViewController::titleForPage(int index) {
     auto page = viewControllerForPage(index);

@@ -26,7 +26,9 @@ protected:
     KeyboardManager& manager = KeyboardManager::shared();
 };
 
-double presentedShift(const ui::View& view) { return -view.layer()->presentation()->affineTransform().ty; }
+double presentedShift(const ui::View& view) {
+    return -view.layer()->presentation()->affineTransform().ty;
+}
 
 TEST_F(KitsKeyboardManagerTest, MovesTheRootViewUpByThePartTheKeyboardCovers) {
     struct Case {

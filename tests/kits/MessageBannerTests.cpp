@@ -93,8 +93,8 @@ TEST_F(KitsBannerTest, ShowsSlidesInStaysTwoSecondsAndGoes) {
     EXPECT_EQ(window->subviews().back()->layer()->presentation()->affineTransform().ty, 0);
 
     advanceTo(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"a willShow 0.00", "a didShow 0.40", "a willHide 2.40",
-                                             "a didHide 2.70"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a willShow 0.00", "a didShow 0.40", "a willHide 2.40", "a didHide 2.70"}));
     EXPECT_EQ(banner->current(), nullptr);
     EXPECT_EQ(view->superview(), nullptr);
     EXPECT_TRUE(window->isHidden());
@@ -148,9 +148,9 @@ TEST_F(KitsBannerTest, OneAtATimeAndAViewIsNotQueuedTwice) {
     banner->show(config("a"), first);
     EXPECT_EQ(banner->queuedCount(), 1u);
     advanceTo(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"a willShow 0.00", "a didShow 0.40", "a willHide 2.40", "a didHide 2.70",
-                                             "b willShow 2.70", "b didShow 3.10", "b willHide 5.10",
-                                             "b didHide 5.40"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a willShow 0.00", "a didShow 0.40", "a willHide 2.40", "a didHide 2.70",
+                                        "b willShow 2.70", "b didShow 3.10", "b willHide 5.10", "b didHide 5.40"}));
 }
 
 TEST_F(KitsBannerTest, HideAllTakesTheCurrentAwayAndDropsTheQueue) {
@@ -162,8 +162,8 @@ TEST_F(KitsBannerTest, HideAllTakesTheCurrentAwayAndDropsTheQueue) {
     banner->hideAll();
     EXPECT_EQ(banner->queuedCount(), 0u);
     advanceTo(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"a willShow 0.00", "a didShow 0.40", "a willHide 1.00",
-                                             "a didHide 1.30"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a willShow 0.00", "a didShow 0.40", "a willHide 1.00", "a didHide 1.30"}));
     banner->hideAll();  // nothing to hide
     EXPECT_EQ(banner->current(), nullptr);
 }
@@ -178,8 +178,8 @@ TEST_F(KitsBannerTest, ShownAgainWhileLeavingItComesBackAfterwards) {
     banner->show(c, view);
     advanceTo(2);
     EXPECT_EQ(banner->current(), view);
-    EXPECT_EQ(log, (std::vector<std::string>{"p willShow 0.00", "p didShow 0.40", "p willHide 1.00",
-                                             "p didHide 1.30", "p willShow 1.30", "p didShow 1.70"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p willShow 0.00", "p didShow 0.40", "p willHide 1.00", "p didHide 1.30",
+                                             "p willShow 1.30", "p didShow 1.70"}));
 }
 
 TEST_F(KitsBannerTest, ATapOrADragTowardsTheEdgeHidesIt) {
