@@ -127,8 +127,9 @@ double rendererBlurReach(double radius) {
     return 1.5 * std::max(0.0, radius) + 1;
 }
 
-// Any element draws where `shape` cannot reach? The rounded corners are
-// kept out by insetting to where the corner arcs cross the diagonal.
+// The part of the bounds clear of the rounded corners: each corner arc
+// crosses the diagonal r(1 - sqrt(1/2)) in from both sides, so a rectangle
+// inset by that much lies inside the rounded bounds.
 gfx::Rect rendererSafeInterior(const Layer& p) {
     const gfx::Rect b = p.bounds().standardized();
     const double r = std::min(p.cornerRadius(), std::min(b.width(), b.height()) / 2);
@@ -157,7 +158,7 @@ public:
         if (const View* view = model.view()) c_.setStyle(view->traitCollection().colorStyle());
         c_.save();
         c_.concat(t);
-        const double opacity = p.opacity();
+        const double opacity = std::min(1.0, p.opacity());
         const bool shadow = drawsShadow(p);
         const bool masked = model.mask() != nullptr;
         if (masked || (opacity < 1 && !isSingleOperation(model, p, shadow))) {

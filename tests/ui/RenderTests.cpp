@@ -21,8 +21,11 @@
 #include "gfx/TextLayout.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/GradientLayer.h"
+#include "ui/MediaTimingFunction.h"
 #include "ui/Renderer.h"
 #include "ui/ShapeLayer.h"
+#include "ui/Transaction.h"
+#include "ui/ViewAnimation.h"
 
 namespace ui_render_tests {
 
@@ -446,25 +449,11 @@ TEST_F(UiRenderTest, TransformsAndBoundsOriginsMoveWhatIsDrawn) {
     EXPECT_TRUE(near(pixel(image, 10, 45), {255, 255, 255, 255}));
 }
 
-// The animation engine is opaque to the renderer: it only reads
-// presentation(). A stand-in engine presents fixed in-between values.
-class HalfwayEngine : public ui::LayerAnimationEngine {
-public:
-    void layerPropertyChanged(ui::Layer&, std::string_view, const ui::AnimValue&, const ui::AnimValue&) override {}
-    void animationAdded(ui::Layer&, const std::string&, const std::shared_ptr<ui::Animation>&) override {}
-    void animationRemoved(ui::Layer&, const std::string&, const std::shared_ptr<ui::Animation>&, bool) override {}
-    void applyPresentation(const ui::Layer&, ui::Layer& presentation, double) override {
-        if (auto* shape = dynamic_cast<ui::ShapeLayer*>(&presentation)) {
-            shape->setStrokeEnd(0.5);
-        } else {
-            presentation.setPosition({presentation.position().x + 20, presentation.position().y});
-            presentation.setBackgroundColor(gfx::Color::blue());
-        }
-    }
-};
-
-TEST_F(UiRenderTest, AnimatedLayersAreDrawnWithTheirPresentationValues) {
-    auto build = [](double strokeEnd, double x, const gfx::Color& color) {
+// A snapshot half-way through animations shows the state in between: a
+// view moved and faded by a view animation block, and a plain shape layer's
+// stroke grown by an implicit action in a transaction.
+TEST_F(UiRenderTest, MidAnimationSnapshotsShowTheStateInBetween) {
+    auto build = [](double strokeEnd, double x, double alpha) {
         auto root = box({0, 0, 100, 60}, gfx::Color::white());
         auto ring = ui::ShapeLayer::make();
         ring->setFrame({0, 0, 100, 60});
@@ -474,23 +463,39 @@ TEST_F(UiRenderTest, AnimatedLayersAreDrawnWithTheirPresentationValues) {
         ring->setLineWidth(4);
         ring->setStrokeEnd(strokeEnd);
         root->layer()->addSublayer(ring);
-        root->addSubview(box({x, 20, 20, 20}, color));
+        auto dot = box({x, 20, 20, 20}, gfx::Color::red());
+        dot->setAlpha(alpha);
+        root->addSubview(dot);
         return root;
     };
-    const gfx::Image expected = ui::Renderer::render(*build(0.5, 70, gfx::Color::blue()), 2);
+    const gfx::Image halfway = ui::Renderer::render(*build(0.5, 60, 0.75), 2);
 
-    auto animated = build(1, 50, gfx::Color::red());
-    HalfwayEngine engine;
-    ui::Layer::setAnimationEngine(&engine);
-    // Any object stands in for an animation: layers only hold it.
-    auto token = std::reinterpret_pointer_cast<ui::Animation>(std::make_shared<int>(0));
-    animated->layer()->sublayers().at(0)->add(token, "strokeEnd");
-    animated->subviews().at(0)->layer()->add(token, "position");
-    const gfx::Image mid = ui::Renderer::render(*animated, 2);
-    ui::Layer::setAnimationEngine(nullptr);
+    auto root = build(0, 40, 1);
+    auto ring = std::static_pointer_cast<ui::ShapeLayer>(root->layer()->sublayers().at(0));
+    auto dot = root->subviews().at(0);
+    ui::Transaction::begin();
+    ui::Transaction::setAnimationDuration(1);
+    ui::Transaction::setAnimationTimingFunction(ui::MediaTimingFunction::named(ui::MediaTimingFunctionName::linear));
+    ring->setStrokeEnd(1);
+    ui::Transaction::commit();
+    ui::View::animate(1, 0, ui::AnimationOptions::curveLinear, [&] {
+        dot->setCenter({dot->center().x + 40, dot->center().y});
+        dot->setAlpha(0.5);
+    });
+    EXPECT_EQ(ring->strokeEnd(), 1);  // the model is final at once
+    dispatch::MainQueue::shared().advance(0.5);
+    const gfx::Image mid = ui::Renderer::render(*root, 2);
+    int off = 0;
+    for (int y = 0; y < mid.pixelHeight(); ++y) {
+        for (int x = 0; x < mid.pixelWidth(); ++x) {
+            const Rgba8 a = pixel(mid, x, y), e = pixel(halfway, x, y);
+            if (std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)}) > 3) ++off;
+        }
+    }
+    EXPECT_EQ(off, 0);
 
-    EXPECT_TRUE(samePixels(mid, expected));
-    EXPECT_FALSE(samePixels(ui::Renderer::render(*animated, 2), expected));  // the model, without the engine
+    dispatch::MainQueue::shared().advance(1);
+    EXPECT_TRUE(samePixels(ui::Renderer::render(*root, 2), ui::Renderer::render(*build(1, 80, 0.5), 2)));
 }
 
 TEST_F(UiRenderTest, BadScalesAndPathsAreErrors) {
