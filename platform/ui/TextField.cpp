@@ -45,6 +45,11 @@ std::string textFieldOneLine(const std::string& text) {
     return out;
 }
 
+// Observers match the sender by identity: post the TextField itself.
+void postAsTextField(const char* name, const std::shared_ptr<View>& sender) {
+    foundation::NotificationCenter::defaultCenter().post(name, std::static_pointer_cast<const TextField>(sender));
+}
+
 }  // namespace
 
 // ---- delegate defaults
@@ -315,12 +320,12 @@ bool TextField::becomeFirstResponder() {
     if (!canBecomeFirstResponder()) return false;
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
-    if (!View::becomeFirstResponder()) return false;
+    if (!Control::becomeFirstResponder()) return false;
     editing_ = true;
-    contentChanged(false);
+    contentChanged(true);  // accessories may show or hide
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::editingDidBegin);
-    foundation::NotificationCenter::defaultCenter().post(textDidBeginEditingNotification, keep);
+    postAsTextField(textDidBeginEditingNotification, keep);
     return true;
 }
 
@@ -341,10 +346,10 @@ bool TextField::resignFirstResponder() {
 void TextField::finishEditing() {
     auto keep = weak_from_this().lock();
     editing_ = false;
-    contentChanged(false);
+    contentChanged(true);
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     sendActions(ControlEvent::editingDidEnd);
-    foundation::NotificationCenter::defaultCenter().post(textDidEndEditingNotification, keep);
+    postAsTextField(textDidEndEditingNotification, keep);
 }
 
 void TextField::setEnabled(bool enabled) {
@@ -380,7 +385,7 @@ bool TextField::userEdit(foundation::TextRange range, const std::string& replace
     }
     contentChanged(true);
     sendActions(ControlEvent::editingChanged);
-    foundation::NotificationCenter::defaultCenter().post(textDidChangeNotification, keep);
+    postAsTextField(textDidChangeNotification, keep);
     return true;
 }
 
@@ -443,7 +448,7 @@ void TextField::clearFromButton() {
     attributedText_.reset();
     contentChanged(true);
     sendActions(ControlEvent::editingChanged);
-    foundation::NotificationCenter::defaultCenter().post(textDidChangeNotification, keep);
+    postAsTextField(textDidChangeNotification, keep);
 }
 
 // ---- touches

@@ -10,6 +10,7 @@
 
 #include "dispatch/MainQueue.h"
 #include "ui/Device.h"
+#include "ui/Keyboard.h"
 #include "ui/Touch.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -22,10 +23,12 @@ protected:
         dispatch::MainQueue::shared().reset();
         dispatch::MainQueue::shared().useVirtualClock();
         ui::Device::current().reset();
+        ui::Keyboard::shared().reset();
         window = ui::Window::make();
     }
     void TearDown() override {
         window.reset();
+        ui::Keyboard::shared().reset();
         ui::Device::current().reset();
         dispatch::MainQueue::shared().reset();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -242,6 +243,26 @@ TEST_F(LabelTest, AttributedTextTakesTheLabelsAttributesWhereItHasNone) {
     // Plain text drops the attributes.
     l->setText("plain");
     EXPECT_EQ(l->displayedText().runs().size(), 1u);
+}
+
+TEST_F(LabelTest, DefaultColourFollowsTheInterfaceStyle) {
+    auto l = label("다크 모드");
+    l->setFrame({{0, 0}, l->intrinsicContentSize()});
+    window->addSubview(l);
+    auto brightest = [&] {
+        gfx::Image image = drawn(*l);
+        int best = 0;
+        for (int y = 0; y < image.pixelHeight(); ++y) {
+            for (int x = 0; x < image.pixelWidth(); ++x) {
+                auto p = image.pixelAt(x, y);
+                if (p.a == 255) best = std::max(best, int(p.r));
+            }
+        }
+        return best;
+    };
+    EXPECT_EQ(brightest(), 0);
+    window->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    EXPECT_EQ(brightest(), 255);
 }
 
 TEST_F(LabelTest, LabelsTakeNoTouches) {

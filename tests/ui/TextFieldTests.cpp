@@ -8,6 +8,7 @@
 
 #include "ControlsTestSupport.h"
 #include "foundation/NotificationCenter.h"
+#include "ui/Keyboard.h"
 #include "ui/TextField.h"
 
 namespace textfieldtests {
@@ -109,6 +110,21 @@ TEST_F(TextFieldTest, TypingSendsEditingEventsAndSettingTextInCodeDoesNot) {
     field->setText(std::nullopt);
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TextFieldTest, TheKeyboardTypesIntoTheFocusedField) {
+    auto& keyboard = ui::Keyboard::shared();
+    EXPECT_FALSE(keyboard.type("x"));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(keyboard.isVisible());
+    EXPECT_TRUE(keyboard.type("한글1"));
+    EXPECT_TRUE(keyboard.deleteBackward());
+    EXPECT_EQ(field->text(), "한글");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "changed"), 4);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "notification"), 4);
+    keyboard.hide();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(log.back(), "end");
 }
 
 TEST_F(TextFieldTest, PasteIsOneEditOnOneLine) {
