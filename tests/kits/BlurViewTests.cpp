@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "KitsTestSupport.h"
 #include "kits/BlurView.h"
 
