@@ -1,5 +1,7 @@
 #include "Manager/KeyboardManagerSwitch.h"
 
+#include "kits/KeyboardManager.h"
+
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -10,7 +12,6 @@ namespace {
 
 struct KeyboardSwitchState {
     std::mutex mutex;
-    bool enable = false;
     std::shared_ptr<const KeyboardManagerSwitch::Handler> handler;
 };
 
@@ -24,19 +25,15 @@ KeyboardSwitchState& keyboardSwitchState() {
 void KeyboardManagerSwitch::setEnable(bool enable) {
     KeyboardSwitchState& state = keyboardSwitchState();
     std::shared_ptr<const Handler> handler;
+    kits::KeyboardManager::shared().setEnable(enable);
     {
         std::lock_guard lock(state.mutex);
-        state.enable = enable;
         handler = state.handler;
     }
     if (handler && *handler) (*handler)(enable);
 }
 
-bool KeyboardManagerSwitch::enable() {
-    KeyboardSwitchState& state = keyboardSwitchState();
-    std::lock_guard lock(state.mutex);
-    return state.enable;
-}
+bool KeyboardManagerSwitch::enable() { return kits::KeyboardManager::shared().enable(); }
 
 void KeyboardManagerSwitch::setHandler(Handler handler) {
     KeyboardSwitchState& state = keyboardSwitchState();

@@ -5,10 +5,9 @@
 namespace qev {
 
 // The module's one use of the keyboard manager: its process-wide enable
-// switch, on while a journey runs. The keyboard manager itself (keeping the
-// first responder clear of the keyboard) is a platform kit; it plugs in
-// with setHandler and then follows every change of the switch. Until one
-// is plugged in, the switch only keeps its state.
+// switch, on while a journey runs. The switch drives the platform's keyboard
+// manager (kits::KeyboardManager), which keeps the first responder clear of
+// the keyboard while it is on; a handler can listen to every change.
 //
 // Thread safe. The handler runs on the thread that sets the switch, outside
 // the switch's lock.
@@ -19,8 +18,8 @@ public:
     static void setEnable(bool enable);
     static bool enable();
 
-    // The keyboard manager's hook; an empty handler unplugs it. It is not
-    // called with the current state when it is plugged in.
+    // A listener of the switch; an empty handler removes it. It is not
+    // called with the current state when it is set.
     static void setHandler(Handler handler);
 };
 
