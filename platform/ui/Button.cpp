@@ -11,31 +11,50 @@ namespace {
 // How much a highlighted system button fades its title and image.
 constexpr double buttonSystemHighlightAlpha = 0.2;
 
-std::uint32_t buttonStateKey(ControlState state) { return static_cast<std::uint32_t>(state); }
+std::uint32_t buttonStateKey(ControlState state) {
+    return static_cast<std::uint32_t>(state);
+}
 
 // Moves a part by its edge insets as the platform does: the insets shrink
 // the part's place, so a centred part moves by half the difference.
 gfx::Rect buttonShifted(gfx::Rect r, const gfx::EdgeInsets& e, ContentHorizontalAlignment h,
                         ContentVerticalAlignment v) {
     switch (h) {
-        case ContentHorizontalAlignment::left: r.origin.x += e.left; break;
-        case ContentHorizontalAlignment::right: r.origin.x -= e.right; break;
-        default: r.origin.x += (e.left - e.right) / 2; break;
+        case ContentHorizontalAlignment::left:
+            r.origin.x += e.left;
+            break;
+        case ContentHorizontalAlignment::right:
+            r.origin.x -= e.right;
+            break;
+        default:
+            r.origin.x += (e.left - e.right) / 2;
+            break;
     }
     switch (v) {
-        case ContentVerticalAlignment::top: r.origin.y += e.top; break;
-        case ContentVerticalAlignment::bottom: r.origin.y -= e.bottom; break;
-        default: r.origin.y += (e.top - e.bottom) / 2; break;
+        case ContentVerticalAlignment::top:
+            r.origin.y += e.top;
+            break;
+        case ContentVerticalAlignment::bottom:
+            r.origin.y -= e.bottom;
+            break;
+        default:
+            r.origin.y += (e.top - e.bottom) / 2;
+            break;
     }
     return r;
 }
 
 double buttonPlaceY(ContentVerticalAlignment v, const gfx::Rect& content, double* height) {
     switch (v) {
-        case ContentVerticalAlignment::top: return content.origin.y;
-        case ContentVerticalAlignment::bottom: return content.maxY() - *height;
-        case ContentVerticalAlignment::fill: *height = content.size.height; return content.origin.y;
-        case ContentVerticalAlignment::center: break;
+        case ContentVerticalAlignment::top:
+            return content.origin.y;
+        case ContentVerticalAlignment::bottom:
+            return content.maxY() - *height;
+        case ContentVerticalAlignment::fill:
+            *height = content.size.height;
+            return content.origin.y;
+        case ContentVerticalAlignment::center:
+            break;
     }
     return content.origin.y + (content.size.height - *height) / 2;
 }
@@ -45,10 +64,7 @@ double buttonPlaceY(ContentVerticalAlignment v, const gfx::Rect& content, double
 Button::Button(ButtonType type) : Button(gfx::Rect{}, type) {}
 
 Button::Button(const gfx::Rect& frame, ButtonType type)
-    : Control(frame),
-      type_(type),
-      titleLabel_(std::make_shared<Label>()),
-      imageView_(std::make_shared<ImageView>()) {
+    : Control(frame), type_(type), titleLabel_(std::make_shared<Label>()), imageView_(std::make_shared<ImageView>()) {
     titleLabel_->setFont(gfx::Font::systemFont(15));
     titleLabel_->setLineBreakMode(gfx::LineBreakMode::byTruncatingMiddle);
     titleLabel_->setHidden(true);
@@ -85,7 +101,9 @@ void Button::setTitle(std::optional<std::string> title, ControlState state) {
     updateContent();
 }
 
-std::optional<std::string> Button::title(ControlState state) const { return lookup(titles_, state); }
+std::optional<std::string> Button::title(ControlState state) const {
+    return lookup(titles_, state);
+}
 
 void Button::setAttributedTitle(std::optional<gfx::AttributedString> title, ControlState state) {
     buttonStore(attributedTitles_, std::move(title), state);
@@ -113,7 +131,9 @@ void Button::setImage(std::optional<gfx::Image> image, ControlState state) {
     updateContent();
 }
 
-std::optional<gfx::Image> Button::image(ControlState state) const { return lookup(images_, state); }
+std::optional<gfx::Image> Button::image(ControlState state) const {
+    return lookup(images_, state);
+}
 
 void Button::setBackgroundImage(std::optional<gfx::Image> image, ControlState state) {
     buttonStore(backgroundImages_, std::move(image), state);
@@ -175,7 +195,9 @@ void Button::updateContent() {
     setNeedsDisplay();
 }
 
-void Button::stateDidChange() { updateContent(); }
+void Button::stateDidChange() {
+    updateContent();
+}
 
 void Button::tintColorDidChange() {
     if (type_ == ButtonType::system) titleLabel_->setTextColor(currentTitleColor());
@@ -209,7 +231,9 @@ void Button::setSemanticContentAttribute(SemanticContentAttribute attribute) {
     setNeedsLayout();
 }
 
-bool Button::imageTrailing() const { return semantic_ == SemanticContentAttribute::forceRightToLeft; }
+bool Button::imageTrailing() const {
+    return semantic_ == SemanticContentAttribute::forceRightToLeft;
+}
 
 ContentHorizontalAlignment Button::effectiveHorizontalAlignment() const {
     const bool rtl = imageTrailing();
@@ -218,7 +242,8 @@ ContentHorizontalAlignment Button::effectiveHorizontalAlignment() const {
             return rtl ? ContentHorizontalAlignment::right : ContentHorizontalAlignment::left;
         case ContentHorizontalAlignment::trailing:
             return rtl ? ContentHorizontalAlignment::left : ContentHorizontalAlignment::right;
-        default: return contentHorizontalAlignment();
+        default:
+            return contentHorizontalAlignment();
     }
 }
 
@@ -232,9 +257,13 @@ gfx::Size Button::imageSize() const {
     return image ? image->size() : gfx::Size{0, 0};
 }
 
-gfx::Rect Button::backgroundRectForBounds(const gfx::Rect& bounds) const { return bounds; }
+gfx::Rect Button::backgroundRectForBounds(const gfx::Rect& bounds) const {
+    return bounds;
+}
 
-gfx::Rect Button::contentRectForBounds(const gfx::Rect& bounds) const { return bounds.inset(contentInsets_); }
+gfx::Rect Button::contentRectForBounds(const gfx::Rect& bounds) const {
+    return bounds.inset(contentInsets_);
+}
 
 void Button::placeParts(const gfx::Rect& content, gfx::Rect* titleRect, gfx::Rect* imageRect) const {
     const ContentHorizontalAlignment h = effectiveHorizontalAlignment();
@@ -282,7 +311,9 @@ gfx::Size Button::intrinsicContentSize() const {
             std::max(ts.height, is.height) + contentInsets_.vertical()};
 }
 
-gfx::Size Button::sizeThatFits(gfx::Size) const { return intrinsicContentSize(); }
+gfx::Size Button::sizeThatFits(gfx::Size) const {
+    return intrinsicContentSize();
+}
 
 void Button::layoutSubviews() {
     Control::layoutSubviews();

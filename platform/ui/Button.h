@@ -55,9 +55,7 @@ public:
     explicit Button(const gfx::Rect& frame, ButtonType type = ButtonType::custom);
     ~Button() override;
 
-    static std::shared_ptr<Button> make(ButtonType type = ButtonType::custom) {
-        return std::make_shared<Button>(type);
-    }
+    static std::shared_ptr<Button> make(ButtonType type = ButtonType::custom) { return std::make_shared<Button>(type); }
 
     ButtonType buttonType() const { return type_; }
 

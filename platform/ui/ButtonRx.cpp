@@ -2,7 +2,9 @@
 
 namespace ui {
 
-ButtonReactive Button::rx() { return ButtonReactive(std::static_pointer_cast<Button>(shared_from_this())); }
+ButtonReactive Button::rx() {
+    return ButtonReactive(std::static_pointer_cast<Button>(shared_from_this()));
+}
 
 rx::Binder<std::optional<std::string>> ButtonReactive::title(ControlState state) const {
     return makeViewBinder<std::optional<std::string>>(

@@ -11,8 +11,9 @@ rx::Binder<double> ViewReactive::alpha() const {
 }
 
 rx::Binder<std::optional<gfx::Color>> ViewReactive::backgroundColor() const {
-    return makeViewBinder<std::optional<gfx::Color>>(
-        view_, [](View& v, const std::optional<gfx::Color>& c) { v.setBackgroundColor(c.value_or(gfx::Color::clear())); });
+    return makeViewBinder<std::optional<gfx::Color>>(view_, [](View& v, const std::optional<gfx::Color>& c) {
+        v.setBackgroundColor(c.value_or(gfx::Color::clear()));
+    });
 }
 
 rx::Binder<bool> ViewReactive::isUserInteractionEnabled() const {

@@ -39,7 +39,8 @@ class ControlProperty {
 public:
     using element_type = T;
 
-    ControlProperty(rx::Observable<T> values, rx::Binder<T> sink) : values_(std::move(values)), sink_(std::move(sink)) {}
+    ControlProperty(rx::Observable<T> values, rx::Binder<T> sink)
+        : values_(std::move(values)), sink_(std::move(sink)) {}
 
     rx::Observable<T> asObservable() const { return values_; }
     rx::Observer<T> asObserver() const { return sink_.asObserver(); }
@@ -88,8 +89,7 @@ protected:
 
 class ControlReactive : public ViewReactive {
 public:
-    explicit ControlReactive(const std::shared_ptr<Control>& control)
-        : ViewReactive(control), control_(control) {}
+    explicit ControlReactive(const std::shared_ptr<Control>& control) : ViewReactive(control), control_(control) {}
 
     rx::Binder<bool> isEnabled() const;
     rx::Binder<bool> isSelected() const;
@@ -126,7 +126,7 @@ protected:
 
 // The wrappers of any view or control.
 template <class V>
-    requires std::derived_from<V, View>
+requires std::derived_from<V, View>
 auto reactive(const std::shared_ptr<V>& view) {
     if constexpr (std::derived_from<V, Control>) {
         return ControlReactive(std::static_pointer_cast<Control>(view));

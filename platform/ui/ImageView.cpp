@@ -8,7 +8,9 @@ namespace ui {
 
 ImageView::ImageView() : ImageView(gfx::Rect{}) {}
 
-ImageView::ImageView(const gfx::Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+ImageView::ImageView(const gfx::Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
 
 ImageView::ImageView(std::optional<gfx::Image> image)
     : ImageView(gfx::Rect{{0, 0}, image ? image->size() : gfx::Size{}}) {
@@ -17,7 +19,8 @@ ImageView::ImageView(std::optional<gfx::Image> image)
 
 void ImageView::setImage(std::optional<gfx::Image> image) {
     if (image == image_) return;
-    const bool sizeChanged = (image ? image->size() : gfx::Size{-1, -1}) != (image_ ? image_->size() : gfx::Size{-1, -1});
+    const bool sizeChanged =
+        (image ? image->size() : gfx::Size{-1, -1}) != (image_ ? image_->size() : gfx::Size{-1, -1});
     image_ = std::move(image);
     if (sizeChanged) invalidateIntrinsicContentSize();
     setNeedsDisplay();
@@ -35,7 +38,8 @@ gfx::Rect ImageView::imageRect(ContentMode mode, gfx::Size imageSize, const gfx:
     };
     switch (mode) {
         case ContentMode::scaleToFill:
-        case ContentMode::redraw: return b;
+        case ContentMode::redraw:
+            return b;
         case ContentMode::scaleAspectFit:
         case ContentMode::scaleAspectFill: {
             const double sx = bw / iw;
@@ -43,15 +47,24 @@ gfx::Rect ImageView::imageRect(ContentMode mode, gfx::Size imageSize, const gfx:
             const double s = mode == ContentMode::scaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
             return sized(iw * s, ih * s, 0.5, 0.5);
         }
-        case ContentMode::center: return sized(iw, ih, 0.5, 0.5);
-        case ContentMode::top: return sized(iw, ih, 0.5, 0);
-        case ContentMode::bottom: return sized(iw, ih, 0.5, 1);
-        case ContentMode::left: return sized(iw, ih, 0, 0.5);
-        case ContentMode::right: return sized(iw, ih, 1, 0.5);
-        case ContentMode::topLeft: return sized(iw, ih, 0, 0);
-        case ContentMode::topRight: return sized(iw, ih, 1, 0);
-        case ContentMode::bottomLeft: return sized(iw, ih, 0, 1);
-        case ContentMode::bottomRight: return sized(iw, ih, 1, 1);
+        case ContentMode::center:
+            return sized(iw, ih, 0.5, 0.5);
+        case ContentMode::top:
+            return sized(iw, ih, 0.5, 0);
+        case ContentMode::bottom:
+            return sized(iw, ih, 0.5, 1);
+        case ContentMode::left:
+            return sized(iw, ih, 0, 0.5);
+        case ContentMode::right:
+            return sized(iw, ih, 1, 0.5);
+        case ContentMode::topLeft:
+            return sized(iw, ih, 0, 0);
+        case ContentMode::topRight:
+            return sized(iw, ih, 1, 0);
+        case ContentMode::bottomLeft:
+            return sized(iw, ih, 0, 1);
+        case ContentMode::bottomRight:
+            return sized(iw, ih, 1, 1);
     }
     return b;
 }
@@ -72,7 +85,9 @@ gfx::Size ImageView::intrinsicContentSize() const {
     return image_->size();
 }
 
-gfx::Size ImageView::sizeThatFits(gfx::Size) const { return image_ ? image_->size() : gfx::Size{0, 0}; }
+gfx::Size ImageView::sizeThatFits(gfx::Size) const {
+    return image_ ? image_->size() : gfx::Size{0, 0};
+}
 
 void ImageView::draw(gfx::Canvas& canvas, const gfx::Rect&) {
     auto image = displayedImage();

@@ -12,16 +12,21 @@ namespace {
 constexpr double labelUnbounded = std::numeric_limits<double>::infinity();
 constexpr std::size_t labelCacheSize = 3;
 
-double labelCeil(double v) { return std::ceil(v - 1e-9); }
+double labelCeil(double v) {
+    return std::ceil(v - 1e-9);
+}
 
 // Where text of `width` sits in `available` for an alignment (left-to-right
 // text: natural is left).
 double labelAlignmentOffset(gfx::TextAlignment alignment, double available, double width) {
     if (!std::isfinite(available) || available <= width) return 0;
     switch (alignment) {
-        case gfx::TextAlignment::center: return (available - width) / 2;
-        case gfx::TextAlignment::right: return available - width;
-        default: return 0;
+        case gfx::TextAlignment::center:
+            return (available - width) / 2;
+        case gfx::TextAlignment::right:
+            return available - width;
+        default:
+            return 0;
     }
 }
 
@@ -29,8 +34,7 @@ double labelAlignmentOffset(gfx::TextAlignment alignment, double available, doub
 
 Label::Label() : Label(gfx::Rect{}) {}
 
-Label::Label(const gfx::Rect& frame)
-    : View(frame), font_(gfx::Font::systemFont(17)), textColor_(gfx::Color::label()) {
+Label::Label(const gfx::Rect& frame) : View(frame), font_(gfx::Font::systemFont(17)), textColor_(gfx::Color::label()) {
     setUserInteractionEnabled(false);
 }
 
@@ -96,7 +100,8 @@ void labelEditParagraphs(gfx::AttributedString& text, const Edit& edit) {
 
 void Label::setTextAlignment(gfx::TextAlignment alignment) {
     alignment_ = alignment;
-    if (attributedText_) labelEditParagraphs(*attributedText_, [&](gfx::ParagraphStyle& p) { p.alignment = alignment; });
+    if (attributedText_)
+        labelEditParagraphs(*attributedText_, [&](gfx::ParagraphStyle& p) { p.alignment = alignment; });
     lookChanged();
 }
 
@@ -153,7 +158,9 @@ void Label::lookChanged() {
     setNeedsDisplay();
 }
 
-gfx::Style Label::traitStyle() const { return traitCollection().colorStyle(); }
+gfx::Style Label::traitStyle() const {
+    return traitCollection().colorStyle();
+}
 
 // ---- layouts
 
@@ -161,8 +168,8 @@ gfx::TextLayout Label::makeLayout(double width, int lines, gfx::Style style) con
     for (const auto& entry : cache_) {
         if (entry.width == width && entry.lines == lines && entry.style == style) return entry.layout;
     }
-    gfx::TextLayout layout(displayedText(), gfx::TextLayoutOptions{.width = width, .maximumNumberOfLines = lines,
-                                                                   .style = style});
+    gfx::TextLayout layout(displayedText(),
+                           gfx::TextLayoutOptions{.width = width, .maximumNumberOfLines = lines, .style = style});
     if (cache_.size() >= labelCacheSize) cache_.erase(cache_.begin());
     cache_.push_back({width, lines, style, layout});
     return layout;

@@ -2,7 +2,9 @@
 
 namespace ui {
 
-LabelReactive Label::rx() { return LabelReactive(std::static_pointer_cast<Label>(shared_from_this())); }
+LabelReactive Label::rx() {
+    return LabelReactive(std::static_pointer_cast<Label>(shared_from_this()));
+}
 
 rx::Binder<std::optional<std::string>> LabelReactive::text() const {
     return makeViewBinder<std::optional<std::string>>(

@@ -25,8 +25,8 @@ public:
 
     bool isOn() const { return on_; }
     void setOn(bool on) { setOn(on, false); }
-    // Sends no event. `animated` slides the thumb in the animation engine's
-    // time when one is installed; the value is final at once either way.
+    // Sends no event. The switch is drawn from its value, so the thumb is
+    // at its new side at once, animated or not.
     void setOn(bool on, bool animated);
 
     // Green by default.

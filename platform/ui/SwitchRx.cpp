@@ -2,7 +2,9 @@
 
 namespace ui {
 
-SwitchReactive Switch::rx() { return SwitchReactive(std::static_pointer_cast<Switch>(shared_from_this())); }
+SwitchReactive Switch::rx() {
+    return SwitchReactive(std::static_pointer_cast<Switch>(shared_from_this()));
+}
 
 ControlProperty<bool> SwitchReactive::isOn() const {
     return makeControlProperty<bool>(

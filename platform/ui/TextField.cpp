@@ -16,7 +16,9 @@ constexpr double textFieldClearButtonSide = 19;
 constexpr double textFieldClearButtonMargin = 6;
 constexpr const char* textFieldBullet = "\u2022";
 
-double textFieldCeil(double v) { return std::ceil(v - 1e-9); }
+double textFieldCeil(double v) {
+    return std::ceil(v - 1e-9);
+}
 
 gfx::StrokeStyle textFieldStroke(double width, gfx::LineCap cap = gfx::LineCap::butt) {
     gfx::StrokeStyle style;
@@ -43,19 +45,32 @@ std::string textFieldOneLine(const std::string& text) {
     return out;
 }
 
+// Observers match the sender by identity: post the TextField itself.
+void postAsTextField(const char* name, const std::shared_ptr<View>& sender) {
+    foundation::NotificationCenter::defaultCenter().post(name, std::static_pointer_cast<const TextField>(sender));
+}
+
 }  // namespace
 
 // ---- delegate defaults
 
-bool TextFieldDelegate::textFieldShouldBeginEditing(TextField&) { return true; }
+bool TextFieldDelegate::textFieldShouldBeginEditing(TextField&) {
+    return true;
+}
 void TextFieldDelegate::textFieldDidBeginEditing(TextField&) {}
-bool TextFieldDelegate::textFieldShouldEndEditing(TextField&) { return true; }
+bool TextFieldDelegate::textFieldShouldEndEditing(TextField&) {
+    return true;
+}
 void TextFieldDelegate::textFieldDidEndEditing(TextField&) {}
 bool TextFieldDelegate::shouldChangeCharactersIn(TextField&, foundation::TextRange, const std::string&) {
     return true;
 }
-bool TextFieldDelegate::textFieldShouldClear(TextField&) { return true; }
-bool TextFieldDelegate::textFieldShouldReturn(TextField&) { return true; }
+bool TextFieldDelegate::textFieldShouldClear(TextField&) {
+    return true;
+}
+bool TextFieldDelegate::textFieldShouldReturn(TextField&) {
+    return true;
+}
 
 // ---- creation
 
@@ -199,10 +214,14 @@ namespace {
 
 bool textFieldModeShows(TextFieldViewMode mode, bool editing) {
     switch (mode) {
-        case TextFieldViewMode::never: return false;
-        case TextFieldViewMode::whileEditing: return editing;
-        case TextFieldViewMode::unlessEditing: return !editing;
-        case TextFieldViewMode::always: return true;
+        case TextFieldViewMode::never:
+            return false;
+        case TextFieldViewMode::whileEditing:
+            return editing;
+        case TextFieldViewMode::unlessEditing:
+            return !editing;
+        case TextFieldViewMode::always:
+            return true;
     }
     return false;
 }
@@ -216,23 +235,32 @@ gfx::Size textFieldAccessorySize(const View& view) {
 
 }  // namespace
 
-bool TextField::shows(TextFieldViewMode mode) const { return textFieldModeShows(mode, editing_); }
+bool TextField::shows(TextFieldViewMode mode) const {
+    return textFieldModeShows(mode, editing_);
+}
 
-bool TextField::isClearButtonVisible() const { return shows(clearButtonMode_) && !text_.empty(); }
+bool TextField::isClearButtonVisible() const {
+    return shows(clearButtonMode_) && !text_.empty();
+}
 
 // ---- rectangles
 
 gfx::EdgeInsets TextField::borderPadding() const {
     switch (borderStyle_) {
-        case TextBorderStyle::none: return {};
+        case TextBorderStyle::none:
+            return {};
         case TextBorderStyle::line:
-        case TextBorderStyle::bezel: return {2, 2, 2, 2};
-        case TextBorderStyle::roundedRect: return {4, 7, 4, 7};
+        case TextBorderStyle::bezel:
+            return {2, 2, 2, 2};
+        case TextBorderStyle::roundedRect:
+            return {4, 7, 4, 7};
     }
     return {};
 }
 
-gfx::Rect TextField::borderRect(const gfx::Rect& bounds) const { return bounds; }
+gfx::Rect TextField::borderRect(const gfx::Rect& bounds) const {
+    return bounds;
+}
 
 gfx::Rect TextField::leftViewRect(const gfx::Rect& bounds) const {
     if (!leftView_) return {bounds.origin, {0, 0}};
@@ -269,9 +297,13 @@ gfx::Rect TextField::contentRect(const gfx::Rect& bounds, bool editing) const {
     return {left, top, std::max(0.0, right - left), std::max(0.0, bounds.maxY() - pad.bottom - top)};
 }
 
-gfx::Rect TextField::textRect(const gfx::Rect& bounds) const { return contentRect(bounds, false); }
+gfx::Rect TextField::textRect(const gfx::Rect& bounds) const {
+    return contentRect(bounds, false);
+}
 
-gfx::Rect TextField::editingRect(const gfx::Rect& bounds) const { return contentRect(bounds, true); }
+gfx::Rect TextField::editingRect(const gfx::Rect& bounds) const {
+    return contentRect(bounds, true);
+}
 
 gfx::Rect TextField::placeholderRect(const gfx::Rect& bounds) const {
     return editing_ ? editingRect(bounds) : textRect(bounds);
@@ -279,19 +311,21 @@ gfx::Rect TextField::placeholderRect(const gfx::Rect& bounds) const {
 
 // ---- first responder
 
-bool TextField::canBecomeFirstResponder() const { return isEnabled(); }
+bool TextField::canBecomeFirstResponder() const {
+    return isEnabled();
+}
 
 bool TextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder()) return false;
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
-    if (!View::becomeFirstResponder()) return false;
+    if (!Control::becomeFirstResponder()) return false;
     editing_ = true;
-    contentChanged(false);
+    contentChanged(true);  // accessories may show or hide
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::editingDidBegin);
-    foundation::NotificationCenter::defaultCenter().post(textDidBeginEditingNotification, keep);
+    postAsTextField(textDidBeginEditingNotification, keep);
     return true;
 }
 
@@ -312,10 +346,10 @@ bool TextField::resignFirstResponder() {
 void TextField::finishEditing() {
     auto keep = weak_from_this().lock();
     editing_ = false;
-    contentChanged(false);
+    contentChanged(true);
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     sendActions(ControlEvent::editingDidEnd);
-    foundation::NotificationCenter::defaultCenter().post(textDidEndEditingNotification, keep);
+    postAsTextField(textDidEndEditingNotification, keep);
 }
 
 void TextField::setEnabled(bool enabled) {
@@ -351,7 +385,7 @@ bool TextField::userEdit(foundation::TextRange range, const std::string& replace
     }
     contentChanged(true);
     sendActions(ControlEvent::editingChanged);
-    foundation::NotificationCenter::defaultCenter().post(textDidChangeNotification, keep);
+    postAsTextField(textDidChangeNotification, keep);
     return true;
 }
 
@@ -414,7 +448,7 @@ void TextField::clearFromButton() {
     attributedText_.reset();
     contentChanged(true);
     sendActions(ControlEvent::editingChanged);
-    foundation::NotificationCenter::defaultCenter().post(textDidChangeNotification, keep);
+    postAsTextField(textDidChangeNotification, keep);
 }
 
 // ---- touches
@@ -459,7 +493,9 @@ gfx::Size TextField::intrinsicContentSize() const {
     return {width, height};
 }
 
-gfx::Size TextField::sizeThatFits(gfx::Size) const { return intrinsicContentSize(); }
+gfx::Size TextField::sizeThatFits(gfx::Size) const {
+    return intrinsicContentSize();
+}
 
 void TextField::layoutSubviews() {
     Control::layoutSubviews();
@@ -486,7 +522,8 @@ void textFieldDrawLine(gfx::Canvas& canvas, const gfx::AttributedString& text, c
     // Measured on one line first; a line too long for the area is cut with
     // an ellipsis while not editing, and scrolled to its end while editing.
     gfx::AttributedString line = text;
-    gfx::ParagraphStyle paragraph{.alignment = gfx::TextAlignment::left, .lineBreakMode = gfx::LineBreakMode::byClipping};
+    gfx::ParagraphStyle paragraph{.alignment = gfx::TextAlignment::left,
+                                  .lineBreakMode = gfx::LineBreakMode::byClipping};
     line.addAttribute(gfx::AttributeKey::paragraphStyle, paragraph, {0, line.length()});
     gfx::TextLayout layout(line, gfx::TextLayoutOptions{.maximumNumberOfLines = 1, .style = style});
     double width = layout.size().width;
@@ -497,9 +534,8 @@ void textFieldDrawLine(gfx::Canvas& canvas, const gfx::AttributedString& text, c
         } else {
             paragraph.lineBreakMode = gfx::LineBreakMode::byTruncatingTail;
             line.addAttribute(gfx::AttributeKey::paragraphStyle, paragraph, {0, line.length()});
-            layout = gfx::TextLayout(line, gfx::TextLayoutOptions{.width = area.size.width,
-                                                                  .maximumNumberOfLines = 1,
-                                                                  .style = style});
+            layout = gfx::TextLayout(
+                line, gfx::TextLayoutOptions{.width = area.size.width, .maximumNumberOfLines = 1, .style = style});
         }
     } else if (alignment == gfx::TextAlignment::center) {
         x += (area.size.width - width) / 2;
@@ -520,7 +556,8 @@ void TextField::draw(gfx::Canvas& canvas, const gfx::Rect&) {
     const gfx::Style style = traitCollection().colorStyle();
     const gfx::Rect border = borderRect(b);
     switch (borderStyle_) {
-        case TextBorderStyle::none: break;
+        case TextBorderStyle::none:
+            break;
         case TextBorderStyle::line:
             canvas.strokePath(gfx::Path::rect(border.insetBy(0.5, 0.5)), gfx::Color::black(), textFieldStroke(1));
             break;

@@ -19,11 +19,32 @@ class TextFieldReactive;
 // Stored for the keyboard and the host; the field itself does not filter
 // or change what is typed by them.
 enum class KeyboardType {
-    default_, asciiCapable, numbersAndPunctuation, URL, numberPad, phonePad, namePhonePad, emailAddress,
-    decimalPad, twitter, webSearch, asciiCapableNumberPad
+    default_,
+    asciiCapable,
+    numbersAndPunctuation,
+    URL,
+    numberPad,
+    phonePad,
+    namePhonePad,
+    emailAddress,
+    decimalPad,
+    twitter,
+    webSearch,
+    asciiCapableNumberPad
 };
 enum class ReturnKeyType {
-    default_, go, google, join, next, route, search, send, yahoo, done, emergencyCall, continue_
+    default_,
+    go,
+    google,
+    join,
+    next,
+    route,
+    search,
+    send,
+    yahoo,
+    done,
+    emergencyCall,
+    continue_
 };
 enum class TextAutocorrectionType { default_, no, yes };
 enum class TextAutocapitalizationType { none, words, sentences, allCharacters };
@@ -82,9 +103,7 @@ public:
     explicit TextField(const gfx::Rect& frame);
     ~TextField() override;
 
-    static std::shared_ptr<TextField> make(const gfx::Rect& frame = {}) {
-        return std::make_shared<TextField>(frame);
-    }
+    static std::shared_ptr<TextField> make(const gfx::Rect& frame = {}) { return std::make_shared<TextField>(frame); }
 
     // Posted after every user edit; object: the field.
     static constexpr const char* textDidChangeNotification = "UITextFieldTextDidChangeNotification";

@@ -22,7 +22,8 @@ ControlProperty<std::optional<std::string>> TextFieldReactive::text() const {
 
 ControlProperty<std::optional<gfx::AttributedString>> TextFieldReactive::attributedText() const {
     return makeControlProperty<std::optional<gfx::AttributedString>>(
-        field_, textFieldRxEvents, [](TextField& f) { return std::optional<gfx::AttributedString>(f.attributedText()); },
+        field_, textFieldRxEvents,
+        [](TextField& f) { return std::optional<gfx::AttributedString>(f.attributedText()); },
         [](TextField& f, const std::optional<gfx::AttributedString>& text) {
             if (!text || f.attributedText() != *text) f.setAttributedText(text);
         });

@@ -11,15 +11,28 @@ namespace ui {
 
 namespace {
 
-double textViewCeil(double v) { return std::ceil(v - 1e-9); }
+double textViewCeil(double v) {
+    return std::ceil(v - 1e-9);
+}
+
+// Observers match the sender by identity: post the TextView itself.
+void postAsTextView(const char* name, const std::shared_ptr<View>& sender) {
+    foundation::NotificationCenter::defaultCenter().post(name, std::static_pointer_cast<const TextView>(sender));
+}
 
 }  // namespace
 
-bool TextViewDelegate::textViewShouldBeginEditing(TextView&) { return true; }
+bool TextViewDelegate::textViewShouldBeginEditing(TextView&) {
+    return true;
+}
 void TextViewDelegate::textViewDidBeginEditing(TextView&) {}
-bool TextViewDelegate::textViewShouldEndEditing(TextView&) { return true; }
+bool TextViewDelegate::textViewShouldEndEditing(TextView&) {
+    return true;
+}
 void TextViewDelegate::textViewDidEndEditing(TextView&) {}
-bool TextViewDelegate::shouldChangeTextIn(TextView&, foundation::TextRange, const std::string&) { return true; }
+bool TextViewDelegate::shouldChangeTextIn(TextView&, foundation::TextRange, const std::string&) {
+    return true;
+}
 void TextViewDelegate::textViewDidChange(TextView&) {}
 
 TextView::TextView() : TextView(gfx::Rect{}) {}
@@ -41,10 +54,10 @@ void TextView::setText(std::optional<std::string> text) {
 
 gfx::AttributedString TextView::attributedText() const {
     if (attributedText_) return *attributedText_;
-    return gfx::AttributedString(
-        text_, gfx::TextAttributes{.font = font_,
-                                   .foregroundColor = textColor_,
-                                   .paragraphStyle = gfx::ParagraphStyle{.alignment = alignment_}});
+    return gfx::AttributedString(text_,
+                                 gfx::TextAttributes{.font = font_,
+                                                     .foregroundColor = textColor_,
+                                                     .paragraphStyle = gfx::ParagraphStyle{.alignment = alignment_}});
 }
 
 void TextView::setAttributedText(std::optional<gfx::AttributedString> text) {
@@ -170,7 +183,7 @@ bool TextView::becomeFirstResponder() {
     if (!View::becomeFirstResponder()) return false;
     editing_ = true;
     if (auto d = delegate()) d->textViewDidBeginEditing(*this);
-    foundation::NotificationCenter::defaultCenter().post(textDidBeginEditingNotification, keep);
+    postAsTextView(textDidBeginEditingNotification, keep);
     return true;
 }
 
@@ -191,7 +204,7 @@ void TextView::finishEditing() {
     auto keep = weak_from_this().lock();
     editing_ = false;
     if (auto d = delegate()) d->textViewDidEndEditing(*this);
-    foundation::NotificationCenter::defaultCenter().post(textDidEndEditingNotification, keep);
+    postAsTextView(textDidEndEditingNotification, keep);
 }
 
 bool TextView::userEdit(foundation::TextRange range, const std::string& replacement) {
@@ -218,7 +231,7 @@ bool TextView::userEdit(foundation::TextRange range, const std::string& replacem
     // The insertion point is at the end: keep it in sight.
     if (scrollEnabled_) setContentOffset({0, contentSize().height - bounds().height()});
     if (auto d = delegate()) d->textViewDidChange(*this);
-    foundation::NotificationCenter::defaultCenter().post(textDidChangeNotification, keep);
+    postAsTextView(textDidChangeNotification, keep);
     return true;
 }
 
@@ -240,12 +253,18 @@ void TextView::clear() {
     userEdit({0, foundation::Text::utf16Length(text_)}, "");
 }
 
-void TextView::touchesBegan(const TouchSet& touches, const Event&) { touchBegan_ = !touches.empty(); }
+void TextView::touchesBegan(const TouchSet& touches, const Event&) {
+    touchBegan_ = !touches.empty();
+}
 
 void TextView::touchesEnded(const TouchSet& touches, const Event&) {
     if (!touchBegan_ || touches.empty()) return;
     touchBegan_ = false;
     if (editable_ && pointInside(touches.front()->location(this), nullptr)) becomeFirstResponder();
+}
+
+void TextView::touchesCancelled(const TouchSet&, const Event&) {
+    touchBegan_ = false;
 }
 
 }  // namespace ui

@@ -112,6 +112,7 @@ public:
     void draw(gfx::Canvas& canvas, const gfx::Rect& rect) override;
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
+    void touchesCancelled(const TouchSet& touches, const Event& event) override;
 
     // The text laid out at a view width.
     gfx::TextLayout layoutForWidth(double width) const;
