@@ -84,6 +84,7 @@ public:
     // ---- the bar
     const std::shared_ptr<NavigationBar>& navigationBar();
     bool isNavigationBarHidden() const { return barHidden_; }
+    // The bar and the screen's frame change at once, animated or not.
     void setNavigationBarHidden(bool hidden, bool animated);
 
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }

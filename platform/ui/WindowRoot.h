@@ -42,7 +42,9 @@ struct WindowLevel {
 // alongside animations), and the coordinator's completions run when it
 // ends.
 //
-// Make windows with WindowRoot::make(). Main thread only.
+// Hiding a window (View::setHidden) takes it out of the application's list
+// but sends no appearance calls. Make windows with WindowRoot::make(). Main
+// thread only.
 class WindowRoot : public Window {
 public:
     static constexpr double rotationDuration = 0.3;
