@@ -39,9 +39,8 @@ template <class T>
 struct IsTupleLike<T, std::void_t<decltype(std::tuple_size<T>::value)>> : std::true_type {};
 
 template <class T>
-inline constexpr bool hasNoChildren =
-    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
-    std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>;
+inline constexpr bool hasNoChildren = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                                      std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>;
 
 template <class Element, class Tuple>
 std::optional<std::vector<Element>> collect(const Tuple& children) {

@@ -71,9 +71,8 @@ std::optional<std::string> localizeKey(const std::shared_ptr<ui::TextField>& tex
     return textField->placeholder();
 }
 void setLocalizeKey(const std::shared_ptr<ui::TextField>& textField, std::optional<std::string> key) {
-    localizeKeyDefer(textField, std::move(key), [](ui::TextField& f, std::optional<std::string> text) {
-        f.setPlaceholder(std::move(text));
-    });
+    localizeKeyDefer(textField, std::move(key),
+                     [](ui::TextField& f, std::optional<std::string> text) { f.setPlaceholder(std::move(text)); });
 }
 }  // namespace UITextField
 
