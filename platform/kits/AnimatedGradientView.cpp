@@ -13,8 +13,7 @@ namespace kits {
 AnimatedGradientView::AnimatedGradientView() : AnimatedGradientView(gfx::Rect{}) {}
 
 AnimatedGradientView::AnimatedGradientView(const gfx::Rect& frame)
-    : View(ui::GradientLayer::make(), frame),
-      gradient_(std::static_pointer_cast<ui::GradientLayer>(layer())) {
+    : View(ui::GradientLayer::make(), frame), gradient_(std::static_pointer_cast<ui::GradientLayer>(layer())) {
     ui::AnimationEngine::shared();  // layer animations need the engine
     gradient_->setStartPoint({0.5, 0});
     gradient_->setEndPoint({0.5, 1});
@@ -22,21 +21,27 @@ AnimatedGradientView::AnimatedGradientView(const gfx::Rect& frame)
 
 AnimatedGradientView::~AnimatedGradientView() = default;
 
-gfx::Point AnimatedGradientView::startPoint() const { return gradient_->startPoint(); }
+gfx::Point AnimatedGradientView::startPoint() const {
+    return gradient_->startPoint();
+}
 
 void AnimatedGradientView::setStartPoint(gfx::Point point) {
     gradient_->setStartPoint(point);
     restartIfAnimating();
 }
 
-gfx::Point AnimatedGradientView::endPoint() const { return gradient_->endPoint(); }
+gfx::Point AnimatedGradientView::endPoint() const {
+    return gradient_->endPoint();
+}
 
 void AnimatedGradientView::setEndPoint(gfx::Point point) {
     gradient_->setEndPoint(point);
     restartIfAnimating();
 }
 
-const std::vector<gfx::Color>& AnimatedGradientView::colors() const { return gradient_->colors(); }
+const std::vector<gfx::Color>& AnimatedGradientView::colors() const {
+    return gradient_->colors();
+}
 
 void AnimatedGradientView::setColors(std::vector<gfx::Color> colors) {
     gradient_->setColors(std::move(colors));

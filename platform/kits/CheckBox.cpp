@@ -13,7 +13,9 @@ namespace kits {
 
 namespace {
 
-double checkBoxSanitised(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
+double checkBoxSanitised(double value) {
+    return std::isfinite(value) && value > 0 ? value : 0;
+}
 
 // Model changes of the box's own layers must not turn into implicit actions
 // when a caller happens to have a transaction open.
@@ -110,14 +112,18 @@ void CheckBox::setStateChangeAnimation(StateChangeAnimation animation, Animation
     applyStateValues();
 }
 
-void CheckBox::setAnimationDuration(double seconds) { animationDuration_ = checkBoxSanitised(seconds); }
+void CheckBox::setAnimationDuration(double seconds) {
+    animationDuration_ = checkBoxSanitised(seconds);
+}
 
 void CheckBox::layoutSubviews() {
     View::layoutSubviews();
     applyAppearance();
 }
 
-void CheckBox::tintColorDidChange() { applyAppearance(); }
+void CheckBox::tintColorDidChange() {
+    applyAppearance();
+}
 
 bool CheckBox::filled() const {
     switch (animation_) {

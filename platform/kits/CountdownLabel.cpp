@@ -16,7 +16,9 @@ namespace {
 // Clock readings and sums of them are a few ulps off the exact moment.
 constexpr double countdownSlack = 1e-9;
 
-double countdownNow() { return dispatch::MainQueue::shared().now(); }
+double countdownNow() {
+    return dispatch::MainQueue::shared().now();
+}
 
 long long countdownWholeSeconds(double seconds) {
     if (!(seconds > 0)) return 0;
@@ -35,7 +37,9 @@ CountdownLabel::CountdownLabel() : CountdownLabel(gfx::Rect{}) {}
 
 CountdownLabel::CountdownLabel(const gfx::Rect& frame) : Label(frame) {}
 
-CountdownLabel::~CountdownLabel() { timer_.cancel(); }
+CountdownLabel::~CountdownLabel() {
+    timer_.cancel();
+}
 
 std::string CountdownLabel::formatTime(std::string_view format, double seconds) {
     const long long total = countdownWholeSeconds(seconds);
@@ -131,9 +135,8 @@ void CountdownLabel::scheduleNext() {
     double next = end;
     // The first refresh of the count's grid at which fewer whole seconds are left.
     if (shownSeconds_ > 0) {
-        double steps = std::floor((startRemaining_ - static_cast<double>(shownSeconds_)) / refreshInterval +
-                                  countdownSlack) +
-                       1;
+        double steps =
+            std::floor((startRemaining_ - static_cast<double>(shownSeconds_)) / refreshInterval + countdownSlack) + 1;
         // Never a refresh that is already past: rounding could land on this one.
         double passed = std::floor((now - startedAt_) / refreshInterval + countdownSlack);
         next = std::min(next, startedAt_ + std::max(steps, passed + 1) * refreshInterval);

@@ -41,17 +41,17 @@ KeyboardManager& KeyboardManager::shared() {
 
 KeyboardManager::KeyboardManager() {
     keyboardObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-        ui::Keyboard::willChangeFrameNotification,
-        [](const foundation::Notification& notification) {
+        ui::Keyboard::willChangeFrameNotification, [](const foundation::Notification& notification) {
             KeyboardManager::shared().update(keyboardManagerDuration(notification));
         });
     // Moving between fields keeps the keyboard up and says nothing, so the
     // responder changes are followed too. They are taken up on the next turn,
-    // once the keyboard has heard of the change as well.
+    // once the keyboard has heard of the change as well. Switched off, the
+    // manager has nothing to adjust and posts nothing.
     ui::Window::addFirstResponderObserver([](ui::Window&, const std::shared_ptr<ui::Responder>&,
                                              const std::shared_ptr<ui::Responder>&) {
-        dispatch::MainQueue::shared().async(
-            [] { KeyboardManager::shared().update(ui::Keyboard::animationDuration); });
+        if (!KeyboardManager::shared().enable()) return;
+        dispatch::MainQueue::shared().async([] { KeyboardManager::shared().update(ui::Keyboard::animationDuration); });
     });
 }
 
@@ -60,8 +60,7 @@ void KeyboardManager::setEnable(bool enable) {
     if (dispatch::MainQueue::shared().isMainThread()) {
         update(ui::Keyboard::animationDuration);
     } else {
-        dispatch::MainQueue::shared().async(
-            [] { KeyboardManager::shared().update(ui::Keyboard::animationDuration); });
+        dispatch::MainQueue::shared().async([] { KeyboardManager::shared().update(ui::Keyboard::animationDuration); });
     }
 }
 

@@ -98,8 +98,7 @@ public:
     // Adds the tooltip to `superview` pointing at `view`, which must be inside
     // `superview` (std::invalid_argument otherwise, or for a null one). A
     // tooltip already shown moves to the new place.
-    void show(const std::shared_ptr<ui::View>& view, const std::shared_ptr<ui::View>& superview,
-              bool animated = true);
+    void show(const std::shared_ptr<ui::View>& view, const std::shared_ptr<ui::View>& superview, bool animated = true);
     // Fades out over the dismiss duration, then leaves its superview and runs
     // `completion`. A tooltip that is not shown only runs the completion.
     void dismiss(std::function<void()> completion = nullptr);

@@ -67,8 +67,7 @@ public:
     AlertController(std::optional<std::string> title, std::optional<std::string> message,
                     AlertControllerStyle preferredStyle);
     ~AlertController() override;
-    static std::shared_ptr<AlertController> make(std::optional<std::string> title,
-                                                 std::optional<std::string> message,
+    static std::shared_ptr<AlertController> make(std::optional<std::string> title, std::optional<std::string> message,
                                                  AlertControllerStyle preferredStyle = AlertControllerStyle::alert) {
         return std::make_shared<AlertController>(std::move(title), std::move(message), preferredStyle);
     }

@@ -115,8 +115,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
     return popToViewController(stack_.front(), animated);
 }
 
-void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
-                                              bool animated) {
+void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
     std::erase(controllers, nullptr);
     for (std::size_t i = 0; i < controllers.size(); ++i) {
         for (std::size_t j = i + 1; j < controllers.size(); ++j) {

@@ -73,7 +73,7 @@ public:
     // otherwise nothing happens and the result is empty). Returns them,
     // bottom first.
     std::vector<std::shared_ptr<ViewController>> popToViewController(const std::shared_ptr<ViewController>& controller,
-                                                                      bool animated);
+                                                                     bool animated);
     std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
     // Replaces the stack. The top's change runs as a push when the new top
     // was not in the stack, else as a pop. Controllers that leave the stack
@@ -108,8 +108,8 @@ private:
 
     void checkPushable(const std::shared_ptr<ViewController>& controller) const;
     // Moves the screen from `from` to `to` (either may be null).
-    void changeTop(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
-                   bool push, bool animated, std::vector<std::shared_ptr<ViewController>> leaving,
+    void changeTop(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool push,
+                   bool animated, std::vector<std::shared_ptr<ViewController>> leaving,
                    std::vector<std::shared_ptr<ViewController>> arriving);
     void finishTransition();
     bool isOnScreen() const;

@@ -110,7 +110,8 @@ void Presentation::start(bool animated, std::function<void()> completion) {
     controller_->setTransitionRunning(true);
     window->addSubview(container);
 
-    if (delegate) animator_ = delegate->animationController(presented_, presenter, source);
+    // Without animation there is nothing for animators to do.
+    if (delegate && animated) animator_ = delegate->animationController(presented_, presenter, source);
     if (!animator_ && animated) animator_ = std::make_shared<PresentationSlideAnimator>(true);
     std::shared_ptr<InteractiveTransitioning> interaction;
     if (delegate && animator_) interaction = delegate->interactionControllerForPresentation(animator_);
@@ -130,11 +131,11 @@ void Presentation::start(bool animated, std::function<void()> completion) {
     parts.presentationStyle = style_;
     parts.animator = animator_;
     std::weak_ptr<Presentation> weak = self;
-    context_ = std::make_shared<TransitionContext>(std::move(parts), [weak](bool completed) {
+    context_ = std::make_shared<TransitionContext>(parts, [weak](bool completed) {
         if (auto p = weak.lock()) p->presentationEnded(completed);
     });
-    auto coordinator = std::make_shared<TransitionCoordinator>(
-        context_, animator_ ? animator_->transitionDuration(context_) : 0.0);
+    auto coordinator =
+        std::make_shared<TransitionCoordinator>(context_, animator_ ? animator_->transitionDuration(context_) : 0.0);
     context_->setCoordinator(coordinator);
     setCoordinator(coordinator);
 
@@ -286,7 +287,7 @@ void Presentation::beginDismissal(bool animated, std::function<void()> completio
     }
 
     auto delegate = style_ == ModalPresentationStyle::custom ? presented_->transitioningDelegate() : nullptr;
-    if (delegate) animator_ = delegate->animationController(presented_);
+    if (delegate && animated) animator_ = delegate->animationController(presented_);
     if (!animator_ && animated) animator_ = std::make_shared<PresentationSlideAnimator>(false);
     std::shared_ptr<InteractiveTransitioning> interaction;
     if (delegate && animator_) interaction = delegate->interactionControllerForDismissal(animator_);
@@ -314,11 +315,11 @@ void Presentation::beginDismissal(bool animated, std::function<void()> completio
     parts.presentationStyle = style_;
     parts.animator = animator_;
     std::weak_ptr<Presentation> weak = self;
-    context_ = std::make_shared<TransitionContext>(std::move(parts), [weak](bool completed) {
+    context_ = std::make_shared<TransitionContext>(parts, [weak](bool completed) {
         if (auto p = weak.lock()) p->dismissalEnded(completed);
     });
-    auto coordinator = std::make_shared<TransitionCoordinator>(
-        context_, animator_ ? animator_->transitionDuration(context_) : 0.0);
+    auto coordinator =
+        std::make_shared<TransitionCoordinator>(context_, animator_ ? animator_->transitionDuration(context_) : 0.0);
     context_->setCoordinator(coordinator);
     setCoordinator(coordinator);
     controller_->setTransitionRunning(true);

@@ -50,4 +50,3 @@ void PresentationController::ownedViewDidLayoutSubviews(View& view) {
 }
 
 }  // namespace ui
-

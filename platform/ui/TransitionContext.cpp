@@ -8,26 +8,38 @@
 
 namespace ui {
 
-TransitionContext::TransitionContext(Parts parts, std::function<void(bool)> onComplete)
-    : parts_(std::move(parts)), onComplete_(std::move(onComplete)) {}
+TransitionContext::TransitionContext(const Parts& parts, std::function<void(bool)> onComplete)
+    : container_(parts.containerView),
+      from_(parts.from),
+      to_(parts.to),
+      fromView_(parts.fromView),
+      toView_(parts.toView),
+      fromInitial_(parts.fromInitialFrame),
+      fromFinal_(parts.fromFinalFrame),
+      toInitial_(parts.toInitialFrame),
+      toFinal_(parts.toFinalFrame),
+      animated_(parts.animated),
+      style_(parts.presentationStyle),
+      animator_(parts.animator),
+      onComplete_(std::move(onComplete)) {}
 
 std::shared_ptr<ViewController> TransitionContext::viewController(TransitionContextKey key) const {
-    return key == TransitionContextKey::from ? parts_.from : parts_.to;
+    return key == TransitionContextKey::from ? from_.lock() : to_.lock();
 }
 
 std::shared_ptr<View> TransitionContext::view(TransitionContextKey key) const {
-    return key == TransitionContextKey::from ? parts_.fromView : parts_.toView;
+    return key == TransitionContextKey::from ? fromView_.lock() : toView_.lock();
 }
 
 gfx::Rect TransitionContext::initialFrame(const std::shared_ptr<ViewController>& controller) const {
-    if (controller && controller == parts_.from) return parts_.fromInitialFrame;
-    if (controller && controller == parts_.to) return parts_.toInitialFrame;
+    if (controller && controller == from_.lock()) return fromInitial_;
+    if (controller && controller == to_.lock()) return toInitial_;
     return {};
 }
 
 gfx::Rect TransitionContext::finalFrame(const std::shared_ptr<ViewController>& controller) const {
-    if (controller && controller == parts_.from) return parts_.fromFinalFrame;
-    if (controller && controller == parts_.to) return parts_.toFinalFrame;
+    if (controller && controller == from_.lock()) return fromFinal_;
+    if (controller && controller == to_.lock()) return toFinal_;
     return {};
 }
 

@@ -38,22 +38,24 @@ public:
         std::shared_ptr<AnimatedTransitioning> animator;
     };
     // `onComplete` runs once, with the value given to completeTransition.
-    TransitionContext(Parts parts, std::function<void(bool)> onComplete);
+    // The context keeps the controllers and views weakly: an animation that
+    // never ends (its window gone) keeps nothing alive.
+    TransitionContext(const Parts& parts, std::function<void(bool)> onComplete);
 
-    std::shared_ptr<View> containerView() const { return parts_.containerView; }
+    std::shared_ptr<View> containerView() const { return container_.lock(); }
     std::shared_ptr<ViewController> viewController(TransitionContextKey key) const;
     std::shared_ptr<View> view(TransitionContextKey key) const;
     // Where `controller`'s view starts / ends (zero for a controller that is
     // not part of the transition, and for the ends a view does not have).
     gfx::Rect initialFrame(const std::shared_ptr<ViewController>& controller) const;
     gfx::Rect finalFrame(const std::shared_ptr<ViewController>& controller) const;
-    bool isAnimated() const { return parts_.animated; }
+    bool isAnimated() const { return animated_; }
     bool isInteractive() const { return interactive_; }
     bool transitionWasCancelled() const { return cancelled_; }
-    ModalPresentationStyle presentationStyle() const { return parts_.presentationStyle; }
+    ModalPresentationStyle presentationStyle() const { return style_; }
     double percentComplete() const { return percent_; }
     // The animator running the transition (null for one without).
-    std::shared_ptr<AnimatedTransitioning> animator() const { return parts_.animator; }
+    std::shared_ptr<AnimatedTransitioning> animator() const { return animator_.lock(); }
     bool isCompleted() const { return completed_; }
 
     // ---- for the animator: the transition is over. A second call is
@@ -74,7 +76,15 @@ public:
     std::shared_ptr<TransitionCoordinator> coordinator() const { return coordinator_.lock(); }
 
 private:
-    Parts parts_;
+    std::weak_ptr<View> container_;
+    std::weak_ptr<ViewController> from_;
+    std::weak_ptr<ViewController> to_;
+    std::weak_ptr<View> fromView_;
+    std::weak_ptr<View> toView_;
+    gfx::Rect fromInitial_, fromFinal_, toInitial_, toFinal_;
+    bool animated_;
+    ModalPresentationStyle style_;
+    std::weak_ptr<AnimatedTransitioning> animator_;
     std::function<void(bool)> onComplete_;
     std::weak_ptr<TransitionCoordinator> coordinator_;
     bool interactive_ = false;

@@ -250,7 +250,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         throw std::invalid_argument("cannot present " + controller->description() + " over itself");
     }
     if (auto w = dynamic_cast<WindowRoot*>(controller->viewIfLoaded() ? controller->viewIfLoaded()->window().get()
-                                                                       : nullptr);
+                                                                      : nullptr);
         w && w->rootViewController() == controller) {
         throw std::invalid_argument("cannot present " + controller->description() + ": it is a window's root");
     }
@@ -262,8 +262,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     }
     if (!context->view_ || !context->view_->window()) {
         foundation::Logger::shared().warning("Attempt to present " + controller->description() + " on " +
-                                             context->description() +
-                                             " whose view is not in the window hierarchy");
+                                             context->description() + " whose view is not in the window hierarchy");
         return;
     }
     auto presentation =
@@ -336,10 +335,9 @@ void ViewController::setContainerSafeAreaInsets(const gfx::EdgeInsets& insets) {
 
 void ViewController::applySafeAreaInsets() {
     if (!view_) return;
-    view_->setAdditionalSafeAreaInsets({additionalInsets_.top + containerInsets_.top,
-                                        additionalInsets_.left + containerInsets_.left,
-                                        additionalInsets_.bottom + containerInsets_.bottom,
-                                        additionalInsets_.right + containerInsets_.right});
+    view_->setAdditionalSafeAreaInsets(
+        {additionalInsets_.top + containerInsets_.top, additionalInsets_.left + containerInsets_.left,
+         additionalInsets_.bottom + containerInsets_.bottom, additionalInsets_.right + containerInsets_.right});
 }
 
 // ---- responder chain
@@ -370,8 +368,8 @@ void ViewController::notify(ViewControllerEvent::Kind kind, bool animated,
     ViewControllerEvent event{kind, animated, parent};
     auto observers = observers_;
     for (const auto& o : observers) {
-        bool stillThere = std::any_of(observers_.begin(), observers_.end(),
-                                      [&](const ObserverEntry& e) { return e.id == o.id; });
+        bool stillThere =
+            std::any_of(observers_.begin(), observers_.end(), [&](const ObserverEntry& e) { return e.id == o.id; });
         if (stillThere) o.fn(event);
     }
 }
@@ -384,8 +382,15 @@ std::string ViewController::className() const {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    // The last "::" outside template arguments ends the namespaces.
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        if (name[i] == '>') --depth;
+        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
 }
 
 std::string ViewController::description() const {
@@ -425,6 +430,16 @@ void ViewController::ownedViewWillMoveToWindow(View& view, Window* window) {
     if (&view != view_.get()) return;
     if (window) {
         if (appearState_ != AppearanceState::disappeared && appearState_ != AppearanceState::disappearing) return;
+        // Containers, presentations and windows run the appearance of what
+        // they show themselves; a child appears by itself only in a parent
+        // that is on screen.
+        if (auto p = parent()) {
+            if (p->appearState_ != AppearanceState::appeared && p->appearState_ != AppearanceState::appearing) return;
+        } else if (!presentedBy_.expired()) {
+            return;
+        } else if (auto root = dynamic_cast<WindowRoot*>(window); root && root->rootViewController().get() == this) {
+            return;
+        }
         beginAppearanceTransition(true, false);
         // The view is on screen from the next turn: did-appear then, unless
         // something changed the state in between.

@@ -73,7 +73,8 @@ struct ViewControllerEvent {
 // beginAppearanceTransition / endAppearanceTransition. A controller whose
 // view enters a window by other means (a child's view added to a visible
 // parent) hears viewWillAppear at once and viewDidAppear on the next
-// main-queue turn; leaving a window gives both disappear calls at once.
+// main-queue turn (a child does so only while its parent is on screen);
+// leaving a window gives both disappear calls at once.
 // Appearance calls are forwarded to the children whose views are inside
 // this controller's view. A call that does not change the state (a second
 // will-appear) is not repeated.

@@ -36,7 +36,8 @@ rx::Observable<bool> vcRxAnimated(std::weak_ptr<ViewController> weak, VCEventKin
 }
 
 rx::Observable<std::monostate> vcRxPlain(std::weak_ptr<ViewController> weak, VCEventKind kind) {
-    return vcRxEvents<std::monostate>(std::move(weak), kind, [](const ViewControllerEvent&) { return std::monostate{}; });
+    return vcRxEvents<std::monostate>(std::move(weak), kind,
+                                      [](const ViewControllerEvent&) { return std::monostate{}; });
 }
 
 }  // namespace

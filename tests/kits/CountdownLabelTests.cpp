@@ -31,12 +31,12 @@ TEST_F(KitsCountdownTest, ShowsTheWholeSecondsLeftRoundedDown) {
         bool counting;
     };
     const std::vector<Case> cases = {
-        {15, 0, "00:15", true},      {15, 0.01, "00:14", true},  {15, 0.5, "00:14", true},
-        {15, 1.0, "00:14", true},    {15, 1.01, "00:13", true},  {15, 2.5, "00:12", true},
-        {15, 14.5, "00:00", true},   {15, 14.99, "00:00", true}, {15, 15, "00:00", false},
-        {15, 20, "00:00", false},    {180, 0, "03:00", true},    {180, 0.5, "02:59", true},
-        {180, 60.5, "01:59", true},  {180, 120, "01:00", true},  {180, 179.99, "00:00", true},
-        {90.5, 0, "01:30", true},    {90.5, 0.5, "01:30", true}, {90.5, 0.51, "01:29", true},
+        {15, 0, "00:15", true},     {15, 0.01, "00:14", true},  {15, 0.5, "00:14", true},
+        {15, 1.0, "00:14", true},   {15, 1.01, "00:13", true},  {15, 2.5, "00:12", true},
+        {15, 14.5, "00:00", true},  {15, 14.99, "00:00", true}, {15, 15, "00:00", false},
+        {15, 20, "00:00", false},   {180, 0, "03:00", true},    {180, 0.5, "02:59", true},
+        {180, 60.5, "01:59", true}, {180, 120, "01:00", true},  {180, 179.99, "00:00", true},
+        {90.5, 0, "01:30", true},   {90.5, 0.5, "01:30", true}, {90.5, 0.51, "01:29", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.countdown) + " s at " + std::to_string(c.at));
@@ -174,9 +174,15 @@ TEST_F(KitsCountdownTest, FormatsTheTokensItKnows) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"mm:ss", 180, "03:00"},         {"mm:ss", 59.999, "00:59"},     {"mm:ss", 3725, "62:05"},
-        {"HH:mm:ss", 3725, "01:02:05"},  {"H:m:s", 3725, "1:2:5"},       {"m:ss", 65, "1:05"},
-        {"ss", 125, "125"},              {"mm:ss", -3, "00:00"},         {"[mm]'ss\"", 61, "[01]'01\""},
+        {"mm:ss", 180, "03:00"},
+        {"mm:ss", 59.999, "00:59"},
+        {"mm:ss", 3725, "62:05"},
+        {"HH:mm:ss", 3725, "01:02:05"},
+        {"H:m:s", 3725, "1:2:5"},
+        {"m:ss", 65, "1:05"},
+        {"ss", 125, "125"},
+        {"mm:ss", -3, "00:00"},
+        {"[mm]'ss\"", 61, "[01]'01\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CountdownLabel::formatTime(c.format, c.seconds), c.text) << c.format << " " << c.seconds;

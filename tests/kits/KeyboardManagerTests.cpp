@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,7 +28,9 @@ protected:
     KeyboardManager& manager = KeyboardManager::shared();
 };
 
-double presentedShift(const ui::View& view) { return -view.layer()->presentation()->affineTransform().ty; }
+double presentedShift(const ui::View& view) {
+    return -view.layer()->presentation()->affineTransform().ty;
+}
 
 TEST_F(KitsKeyboardManagerTest, MovesTheRootViewUpByThePartTheKeyboardCovers) {
     struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -120,9 +121,9 @@ TEST_F(KitsTooltipTest, LongTextWrapsWithinTheMaximumWidth) {
     auto view = anchor({100, 100, 20, 20});
     auto shortTip = TooltipView::make("Short", preferences(ArrowPosition::top));
     shortTip->show(view, root, false);
-    auto longTip = TooltipView::make(
-        "A tooltip text long enough to need more than one line at two hundred and fifty points",
-        preferences(ArrowPosition::top));
+    auto longTip =
+        TooltipView::make("A tooltip text long enough to need more than one line at two hundred and fifty points",
+                          preferences(ArrowPosition::top));
     longTip->show(view, root, false);
     EXPECT_LE(longTip->bubbleFrame().width(), 250);
     EXPECT_GT(longTip->bubbleFrame().height(), shortTip->bubbleFrame().height() * 1.5);

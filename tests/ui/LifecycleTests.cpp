@@ -55,11 +55,11 @@ TEST_F(VcLifecycleTest, EveryCallInOrderThroughAWholeJourney) {
     popup->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     popup->setTransitioningDelegate(popupDelegate);
     f1->present(popup, true);
-    EXPECT_EQ(take(), (Log{"P.viewDidLoad", "pc.presentationWillBegin(coordinator)", "P.willAppear",
-                           "animator.present"}));
+    EXPECT_EQ(take(),
+              (Log{"P.viewDidLoad", "pc.presentationWillBegin(coordinator)", "P.willAppear", "animator.present"}));
     advance(0.2);
-    EXPECT_EQ(take(), (Log{"pc.presentationDidEnd(true)", "P.didAppear", "pc.alongsideDone(done)",
-                           "animator.ended(true)"}));
+    EXPECT_EQ(take(),
+              (Log{"pc.presentationDidEnd(true)", "P.didAppear", "pc.alongsideDone(done)", "animator.ended(true)"}));
     EXPECT_EQ(f1->appearanceState(), ui::AppearanceState::appeared);
 
     // A child attached to the screen under the popup.
@@ -77,9 +77,9 @@ TEST_F(VcLifecycleTest, EveryCallInOrderThroughAWholeJourney) {
     // Then the new size and its traits reach the views on screen.
     EXPECT_EQ(take(), (Log{"nav.willTransition(844x390)", "A.willTransition(844x390)", "B.willTransition(844x390)",
                            "C.willTransition(844x390)", "flow.willTransition(844x390)", "F1.willTransition(844x390)",
-                           "S.willTransition(844x390)", "P.willTransition(844x390)", "flow.traits(light, compact height)",
-                           "F1.traits(light, compact height)", "S.traits(light, compact height)",
-                           "P.traits(light, compact height)"}));
+                           "S.willTransition(844x390)", "P.willTransition(844x390)",
+                           "flow.traits(light, compact height)", "F1.traits(light, compact height)",
+                           "S.traits(light, compact height)", "P.traits(light, compact height)"}));
     advance(ui::WindowRoot::rotationDuration);
     EXPECT_EQ(window->bounds().size, (gfx::Size{844, 390}));
     EXPECT_EQ(flow->view()->frame(), (gfx::Rect{0, 0, 844, 390}));
@@ -139,7 +139,8 @@ TEST_F(VcLifecycleTest, ARootSwapTakesThePresentedControllersOffTheScreen) {
     std::weak_ptr<ui::ViewController> weakP = p, weakQ = q;
     bool pDismissedSeen = false;
     p->addLifecycleObserver([&](const ui::ViewControllerEvent& e) {
-        if (e.kind == ui::ViewControllerEvent::Kind::viewWillDisappear) pDismissedSeen = weakP.lock()->isBeingDismissed();
+        if (e.kind == ui::ViewControllerEvent::Kind::viewWillDisappear)
+            pDismissedSeen = weakP.lock()->isBeingDismissed();
     });
     p.reset();
     q.reset();

@@ -13,6 +13,7 @@
 
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
+#include "ui/AnimationEngine.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/NavigationBar.h"
@@ -221,12 +222,13 @@ public:
         lastController = std::make_shared<LoggedPresentationController>(presented, presenting, log_);
         return lastController;
     }
-    std::shared_ptr<ui::AnimatedTransitioning> animationController(const std::shared_ptr<ui::ViewController>&,
-                                                                   const std::shared_ptr<ui::ViewController>&,
-                                                                   const std::shared_ptr<ui::ViewController>&) override {
+    std::shared_ptr<ui::AnimatedTransitioning> animationController(
+        const std::shared_ptr<ui::ViewController>&, const std::shared_ptr<ui::ViewController>&,
+        const std::shared_ptr<ui::ViewController>&) override {
         return std::make_shared<LoggedAnimator>(true, 0.2, log_);
     }
-    std::shared_ptr<ui::AnimatedTransitioning> animationController(const std::shared_ptr<ui::ViewController>&) override {
+    std::shared_ptr<ui::AnimatedTransitioning> animationController(
+        const std::shared_ptr<ui::ViewController>&) override {
         return std::make_shared<LoggedAnimator>(false, 0.2, log_);
     }
     std::shared_ptr<ui::InteractiveTransitioning> interactionControllerForDismissal(
@@ -249,6 +251,8 @@ protected:
         ui::Device::current().reset();
         ui::Application::shared().reset();
         ui::NavigationBar::resetAppearance();
+        // Other suites install stand-in engines; transitions need the real one.
+        ui::Layer::setAnimationEngine(&ui::AnimationEngine::shared());
         foundation::Logger::shared().setSink([this](foundation::Logger::Level level, std::string_view line) {
             if (level >= foundation::Logger::Level::warning) warnings.emplace_back(line);
         });
