@@ -201,4 +201,9 @@ std::shared_ptr<View> Control::hitTest(gfx::Point point, const Event* event) {
     return View::hitTest(point, event);
 }
 
+bool Control::becomeFirstResponder() {
+    if (!isEnabled()) return false;
+    return View::becomeFirstResponder();
+}
+
 }  // namespace ui

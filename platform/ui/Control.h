@@ -68,6 +68,9 @@ enum class ContentVerticalAlignment { center, top, bottom, fill };
 // primaryActionTriggered) or touchUpOutside; a cancel sends touchCancel.
 class Control : public View {
 public:
+    // A disabled control never takes the focus.
+    bool becomeFirstResponder() override;
+
     Control();
     explicit Control(const gfx::Rect& frame);
     explicit Control(std::shared_ptr<Layer> layer, const gfx::Rect& frame = {});

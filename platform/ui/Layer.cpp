@@ -186,7 +186,9 @@ void Layer::setHidden(bool hidden) {
 }
 
 void Layer::setOpacity(double opacity) {
-    opacity = layerClampUnit(opacity);
+    // Kept as given (an animation may run 1 -> 1.0001 as a timer); drawing
+    // and hit testing clamp it.
+    if (std::isnan(opacity)) opacity = 0.0;
     if (opacity == opacity_) return;
     double old = opacity_;
     opacity_ = opacity;

@@ -1,5 +1,7 @@
 #include "ui/View.h"
 
+#include "ui/ViewAnimation.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -627,6 +629,8 @@ bool View::pointInside(gfx::Point point, const Event*) const {
 
 std::shared_ptr<View> View::hitTest(gfx::Point point, const Event* event) {
     if (isHidden() || alpha() < 0.01 || !userInteractionEnabled_) return nullptr;
+    // A view inside an animation without allowUserInteraction takes no touches.
+    if (viewAnimationBlocksInteraction(*this)) return nullptr;
     if (!pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const auto& s = *it;

@@ -1,5 +1,7 @@
 #include "ui/Window.h"
 
+#include "ui/EventDispatcher.h"
+
 #include <algorithm>
 
 #include "dispatch/MainQueue.h"
@@ -48,6 +50,9 @@ Window::Window() : Window(gfx::Rect{}) {
 }
 
 Window::Window(const gfx::Rect& frame) : View(frame), engine_(std::make_unique<LayoutEngine>(*this)) {
+    // Touches reach gesture recognisers and the keyboard follows first
+    // responders from the first window on.
+    ui::EventDispatcher::install();
     isWindow_ = true;
     alive_ = std::make_shared<bool>(true);
     deviceObserver_ = Device::current().addObserver([this](const DeviceProfile&, const DeviceProfile& current) {

@@ -57,8 +57,9 @@ TEST(CoreLayerKeysTest, EveryKeyReadsWhatItsSetterWrote) {
     EXPECT_EQ(layer->position(), (Point{0, 9}));
     EXPECT_EQ(layer->bounds().size.width, 11);
     EXPECT_EQ(layer->shadowPath(), std::nullopt);
-    layer->setValueForKey("opacity", 3.0);
-    EXPECT_EQ(layer->opacity(), 1);  // clamped
+    // Stored as given: an alpha animated 1 -> 1.0001 serves as a timer.
+    layer->setValueForKey("opacity", 1.0001);
+    EXPECT_EQ(layer->opacity(), 1.0001);
 }
 
 TEST(CoreLayerKeysTest, BadKeysAndTypesAreClearErrors) {
