@@ -1,0 +1,226 @@
+#include "web/DocumentLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+
+#include "gfx/AttributedString.h"
+#include "gfx/Canvas.h"
+#include "gfx/Font.h"
+
+namespace web {
+
+namespace {
+
+constexpr double layoutBodyMargin = 8;
+constexpr double layoutCellSpacing = 2;
+constexpr double layoutCellPadding = 1;
+constexpr double layoutRuleHeight = 2;
+// Between a list marker and its item's text, in ems.
+constexpr double layoutMarkerGapEm = 0.5;
+
+const gfx::Color& layoutTextColor() {
+    static const gfx::Color color = gfx::Color::black();
+    return color;
+}
+
+const gfx::Color& layoutLinkColor() {
+    static const gfx::Color color(0, 0, 238.0 / 255.0);
+    return color;
+}
+
+const gfx::Color& layoutRuleColor() {
+    static const gfx::Color color = gfx::Color::fromWhite(0.6);
+    return color;
+}
+
+// Faces looked up once per layout.
+class LayoutFontCache {
+public:
+    gfx::Font font(const TextStyle& style) {
+        const int kind = style.monospace ? 2 : style.italic ? 1 : 0;
+        const auto key = std::make_tuple(kind, style.bold, style.fontSize);
+        auto it = fonts_.find(key);
+        if (it != fonts_.end()) return it->second;
+        std::optional<gfx::Font> found;
+        if (kind == 2) {
+            found =
+                gfx::Font::find(style.bold ? "NotoSansMonoCJKkr-Bold" : "NotoSansMonoCJKkr-Regular", style.fontSize);
+        } else if (kind == 1) {
+            found = gfx::Font::find(style.bold ? "DejaVuSans-BoldOblique" : "DejaVuSans-Oblique", style.fontSize);
+        }
+        if (!found) {
+            found = gfx::Font::systemFont(style.fontSize,
+                                          style.bold ? gfx::Font::Weight::bold : gfx::Font::Weight::regular);
+        }
+        fonts_.emplace(key, *found);
+        return *found;
+    }
+
+    gfx::Font plain(double size) {
+        TextStyle style;
+        style.fontSize = size;
+        return font(style);
+    }
+
+private:
+    std::map<std::tuple<int, bool, double>, gfx::Font> fonts_;
+};
+
+// The longest stretch of characters without a break opportunity that is
+// handed to Pango as it is. Pango's fallback to breaking inside a word that
+// does not fit costs time with the square of the word's length; a zero-width
+// space after every so many characters of such a stretch keeps the layout
+// linear (the stretch may break there when it does not fit anyway).
+constexpr int layoutLongestUnbrokenRun = 32;
+
+// Copies `text`, adding a zero-width space after each
+// layoutLongestUnbrokenRun characters that run on without white space.
+std::string layoutBreakable(const std::string& text, int& sinceBreak) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool continuation = (c & 0xC0) == 0x80;
+        if (!continuation) {
+            if (c == ' ' || c == '\n' || c == '\t') {
+                sinceBreak = 0;
+            } else if (++sinceBreak > layoutLongestUnbrokenRun) {
+                out += "\u200B";
+                sinceBreak = 1;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+struct LayoutText {
+    gfx::AttributedString string;
+    std::vector<std::pair<gfx::TextRange, std::string>> links;
+};
+
+LayoutText layoutAttributed(const std::vector<TextRun>& runs, bool centered, bool wraps, LayoutFontCache& fonts) {
+    LayoutText out;
+    int sinceBreak = 0;
+    gfx::ParagraphStyle paragraph;
+    paragraph.alignment = centered ? gfx::TextAlignment::center : gfx::TextAlignment::natural;
+    for (const auto& run : runs) {
+        gfx::TextAttributes attributes;
+        attributes.font = fonts.font(run.style);
+        attributes.foregroundColor = run.style.link ? layoutLinkColor() : layoutTextColor();
+        attributes.paragraphStyle = paragraph;
+        if (run.style.link || run.style.underline) attributes.underlineStyle = gfx::UnderlineStyle::single;
+        const std::size_t start = out.string.length();
+        out.string.append(wraps ? layoutBreakable(run.text, sinceBreak) : run.text, attributes);
+        const std::size_t end = out.string.length();
+        if (run.style.link && end > start) out.links.push_back({{start, end - start}, *run.style.link});
+    }
+    return out;
+}
+
+double layoutWidthOf(const gfx::AttributedString& text, gfx::TextRange range) {
+    if (range.length == 0) return 0;
+    return gfx::TextLayout(text.substring(range)).size().width;
+}
+
+}  // namespace
+
+DocumentLayout::DocumentLayout(const HTMLDocument& document, double width) {
+    if (!(width > 0) || !std::isfinite(width)) return;
+    width_ = width;
+    LayoutFontCache fonts;
+    double y = 0;
+    double right = width;
+
+    // Places text and notes where its links lie.
+    const auto place = [&](const LayoutText& text, gfx::Point origin, double wrapWidth) -> const gfx::TextLayout& {
+        gfx::TextLayoutOptions options;
+        options.width = wrapWidth;
+        texts_.push_back({gfx::TextLayout(text.string, options), origin});
+        const gfx::TextLayout& layout = texts_.back().layout;
+        for (const auto& [range, href] : text.links) {
+            for (const auto& line : layout.lines()) {
+                const std::size_t from = std::max(range.location, line.range.location);
+                const std::size_t to = std::min(range.end(), line.range.end());
+                if (from >= to) continue;
+                const double x0 =
+                    line.frame.origin.x + layoutWidthOf(text.string, {line.range.location, from - line.range.location});
+                const double w = layoutWidthOf(text.string, {from, to - from});
+                links_.push_back({{origin.x + x0, origin.y + line.frame.origin.y, w, line.frame.size.height}, href});
+            }
+        }
+        return layout;
+    };
+
+    for (const auto& block : document.blocks()) {
+        y += block.spaceBefore;
+        const double x = layoutBodyMargin + block.indentLeft;
+        const double available = std::max(1.0, width - 2 * layoutBodyMargin - block.indentLeft - block.indentRight);
+        switch (block.kind) {
+            case DocumentBlock::Kind::rule:
+                rules_.push_back({x, y, available, layoutRuleHeight});
+                y += layoutRuleHeight;
+                break;
+            case DocumentBlock::Kind::text: {
+                double height = 0;
+                std::optional<double> firstBaseline;
+                if (!block.runs.empty()) {
+                    const LayoutText text = layoutAttributed(block.runs, block.centered, !block.preformatted, fonts);
+                    const double wrap = block.preformatted ? std::numeric_limits<double>::infinity() : available;
+                    const gfx::TextLayout& layout = place(text, {x, y}, wrap);
+                    height = layout.size().height;
+                    if (!layout.lines().empty()) firstBaseline = layout.lines().front().baseline;
+                    if (block.preformatted) right = std::max(right, x + layout.size().width + layoutBodyMargin);
+                } else {
+                    height = fonts.plain(block.fontSize).lineHeight();
+                }
+                if (!block.marker.empty()) {
+                    const gfx::TextLayout marker(block.marker, fonts.plain(block.fontSize));
+                    const double markerBaseline = marker.lines().empty() ? 0 : marker.lines().front().baseline;
+                    const double baseline = firstBaseline.value_or(markerBaseline);
+                    const double gap = layoutMarkerGapEm * block.fontSize;
+                    texts_.push_back({marker, {x - gap - marker.size().width, y + baseline - markerBaseline}});
+                }
+                y += height;
+                break;
+            }
+            case DocumentBlock::Kind::tableRow: {
+                const double count = static_cast<double>(block.cells.size());
+                const double cellWidth = std::max(1.0, (available - layoutCellSpacing * (count + 1)) / count);
+                double rowHeight = 2 * layoutCellPadding;
+                for (std::size_t i = 0; i < block.cells.size(); ++i) {
+                    const auto& cell = block.cells[i];
+                    if (cell.runs.empty()) continue;
+                    const double cellX =
+                        x + layoutCellSpacing + static_cast<double>(i) * (cellWidth + layoutCellSpacing);
+                    const LayoutText text = layoutAttributed(cell.runs, cell.header, true, fonts);
+                    const gfx::TextLayout& layout = place(text, {cellX + layoutCellPadding, y + layoutCellPadding},
+                                                          std::max(1.0, cellWidth - 2 * layoutCellPadding));
+                    rowHeight = std::max(rowHeight, layout.size().height + 2 * layoutCellPadding);
+                }
+                y += rowHeight;
+                break;
+            }
+        }
+        y += block.spaceAfter;
+    }
+    y += document.spaceAfter();
+    size_ = {std::ceil(right), std::ceil(y)};
+}
+
+void DocumentLayout::draw(gfx::Canvas& canvas) const {
+    for (const auto& rule : rules_) canvas.fillRect(rule, layoutRuleColor());
+    for (const auto& text : texts_) canvas.drawText(text.layout, text.origin);
+}
+
+std::optional<std::string> DocumentLayout::linkAt(gfx::Point point) const {
+    for (const auto& link : links_) {
+        if (link.rect.contains(point)) return link.href;
+    }
+    return std::nullopt;
+}
+
+}  // namespace web

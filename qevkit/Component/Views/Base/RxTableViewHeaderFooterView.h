@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Component/Views/Base/LayoutHooks.h"
+#include "ui/TableViewHeaderFooterView.h"
+#include "rx/DisposeBag.h"
+
+namespace qev {
+
+// Base of the module's recycled views: a subscription container that lives
+// for one use of the view (renewed on reuse, so the previous item's
+// bindings end) and the two layout hooks. Subclasses declare an `item`
+// whose assignment runs bindData then bindAction, adding every
+// subscription to `disposeBag`. There is no archive constructor.
+//
+// Main thread only.
+class RxTableViewHeaderFooterView : public ui::TableViewHeaderFooterView, public LayoutHooks {
+public:
+    explicit RxTableViewHeaderFooterView(std::optional<std::string> reuseIdentifier = std::nullopt);
+    ~RxTableViewHeaderFooterView() override;
+
+    // The layout hook and the constraint DSL share a name; both stay
+    // reachable, told apart by their arguments.
+    using LayoutHooks::makeConstraints;
+    using ui::LayoutItem::makeConstraints;
+
+    rx::DisposeBag& disposeBag() { return disposeBag_; }
+    // Replacing the container ends everything the old one held.
+    void setDisposeBag(rx::DisposeBag bag) { disposeBag_ = std::move(bag); }
+
+    // The platform's reuse preparation, then a new, empty container.
+    void prepareForReuse() override;
+
+    std::string className() const override { return "RxTableViewHeaderFooterView"; }
+
+private:
+    rx::DisposeBag disposeBag_;
+};
+
+}  // namespace qev

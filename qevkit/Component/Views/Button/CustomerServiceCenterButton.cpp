@@ -1,0 +1,78 @@
+#include "Component/Views/Button/CustomerServiceCenterButton.h"
+
+#include <variant>
+
+#include "Component/Views/Button/CustomerServiceCenterButtonRx.h"
+#include "Define/UIColor.h"
+#include "Define/UIFont.h"
+#include "Define/UIImage.h"
+#include "Util/Localize.h"
+#include "rx/Just.h"
+#include "rx/Map.h"
+#include "rx/Merge.h"
+#include "ui/ConstraintMaker.h"
+
+namespace qev {
+
+namespace {
+
+constexpr char customerServiceCaptionKey[] = "고객센터";
+
+}  // namespace
+
+CustomerServiceCenterButton::CustomerServiceCenterButton(Key)
+    : ui::View(gfx::Rect{}), _iconImageView(ui::ImageView::make()), _label(ui::Label::make()) {
+    _iconImageView->setImage(
+        UIImage::image("Group 25457").withRenderingMode(gfx::Image::RenderingMode::alwaysTemplate));
+    _iconImageView->setTintColor(UIColor::primary::main_dark::green1());
+    _label->setFont(UIFont::R2_15());
+    _label->setTextColor(UIColor::primary::main_dark::green1());
+
+    setBackgroundColor(UIColor::primary::main_light::green2());
+    layer()->setCornerRadius(16);
+}
+
+CustomerServiceCenterButton::~CustomerServiceCenterButton() = default;
+
+std::shared_ptr<CustomerServiceCenterButton> CustomerServiceCenterButton::make() {
+    auto button = std::make_shared<CustomerServiceCenterButton>(Key{});
+    button->setUp();
+    return button;
+}
+
+void CustomerServiceCenterButton::setUp() {
+    addSubviews();
+    makeConstraints();
+    bindCaption();
+}
+
+void CustomerServiceCenterButton::addSubviews() {
+    addSubview(_iconImageView);
+    addSubview(_label);
+}
+
+void CustomerServiceCenterButton::makeConstraints() {
+    _iconImageView->makeConstraints([](ui::ConstraintMaker& make) {
+        make.top.equalToSuperview();
+        make.left.equalToSuperview().offset(3);
+        make.width.height.equalTo(28);
+    });
+    _label->makeConstraints([](ui::ConstraintMaker& make) {
+        make.right.equalToSuperview().offset(-9);
+        make.top.equalToSuperview().offset(5);
+        make.height.equalTo(18);
+    });
+}
+
+void CustomerServiceCenterButton::bindCaption() {
+    auto self = std::static_pointer_cast<CustomerServiceCenterButton>(shared_from_this());
+    auto languageChanges =
+        _changedLanguage.asObservable() | ::rx::map([](const std::optional<std::string>&) { return std::monostate{}; });
+    auto captions = ::rx::merge(::rx::just(std::monostate{}), languageChanges) |
+                    ::rx::map([](const std::monostate&) { return String::localized(customerServiceCaptionKey); });
+    disposeBag_.insert(captions.subscribe(self, [](CustomerServiceCenterButton& button, const std::string& caption) {
+        button._label->setText(caption);
+    }));
+}
+
+}  // namespace qev

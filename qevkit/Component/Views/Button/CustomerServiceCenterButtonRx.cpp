@@ -1,0 +1,20 @@
+#include "Component/Views/Button/CustomerServiceCenterButtonRx.h"
+
+#include "Component/Views/Button/UIView+TapGesture.h"
+#include "rx/Map.h"
+
+namespace qev {
+
+CustomerServiceCenterButtonReactive CustomerServiceCenterButton::rx() {
+    return CustomerServiceCenterButtonReactive(
+        std::static_pointer_cast<CustomerServiceCenterButton>(shared_from_this()));
+}
+
+::rx::Observable<std::monostate> CustomerServiceCenterButtonReactive::tap() const {
+    auto button = button_.lock();
+    if (!button) return ::rx::Observable<std::monostate>();
+    return UIView::tapGesture(button, UIView::SimultaneousRecognitionPolicy::never) |
+           ::rx::map([](const std::shared_ptr<ui::TapGestureRecognizer>&) { return std::monostate{}; });
+}
+
+}  // namespace qev

@@ -1,0 +1,174 @@
+// Parsing: which text a document shows, in which blocks, with what spacing
+// and style; malformed markup still gives a document.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "web/DocumentLayout.h"
+#include "web/HTMLDocument.h"
+
+namespace web_document_tests {
+
+using web::DocumentBlock;
+using web::HTMLDocument;
+
+TEST(WebDocument, ShowsTheTextOfTheBodyInBlocks) {
+    struct Case {
+        const char* name;
+        std::string html;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"paragraphs", "<p>One</p><p>Two</p>", "One\nTwo"},
+        {"white space collapses", "<p>  a \n\t b  <b> c </b> </p>", "a b c"},
+        {"loose text between blocks", "x<div>y</div>z", "x\ny\nz"},
+        {"line breaks", "<p>a<br>b<br><br>c<br></p>", "a\nb\n\nc"},
+        {"head, scripts and styles are not shown",
+         "<head><title>T</title><style>p{}</style></head><script>var x;</script><p>shown</p><template>t</template>",
+         "shown"},
+        {"hidden things", "<p hidden>no</p><p>yes<img src=x alt=pic><input value=v></p><svg><text>s</text></svg>",
+         "yes"},
+        {"lists", "<ul><li>a<li>b</ul><ol start=3><li>c<li>d</ol>", "\u2022 a\n\u2022 b\n3. c\n4. d"},
+        {"nested lists", "<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>", "\u2022 a\n\u25E6 b\n\u25AA c"},
+        {"an empty item keeps its marker", "<ol><li></li><li>x</li></ol>", "1. \n2. x"},
+        {"preformatted text is kept", "<pre>\n  a  b\n\tc\n</pre>", "  a  b\n\tc"},
+        {"tables as rows of cells", "<table><caption>Cap</caption><tr><th>H1<th>H2<tr><td>a<td>b c</table>",
+         "Cap\nH1\tH2\na\tb c"},
+        {"blocks inside cells become lines", "<table><tr><td><p>a</p><p>b</p></td></tr></table>", "a\nb"},
+        {"rules", "<p>a</p><hr><p>b</p>", "a\n---\nb"},
+        {"entities", "<p>&lt;a&gt; &amp; &copy; &#xD55C;&#44544;</p>", "<a> & \u00A9 \uD55C\uAE00"},
+        {"no JavaScript, so noscript content shows", "<noscript>fallback</noscript>", "fallback"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HTMLDocument::parse(c.html).text(), c.text) << c.name;
+    }
+}
+
+TEST(WebDocument, TitleIsTheFirstTitleWithWhiteSpaceCollapsed) {
+    EXPECT_EQ(HTMLDocument::parse("<title>  약관 \n 안내 </title><title>second</title>").title(), "약관 안내");
+    EXPECT_EQ(HTMLDocument::parse("<p>no title</p>").title(), "");
+    EXPECT_EQ(HTMLDocument::parse("<title></title><title>late</title>").title(), "");
+}
+
+TEST(WebDocument, InlineElementsStyleTheirRuns) {
+    const auto document = HTMLDocument::parse(
+        "<p>plain <b>bold</b> <i>it</i> <code>mono</code> <a href='/x'>link</a> <u>u</u> "
+        "<small>s</small></p><h1>Head</h1>");
+    ASSERT_EQ(document.blocks().size(), 2u);
+    const auto& runs = document.blocks()[0].runs;
+    const auto find = [&](const std::string& text) -> const web::TextStyle& {
+        for (const auto& run : runs) {
+            if (run.text == text) return run.style;
+        }
+        ADD_FAILURE() << "no run '" << text << "'";
+        static const web::TextStyle none;
+        return none;
+    };
+    EXPECT_TRUE(find("bold").bold);
+    EXPECT_TRUE(find("it").italic);
+    EXPECT_TRUE(find("mono").monospace);
+    EXPECT_DOUBLE_EQ(find("mono").fontSize, 13);
+    EXPECT_EQ(find("link").link, "/x");
+    EXPECT_TRUE(find("u").underline);
+    EXPECT_NEAR(find("s").fontSize, 16 * 0.83, 1e-9);
+    EXPECT_FALSE(find("plain ").bold);
+
+    const auto& heading = document.blocks()[1];
+    EXPECT_DOUBLE_EQ(heading.fontSize, 32);
+    EXPECT_TRUE(heading.runs.at(0).style.bold);
+}
+
+TEST(WebDocument, MarginsCollapseAsTheDefaultStyleSheetHasThem) {
+    struct Case {
+        const char* name;
+        std::string html;
+        std::vector<double> spaceBefore;
+        double spaceAfter;
+    };
+    const Case cases[] = {
+        // The body's 8 meets a paragraph's 16: the larger stands.
+        {"one paragraph", "<p>a</p>", {16}, 16},
+        {"paragraphs share one margin", "<p>a</p><p>b</p>", {16, 16}, 16},
+        {"loose text keeps the body's margins", "a", {8}, 8},
+        {"an empty paragraph collapses away", "<p>a</p><p></p><p>b</p>", {16, 16}, 16},
+        {"a heading's em is its own size", "<h1>a</h1><p>b</p>", {0.67 * 32, 0.67 * 32}, 16},
+        {"nested lists sit tight", "<ul><li>a<ul><li>b</ul></ul>", {16, 0}, 16},
+        {"a rule", "a<hr>b", {8, 8, 8}, 8},
+        {"nothing at all", "", {}, 8},
+    };
+    for (const auto& c : cases) {
+        const auto document = HTMLDocument::parse(c.html);
+        ASSERT_EQ(document.blocks().size(), c.spaceBefore.size()) << c.name;
+        for (std::size_t i = 0; i < c.spaceBefore.size(); ++i) {
+            EXPECT_NEAR(document.blocks()[i].spaceBefore, c.spaceBefore[i], 1e-9) << c.name << " #" << i;
+        }
+        EXPECT_NEAR(document.spaceAfter(), c.spaceAfter, 1e-9) << c.name;
+    }
+    const auto list = HTMLDocument::parse("<ul><li>a<ul><li>b</ul></ul><blockquote>q</blockquote>");
+    EXPECT_EQ(list.blocks()[0].indentLeft, 40);
+    EXPECT_EQ(list.blocks()[1].indentLeft, 80);
+    EXPECT_EQ(list.blocks()[2].indentLeft, 40);
+    EXPECT_EQ(list.blocks()[2].indentRight, 40);
+}
+
+// Markup no one should write: each still parses, lays out at two widths
+// with a finite height, and shows what a browser would.
+TEST(WebDocument, NastyInputsStillLayOut) {
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string html;
+        std::optional<std::string> text;  // when it is worth checking
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"a lone bracket", "<", "<"},
+        {"brackets", "<<<>>>", "<<<>>>"},
+        {"only end tags", "</p></div></table></html>", ""},
+        {"unclosed everything", "<div><p><b><i>text", "text"},
+        {"misnested", "<b><i>a</b>b</i>", "ab"},
+        {"unclosed cells", "<table><tr><td>a<td>b</table>", "a\tb"},
+        {"cells outside a table", "<td>x</td><tr>y", "xy"},
+        {"items outside a list", "<li>x", "\u2022 x"},
+        {"an unclosed comment", "<p>a</p><!-- never closed <p>b</p>", "a"},
+        {"an unclosed attribute", "<p class=\"x>a</p>", ""},
+        {"an unclosed script", "<p>a</p><script>b", "a"},
+        {"bad entities", "<p>&bogus; &#0; &#xFFFFFFF; &#55296;</p>", std::nullopt},
+        {"invalid UTF-8", std::string("<p>a\xff\xfe\xc3(b</p>"), std::nullopt},
+        {"NUL bytes", std::string("<p>a\0b</p>", 10), std::nullopt},
+        {"a huge list start", "<ol start=99999999999999999999999><li>x</ol>", "1. x"},
+        {"a negative list start", "<ol start=-5><li>x</ol>", "-5. x"},
+        {"a list start that is no number", "<ol start=abc><li>x</ol>", "1. x"},
+        {"a link without an address", "<a href>x</a><a>y</a>", "xy"},
+        {"deep nesting", repeat("<div>", 3000) + "deep", "deep"},
+        {"deep inline nesting", repeat("<b><i>", 1500) + "deep", "deep"},
+        {"deep lists", repeat("<ul><li>", 500) + "x", std::nullopt},
+        {"nested tables", repeat("<table><tr><td>", 200) + "cell", "cell"},
+        {"one endless word", std::string(20000, 'W'), std::nullopt},
+        {"many paragraphs", repeat("<p>para</p>", 2000), std::nullopt},
+        {"tabs in pre", "<pre>\ta\t\tb</pre>", "\ta\t\tb"},
+        {"frames", "<frameset><frame src=x></frameset>", ""},
+        {"a doctype and a processing instruction", "<!DOCTYPE html><?xml x?><p>a</p>", "a"},
+    };
+    for (const auto& c : cases) {
+        const auto document = HTMLDocument::parse(c.html);
+        if (c.text) {
+            EXPECT_EQ(document.text(), *c.text) << c.name;
+        }
+        for (double width : {40.0, 390.0}) {
+            const web::DocumentLayout layout(document, width);
+            const gfx::Size size = layout.contentSize();
+            EXPECT_TRUE(std::isfinite(size.height) && size.height >= 0) << c.name << " at " << width;
+            EXPECT_GE(size.width, width) << c.name;
+        }
+    }
+}
+
+}  // namespace web_document_tests
