@@ -1,5 +1,8 @@
 #include "Manager/ThemeMananger.h"
 
+#include "kits/TooltipView.h"
+#include "Define/UIColor.h"
+
 #include "Define/NotificationName.h"
 #include "Define/UIFont.h"
 #include "Manager/UIScreen.h"
@@ -14,6 +17,16 @@ ThemeMananger& ThemeMananger::shared() {
     return *manager;
 }
 
+namespace {
+
+// Insets from a horizontal and a vertical amount: the vertical amount on top
+// and bottom, the horizontal one on left and right.
+gfx::EdgeInsets themeInsets(double horizontal, double vertical) {
+    return gfx::EdgeInsets{vertical, horizontal, vertical, horizontal};
+}
+
+}  // namespace
+
 ThemeMananger::ThemeMananger() {
     bindData();
     bindAction();
@@ -21,8 +34,19 @@ ThemeMananger::ThemeMananger() {
 
 void ThemeMananger::bindData() {
     UIFont::registerFontsIfNeeded();
-    // The tooltip kit's process-wide default preferences are set here once
-    // that kit exists.
+
+    // Every tooltip of the module starts from these.
+    auto preferences = kits::TooltipView::globalPreferences();
+    preferences.drawing.cornerRadius = 8;
+    preferences.drawing.foregroundColor = gfx::Color::white();
+    preferences.drawing.backgroundColor = UIColor::primary::main::green();
+    preferences.drawing.arrowPosition = kits::ArrowPosition::top;
+    preferences.drawing.textAlignment = gfx::TextAlignment::left;
+    preferences.drawing.font = UIFont::R2_15();
+    preferences.positioning.bubbleInsets = themeInsets(0, 11);
+    preferences.positioning.contentInsets = themeInsets(20, 20);
+    preferences.positioning.maxWidth = 250;
+    kits::TooltipView::setGlobalPreferences(preferences);
 }
 
 void ThemeMananger::bindAction() {

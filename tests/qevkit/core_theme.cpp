@@ -9,6 +9,8 @@
 #include "Define/ThemeColorCompatible.h"
 #include "Define/UIColor.h"
 #include "Manager/ThemeMananger.h"
+#include "kits/TooltipView.h"
+#include "Define/UIColor.h"
 #include "Manager/UIScreen.h"
 #include "Util/Localize.h"
 #include "foundation/Application.h"
@@ -326,3 +328,17 @@ TEST_F(CoreThemeTest, ChosenNationChangesTheLanguage) {
 }
 
 }  // namespace core_theme_tests
+
+TEST(CoreThemeTooltip, TheServiceSetsTheTooltipDefaults) {
+    qev::ThemeMananger::shared();
+    const auto preferences = kits::TooltipView::globalPreferences();
+    EXPECT_EQ(preferences.drawing.cornerRadius, 8);
+    EXPECT_EQ(preferences.drawing.backgroundColor, qev::UIColor::primary::main::green());
+    EXPECT_EQ(preferences.drawing.arrowPosition, kits::ArrowPosition::top);
+    EXPECT_EQ(preferences.drawing.textAlignment, gfx::TextAlignment::left);
+    EXPECT_EQ(preferences.positioning.bubbleInsets, (gfx::EdgeInsets{11, 0, 11, 0}));
+    EXPECT_EQ(preferences.positioning.contentInsets, (gfx::EdgeInsets{20, 20, 20, 20}));
+    EXPECT_EQ(preferences.positioning.maxWidth, 250);
+    // Preferences not named stay the kit's own.
+    EXPECT_EQ(preferences.animating.dismissOnTap, kits::TooltipPreferences{}.animating.dismissOnTap);
+}
