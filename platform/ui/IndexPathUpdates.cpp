@@ -67,9 +67,9 @@ void IndexPathUpdates::resolve(const std::vector<std::size_t>& before, const std
     if (newCount != oldCount - deletedSections_.size() + insertedSections_.size()) {
         std::ostringstream os;
         os << "Invalid update: invalid number of sections. The number of sections contained in the " << viewNoun
-           << " after the update (" << newCount
-           << ") must be equal to the number of sections contained in the " << viewNoun << " before the update ("
-           << oldCount << "), plus or minus the number of sections inserted or deleted (" << insertedSections_.size()
+           << " after the update (" << newCount << ") must be equal to the number of sections contained in the "
+           << viewNoun << " before the update (" << oldCount
+           << "), plus or minus the number of sections inserted or deleted (" << insertedSections_.size()
            << " inserted, " << deletedSections_.size() << " deleted).";
         fail(os);
     }
@@ -144,9 +144,9 @@ void IndexPathUpdates::resolve(const std::vector<std::size_t>& before, const std
             std::ostringstream os;
             os << "Invalid update: invalid number of " << itemNoun << "s in section " << n << ". The number of "
                << itemNoun << "s contained in an existing section after the update (" << after[n]
-               << ") must be equal to the number of " << itemNoun
-               << "s contained in that section before the update (" << before[o] << "), plus or minus the number of "
-               << itemNoun << "s inserted or deleted from that section (" << ins.size() << " inserted, " << del.size()
+               << ") must be equal to the number of " << itemNoun << "s contained in that section before the update ("
+               << before[o] << "), plus or minus the number of " << itemNoun
+               << "s inserted or deleted from that section (" << ins.size() << " inserted, " << del.size()
                << " deleted).";
             fail(os);
         }

@@ -28,7 +28,9 @@ constexpr double scrollRestDistance = 0.5;
 // in for a content layout guide whose size no constraint decides.
 constexpr double scrollContentSizeFallbackPriority = 1;
 
-double scrollClamp(double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); }
+double scrollClamp(double v, double lo, double hi) {
+    return std::max(lo, std::min(v, hi));
+}
 
 // The platform's rubber band: `x` points past the edge show as this many.
 double scrollRubber(double x, double dimension) {
@@ -43,7 +45,9 @@ double scrollUnrubber(double y, double dimension) {
     return y * dimension / ((dimension - y) * c);
 }
 
-bool scrollFinite(gfx::Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool scrollFinite(gfx::Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 
@@ -58,9 +62,13 @@ void ScrollViewDelegate::scrollViewDidChangeAdjustedContentInset(ScrollView&) {}
 
 ScrollView::ScrollView() : ScrollView(gfx::Rect{}) {}
 
-ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) { setClipsToBounds(true); }
+ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
 
-ScrollView::~ScrollView() { ticker_.cancel(); }
+ScrollView::~ScrollView() {
+    ticker_.cancel();
+}
 
 // ---- content
 
@@ -116,7 +124,8 @@ double ScrollView::axisVelocity(const AxisMotion& a, double t) const {
             return (b - w * (y0 + b * tau)) * std::exp(-w * tau);
         }
         case Phase::rest:
-        case Phase::ease: return 0;
+        case Phase::ease:
+            return 0;
     }
     return 0;
 }
@@ -152,10 +161,9 @@ void ScrollView::scrollRectToVisible(const gfx::Rect& rect, bool animated) {
         return current;
     };
     gfx::Point minimum = minimumContentOffset(), maximum = maximumContentOffset();
-    gfx::Point target{scrollClamp(axis(r.minX(), r.maxX(), visible.minX(), visible.maxX(), offset.x), minimum.x,
-                                  maximum.x),
-                      scrollClamp(axis(r.minY(), r.maxY(), visible.minY(), visible.maxY(), offset.y), minimum.y,
-                                  maximum.y)};
+    gfx::Point target{
+        scrollClamp(axis(r.minX(), r.maxX(), visible.minX(), visible.maxX(), offset.x), minimum.x, maximum.x),
+        scrollClamp(axis(r.minY(), r.maxY(), visible.minY(), visible.maxY(), offset.y), minimum.y, maximum.y)};
     setContentOffset(target, animated);
 }
 
@@ -184,8 +192,11 @@ void ScrollView::updateAdjustedContentInset() {
     gfx::EdgeInsets adjusted = contentInset_;
     bool vertical = false, horizontal = false;
     switch (adjustmentBehavior_) {
-        case ContentInsetAdjustmentBehavior::never: break;
-        case ContentInsetAdjustmentBehavior::always: vertical = horizontal = true; break;
+        case ContentInsetAdjustmentBehavior::never:
+            break;
+        case ContentInsetAdjustmentBehavior::always:
+            vertical = horizontal = true;
+            break;
         case ContentInsetAdjustmentBehavior::automatic:
         case ContentInsetAdjustmentBehavior::scrollableAxes:
             vertical = scrollsVertically();
@@ -214,7 +225,9 @@ void ScrollView::updateAdjustedContentInset() {
     if (auto d = delegate()) d->scrollViewDidChangeAdjustedContentInset(*this);
 }
 
-gfx::Point ScrollView::minimumContentOffset() const { return {-adjustedInset_.left, -adjustedInset_.top}; }
+gfx::Point ScrollView::minimumContentOffset() const {
+    return {-adjustedInset_.left, -adjustedInset_.top};
+}
 
 gfx::Point ScrollView::maximumContentOffset() const {
     gfx::Size s = bounds().size;
@@ -262,7 +275,9 @@ void ScrollView::layoutSubviews() {
     updateAdjustedContentInset();
 }
 
-void ScrollView::safeAreaInsetsDidChange() { updateAdjustedContentInset(); }
+void ScrollView::safeAreaInsetsDidChange() {
+    updateAdjustedContentInset();
+}
 
 void ScrollView::didMoveToSuperview() {
     View::didMoveToSuperview();
@@ -458,7 +473,9 @@ double ScrollView::axisOffset(AxisMotion& a, double t, bool& done) const {
     using Phase = AxisMotion::Phase;
     double tau = t - a.phaseStart;
     switch (a.phase) {
-        case Phase::rest: done = true; return a.target;
+        case Phase::rest:
+            done = true;
+            return a.target;
         case Phase::ease: {
             double duration = a.duration;
             double p = duration <= 0 ? 1.0 : std::min(1.0, tau / duration);
@@ -565,14 +582,19 @@ void ScrollView::installPan() {
                 beginDragging();
                 dragTo(pan.translation(this));
                 break;
-            case GestureRecognizerState::changed: dragTo(pan.translation(this)); break;
+            case GestureRecognizerState::changed:
+                dragTo(pan.translation(this));
+                break;
             case GestureRecognizerState::ended:
                 dragTo(pan.translation(this));
                 endDragging(pan.velocity(this));
                 break;
             case GestureRecognizerState::cancelled:
-            case GestureRecognizerState::failed: cancelDragging(); break;
-            case GestureRecognizerState::possible: break;
+            case GestureRecognizerState::failed:
+                cancelDragging();
+                break;
+            case GestureRecognizerState::possible:
+                break;
         }
     });
     addGestureRecognizer(pan_);

@@ -69,9 +69,7 @@ public:
     explicit ScrollView(const gfx::Rect& frame);
     ~ScrollView() override;
 
-    static std::shared_ptr<ScrollView> make(const gfx::Rect& frame = {}) {
-        return std::make_shared<ScrollView>(frame);
-    }
+    static std::shared_ptr<ScrollView> make(const gfx::Rect& frame = {}) { return std::make_shared<ScrollView>(frame); }
 
     // ---- content
     gfx::Size contentSize() const { return contentSize_; }
@@ -171,11 +169,11 @@ private:
     struct AxisMotion {
         // What the axis does from the motion's start.
         enum class Phase { rest, decelerate, spring, ease } phase = Phase::rest;
-        double start = 0;      // offset at the start of the phase
-        double velocity = 0;   // offset units per second at the start of the phase
-        double target = 0;     // ease: where it ends; spring: the rest position
-        double phaseStart = 0; // seconds since the motion started
-        double limit = 0;      // decelerate: the edge it may cross
+        double start = 0;       // offset at the start of the phase
+        double velocity = 0;    // offset units per second at the start of the phase
+        double target = 0;      // ease: where it ends; spring: the rest position
+        double phaseStart = 0;  // seconds since the motion started
+        double limit = 0;       // decelerate: the edge it may cross
         bool crossesAt = false;
         double crossTime = 0;  // decelerate: when it meets `limit`
         double restAt = 0;     // decelerate: its resting offset when it crosses nothing

@@ -1,5 +1,7 @@
 #include "ui/ShapeLayer.h"
 
+#include "ui/RenderPathTrim.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -21,42 +23,6 @@ double shapeClampUnit(double v) {
 
 AnimValue shapeOptionalColor(const std::optional<gfx::Color>& c) {
     return c ? AnimValue(*c) : AnimValue();
-}
-
-// A path as polylines (curves split into straight pieces); closed subpaths
-// end with their start point.
-std::vector<std::vector<gfx::Point>> shapeFlatten(const gfx::Path& path) {
-    constexpr int steps = 16;
-    std::vector<std::vector<gfx::Point>> lines;
-    gfx::Point current, start;
-    for (const auto& e : path.elements()) {
-        if (const auto* m = std::get_if<gfx::Path::MoveTo>(&e)) {
-            lines.push_back({m->to});
-            current = start = m->to;
-        } else if (const auto* l = std::get_if<gfx::Path::LineTo>(&e)) {
-            if (lines.empty()) lines.push_back({current});
-            lines.back().push_back(l->to);
-            current = l->to;
-        } else if (const auto* c = std::get_if<gfx::Path::CurveTo>(&e)) {
-            if (lines.empty()) lines.push_back({current});
-            gfx::Point p0 = current;
-            for (int i = 1; i <= steps; ++i) {
-                double t = static_cast<double>(i) / steps, u = 1 - t;
-                double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, d = t * t * t;
-                lines.back().push_back({a * p0.x + b * c->control1.x + cc * c->control2.x + d * c->to.x,
-                                        a * p0.y + b * c->control1.y + cc * c->control2.y + d * c->to.y});
-            }
-            current = c->to;
-        } else {
-            if (!lines.empty()) lines.back().push_back(start);
-            current = start;
-        }
-    }
-    return lines;
-}
-
-double shapeDistance(gfx::Point a, gfx::Point b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 }  // namespace
@@ -116,41 +82,7 @@ void ShapeLayer::setLineDashPhase(double phase) {
 }
 
 gfx::Path ShapeLayer::trimmedPath(const gfx::Path& path, double start, double end) {
-    start = shapeClampUnit(start);
-    end = shapeClampUnit(end);
-    if (start <= 0 && end >= 1) return path;
-    gfx::Path out;
-    if (end <= start) return out;
-    auto lines = shapeFlatten(path);
-    double total = 0;
-    for (const auto& l : lines) {
-        for (std::size_t i = 1; i < l.size(); ++i) total += shapeDistance(l[i - 1], l[i]);
-    }
-    if (total <= 0) return out;
-    double from = start * total, to = end * total, walked = 0;
-    for (const auto& l : lines) {
-        bool drawing = false;
-        for (std::size_t i = 1; i < l.size(); ++i) {
-            double len = shapeDistance(l[i - 1], l[i]);
-            double s0 = walked, s1 = walked + len;
-            walked = s1;
-            if (len == 0) continue;
-            if (s1 <= from || s0 >= to) {
-                drawing = false;
-                continue;
-            }
-            auto at = [&](double s) {
-                double t = (s - s0) / len;
-                return gfx::Point{l[i - 1].x + t * (l[i].x - l[i - 1].x), l[i - 1].y + t * (l[i].y - l[i - 1].y)};
-            };
-            gfx::Point a = s0 < from ? at(from) : l[i - 1];
-            gfx::Point b = s1 > to ? at(to) : l[i];
-            if (!drawing) out.moveTo(a);
-            out.lineTo(b);
-            drawing = true;
-        }
-    }
-    return out;
+    return trimPath(path, start, end);
 }
 
 void ShapeLayer::drawContents(gfx::Canvas& canvas) const {

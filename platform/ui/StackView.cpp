@@ -262,8 +262,8 @@ void StackView::rebuild() {
                 if (total > 0) {
                     for (View* v : visible) {
                         double r = stackIntrinsicLength(*v, axis_) / total;
-                        add(anchorOf(v, along.size), eq, self->anchor(along.size), r, -r * totalGaps,
-                            stackSoftPriority, "StackView-fill-proportionally");
+                        add(anchorOf(v, along.size), eq, self->anchor(along.size), r, -r * totalGaps, stackSoftPriority,
+                            "StackView-fill-proportionally");
                     }
                 }
             }

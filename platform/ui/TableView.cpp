@@ -22,13 +22,17 @@ bool tableMeetsVisible(double top, double height, double visibleTop, double visi
     return top >= visibleTop && top < visibleBottom;
 }
 
-double tableSaneHeight(double h) { return std::isfinite(h) && h > 0 ? h : 0; }
+double tableSaneHeight(double h) {
+    return std::isfinite(h) && h > 0 ? h : 0;
+}
 
 }  // namespace
 
 // ---- data source and delegate defaults
 
-std::size_t TableViewDataSource::numberOfSections(TableView&) { return 1; }
+std::size_t TableViewDataSource::numberOfSections(TableView&) {
+    return 1;
+}
 std::optional<std::string> TableViewDataSource::titleForHeaderInSection(TableView&, std::size_t) {
     return std::nullopt;
 }
@@ -36,16 +40,28 @@ std::optional<std::string> TableViewDataSource::titleForFooterInSection(TableVie
     return std::nullopt;
 }
 
-std::optional<double> TableViewDelegate::heightForRowAt(TableView&, const IndexPath&) { return std::nullopt; }
-std::optional<double> TableViewDelegate::heightForHeaderInSection(TableView&, std::size_t) { return std::nullopt; }
-std::optional<double> TableViewDelegate::heightForFooterInSection(TableView&, std::size_t) { return std::nullopt; }
-std::shared_ptr<View> TableViewDelegate::viewForHeaderInSection(TableView&, std::size_t) { return nullptr; }
-std::shared_ptr<View> TableViewDelegate::viewForFooterInSection(TableView&, std::size_t) { return nullptr; }
+std::optional<double> TableViewDelegate::heightForRowAt(TableView&, const IndexPath&) {
+    return std::nullopt;
+}
+std::optional<double> TableViewDelegate::heightForHeaderInSection(TableView&, std::size_t) {
+    return std::nullopt;
+}
+std::optional<double> TableViewDelegate::heightForFooterInSection(TableView&, std::size_t) {
+    return std::nullopt;
+}
+std::shared_ptr<View> TableViewDelegate::viewForHeaderInSection(TableView&, std::size_t) {
+    return nullptr;
+}
+std::shared_ptr<View> TableViewDelegate::viewForFooterInSection(TableView&, std::size_t) {
+    return nullptr;
+}
 void TableViewDelegate::willDisplay(TableView&, TableViewCell&, const IndexPath&) {}
 void TableViewDelegate::didEndDisplaying(TableView&, TableViewCell&, const IndexPath&) {}
 void TableViewDelegate::willDisplayHeaderView(TableView&, View&, std::size_t) {}
 void TableViewDelegate::willDisplayFooterView(TableView&, View&, std::size_t) {}
-bool TableViewDelegate::shouldHighlightRowAt(TableView&, const IndexPath&) { return true; }
+bool TableViewDelegate::shouldHighlightRowAt(TableView&, const IndexPath&) {
+    return true;
+}
 void TableViewDelegate::didHighlightRowAt(TableView&, const IndexPath&) {}
 void TableViewDelegate::didUnhighlightRowAt(TableView&, const IndexPath&) {}
 std::optional<IndexPath> TableViewDelegate::willSelectRowAt(TableView&, const IndexPath& indexPath) {
@@ -64,9 +80,8 @@ TableView::TableView(const gfx::Rect& frame, TableViewStyle style)
     } else {
         setBackgroundColor(gfx::Color::systemBackground());
     }
-    registerHeaderFooterView(tableDefaultHeaderFooterIdentifier, [](const std::string& id) {
-        return std::make_shared<TableViewHeaderFooterView>(id);
-    });
+    registerHeaderFooterView(tableDefaultHeaderFooterIdentifier,
+                             [](const std::string& id) { return std::make_shared<TableViewHeaderFooterView>(id); });
 }
 
 TableView::~TableView() = default;
@@ -132,7 +147,9 @@ double TableView::separatorHeight() const {
     return scale > 0 ? 1.0 / scale : 1.0;
 }
 
-double TableView::estimatedHeight() const { return estimatedRowHeight_ > 0 ? estimatedRowHeight_ : defaultRowHeight; }
+double TableView::estimatedHeight() const {
+    return estimatedRowHeight_ > 0 ? estimatedRowHeight_ : defaultRowHeight;
+}
 
 // ---- registration and reuse
 
@@ -176,8 +193,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
     return cell;
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier,
-                                                              const IndexPath&) {
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&) {
     auto cell = dequeueReusableCell(reuseIdentifier);
     if (!cell) {
         throw std::invalid_argument("TableView: unable to dequeue a cell with identifier '" + reuseIdentifier +
@@ -809,7 +825,9 @@ void TableView::setAllowsSelection(bool allows) {
     }
 }
 
-std::optional<IndexPath> TableView::indexPathForSelectedRow() const { return selected_; }
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
+    return selected_;
+}
 
 std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
     if (!selected_) return {};
@@ -860,10 +878,17 @@ void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition 
     double height = bounds().size.height;
     double y = contentOffset().y;
     switch (position) {
-        case TableViewScrollPosition::top: y = row.minY() - inset.top; break;
-        case TableViewScrollPosition::middle: y = row.midY() - (inset.top + (height - inset.vertical()) / 2); break;
-        case TableViewScrollPosition::bottom: y = row.maxY() - height + inset.bottom; break;
-        case TableViewScrollPosition::none: break;
+        case TableViewScrollPosition::top:
+            y = row.minY() - inset.top;
+            break;
+        case TableViewScrollPosition::middle:
+            y = row.midY() - (inset.top + (height - inset.vertical()) / 2);
+            break;
+        case TableViewScrollPosition::bottom:
+            y = row.maxY() - height + inset.bottom;
+            break;
+        case TableViewScrollPosition::none:
+            break;
     }
     y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
     setContentOffset({contentOffset().x, y}, animated);
@@ -920,6 +945,8 @@ void TableView::touchesEnded(const TouchSet&, const Event&) {
     if (allowsSelection_) selectByTouch(ip);
 }
 
-void TableView::touchesCancelled(const TouchSet&, const Event&) { unhighlight(); }
+void TableView::touchesCancelled(const TouchSet&, const Event&) {
+    unhighlight();
+}
 
 }  // namespace ui

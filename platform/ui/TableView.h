@@ -142,34 +142,28 @@ public:
     void setSeparatorInset(const gfx::EdgeInsets& inset);
 
     // ---- registration and reuse
-    template <class Cell>
-        requires std::derived_from<Cell, TableViewCell>
+    template <std::derived_from<TableViewCell> Cell>
     void registerCell(const std::string& reuseIdentifier) {
-        registerCell(reuseIdentifier, [](const std::string& id) {
-            return std::make_shared<Cell>(TableViewCellStyle::default_, id);
-        });
+        registerCell(reuseIdentifier,
+                     [](const std::string& id) { return std::make_shared<Cell>(TableViewCellStyle::default_, id); });
     }
     // Replaces an earlier registration of the identifier. A null factory
     // removes it.
     void registerCell(const std::string& reuseIdentifier, CellFactory factory);
-    template <class HeaderFooter>
-        requires std::derived_from<HeaderFooter, TableViewHeaderFooterView>
+    template <std::derived_from<TableViewHeaderFooterView> HeaderFooter>
     void registerHeaderFooterView(const std::string& reuseIdentifier) {
-        registerHeaderFooterView(reuseIdentifier, [](const std::string& id) {
-            return std::make_shared<HeaderFooter>(id);
-        });
+        registerHeaderFooterView(reuseIdentifier,
+                                 [](const std::string& id) { return std::make_shared<HeaderFooter>(id); });
     }
     void registerHeaderFooterView(const std::string& reuseIdentifier, HeaderFooterFactory factory);
 
     // A pooled cell of the identifier (after its prepareForReuse), else a new
     // one from the registration. Throws std::invalid_argument when the
     // identifier is not registered.
-    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier,
-                                                       const IndexPath& indexPath);
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
     // As above, checked: std::invalid_argument when the cell is of another
     // class.
-    template <class Cell>
-        requires std::derived_from<Cell, TableViewCell>
+    template <std::derived_from<TableViewCell> Cell>
     std::shared_ptr<Cell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath) {
         auto cell = std::dynamic_pointer_cast<Cell>(dequeueReusableCell(reuseIdentifier, indexPath));
         if (!cell) throwWrongClass(reuseIdentifier);
@@ -194,8 +188,7 @@ public:
     void beginUpdates();
     void endUpdates();
     // `completion` runs on the next main-queue turn with true.
-    void performBatchUpdates(const std::function<void()>& updates,
-                             std::function<void(bool)> completion = nullptr);
+    void performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion = nullptr);
 
     std::size_t numberOfSections();
     // 0 for a section that does not exist.

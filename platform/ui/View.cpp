@@ -340,7 +340,10 @@ void View::willRemoveSubview(View*) {}
 // ---- look
 
 void View::setHidden(bool hidden) {
+    if (hidden == isHidden()) return;
     layer_->setHidden(hidden);
+    // Containers that lay out by visibility (stack views) hear of it.
+    if (auto parent = superview()) parent->setNeedsLayout();
 }
 
 void View::setAlpha(double alpha) {

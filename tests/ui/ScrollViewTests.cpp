@@ -20,10 +20,10 @@ using gfx::Rect;
 // Drives drags directly, as the pan recogniser does.
 class DragScrollView : public ui::ScrollView {
 public:
-    using ui::ScrollView::ScrollView;
     using ui::ScrollView::beginDragging;
     using ui::ScrollView::dragTo;
     using ui::ScrollView::endDragging;
+    using ui::ScrollView::ScrollView;
 };
 
 struct Recorder : ui::ScrollViewDelegate {
@@ -149,7 +149,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetMovesOnTheClockAndEndsOnce) {
     scroll->setContentSize({390, 2000});
     scroll->setContentOffset({0, 200}, true);
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
-    dispatch::MainQueue::shared().advance(0.1501);  // the ninth frame, at 0.15
+    dispatch::MainQueue::shared().advance(0.1501);      // the ninth frame, at 0.15
     EXPECT_NEAR(scroll->contentOffset().y, 100, 1e-6);  // half-way through an ease in and out
     dispatch::MainQueue::shared().advance(0.14);
     EXPECT_TRUE(recorder->log.empty());
@@ -187,17 +187,17 @@ TEST_F(ScrollViewTest, ReleasedDragDeceleratesOnTheVirtualClock) {
     dispatch::MainQueue::shared().runUntilIdle();
     EXPECT_NEAR(scroll->contentOffset().y, 100 - 1000 / k, 1e-9);
     EXPECT_FALSE(scroll->isDecelerating());
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"willBeginDragging", "willEndDragging",
-                                                       "didEndDragging(decelerate)", "willBeginDecelerating",
-                                                       "didEndDecelerating"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"willBeginDragging", "willEndDragging", "didEndDragging(decelerate)",
+                                        "willBeginDecelerating", "didEndDecelerating"}));
 }
 
 TEST_F(ScrollViewTest, EdgesClampWithoutBounceAndSpringBackWithIt) {
     scroll->setContentSize({390, 1000});  // offsets 0...156
     struct Case {
         bool bounces;
-        double dragged;      // offset right after dragging 300 up
-        bool overshoots;     // while decelerating
+        double dragged;   // offset right after dragging 300 up
+        bool overshoots;  // while decelerating
     };
     const double band = (1 - 1 / (144 * 0.55 / 844 + 1)) * 844;
     for (const Case& c : {Case{false, 156, false}, Case{true, 156 + band, true}}) {

@@ -67,9 +67,12 @@ TEST_F(StackViewTest, AlignmentPlacesViewsAcrossTheAxis) {
         double y, height;
     };
     const std::vector<Case> cases = {
-        {StackViewAlignment::fill, 0, 50},         {StackViewAlignment::leading, 0, 20},
-        {StackViewAlignment::top, 0, 20},          {StackViewAlignment::center, 15, 20},
-        {StackViewAlignment::firstBaseline, 15, 20}, {StackViewAlignment::trailing, 30, 20},
+        {StackViewAlignment::fill, 0, 50},
+        {StackViewAlignment::leading, 0, 20},
+        {StackViewAlignment::top, 0, 20},
+        {StackViewAlignment::center, 15, 20},
+        {StackViewAlignment::firstBaseline, 15, 20},
+        {StackViewAlignment::trailing, 30, 20},
     };
     stack->setFrame({0, 0, 220, 50});
     for (const auto& cs : cases) {

@@ -192,8 +192,7 @@ TEST_F(TableViewTest, AutomaticRowsTakeTheirHeightFromTheContentViewsConstraints
     double rest = 50.0 * (30 - 10);
     EXPECT_EQ(table->contentSize().height, 445 + rest);
     EXPECT_EQ(table->cellForRow({9, 0})->contentView()->frame(), (Rect{0, 0, 390, 49}));
-    EXPECT_EQ(std::dynamic_pointer_cast<BlockCell>(table->cellForRow({0, 0}))->block->frame(),
-              (Rect{10, 10, 370, 20}));
+    EXPECT_EQ(std::dynamic_pointer_cast<BlockCell>(table->cellForRow({0, 0}))->block->frame(), (Rect{10, 10, 370, 20}));
 
     // With the separator the row is the content plus one pixel.
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::singleLine);
@@ -254,21 +253,32 @@ TEST_F(TableViewTest, ADataSourceThatDisagreesWithTheUpdateIsAnErrorAndTheTableS
         const char* message;
     };
     std::vector<Case> cases = {
-        {"insert without new data", {rows(3)},
-         [](ui::TableView& t) { t.insertRows({{3, 0}}, ui::TableViewRowAnimation::fade); },
+        {"insert without new data",
+         {rows(3)},
+         [](ui::TableView& t) {
+             t.insertRows({{3, 0}}, ui::TableViewRowAnimation::fade);
+         },
          "attempt to insert row 3 into section 0, but there are only 3 rows"},
-        {"count off by one", {rows(5)},
-         [](ui::TableView& t) { t.insertRows({{3, 0}}, ui::TableViewRowAnimation::fade); },
+        {"count off by one",
+         {rows(5)},
+         [](ui::TableView& t) {
+             t.insertRows({{3, 0}}, ui::TableViewRowAnimation::fade);
+         },
          "The number of rows contained in an existing section after the update (5) must be equal to the number of "
          "rows contained in that section before the update (3), plus or minus the number of rows inserted or "
          "deleted from that section (1 inserted, 0 deleted)"},
-        {"delete a row that is not there", {rows(2)},
-         [](ui::TableView& t) { t.deleteRows({{7, 0}}, ui::TableViewRowAnimation::fade); },
+        {"delete a row that is not there",
+         {rows(2)},
+         [](ui::TableView& t) {
+             t.deleteRows({{7, 0}}, ui::TableViewRowAnimation::fade);
+         },
          "attempt to delete row 7 from section 0 which only contains 3 rows"},
-        {"sections", {rows(3), rows(1)},
+        {"sections",
+         {rows(3), rows(1)},
          [](ui::TableView& t) { t.reloadSections({0}, ui::TableViewRowAnimation::fade); },
          "invalid number of sections"},
-        {"delete and reload one row", {rows(2)},
+        {"delete and reload one row",
+         {rows(2)},
          [](ui::TableView& t) {
              t.beginUpdates();
              t.deleteRows({{1, 0}}, ui::TableViewRowAnimation::fade);
@@ -390,7 +400,9 @@ void tap(const std::shared_ptr<ui::Window>& window, gfx::Point at) {
 TEST_F(TableViewTest, ATapSelectsItsRowAndTheNextTapMovesTheSelection) {
     struct Recorder : Source {
         std::vector<std::string> log;
-        void didHighlightRowAt(ui::TableView&, const IndexPath& ip) override { log.push_back("hl " + ip.description()); }
+        void didHighlightRowAt(ui::TableView&, const IndexPath& ip) override {
+            log.push_back("hl " + ip.description());
+        }
         void didUnhighlightRowAt(ui::TableView&, const IndexPath& ip) override {
             log.push_back("unhl " + ip.description());
         }
