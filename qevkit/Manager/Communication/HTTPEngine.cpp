@@ -60,7 +60,7 @@ HTTPClientError::TransportFailure transportFailureOf(CURLcode code) {
 }
 
 // curl's description of a failure, on one line.
-std::string oneLine(std::string text) {
+std::string curlDetailOnOneLine(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -451,7 +451,8 @@ void HTTPEngine::completeTransfer(CURL* easy, CURLcode result) {
     }
 
     const bool tooLarge = transfer->tooLarge;
-    const std::string detail = oneLine(transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result));
+    const std::string detail =
+        curlDetailOnOneLine(transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result));
     transfer.reset();
     returnEasyHandle(easy);
     if (tooLarge) {

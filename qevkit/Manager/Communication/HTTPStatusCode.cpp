@@ -7,10 +7,10 @@ namespace qev {
 
 namespace {
 
-using StatusName = std::pair<HTTPStatusCode, const char*>;
+using HTTPStatusNameEntry = std::pair<HTTPStatusCode, const char*>;
 
-const std::vector<StatusName>& httpStatusNames() {
-    static const std::vector<StatusName> names{
+const std::vector<HTTPStatusNameEntry>& httpStatusNames() {
+    static const std::vector<HTTPStatusNameEntry> names{
         {HTTPStatusCode::continue_, "continue"},
         {HTTPStatusCode::switchingProtocols, "switchingProtocols"},
         {HTTPStatusCode::processing, "processing"},
@@ -105,7 +105,8 @@ const std::vector<HTTPStatusCode>& HTTPStatusCode_allCases() {
 
 std::string caseName(HTTPStatusCode code) {
     const auto& names = httpStatusNames();
-    const auto it = std::find_if(names.begin(), names.end(), [code](const StatusName& n) { return n.first == code; });
+    const auto it =
+        std::find_if(names.begin(), names.end(), [code](const HTTPStatusNameEntry& n) { return n.first == code; });
     return it != names.end() ? it->second : std::to_string(static_cast<int>(code));
 }
 
