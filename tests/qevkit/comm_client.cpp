@@ -190,8 +190,18 @@ TEST_F(CommClientTest, ASilentServerTimesOutAfterTheRequestsIdleTime) {
 }
 
 TEST_F(CommClientTest, SequentialRequestsShareAConnection) {
-    commSend(moduleServer().baseURL() + "/api/one");
-    commSend(moduleServer().baseURL() + "/api/two");
+    // A client of its own, so that no connection of another test is in its pool.
+    qev::HTTPClient client;
+    client.setAdditionalCAFile(comm_test_support::moduleAuthority().certificateFile());
+    for (const char* path : {"/api/one", "/api/two"}) {
+        auto request =
+            client.request(std::make_shared<qev::PreparedURLRequest>(qev::URLRequest(moduleServer().baseURL() + path)));
+        auto ended = std::make_shared<std::promise<void>>();
+        request->onFinished([ended] { ended->set_value(); });
+        request->resume();
+        ASSERT_EQ(ended->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_FALSE(request->error());
+    }
     const auto received = moduleServer().received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].remotePort, received[1].remotePort);

@@ -181,6 +181,11 @@ TestServer::TestServer(const IssuedCertificate& certificate)
         }
     };
     server_->set_tcp_nodelay(true);
+    // Every connection holds a server thread while it is kept alive, and
+    // tests hold answers back: enough threads that no request waits for
+    // one, and no limit on requests per connection.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_->set_keep_alive_max_count(100000);
     server_->Get(".*", handle);
     server_->Post(".*", handle);
     server_->Options(".*", handle);
