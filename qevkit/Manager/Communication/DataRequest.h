@@ -36,9 +36,11 @@ struct DataResponse {
 // HTTPClient; nothing is sent before `resume()`. It ends exactly once:
 // with a response (whatever its status), with a failure, or cancelled.
 //
-// Thread safe. Finish handlers run on the client's own thread (or at once
-// on the caller's thread when the request has already ended); keep them
-// short and never wait in them for another request.
+// Thread safe. Finish handlers run on the client's own thread; they run on
+// the caller's thread instead when added to a request that has ended, or
+// when the request ends without reaching the client (cancelled before
+// `resume`, or resumed on a client that was shut down). Keep them short
+// and never wait in them for another request.
 class DataRequest : public std::enable_shared_from_this<DataRequest> {
 public:
     enum class State { initialized, resumed, finished };
