@@ -1,0 +1,234 @@
+#include "kits/BlurView.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "ui/Layer.h"
+#include "ui/Renderer.h"
+#include "ui/Transaction.h"
+
+namespace kits {
+
+namespace {
+
+// Premultiplied RGBA in floats, row by row.
+struct BlurPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::array<float, 4>> data;
+};
+
+BlurPixels blurRead(const gfx::Image& image, int x0, int y0, int width, int height) {
+    BlurPixels out{width, height, std::vector<std::array<float, 4>>(static_cast<std::size_t>(width) * height)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int sx = x0 + x, sy = y0 + y;
+            if (sx < 0 || sy < 0 || sx >= image.pixelWidth() || sy >= image.pixelHeight()) continue;
+            gfx::Image::Pixel p = image.pixelAt(sx, sy);
+            float a = p.a / 255.0f;
+            out.data[static_cast<std::size_t>(y) * width + x] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a,
+                                                                 a};
+        }
+    }
+    return out;
+}
+
+// One box pass of half-width `r` along rows (horizontal) or columns; the
+// edges repeat their last pixel.
+void blurBoxPass(BlurPixels& pixels, int r, bool horizontal) {
+    const int length = horizontal ? pixels.width : pixels.height;
+    const int lines = horizontal ? pixels.height : pixels.width;
+    if (length == 0 || r <= 0) return;
+    std::vector<std::array<float, 4>> line(static_cast<std::size_t>(length));
+    auto at = [&](int line_, int i) -> std::array<float, 4>& {
+        std::size_t index = horizontal ? static_cast<std::size_t>(line_) * pixels.width + i
+                                       : static_cast<std::size_t>(i) * pixels.width + line_;
+        return pixels.data[index];
+    };
+    const float scale = 1.0f / static_cast<float>(2 * r + 1);
+    for (int l = 0; l < lines; ++l) {
+        for (int i = 0; i < length; ++i) line[i] = at(l, i);
+        std::array<float, 4> sum{};
+        for (int k = -r; k <= r; ++k) {
+            const auto& p = line[std::clamp(k, 0, length - 1)];
+            for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+        for (int i = 0; i < length; ++i) {
+            auto& out = at(l, i);
+            for (int c = 0; c < 4; ++c) out[c] = sum[c] * scale;
+            const auto& leaving = line[std::clamp(i - r, 0, length - 1)];
+            const auto& entering = line[std::clamp(i + r + 1, 0, length - 1)];
+            for (int c = 0; c < 4; ++c) sum[c] += entering[c] - leaving[c];
+        }
+    }
+}
+
+gfx::Image blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int height, const gfx::Rgba& tint,
+                     double scale) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    const float ta = static_cast<float>(tint.alpha);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto& p = pixels.data[static_cast<std::size_t>(y + y0) * pixels.width + (x + x0)];
+            // The tint over the blur (source over, premultiplied).
+            float a = ta + p[3] * (1 - ta);
+            std::array<float, 3> c{static_cast<float>(tint.red) * ta + p[0] * (1 - ta),
+                                   static_cast<float>(tint.green) * ta + p[1] * (1 - ta),
+                                   static_cast<float>(tint.blue) * ta + p[2] * (1 - ta)};
+            std::size_t o = (static_cast<std::size_t>(y) * width + x) * 4;
+            for (int k = 0; k < 3; ++k) {
+                float straight = a > 0 ? c[k] / a : 0;
+                rgba[o + k] = static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255));
+            }
+            rgba[o + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+        }
+    }
+    return gfx::Image::fromRGBA(width, height, rgba, scale);
+}
+
+// Leaves out of a snapshot of `host` the layer of `view` and everything
+// painted after it below `host`, and puts them back when it goes.
+class BlurHiddenAbove {
+public:
+    BlurHiddenAbove(const ui::Layer& host, const std::shared_ptr<ui::Layer>& own) {
+        hide(own);
+        for (auto layer = own; layer && layer.get() != &host;) {
+            auto parent = layer->superlayer();
+            if (!parent) break;
+            const auto& siblings = parent->sublayers();
+            auto it = std::find(siblings.begin(), siblings.end(), layer);
+            if (it != siblings.end()) {
+                for (++it; it != siblings.end(); ++it) hide(*it);
+            }
+            layer = parent;
+        }
+    }
+    ~BlurHiddenAbove() {
+        for (const auto& layer : hidden_) layer->setHidden(false);
+    }
+    BlurHiddenAbove(const BlurHiddenAbove&) = delete;
+    BlurHiddenAbove& operator=(const BlurHiddenAbove&) = delete;
+
+private:
+    void hide(const std::shared_ptr<ui::Layer>& layer) {
+        if (layer->isHidden()) return;
+        layer->setHidden(true);
+        hidden_.push_back(layer);
+    }
+    std::vector<std::shared_ptr<ui::Layer>> hidden_;
+};
+
+double blurSanitised(double value) {
+    return std::isfinite(value) && value > 0 ? value : 0;
+}
+
+}  // namespace
+
+BlurView::BlurView() : BlurView(gfx::Rect{}) {}
+
+BlurView::BlurView(const gfx::Rect& frame) : View(frame) {}
+
+BlurView::~BlurView() = default;
+
+gfx::Color BlurView::tint(Style style) {
+    switch (style) {
+        case Style::extraLight:
+            return gfx::Color::fromWhite(0.97, 0.6);
+        case Style::light:
+            return gfx::Color::fromWhite(1, 0.3);
+        case Style::dark:
+            return gfx::Color::fromWhite(0.11, 0.73);
+        case Style::regular:
+            return gfx::Color::fromWhite(0.97, 0.45);
+        case Style::prominent:
+            return gfx::Color::fromWhite(0.92, 0.75);
+    }
+    return gfx::Color::clear();
+}
+
+void BlurView::setStyle(Style style) {
+    style_ = style;
+    refreshIfContinuous();
+}
+
+void BlurView::setBlurRadius(double radius) {
+    radius_ = blurSanitised(radius);
+    refreshIfContinuous();
+}
+
+void BlurView::setRefreshMode(RefreshMode mode) {
+    mode_ = mode;
+    refreshIfContinuous();
+}
+
+void BlurView::layoutSubviews() {
+    View::layoutSubviews();
+    refreshIfContinuous();
+}
+
+void BlurView::didMoveToWindow() {
+    View::didMoveToWindow();
+    refreshIfContinuous();
+}
+
+void BlurView::refreshIfContinuous() {
+    if (mode_ == RefreshMode::continuous) refresh();
+}
+
+void BlurView::refresh() {
+    // Hiding layers for the snapshot runs layout-free code only, but a
+    // renderer call from inside a snapshot would come back here.
+    if (refreshing_) return;
+    refreshing_ = true;
+    ++refreshCount_;
+
+    std::shared_ptr<ui::View> host = superview();
+    if (deep_ && host) {
+        while (auto up = host->superview()) host = up;
+    }
+    gfx::Rect area = host ? convertTo(bounds(), host.get()) : gfx::Rect{};
+    const double scale = 1.0;
+    gfx::Image result;
+
+    // Nothing here may animate or count as a change of the model: the
+    // snapshot borrows the tree for a moment.
+    ui::Transaction::begin();
+    ui::Transaction::setDisableActions(true);
+    if (host && area.width() >= 1 && area.height() >= 1) {
+        gfx::Image snapshot;
+        {
+            BlurHiddenAbove hidden(*host->layer(), layer());
+            snapshot = ui::Renderer::render(*host, scale);
+        }
+        if (!snapshot.isEmpty()) {
+            const int pad = static_cast<int>(std::ceil(radius_ * scale)) + 1;
+            const gfx::Rect pixels{(area.minX() - host->bounds().minX()) * scale,
+                                   (area.minY() - host->bounds().minY()) * scale, area.width() * scale,
+                                   area.height() * scale};
+            const int x0 = static_cast<int>(std::floor(pixels.minX()));
+            const int y0 = static_cast<int>(std::floor(pixels.minY()));
+            const int width = std::max(1, static_cast<int>(std::lround(pixels.width())));
+            const int height = std::max(1, static_cast<int>(std::lround(pixels.height())));
+            BlurPixels padded = blurRead(snapshot, x0 - pad, y0 - pad, width + 2 * pad, height + 2 * pad);
+            // Three box passes of half-width r spread a pixel with a variance
+            // of r(r + 1): close to a Gaussian whose standard deviation is half
+            // the radius.
+            const double sigma = radius_ * scale / 2;
+            const int box = static_cast<int>(std::lround((std::sqrt(1 + 4 * sigma * sigma) - 1) / 2));
+            for (int pass = 0; pass < 3; ++pass) {
+                blurBoxPass(padded, box, true);
+                blurBoxPass(padded, box, false);
+            }
+            const bool dark = traitCollection().userInterfaceStyle() == ui::UserInterfaceStyle::dark;
+            const gfx::Rgba tintValue = tint(style_).rgba(dark ? gfx::Style::dark : gfx::Style::light);
+            result = blurWrite(padded, pad, pad, width, height, tintValue, scale);
+        }
+    }
+    layer()->setContents(result);
+    ui::Transaction::commit();
+    refreshing_ = false;
+}
+
+}  // namespace kits

@@ -1,0 +1,158 @@
+#include "kits/KeyboardManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dispatch/MainQueue.h"
+#include "ui/Keyboard.h"
+#include "ui/ScrollView.h"
+#include "ui/View.h"
+#include "ui/ViewAnimation.h"
+#include "ui/Window.h"
+
+namespace kits {
+
+namespace {
+
+double keyboardManagerDuration(const foundation::Notification& notification) {
+    auto found = notification.userInfo.find(ui::Keyboard::animationDurationUserInfoKey);
+    if (found != notification.userInfo.end()) {
+        if (auto seconds = found->second.numberValue(); seconds && std::isfinite(*seconds) && *seconds >= 0) {
+            return *seconds;
+        }
+    }
+    return ui::Keyboard::animationDuration;
+}
+
+void keyboardManagerAnimate(double duration, const std::function<void()>& changes) {
+    if (duration > 0) {
+        ui::View::animate(duration, 0, ui::AnimationOptions::beginFromCurrentState, changes);
+    } else {
+        ui::View::performWithoutAnimation(changes);
+    }
+}
+
+}  // namespace
+
+KeyboardManager& KeyboardManager::shared() {
+    static auto* manager = new KeyboardManager;  // lives as long as the process
+    return *manager;
+}
+
+KeyboardManager::KeyboardManager() {
+    keyboardObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        ui::Keyboard::willChangeFrameNotification, [](const foundation::Notification& notification) {
+            KeyboardManager::shared().update(keyboardManagerDuration(notification));
+        });
+    // Moving between fields keeps the keyboard up and says nothing, so the
+    // responder changes are followed too. They are taken up on the next turn,
+    // once the keyboard has heard of the change as well. Switched off, the
+    // manager has nothing to adjust and posts nothing.
+    ui::Window::addFirstResponderObserver([](ui::Window&, const std::shared_ptr<ui::Responder>&,
+                                             const std::shared_ptr<ui::Responder>&) {
+        if (!KeyboardManager::shared().enable()) return;
+        dispatch::MainQueue::shared().async([] { KeyboardManager::shared().update(ui::Keyboard::animationDuration); });
+    });
+}
+
+void KeyboardManager::setEnable(bool enable) {
+    enabled_.store(enable);
+    if (dispatch::MainQueue::shared().isMainThread()) {
+        update(ui::Keyboard::animationDuration);
+    } else {
+        dispatch::MainQueue::shared().async([] { KeyboardManager::shared().update(ui::Keyboard::animationDuration); });
+    }
+}
+
+double KeyboardManager::shift() const {
+    if (!adjustment_ || adjustment_->view.expired()) return 0;
+    return adjustment_->shift;
+}
+
+std::shared_ptr<ui::View> KeyboardManager::adjustedView() const {
+    return adjustment_ ? adjustment_->view.lock() : nullptr;
+}
+
+void KeyboardManager::reset() {
+    enabled_.store(false);
+    restore(0);
+}
+
+void KeyboardManager::update(double duration) {
+    ui::Keyboard& keyboard = ui::Keyboard::shared();
+    auto view = std::dynamic_pointer_cast<ui::View>(keyboard.inputResponder());
+    std::shared_ptr<ui::Window> window = view ? view->window() : nullptr;
+    if (!enabled_.load() || !keyboard.isVisible() || !window) {
+        restore(duration);
+        return;
+    }
+
+    // The nearest scroll view around the responder, else the window's
+    // subview that holds it.
+    std::shared_ptr<ui::ScrollView> scroll;
+    std::shared_ptr<ui::View> root = view;
+    for (auto up = view->superview(); up && up.get() != window.get(); up = up->superview()) {
+        if (!scroll) scroll = std::dynamic_pointer_cast<ui::ScrollView>(up);
+        root = up;
+    }
+    std::shared_ptr<ui::View> container = scroll ? std::static_pointer_cast<ui::View>(scroll) : root;
+    if (adjustment_ && adjustment_->view.lock() != container) restore(duration);
+
+    // Window coordinates; the keyboard's frame is the screen's.
+    gfx::Rect keys = keyboard.frame();
+    gfx::Point windowOrigin = window->frame().origin;
+    double keyboardTop = keys.minY() - windowOrigin.y;
+    gfx::Rect target = view->convertTo(view->bounds(), nullptr);
+    double current = adjustment_ ? adjustment_->shift : 0;
+    double wanted = std::max(0.0, current + target.maxY() - keyboardTop);
+    if (wanted <= 0) {
+        restore(duration);
+        return;
+    }
+    if (!adjustment_) {
+        Adjustment fresh;
+        fresh.view = container;
+        fresh.isScroll = scroll != nullptr;
+        fresh.originalTransform = container->transform();
+        if (scroll) {
+            fresh.originalOffset = scroll->contentOffset();
+            fresh.originalInset = scroll->contentInset();
+        }
+        adjustment_ = fresh;
+    }
+    Adjustment& adjustment = *adjustment_;
+    adjustment.shift = wanted;
+    if (scroll) {
+        double covered = std::max(0.0, scroll->convertTo(scroll->bounds(), nullptr).maxY() - keyboardTop);
+        gfx::EdgeInsets inset = adjustment.originalInset;
+        inset.bottom += covered;
+        gfx::Point offset{adjustment.originalOffset.x, adjustment.originalOffset.y + wanted};
+        keyboardManagerAnimate(duration, [&] {
+            scroll->setContentInset(inset);
+            scroll->setContentOffset(offset);
+        });
+    } else {
+        gfx::AffineTransform moved =
+            adjustment.originalTransform.concatenating(gfx::AffineTransform::translation(0, -wanted));
+        keyboardManagerAnimate(duration, [&] { container->setTransform(moved); });
+    }
+}
+
+void KeyboardManager::restore(double duration) {
+    if (!adjustment_) return;
+    Adjustment adjustment = *adjustment_;
+    adjustment_.reset();
+    auto view = adjustment.view.lock();
+    if (!view) return;
+    if (adjustment.isScroll) {
+        auto scroll = std::static_pointer_cast<ui::ScrollView>(view);
+        keyboardManagerAnimate(duration, [&] {
+            scroll->setContentInset(adjustment.originalInset);
+            scroll->setContentOffset(adjustment.originalOffset);
+        });
+    } else {
+        keyboardManagerAnimate(duration, [&] { view->setTransform(adjustment.originalTransform); });
+    }
+}
+
+}  // namespace kits

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "foundation/NotificationCenter.h"
+#include "gfx/Geometry.h"
+
+namespace ui {
+class View;
+class ScrollView;
+class Responder;
+}  // namespace ui
+
+namespace kits {
+
+// Keeps the text input that has the keyboard above it, for the whole
+// process, while switched on.
+//
+// It follows the keyboard's frame changes (ui::Keyboard's will-change-frame
+// notification) and first-responder changes in any window. When the
+// keyboard would cover the first responder, it moves the content up by the
+// part covered, animated over the keyboard's duration:
+//  - inside a scroll view, the nearest enclosing one scrolls: its content
+//    offset grows by that amount, and its bottom content inset by the part of
+//    the scroll view the keyboard covers, so that it can stay there;
+//  - otherwise the window's root view (the window's subview that holds the
+//    responder) moves up, through a translation added to its transform, so
+//    that a layout pass does not undo it.
+// A responder that is not covered moves nothing. When the keyboard hides,
+// the responder goes, or the manager is switched off, what it moved goes
+// back to where it was, animated the same way; moving to another field while
+// the keyboard stays up adjusts for that field.
+//
+// The switch may be set from any thread (the change takes effect on the main
+// queue); everything else runs on the main thread. Off by default.
+class KeyboardManager {
+public:
+    static KeyboardManager& shared();
+
+    bool enable() const { return enabled_.load(); }
+    void setEnable(bool enable);
+
+    // Points the content is moved up by now (0 when nothing is moved).
+    double shift() const;
+    // The view it moved (the root view or the scroll view), if any.
+    std::shared_ptr<ui::View> adjustedView() const;
+
+    // Puts everything back at once and forgets it, switch off. Tests call it
+    // between cases.
+    void reset();
+
+private:
+    KeyboardManager();
+    KeyboardManager(const KeyboardManager&) = delete;
+    KeyboardManager& operator=(const KeyboardManager&) = delete;
+
+    // Brings the adjustment in line with the keyboard and the first
+    // responder, animated over `duration` seconds.
+    void update(double duration);
+    void restore(double duration);
+
+    struct Adjustment {
+        std::weak_ptr<ui::View> view;
+        bool isScroll = false;
+        double shift = 0;
+        // What was there before the first move.
+        gfx::AffineTransform originalTransform;
+        gfx::Point originalOffset;
+        gfx::EdgeInsets originalInset;
+    };
+
+    std::atomic<bool> enabled_{false};
+    std::optional<Adjustment> adjustment_;
+    foundation::NotificationCenter::Observer keyboardObserver_;
+};
+
+}  // namespace kits

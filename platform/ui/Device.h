@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "gfx/Geometry.h"
+#include "ui/TraitCollection.h"
+
+namespace ui {
+
+enum class DeviceOrientation { portrait, portraitUpsideDown, landscapeLeft, landscapeRight };
+
+// What the simulated device looks like. The defaults are a phone with a home
+// indicator held upright in light style.
+struct DeviceProfile {
+    gfx::Size screenSize{390, 844};  // points, portrait
+    double scale = 3;
+    // Safe-area insets of the screen in portrait.
+    gfx::EdgeInsets safeAreaInsets{47, 0, 34, 0};
+    double keyboardHeight = 336;
+    DeviceOrientation orientation = DeviceOrientation::portrait;
+    UserInterfaceStyle style = UserInterfaceStyle::light;
+
+    static DeviceProfile withHomeIndicator() { return {}; }
+    // Top 20 (status bar), bottom 0.
+    static DeviceProfile withoutHomeIndicator();
+
+    bool hasHomeIndicator() const { return safeAreaInsets.bottom > 0; }
+    bool isLandscape() const {
+        return orientation == DeviceOrientation::landscapeLeft || orientation == DeviceOrientation::landscapeRight;
+    }
+    // The screen's size for the orientation (width and height swap in
+    // landscape).
+    gfx::Size orientedScreenSize() const;
+    // The safe area for the orientation: in landscape a notched screen keeps
+    // its top inset clear on both sides, the bottom inset shrinks to 21 and
+    // the top becomes 0; upside down swaps top and bottom.
+    gfx::EdgeInsets orientedSafeAreaInsets() const;
+    // Traits of a window on this device.
+    TraitCollection traitCollection() const;
+
+    friend bool operator==(const DeviceProfile&, const DeviceProfile&) = default;
+};
+
+// The one simulated device. Settable by the host and by tests; windows follow
+// a change at once (size, safe area, traits). Main thread only.
+class Device {
+public:
+    static Device& current();
+
+    const DeviceProfile& profile() const { return profile_; }
+    // Tells every observer (windows first follow the new profile).
+    void setProfile(const DeviceProfile& profile);
+    void setUserInterfaceStyle(UserInterfaceStyle style);
+    void setOrientation(DeviceOrientation orientation);
+    // Back to the default profile, observers kept. Tests call it between
+    // cases.
+    void reset() { setProfile(DeviceProfile{}); }
+
+    using Observer = std::function<void(const DeviceProfile& previous, const DeviceProfile& current)>;
+    // Returns an id for removeObserver. Observers run in the order added.
+    std::uint64_t addObserver(Observer observer);
+    void removeObserver(std::uint64_t id);
+
+private:
+    Device() = default;
+    DeviceProfile profile_;
+    struct Entry {
+        std::uint64_t id;
+        Observer fn;
+    };
+    std::vector<Entry> observers_;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace ui

@@ -1,0 +1,236 @@
+#include "ui/RenderShadow.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// Beyond this a blur covers the whole screen anyway; it bounds the work for
+// absurd radii.
+constexpr double kRenderShadowMaxSigma = 1024;
+
+// One box pass along rows, then one along columns (column sums kept for a
+// whole row at a time, so both passes walk memory in order). Outside the
+// mask counts as transparent. Rounds to nearest.
+void renderShadowBoxPass(std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>& scratch, int w, int h,
+                         int radius) {
+    if (radius <= 0) return;
+    const int window = 2 * radius + 1;
+    const int half = window / 2;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* in = &pixels[std::size_t(y) * w];
+        std::uint8_t* out = &scratch[std::size_t(y) * w];
+        int sum = 0;
+        for (int x = 0; x <= std::min(radius, w - 1); ++x) sum += in[x];
+        for (int x = 0; x < w; ++x) {
+            out[x] = static_cast<std::uint8_t>((sum + half) / window);
+            if (x + radius + 1 < w) sum += in[x + radius + 1];
+            if (x - radius >= 0) sum -= in[x - radius];
+        }
+    }
+    std::vector<int> sums(std::size_t(w), 0);
+    for (int y = 0; y <= std::min(radius, h - 1); ++y) {
+        const std::uint8_t* row = &scratch[std::size_t(y) * w];
+        for (int x = 0; x < w; ++x) sums[x] += row[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* out = &pixels[std::size_t(y) * w];
+        for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>((sums[x] + half) / window);
+        if (y + radius + 1 < h) {
+            const std::uint8_t* enter = &scratch[std::size_t(y + radius + 1) * w];
+            for (int x = 0; x < w; ++x) sums[x] += enter[x];
+        }
+        if (y - radius >= 0) {
+            const std::uint8_t* leave = &scratch[std::size_t(y - radius) * w];
+            for (int x = 0; x < w; ++x) sums[x] -= leave[x];
+        }
+    }
+}
+
+// Three box passes approximate a Gaussian (box widths after Kovesi).
+void renderShadowGaussian(std::vector<std::uint8_t>& pixels, int w, int h, double sigma) {
+    if (!(sigma > 0.25)) return;
+    constexpr int passes = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+    int lower = static_cast<int>(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    lower = std::max(lower, 1);
+    const int upper = lower + 2;
+    const double m =
+        std::round((12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4 * lower - 4));
+    std::vector<std::uint8_t> scratch(pixels.size());
+    for (int i = 0; i < passes; ++i) {
+        const int size = i < m ? lower : upper;
+        renderShadowBoxPass(pixels, scratch, w, h, (size - 1) / 2);
+    }
+}
+
+}  // namespace
+
+void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, const gfx::Rect& extent,
+                        const std::function<void(gfx::Canvas&)>& drawAlpha, const gfx::Rect& covered) {
+    if (!drawAlpha || extent.isNull() || extent.isEmpty() || canvas.pixelWidth() == 0) return;
+    const gfx::Rgba color = style.color.rgba(canvas.style());
+    const double opacity = std::isnan(style.opacity) ? 0.0 : std::clamp(style.opacity, 0.0, 1.0);
+    const double alpha = color.alpha * opacity * canvas.alpha();
+    if (!(alpha > 0)) return;
+    if (!std::isfinite(style.offset.width) || !std::isfinite(style.offset.height) || std::isnan(style.radius)) return;
+
+    // Everything below works in device pixels.
+    const double scale = canvas.scale();
+    const gfx::AffineTransform device =
+        canvas.currentTransform().concatenating(gfx::AffineTransform::scale(scale, scale));
+    if (!device.isInvertible()) return;
+    const double unit = std::sqrt(std::abs(device.a * device.d - device.b * device.c));
+    const double sigma = std::min(std::max(0.0, style.radius) / 2 * unit, kRenderShadowMaxSigma);
+    const gfx::Size offset = device.apply(style.offset);
+    const double margin = std::ceil(3 * sigma) + 1;
+
+    // The part of the shape's blurred alpha that can land on the canvas.
+    const gfx::Rect shape = extent.applying(device).insetBy(-margin, -margin);
+    const gfx::Rect visible = gfx::Rect(0, 0, canvas.pixelWidth(), canvas.pixelHeight())
+                                  .offsetBy(-offset.width, -offset.height)
+                                  .insetBy(-margin, -margin);
+    gfx::Rect area = shape.intersection(visible);
+    if (area.isNull() || area.isEmpty()) return;
+    area = area.integral();
+
+    // A wide blur loses nothing when computed on a coarser grid: keep about
+    // 2.5 grid cells per deviation.
+    const int step = sigma >= 5 ? std::min(8, static_cast<int>(sigma / 2.5)) : 1;
+    const int w = static_cast<int>(std::ceil(area.width() / step));
+    const int h = static_cast<int>(std::ceil(area.height() / step));
+    if (w <= 0 || h <= 0) return;
+
+    gfx::Canvas grid({double(w), double(h)}, 1.0, canvas.style());
+    grid.concat(device.concatenating(gfx::AffineTransform::translation(-area.minX(), -area.minY()))
+                    .concatenating(gfx::AffineTransform::scale(1.0 / step, 1.0 / step)));
+    drawAlpha(grid);
+
+    std::vector<std::uint8_t> mask(std::size_t(w) * h);
+    grid.drawWithCairo([&](cairo_t* cr) {
+        cairo_surface_t* surface = cairo_get_target(cr);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (!data) return false;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+            std::uint8_t* out = &mask[std::size_t(y) * w];
+            for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(row[x] >> 24);
+        }
+        return true;
+    });
+    renderShadowGaussian(mask, w, h, sigma / step);
+
+    // Under an unturned canvas, the device pixels wholly inside `covered`
+    // will be painted over: the shadow need not reach them.
+    gfx::Rect hole = gfx::Rect::null();
+    if (!covered.isNull() && device.b == 0 && device.c == 0) {
+        const gfx::Rect c = covered.applying(device);
+        const double x0 = std::ceil(c.minX()), y0 = std::ceil(c.minY());
+        const double x1 = std::floor(c.maxX()), y1 = std::floor(c.maxY());
+        if (x1 > x0 && y1 > y0) hole = {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    canvas.drawWithCairo([&](cairo_t* cr) {
+        cairo_identity_matrix(cr);
+        double cx0, cy0, cx1, cy1;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        const gfx::Rect landing =
+            gfx::Rect(area.minX() + offset.width, area.minY() + offset.height, double(w) * step, double(h) * step)
+                .intersection({cx0, cy0, cx1 - cx0, cy1 - cy0})
+                .integral();
+        if (landing.isNull() || landing.isEmpty()) return false;
+        const int X0 = static_cast<int>(landing.minX()), Y0 = static_cast<int>(landing.minY());
+        const int W = static_cast<int>(landing.width()), H = static_cast<int>(landing.height());
+
+        // Bilinear weights (of 256) from each landing pixel's centre to the
+        // grid: columns once, rows as they come.
+        auto gridAt = [&](double devicePixel, double origin, int& index) {
+            const double g = (devicePixel + 0.5 - origin) / step - 0.5;
+            const double f = std::floor(g);
+            index = static_cast<int>(f);
+            return static_cast<int>(std::lround((g - f) * 256));
+        };
+        std::vector<int> column(static_cast<std::size_t>(W)), columnWeight(static_cast<std::size_t>(W));
+        for (int x = 0; x < W; ++x) columnWeight[x] = gridAt(X0 + x, area.minX() + offset.width, column[x]);
+        auto sample = [&](int row, int col) -> int {
+            return row >= 0 && row < h && col >= 0 && col < w ? mask[std::size_t(row) * w + col] : 0;
+        };
+        // One grid row resampled across the landing width (x 256).
+        auto resampleRow = [&](int row, std::vector<int>& out) {
+            for (int x = 0; x < W; ++x) {
+                out[x] =
+                    sample(row, column[x]) * (256 - columnWeight[x]) + sample(row, column[x] + 1) * columnWeight[x];
+            }
+        };
+
+        int holeX0 = 0, holeX1 = 0, holeY0 = 0, holeY1 = 0;
+        if (!hole.isNull()) {
+            holeX0 = std::clamp(static_cast<int>(hole.minX()) - X0, 0, W);
+            holeX1 = std::clamp(static_cast<int>(hole.maxX()) - X0, 0, W);
+            holeY0 = std::clamp(static_cast<int>(hole.minY()) - Y0, 0, H);
+            holeY1 = std::clamp(static_cast<int>(hole.maxY()) - Y0, 0, H);
+        }
+        const bool holed = holeX1 > holeX0 && holeY1 > holeY0;
+
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, W);
+        std::vector<unsigned char> plane(std::size_t(stride) * H, 0);
+        std::vector<int> upper(static_cast<std::size_t>(W)), lower(static_cast<std::size_t>(W));
+        int upperRow = std::numeric_limits<int>::min();
+        for (int y = 0; y < H; ++y) {
+            int row = 0;
+            const int rowWeight = gridAt(Y0 + y, area.minY() + offset.height, row);
+            if (row != upperRow) {
+                if (row == upperRow + 1) {
+                    std::swap(upper, lower);
+                } else {
+                    resampleRow(row, upper);
+                }
+                resampleRow(row + 1, lower);
+                upperRow = row;
+            }
+            const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
+            unsigned char* out = &plane[std::size_t(y) * stride];
+            const int* up = upper.data();
+            const int* down = lower.data();
+            const int upWeight = 256 - rowWeight;
+            // Plain loops over the spans beside the hole, so they vectorise.
+            auto span = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    out[x] = static_cast<unsigned char>((up[x] * upWeight + down[x] * rowWeight + 32768) >> 16);
+                }
+            };
+            if (inHoleRows) {
+                span(0, holeX0);
+                span(holeX1, W);
+            } else {
+                span(0, W);
+            }
+        }
+
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(plane.data(), CAIRO_FORMAT_A8, W, H, stride);
+        if (holed) {
+            // Four bands around the hole, on whole pixels: a cheap clip.
+            cairo_rectangle(cr, X0, Y0, W, holeY0);
+            cairo_rectangle(cr, X0, Y0 + holeY1, W, H - holeY1);
+            cairo_rectangle(cr, X0, Y0 + holeY0, holeX0, holeY1 - holeY0);
+            cairo_rectangle(cr, X0 + holeX1, Y0 + holeY0, W - holeX1, holeY1 - holeY0);
+            cairo_clip(cr);
+        }
+        cairo_set_source_rgba(cr, color.red, color.green, color.blue, alpha);
+        cairo_mask_surface(cr, surface, X0, Y0);
+        cairo_surface_destroy(surface);
+        return true;
+    });
+}
+
+}  // namespace ui

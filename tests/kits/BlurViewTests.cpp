@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "KitsTestSupport.h"
+#include "kits/BlurView.h"
+
+namespace kitstest_blur {
+
+using kits::BlurView;
+
+class KitsBlurTest : public kitstest::KitTest {
+protected:
+    // Red on the left of x = 195, blue on the right, under the blur view.
+    void SetUp() override {
+        KitTest::SetUp();
+        auto red = ui::View::make({0, 0, 195, 844});
+        red->setBackgroundColor(gfx::Color::red());
+        auto blue = ui::View::make({195, 0, 195, 844});
+        blue->setBackgroundColor(gfx::Color::blue());
+        root->addSubview(red);
+        root->addSubview(blue);
+    }
+    std::shared_ptr<BlurView> makeBlur(const std::shared_ptr<ui::View>& parent, gfx::Rect frame) {
+        auto blur = BlurView::make(frame);
+        blur->setRefreshMode(BlurView::RefreshMode::onRequest);
+        blur->setStyle(BlurView::Style::light);
+        parent->addSubview(blur);
+        return blur;
+    }
+    static gfx::Image::Pixel at(const BlurView& blur, int x, int y) { return blur.layer()->contents().pixelAt(x, y); }
+};
+
+TEST_F(KitsBlurTest, RefreshBlursWhatLiesBehind) {
+    auto blur = makeBlur(root, {145, 100, 100, 100});  // the colours meet at x = 50 inside it
+    blur->setBlurRadius(10);
+    blur->setStyle(BlurView::Style::dark);
+    blur->setStyle(BlurView::Style::light);
+    EXPECT_TRUE(blur->layer()->contents().isEmpty());
+    blur->refresh();
+    const gfx::Image& image = blur->layer()->contents();
+    ASSERT_EQ(image.pixelWidth(), 100);
+    ASSERT_EQ(image.pixelHeight(), 100);
+    EXPECT_EQ(image.size(), gfx::Size(100, 100));
+
+    // Far from the edge the colour stays (with the light style's white haze).
+    auto left = at(*blur, 5, 50);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 100);
+    auto right = at(*blur, 95, 50);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 100);
+    // Across the edge the two run into each other.
+    auto middle = at(*blur, 50, 50);
+    EXPECT_GT(middle.r, 100);
+    EXPECT_GT(middle.b, 100);
+    auto nearEdge = at(*blur, 47, 50);
+    EXPECT_GT(nearEdge.b, 60);
+    EXPECT_EQ(middle.a, 255);
+}
+
+TEST_F(KitsBlurTest, ZeroRadiusGivesASharpCopyUnderTheTint) {
+    auto blur = makeBlur(root, {145, 100, 100, 100});
+    blur->setBlurRadius(0);
+    blur->setStyle(BlurView::Style::dark);
+    blur->refresh();
+    auto left = at(*blur, 49, 10);
+    auto right = at(*blur, 50, 10);
+    EXPECT_GT(left.r, right.r);
+    EXPECT_LT(left.b, right.b);
+    // The dark style lays a dark haze over it.
+    EXPECT_LT(left.r, 120);
+    blur->setBlurRadius(-3);
+    EXPECT_EQ(blur->blurRadius(), 0);
+}
+
+TEST_F(KitsBlurTest, WhatIsPaintedAfterItIsLeftOut) {
+    auto blur = makeBlur(root, {145, 100, 100, 100});
+    blur->setBlurRadius(0);
+    blur->setStyle(BlurView::Style::extraLight);
+    auto cover = ui::View::make({145, 100, 100, 100});
+    cover->setBackgroundColor(gfx::Color::green());
+    root->addSubview(cover);
+    blur->refresh();
+    auto p = at(*blur, 10, 10);
+    EXPECT_LT(p.g, p.r);  // red under a white haze, no green
+}
+
+TEST_F(KitsBlurTest, DeepRenderingReachesBeyondTheSuperview) {
+    auto container = ui::View::make({145, 100, 100, 100});  // transparent
+    root->addSubview(container);
+    auto blur = makeBlur(container, {0, 0, 100, 100});
+    blur->setBlurRadius(0);
+    blur->setStyle(BlurView::Style::dark);
+
+    blur->refresh();
+    EXPECT_LT(at(*blur, 10, 10).r, 40);  // only the dark haze: the container is empty
+
+    blur->setDeepRendering(true);
+    blur->refresh();
+    EXPECT_GT(at(*blur, 10, 10).r, 50);  // the red behind the container comes through
+}
+
+TEST_F(KitsBlurTest, ContinuousModeRefreshesOnLayoutOnRequestModeDoesNot) {
+    auto blur = makeBlur(root, {145, 100, 100, 100});
+    const auto before = blur->refreshCount();
+    blur->setFrame({145, 100, 120, 100});
+    window->layoutIfNeeded();
+    EXPECT_EQ(blur->refreshCount(), before);
+    EXPECT_TRUE(blur->layer()->contents().isEmpty());
+
+    blur->setRefreshMode(BlurView::RefreshMode::continuous);
+    const auto switched = blur->refreshCount();
+    EXPECT_EQ(switched, before + 1);
+    blur->setFrame({145, 100, 80, 100});
+    window->layoutIfNeeded();
+    EXPECT_GT(blur->refreshCount(), switched);
+    EXPECT_EQ(blur->layer()->contents().pixelWidth(), 80);
+}
+
+TEST_F(KitsBlurTest, OutsideAHierarchyThereIsNothingToShow) {
+    auto blur = BlurView::make({0, 0, 50, 50});
+    blur->refresh();
+    EXPECT_TRUE(blur->layer()->contents().isEmpty());
+    EXPECT_EQ(blur->refreshCount(), 1u);
+}
+
+}  // namespace kitstest_blur

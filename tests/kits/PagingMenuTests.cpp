@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KitsTestSupport.h"
+#include "kits/PagingMenuView.h"
+#include "kits/PagingMenuViewController.h"
+#include "ui/Application.h"
+#include "ui/WindowRoot.h"
+
+namespace kitstest_paging {
+
+using kits::PagingMenuIndicatorStyle;
+using kits::PagingMenuOptions;
+using kits::PagingMenuView;
+using Log = std::vector<std::string>;
+
+// Pages with plain views; logs what the delegate hears.
+class FakePages : public kits::PagingMenuDataSource, public kits::PagingMenuDelegate {
+public:
+    explicit FakePages(std::vector<std::string> titles) : titles(std::move(titles)) {
+        for (std::size_t i = 0; i < this->titles.size(); ++i) views.push_back(ui::View::make());
+    }
+    int numberOfPages(PagingMenuView&) override { return static_cast<int>(titles.size()); }
+    std::string titleForPage(PagingMenuView&, int index) override { return titles[index]; }
+    std::shared_ptr<ui::View> viewForPage(PagingMenuView&, int index) override { return views[index]; }
+    void willSetup(PagingMenuView& menu, int i) override { note("willSetup " + std::to_string(i), menu); }
+    void didSetup(PagingMenuView& menu, int i) override { note("didSetup " + std::to_string(i), menu); }
+    void willChangePage(PagingMenuView& menu, int from, int to) override {
+        note("willChange " + std::to_string(from) + ">" + std::to_string(to), menu);
+    }
+    void didChangePage(PagingMenuView& menu, int from, int to) override {
+        note("didChange " + std::to_string(from) + ">" + std::to_string(to), menu);
+    }
+
+    std::vector<std::string> titles;
+    std::vector<std::shared_ptr<ui::View>> views;
+    Log log;
+
+private:
+    // With the time and the current index at that moment.
+    void note(const std::string& what, PagingMenuView& menu) {
+        log.push_back(what + " @" + std::to_string(dispatch::MainQueue::shared().now()).substr(0, 4) + " current " +
+                      std::to_string(menu.currentIndex()));
+    }
+};
+
+// The remittance guide's settings: three fixed-width tabs, a highlight
+// behind the selected title.
+PagingMenuOptions guideOptions() {
+    PagingMenuOptions o;
+    o.tabView.height = 50;
+    o.tabView.margin = 0;
+    o.tabView.adjustsItemWidthToTitle = false;
+    o.tabView.indicatorStyle = PagingMenuIndicatorStyle::highlight;
+    o.tabView.indicatorColor = gfx::Color(233 / 255.0, 243 / 255.0, 235 / 255.0);
+    o.tabView.indicatorInsets = {11, 13, 11, 13};
+    o.tabView.itemWidth = 130;
+    o.tabView.itemMargin = 18;
+    o.tabView.textColor = gfx::Color::lightGray();
+    o.tabView.selectedTextColor = gfx::Color::green();
+    return o;
+}
+
+class KitsPagingMenuTest : public kitstest::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        pages = std::make_shared<FakePages>(std::vector<std::string>{"Mine", "Virtual", "FAQ"});
+        menu = PagingMenuView::make();
+        menu->setFrame(root->bounds());
+        root->addSubview(menu);
+        menu->setDataSource(pages);
+        menu->setDelegate(pages);
+    }
+    std::shared_ptr<FakePages> pages;
+    std::shared_ptr<PagingMenuView> menu;
+};
+
+TEST_F(KitsPagingMenuTest, ReloadBuildsTabsAndPagesBetweenTheSetUpCalls) {
+    menu->reload(guideOptions());
+    EXPECT_EQ(pages->log, (Log{"willSetup 0 @0.00 current 0", "didSetup 0 @0.00 current 0"}));
+    ASSERT_EQ(menu->tabs().size(), 3u);
+    EXPECT_EQ(menu->titleLabel(2)->text().value_or(""), "FAQ");
+    EXPECT_EQ(menu->tabs()[1]->frame(), gfx::Rect(130, 0, 130, 50));
+    EXPECT_EQ(menu->titleLabel(1)->frame(), gfx::Rect(18, 0, 94, 50));
+    EXPECT_EQ(menu->titleLabel(0)->textColor(), gfx::Color::green());
+    EXPECT_EQ(menu->titleLabel(1)->textColor(), gfx::Color::lightGray());
+    // The highlight sits behind the first title, inside the tab by the insets.
+    EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(13, 11, 104, 28));
+    EXPECT_EQ(menu->indicator()->layer()->cornerRadius(), 14);
+    EXPECT_EQ(menu->tabStrip()->subviews().front(), menu->indicator());
+    // Pages side by side under the strip.
+    EXPECT_EQ(menu->contentView()->frame(), gfx::Rect(0, 50, 390, 794));
+    EXPECT_EQ(pages->views[2]->frame(), gfx::Rect(780, 0, 390, 794));
+    EXPECT_EQ(pages->views[2]->superview(), menu->contentView());
+}
+
+TEST_F(KitsPagingMenuTest, ATapOnATabChangesPageOverTheAnimation) {
+    menu->reload(guideOptions());
+    pages->log.clear();
+    window->layoutIfNeeded();
+    gfx::Rect tab = menu->tabs()[2]->convertTo(menu->tabs()[2]->bounds(), nullptr);
+    tap({tab.midX(), tab.midY()});
+    EXPECT_EQ(pages->log, (Log{"willChange 0>2 @0.00 current 0"}));
+    advance(0.3);
+    EXPECT_EQ(pages->log, (Log{"willChange 0>2 @0.00 current 0", "didChange 0>2 @0.30 current 2"}));
+    EXPECT_EQ(menu->currentIndex(), 2);
+    EXPECT_EQ(menu->contentView()->contentOffset().x, 780);
+    EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(273, 11, 104, 28));
+    EXPECT_EQ(menu->titleLabel(2)->textColor(), gfx::Color::green());
+    EXPECT_EQ(menu->titleLabel(0)->textColor(), gfx::Color::lightGray());
+}
+
+TEST_F(KitsPagingMenuTest, ASwipeChangesPageWhenThePagesSettle) {
+    menu->reload(guideOptions());
+    window->layoutIfNeeded();
+    menu->jump(1, false);
+    pages->log.clear();
+    ui::EventDispatcher::drag(window, {300, 400}, {-200, 0}, 0.2);
+    ASSERT_EQ(pages->log.size(), 1u);
+    EXPECT_EQ(pages->log[0].substr(0, 12), "willChange 1");
+    EXPECT_EQ(pages->log[0].substr(0, 14), "willChange 1>2");
+    EXPECT_EQ(menu->currentIndex(), 1);
+    advance(3);
+    ASSERT_EQ(pages->log.size(), 2u);
+    EXPECT_EQ(pages->log[1].substr(0, 14), "didChange 1>2 ");
+    EXPECT_EQ(pages->log[1].substr(pages->log[1].size() - 9), "current 2");
+    EXPECT_EQ(menu->currentIndex(), 2);
+    EXPECT_EQ(menu->contentView()->contentOffset().x, 780);
+    EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(273, 11, 104, 28));
+
+    // A short drag springs back: no change is told.
+    pages->log.clear();
+    ui::EventDispatcher::drag(window, {200, 400}, {40, 0}, 1.0);
+    advance(3);
+    EXPECT_TRUE(pages->log.empty());
+    EXPECT_EQ(menu->currentIndex(), 2);
+}
+
+TEST_F(KitsPagingMenuTest, ReloadKeepsThePageAndTheOptionsUnlessGivenNew) {
+    menu->reload(guideOptions());
+    menu->jump(2, false);
+    pages->log.clear();
+    pages->titles[0] = "Mine, translated";
+    menu->reload();
+    EXPECT_EQ(pages->log, (Log{"willSetup 2 @0.00 current 2", "didSetup 2 @0.00 current 2"}));
+    EXPECT_EQ(menu->titleLabel(0)->text().value_or(""), "Mine, translated");
+    EXPECT_EQ(menu->options().tabView.itemWidth, 130);
+    EXPECT_EQ(menu->titleLabel(2)->textColor(), gfx::Color::green());
+
+    // Fewer pages: the last one stays current.
+    pages->titles.pop_back();
+    menu->reload();
+    EXPECT_EQ(menu->currentIndex(), 1);
+    EXPECT_EQ(menu->pageCount(), 2);
+    EXPECT_EQ(pages->views[2]->superview(), nullptr);
+
+    menu->reload(std::nullopt, 0);
+    EXPECT_EQ(menu->currentIndex(), 0);
+}
+
+TEST_F(KitsPagingMenuTest, JumpsThatGoNowhereDoNothing) {
+    menu->reload();
+    pages->log.clear();
+    for (int page : {0, -1, 3, 99}) menu->jump(page, true);
+    advance(1);
+    EXPECT_TRUE(pages->log.empty());
+    menu->jump(1, false);
+    EXPECT_EQ(pages->log, (Log{"willChange 0>1 @1.00 current 0", "didChange 0>1 @1.00 current 1"}));
+}
+
+TEST_F(KitsPagingMenuTest, TitlesSizeTheirTabsByDefault) {
+    menu->reload();
+    const auto& tabs = menu->tabs();
+    double faq = menu->titleLabel(2)->sizeThatFits({0, 0}).width;
+    EXPECT_EQ(tabs[2]->frame().width(), faq + 10);
+    EXPECT_EQ(tabs[1]->frame().minX(), tabs[0]->frame().maxX());
+    // The underline under the first title.
+    EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(0, 42, tabs[0]->frame().width(), 2));
+}
+
+// ---- the controller
+
+class GuidePager : public kits::PagingMenuViewController {
+public:
+    void viewDidLoad() override {
+        for (const char* title : {"Transfer money from my account", "Virtual account", "FAQ"}) {
+            auto page = ui::ViewController::make();
+            page->setTitle(title);
+            addChild(page);
+        }
+        PagingMenuViewController::viewDidLoad();
+    }
+    std::shared_ptr<ui::ViewController> viewControllerForPage(int index) override {
+        auto page = PagingMenuViewController::viewControllerForPage(index);
+        if (page) page->didMove(shared_from_this());
+        return page;
+    }
+    void willSetup(int i) override {
+        PagingMenuViewController::willSetup(i);
+        log.push_back("willSetup " + std::to_string(i));
+    }
+    void didSetup(int i) override {
+        PagingMenuViewController::didSetup(i);
+        log.push_back("didSetup " + std::to_string(i));
+    }
+    void willChangePage(int from, int to) override {
+        PagingMenuViewController::willChangePage(from, to);
+        log.push_back("will change from section" + std::to_string(from + 1) + "  to section" + std::to_string(to + 1));
+    }
+    void didChangePage(int from, int to) override {
+        PagingMenuViewController::didChangePage(from, to);
+        log.push_back("did change from section" + std::to_string(from + 1) + "  to section" + std::to_string(to + 1));
+    }
+    Log log;
+};
+
+TEST_F(KitsPagingMenuTest, AControllerShowsItsChildrenAsPages) {
+    ui::Application::shared().reset();
+    auto pager = std::make_shared<GuidePager>();
+    auto host = ui::WindowRoot::make();
+    host->setRootViewController(pager);
+    host->makeKeyAndVisible();
+    host->layoutIfNeeded();
+    main.drain();
+
+    auto pagerMenu = pager->pagingMenuView();
+    ASSERT_TRUE(pagerMenu);
+    EXPECT_EQ(pager->log, (Log{"willSetup 0", "didSetup 0"}));
+    EXPECT_EQ(pagerMenu->pageCount(), 3);
+    EXPECT_EQ(pagerMenu->titleLabel(0)->text().value_or(""), "Transfer money from my account");
+    EXPECT_EQ(pager->children()[1]->view()->superview(), pagerMenu->contentView());
+    EXPECT_EQ(pagerMenu->frame(), host->bounds());
+
+    // Reload with the guide's options on first appearance keeps the page.
+    pagerMenu->jump(1, false);
+    auto options = pager->options();
+    options.tabView.height = 50;
+    options.tabView.itemWidth = 390.0 / 3;
+    options.tabView.adjustsItemWidthToTitle = false;
+    pager->setOptions(options);
+    pagerMenu->reload(pager->options());
+    EXPECT_EQ(pagerMenu->currentIndex(), 1);
+    EXPECT_EQ(pagerMenu->tabs()[2]->frame().minX(), 260);
+    EXPECT_EQ(pager->log, (Log{"willSetup 0", "didSetup 0", "will change from section1  to section2",
+                               "did change from section1  to section2", "willSetup 1", "didSetup 1"}));
+
+    // The menu does not keep the controller alive.
+    std::weak_ptr<GuidePager> weak = pager;
+    host->setRootViewController(nullptr);
+    pager.reset();
+    main.drain();
+    EXPECT_TRUE(weak.expired());
+    ui::Application::shared().reset();
+}
+
+}  // namespace kitstest_paging

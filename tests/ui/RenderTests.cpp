@@ -1,0 +1,523 @@
+// The renderer: a fixture tree against a stored picture, and the rules a
+// picture must keep (traits, hidden layers, group opacity, clipping,
+// presentation values, determinism, errors).
+//
+// QEV_UPDATE_FIXTURES=1 rewrites the stored pictures from the renderer (look
+// at them before committing).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ViewTestSupport.h"
+#include "gfx/Canvas.h"
+#include "gfx/Error.h"
+#include "gfx/TextLayout.h"
+#include "ui/ConstraintMaker.h"
+#include "ui/GradientLayer.h"
+#include "ui/MediaTimingFunction.h"
+#include "ui/Renderer.h"
+#include "ui/ShapeLayer.h"
+#include "ui/Transaction.h"
+#include "ui/ViewAnimation.h"
+
+namespace ui_render_tests {
+
+gfx::Color hex(const char* text) {
+    return *gfx::Color::fromHex(text);
+}
+
+// Draws one line of text, as a label would.
+class TextView : public ui::View {
+public:
+    TextView(std::string text, double size) : text_(std::move(text)), size_(size) {}
+    void draw(gfx::Canvas& canvas, const gfx::Rect&) override {
+        gfx::TextLayoutOptions options;
+        options.style = traitCollection().colorStyle();
+        const gfx::TextLayout layout(text_, gfx::Font::named("AppleSDGothicNeo-Bold", size_), options, {},
+                                     gfx::Color::label());
+        canvas.drawText(layout, {0, 0});
+    }
+
+private:
+    std::string text_;
+    double size_;
+};
+
+// An 8 x 4 checkerboard of two colours, one pixel per square.
+gfx::Image checkerboard() {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool dark = (x + y) % 2 == 0;
+            rgba.insert(rgba.end(), {std::uint8_t(dark ? 30 : 250), std::uint8_t(dark ? 30 : 200), 40, 255});
+        }
+    }
+    return gfx::Image::fromRGBA(8, 4, rgba);
+}
+
+std::shared_ptr<ui::View> box(const gfx::Rect& frame, const gfx::Color& color) {
+    auto v = ui::View::make(frame);
+    v->setBackgroundColor(color);
+    return v;
+}
+
+// Every feature once: corner radii (all and some corners), a border, a
+// shadow, a gradient, a shape stroked to half its length, an image with
+// aspect-fit gravity, clipping to rounded bounds, group opacity, a
+// rotation, a mask, text, and two views that must not show.
+std::shared_ptr<ui::View> fixtureTree() {
+    auto root = box({0, 0, 200, 140}, hex("#F2F4F7"));
+
+    auto card = box({10, 10, 80, 50}, gfx::Color::white());
+    card->layer()->setCornerRadius(10);
+    card->layer()->setBorderWidth(1.5);
+    card->layer()->setBorderColor(hex("#3182F6"));
+    card->layer()->setShadowOpacity(0.35);
+    card->layer()->setShadowOffset({0, 3});
+    card->layer()->setShadowRadius(4);
+    root->addSubview(card);
+    auto text = std::make_shared<TextView>("송금 OK", 12);
+    text->setFrame({10, 8, 64, 18});
+    card->addSubview(text);
+
+    auto gradientLayer = ui::GradientLayer::make();
+    gradientLayer->setColors({hex("#7000FC"), hex("#3594FF"), hex("#00D4AA")});
+    gradientLayer->setLocations({0, 0.6, 1});
+    gradientLayer->setStartPoint({0, 0});
+    gradientLayer->setEndPoint({1, 1});
+    auto gradient = std::make_shared<ui::View>(gradientLayer, gfx::Rect{100, 10, 60, 50});
+    gradient->layer()->setCornerRadius(14);
+    gradient->layer()->setMaskedCorners(ui::CornerMask::minXMinY | ui::CornerMask::maxXMaxY);
+    root->addSubview(gradient);
+
+    auto tilted = box({172, 15, 16, 40}, hex("#12B886"));
+    tilted->setTransform(gfx::AffineTransform::rotation(20 * M_PI / 180));
+    root->addSubview(tilted);
+
+    auto ring = ui::ShapeLayer::make();
+    ring->setFrame({0, 0, 200, 140});
+    ring->setPath(gfx::Path::ellipse({12, 74, 36, 36}));
+    ring->setFillColor(std::nullopt);
+    ring->setStrokeColor(hex("#FF5A5F"));
+    ring->setLineWidth(5);
+    ring->setLineCap(gfx::LineCap::round);
+    ring->setStrokeEnd(0.5);
+    root->layer()->addSublayer(ring);
+
+    auto picture = box({58, 72, 40, 40}, hex("#D0EBFF"));
+    picture->layer()->setContents(checkerboard());
+    picture->layer()->setContentsGravity(ui::ContentsGravity::resizeAspect);
+    root->addSubview(picture);
+
+    auto clip = box({106, 72, 40, 40}, hex("#343A40"));
+    clip->layer()->setCornerRadius(12);
+    clip->setClipsToBounds(true);
+    clip->addSubview(box({20, 20, 30, 30}, hex("#FD7E14")));
+    root->addSubview(clip);
+
+    auto faded = ui::View::make({152, 72, 40, 40});
+    faded->setAlpha(0.5);
+    faded->addSubview(box({0, 0, 28, 28}, gfx::Color::red()));
+    faded->addSubview(box({12, 12, 28, 28}, gfx::Color::blue()));
+    root->addSubview(faded);
+
+    auto pill = box({58, 116, 80, 20}, hex("#845EF7"));
+    auto oval = ui::ShapeLayer::make();
+    oval->setFrame({0, 0, 80, 20});
+    oval->setPath(gfx::Path::ellipse({0, 0, 80, 20}));
+    pill->layer()->setMask(oval);
+    root->addSubview(pill);
+
+    auto hidden = box({0, 0, 200, 140}, gfx::Color(1, 0, 1));
+    hidden->setHidden(true);
+    root->addSubview(hidden);
+    auto invisible = box({0, 0, 200, 140}, gfx::Color(1, 0, 1));
+    invisible->setAlpha(0);
+    root->addSubview(invisible);
+    return root;
+}
+
+struct Rgba8 {
+    int r, g, b, a;
+};
+
+// Premultiplied, so that the colour of transparent pixels does not count.
+Rgba8 pixel(const gfx::Image& image, int x, int y) {
+    const gfx::Image::Pixel p = image.pixelAt(x, y);
+    auto pre = [&](int c) { return (c * p.a + 127) / 255; };
+    return {pre(p.r), pre(p.g), pre(p.b), p.a};
+}
+
+bool samePixels(const gfx::Image& a, const gfx::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            if (!(a.pixelAt(x, y) == b.pixelAt(x, y))) return false;
+        }
+    }
+    return true;
+}
+
+::testing::AssertionResult near(Rgba8 actual, Rgba8 expected, int tolerance = 2) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel " << actual.r << "," << actual.g << "," << actual.b << ","
+                                         << actual.a << " expected " << expected.r << "," << expected.g << ","
+                                         << expected.b << "," << expected.a;
+}
+
+// Within 8 of 255 per channel everywhere but a few stray pixels (text
+// edges may move with a font library update).
+void expectMatchesFixture(const gfx::Image& actual, const std::string& name) {
+    const std::string stored = std::string(QEV_TEST_DATA_DIR) + "/ui/fixtures/render/" + name;
+    const char* update = std::getenv("QEV_UPDATE_FIXTURES");
+    if (update && std::string(update) == "1") {
+        const std::vector<std::uint8_t> png = actual.pngData();
+        std::ofstream(stored, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        GTEST_SKIP() << "rewrote " << stored;
+    }
+    ASSERT_TRUE(std::filesystem::exists(stored)) << stored << " is missing; run with QEV_UPDATE_FIXTURES=1";
+    const gfx::Image expected = gfx::Image::fromFile(stored);
+    ASSERT_EQ(actual.pixelWidth(), expected.pixelWidth());
+    ASSERT_EQ(actual.pixelHeight(), expected.pixelHeight());
+    int off = 0, worst = 0;
+    for (int y = 0; y < actual.pixelHeight(); ++y) {
+        for (int x = 0; x < actual.pixelWidth(); ++x) {
+            const Rgba8 a = pixel(actual, x, y), e = pixel(expected, x, y);
+            const int d =
+                std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
+            worst = std::max(worst, d);
+            if (d > 8) ++off;
+        }
+    }
+    const int allowed = actual.pixelWidth() * actual.pixelHeight() / 1000;
+    if (off > allowed) {
+        std::filesystem::create_directories(QEV_TEST_OUTPUT_DIR);
+        const std::string out = std::string(QEV_TEST_OUTPUT_DIR) + "/" + name;
+        const std::vector<std::uint8_t> png = actual.pngData();
+        std::ofstream(out, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        ADD_FAILURE() << off << " pixels differ by more than 8 (worst " << worst << "); the picture drawn is " << out;
+    }
+}
+
+class UiRenderTest : public uicoretest::CoreTest {};
+
+TEST_F(UiRenderTest, FixtureTreeMatchesTheStoredPicture) {
+    const gfx::Image image = ui::Renderer::render(*fixtureTree(), 2);
+    EXPECT_EQ(image.pixelWidth(), 400);
+    EXPECT_EQ(image.pixelHeight(), 280);
+    EXPECT_EQ(image.scale(), 2);
+    expectMatchesFixture(image, "fixture-tree.png");
+}
+
+TEST_F(UiRenderTest, SameInputGivesTheSamePixels) {
+    const auto tree = fixtureTree();
+    const gfx::Image first = ui::Renderer::render(*tree, 2);
+    EXPECT_TRUE(samePixels(first, ui::Renderer::render(*tree, 2)));
+    EXPECT_TRUE(samePixels(first, ui::Renderer::render(*fixtureTree(), 2)));
+}
+
+// What the picture shows at single points, where the fixture's rules are
+// easiest to see (scale 1, pixel centres away from edges).
+TEST_F(UiRenderTest, DrawingRulesHoldAtSamplePoints) {
+    const gfx::Image image = ui::Renderer::render(*fixtureTree(), 1);
+    const Rgba8 background{242, 244, 247, 255};
+    // The border lies inside the card's bounds; the card is white within.
+    EXPECT_TRUE(near(pixel(image, 50, 10), {49, 130, 246, 255}, 40));
+    EXPECT_TRUE(near(pixel(image, 50, 40), {255, 255, 255, 255}));
+    // The shadow falls below the card (offset down), not above it.
+    const Rgba8 below = pixel(image, 50, 62), above = pixel(image, 50, 8);
+    EXPECT_LT(below.r, 230);
+    EXPECT_TRUE(near(above, background, 3));
+    // Rounded corners of the gradient: top-left is cut, top-right is not.
+    EXPECT_TRUE(near(pixel(image, 100, 10), background));
+    EXPECT_EQ(pixel(image, 159, 10).a, 255);
+    EXPECT_FALSE(near(pixel(image, 159, 10), background, 20));
+    // Clipping: the orange child stops at the clipping parent's rounded
+    // corner and at its bounds.
+    EXPECT_TRUE(near(pixel(image, 135, 100), {253, 126, 20, 255}));
+    EXPECT_TRUE(near(pixel(image, 145, 111), background, 3));
+    EXPECT_TRUE(near(pixel(image, 150, 100), background, 3));
+    // Group opacity: where the children overlap only the upper one shows,
+    // at half strength over the background.
+    EXPECT_TRUE(near(pixel(image, 172, 92), {121, 122, 251, 255}, 3));
+    EXPECT_TRUE(near(pixel(image, 155, 75), {249, 122, 124, 255}, 3));
+    // Half the ring: the stroke starts at the right and runs clockwise to
+    // the left through the bottom, so the top half is empty.
+    EXPECT_TRUE(near(pixel(image, 30, 110), {255, 90, 95, 255}, 3));
+    EXPECT_TRUE(near(pixel(image, 30, 74), background, 3));
+    // The mask leaves the pill's corners out.
+    EXPECT_TRUE(near(pixel(image, 98, 126), {132, 94, 247, 255}));
+    EXPECT_TRUE(near(pixel(image, 59, 117), background, 3));
+    // Aspect fit: the 2:1 image fills the width and a band in the middle.
+    EXPECT_TRUE(near(pixel(image, 78, 75), {208, 235, 255, 255}));
+    EXPECT_EQ(pixel(image, 78, 92).b, 40);
+}
+
+TEST_F(UiRenderTest, HiddenAndTransparentLayersDrawNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::View& root)> add;
+    };
+    const std::vector<Case> cases = {
+        {"hidden view",
+         [](ui::View& root) {
+             auto v = box({10, 10, 50, 50}, gfx::Color::red());
+             v->setHidden(true);
+             root.addSubview(v);
+         }},
+        {"view with alpha 0",
+         [](ui::View& root) {
+             auto v = box({10, 10, 50, 50}, gfx::Color::red());
+             v->setAlpha(0);
+             root.addSubview(v);
+         }},
+        {"opaque child of a hidden view",
+         [](ui::View& root) {
+             auto v = ui::View::make({10, 10, 50, 50});
+             v->setHidden(true);
+             v->addSubview(box({0, 0, 20, 20}, gfx::Color::red()));
+             root.addSubview(v);
+         }},
+        {"hidden plain sublayer",
+         [](ui::View& root) {
+             auto layer = ui::Layer::make();
+             layer->setFrame({10, 10, 50, 50});
+             layer->setBackgroundColor(gfx::Color::red());
+             layer->setHidden(true);
+             root.layer()->addSublayer(layer);
+         }},
+        {"plain sublayer with opacity 0 and a shadow",
+         [](ui::View& root) {
+             auto layer = ui::Layer::make();
+             layer->setFrame({10, 10, 50, 50});
+             layer->setBackgroundColor(gfx::Color::red());
+             layer->setShadowOpacity(1);
+             layer->setOpacity(0);
+             root.layer()->addSublayer(layer);
+         }},
+    };
+    auto plain = box({0, 0, 80, 80}, gfx::Color::white());
+    plain->addSubview(box({30, 30, 20, 20}, gfx::Color::blue()));
+    const gfx::Image expected = ui::Renderer::render(*plain, 1);
+    for (const Case& c : cases) {
+        c.add(*plain);
+        EXPECT_TRUE(samePixels(ui::Renderer::render(*plain, 1), expected)) << c.name;
+        // Take the addition away again.
+        if (plain->subviews().size() > 1) {
+            plain->subviews().back()->removeFromSuperview();
+        } else {
+            plain->layer()->sublayers().back()->removeFromSuperlayer();
+        }
+    }
+}
+
+// Half opacity halves whatever a layer draws, whether it is composed as a
+// group or goes straight into its one drawing.
+TEST_F(UiRenderTest, HalfOpacityHalvesEachKindOfDrawing) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::Layer>()> make;
+    };
+    const std::vector<Case> cases = {
+        {"background",
+         [] {
+             auto l = ui::Layer::make();
+             l->setBackgroundColor(hex("#204080"));
+             return l;
+         }},
+        {"contents image",
+         [] {
+             auto l = ui::Layer::make();
+             l->setContents(checkerboard());
+             return l;
+         }},
+        {"gradient",
+         [] {
+             auto g = ui::GradientLayer::make();
+             g->setColors({hex("#7000FC"), hex("#3594FF")});
+             return std::static_pointer_cast<ui::Layer>(g);
+         }},
+        {"shape fill and stroke",
+         [] {
+             auto s = ui::ShapeLayer::make();
+             s->setPath(gfx::Path::rect({4, 4, 32, 32}));
+             s->setFillColor(hex("#12B886"));
+             s->setStrokeColor(hex("#343A40"));
+             s->setLineWidth(8);
+             return std::static_pointer_cast<ui::Layer>(s);
+         }},
+        {"background and border",
+         [] {
+             auto l = ui::Layer::make();
+             l->setBackgroundColor(hex("#FD7E14"));
+             l->setBorderWidth(10);
+             l->setBorderColor(hex("#845EF7"));
+             return l;
+         }},
+    };
+    for (const Case& c : cases) {
+        auto render = [&](double opacity) {
+            auto root = box({0, 0, 40, 40}, gfx::Color::white());
+            auto layer = c.make();
+            layer->setFrame({0, 0, 40, 40});
+            layer->setOpacity(opacity);
+            root->layer()->addSublayer(layer);
+            return ui::Renderer::render(*root, 1);
+        };
+        const gfx::Image full = render(1), half = render(0.5);
+        for (const gfx::Point at : {gfx::Point{20, 20}, gfx::Point{5, 5}, gfx::Point{2, 30}}) {
+            const Rgba8 f = pixel(full, int(at.x), int(at.y));
+            const Rgba8 expected{(f.r + 255 + 1) / 2, (f.g + 255 + 1) / 2, (f.b + 255 + 1) / 2, 255};
+            EXPECT_TRUE(near(pixel(half, int(at.x), int(at.y)), expected, 2)) << c.name << " at " << at;
+        }
+    }
+}
+
+TEST_F(UiRenderTest, DynamicColoursResolveForEachViewsStyle) {
+    const gfx::Color surface = gfx::Color::dynamic(gfx::Color::white(), gfx::Color::black());
+    const gfx::Color line = gfx::Color::dynamic(gfx::Color::red(), gfx::Color::green());
+    auto root = box({0, 0, 60, 30}, surface);
+    auto inherits = box({0, 0, 30, 30}, surface);
+    inherits->layer()->setBorderWidth(4);
+    inherits->layer()->setBorderColor(line);
+    root->addSubview(inherits);
+    auto alwaysLight = box({30, 0, 30, 30}, surface);
+    alwaysLight->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    root->addSubview(alwaysLight);
+
+    const gfx::Image light = ui::Renderer::render(*root, 1);
+    EXPECT_TRUE(near(pixel(light, 15, 15), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(light, 1, 15), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(light, 45, 15), {255, 255, 255, 255}));
+
+    root->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    const gfx::Image dark = ui::Renderer::render(*root, 1);
+    EXPECT_TRUE(near(pixel(dark, 15, 15), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(dark, 1, 15), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixel(dark, 45, 15), {255, 255, 255, 255}));  // its own override wins
+}
+
+TEST_F(UiRenderTest, AWindowFollowsTheDeviceStyleAndIsLaidOutFirst) {
+    window = ui::Window::make();
+    window->setBackgroundColor(gfx::Color::systemBackground());
+    auto badge = box({}, gfx::Color::label());
+    window->addSubview(badge);
+    badge->makeConstraints([](ui::ConstraintMaker& make) {
+        make.top.left.equalToSuperview().offset(100);
+        make.width.height.equalTo(40);
+    });
+    const gfx::Image light = ui::Renderer::renderWindow(*window, 1);
+    EXPECT_EQ(light.pixelWidth(), 390);
+    EXPECT_EQ(light.pixelHeight(), 844);
+    EXPECT_TRUE(near(pixel(light, 120, 120), {0, 0, 0, 255}));  // laid out before drawing
+    EXPECT_TRUE(near(pixel(light, 20, 20), {255, 255, 255, 255}));
+
+    ui::Device::current().setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    const gfx::Image dark = ui::Renderer::renderWindow(*window, 1);
+    EXPECT_TRUE(near(pixel(dark, 120, 120), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(dark, 20, 20), {0, 0, 0, 255}));
+}
+
+TEST_F(UiRenderTest, TransformsAndBoundsOriginsMoveWhatIsDrawn) {
+    auto root = box({0, 0, 100, 100}, gfx::Color::white());
+    // A 60 x 10 bar turned a quarter about its centre stands upright.
+    auto bar = box({20, 45, 60, 10}, gfx::Color::black());
+    bar->setTransform(gfx::AffineTransform::rotation(M_PI / 2));
+    root->addSubview(bar);
+    // A scrolled container: bounds origin y 30 shows its child 30 higher.
+    auto scroller = ui::View::make({0, 0, 20, 100});
+    scroller->setBounds({0, 30, 20, 100});
+    scroller->addSubview(box({0, 40, 20, 10}, gfx::Color::red()));
+    root->addSubview(scroller);
+
+    const gfx::Image image = ui::Renderer::render(*root, 1);
+    EXPECT_TRUE(near(pixel(image, 50, 25), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(image, 30, 50), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(image, 10, 15), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(image, 10, 45), {255, 255, 255, 255}));
+}
+
+// A snapshot half-way through animations shows the state in between: a
+// view moved and faded by a view animation block, and a plain shape layer's
+// stroke grown by an implicit action in a transaction.
+TEST_F(UiRenderTest, MidAnimationSnapshotsShowTheStateInBetween) {
+    auto build = [](double strokeEnd, double x, double alpha) {
+        auto root = box({0, 0, 100, 60}, gfx::Color::white());
+        auto ring = ui::ShapeLayer::make();
+        ring->setFrame({0, 0, 100, 60});
+        ring->setPath(gfx::Path::ellipse({10, 10, 40, 40}));
+        ring->setFillColor(std::nullopt);
+        ring->setStrokeColor(gfx::Color::black());
+        ring->setLineWidth(4);
+        ring->setStrokeEnd(strokeEnd);
+        root->layer()->addSublayer(ring);
+        auto dot = box({x, 20, 20, 20}, gfx::Color::red());
+        dot->setAlpha(alpha);
+        root->addSubview(dot);
+        return root;
+    };
+    const gfx::Image halfway = ui::Renderer::render(*build(0.5, 60, 0.75), 2);
+
+    auto root = build(0, 40, 1);
+    auto ring = std::static_pointer_cast<ui::ShapeLayer>(root->layer()->sublayers().at(0));
+    auto dot = root->subviews().at(0);
+    ui::Transaction::begin();
+    ui::Transaction::setAnimationDuration(1);
+    ui::Transaction::setAnimationTimingFunction(ui::MediaTimingFunction::named(ui::MediaTimingFunctionName::linear));
+    ring->setStrokeEnd(1);
+    ui::Transaction::commit();
+    ui::View::animate(1, 0, ui::AnimationOptions::curveLinear, [&] {
+        dot->setCenter({dot->center().x + 40, dot->center().y});
+        dot->setAlpha(0.5);
+    });
+    EXPECT_EQ(ring->strokeEnd(), 1);  // the model is final at once
+    dispatch::MainQueue::shared().advance(0.5);
+    const gfx::Image mid = ui::Renderer::render(*root, 2);
+    int off = 0;
+    for (int y = 0; y < mid.pixelHeight(); ++y) {
+        for (int x = 0; x < mid.pixelWidth(); ++x) {
+            const Rgba8 a = pixel(mid, x, y), e = pixel(halfway, x, y);
+            if (std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)}) > 3) ++off;
+        }
+    }
+    EXPECT_EQ(off, 0);
+
+    dispatch::MainQueue::shared().advance(1);
+    EXPECT_TRUE(samePixels(ui::Renderer::render(*root, 2), ui::Renderer::render(*build(1, 80, 0.5), 2)));
+}
+
+TEST_F(UiRenderTest, BadScalesAndPathsAreErrors) {
+    auto view = box({0, 0, 10, 10}, gfx::Color::red());
+    EXPECT_THROW(ui::Renderer::render(*view, 0), gfx::Error);
+    EXPECT_THROW(ui::Renderer::render(*view, std::nan("")), gfx::Error);
+    EXPECT_THROW(ui::Renderer::render(*view, -2), gfx::Error);
+    EXPECT_THROW(ui::Renderer::writePNG(*view, "/nonexistent-folder/x.png", 1), gfx::Error);
+
+    auto empty = ui::View::make();
+    EXPECT_TRUE(ui::Renderer::render(*empty, 3).isEmpty());
+    EXPECT_THROW(ui::Renderer::writePNG(*empty, std::string(QEV_TEST_OUTPUT_DIR) + "/empty.png", 1), gfx::Error);
+}
+
+TEST_F(UiRenderTest, WritesAPngThatReadsBackAsTheSamePicture) {
+    std::filesystem::create_directories(QEV_TEST_OUTPUT_DIR);
+    const std::string path = std::string(QEV_TEST_OUTPUT_DIR) + "/render-written.png";
+    auto tree = fixtureTree();
+    ui::Renderer::writePNG(*tree, path, 2);
+    const gfx::Image read = gfx::Image::fromFile(path, 2);
+    EXPECT_EQ(read.size(), (gfx::Size{200, 140}));
+    EXPECT_TRUE(samePixels(read, ui::Renderer::render(*tree, 2)));
+}
+
+}  // namespace ui_render_tests
