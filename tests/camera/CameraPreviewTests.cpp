@@ -8,7 +8,9 @@
 #include "camera/DeviceInput.h"
 #include "camera/VideoPreviewLayer.h"
 #include "gfx/Canvas.h"
+#include "ui/Renderer.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace camera_preview_tests {
 
@@ -118,6 +120,28 @@ TEST_F(CameraPreviewTest, AViewBackedByThePreviewShowsItAndClonesKeepTheSession)
     gfx::Canvas canvas({60, 100}, 1.0);
     copy->drawContents(canvas);
     EXPECT_TRUE(cameratest::near(canvas.makeImage().pixelAt(2, 2), cameratest::red, 2));
+}
+
+TEST_F(CameraPreviewTest, ARenderedScreenShowsTheLivePicture) {
+    // A full-screen preview view under a guide frame, as the photo screen has.
+    auto window = ui::Window::make();
+    layer->setVideoGravity(VideoGravity::resizeAspectFill);
+    auto preview = std::make_shared<ui::View>(layer, window->bounds());
+    window->addSubview(preview);
+    auto guide = ui::View::make({50, 300, 290, 200});
+    guide->layer()->setBorderWidth(2);
+    guide->layer()->setBorderColor(gfx::Color::white());
+    preview->addSubview(guide);
+
+    EXPECT_EQ(ui::Renderer::renderWindow(*window, 1).pixelAt(100, 200).a, 0) << "not running: nothing";
+    session->startRunning();
+    const gfx::Image screen = ui::Renderer::renderWindow(*window, 1);
+    // The 40 x 24 scene fills 390 x 844: its middle columns show.
+    EXPECT_TRUE(cameratest::near(screen.pixelAt(100, 200), cameratest::red, 4));
+    EXPECT_TRUE(cameratest::near(screen.pixelAt(290, 200), cameratest::green, 4));
+    EXPECT_TRUE(cameratest::near(screen.pixelAt(100, 644), cameratest::blue, 4));
+    EXPECT_TRUE(cameratest::near(screen.pixelAt(290, 644), cameratest::white, 4));
+    EXPECT_EQ(screen.pixelAt(51, 400), (Pixel{255, 255, 255, 255})) << "the guide frame on top";
 }
 
 }  // namespace camera_preview_tests

@@ -9,6 +9,7 @@
 #include "WebTestSupport.h"
 #include "gfx/Canvas.h"
 #include "ui/EventDispatcher.h"
+#include "ui/Renderer.h"
 #include "ui/Window.h"
 #include "web/URLResolution.h"
 #include "web/WebError.h"
@@ -397,6 +398,20 @@ TEST_F(WebViewTest, ThePageIsDrawnThroughTheDrawHook) {
     EXPECT_GT(inked(top, top + 40), 50) << "the heading's letters";
     EXPECT_EQ(inked(0, top - 2), 0) << "the margin above stays clear";
     EXPECT_EQ(view->backgroundColor(), gfx::Color::white());
+
+    // And so in a rendered screen, white page and all.
+    auto window = ui::Window::make();
+    window->addSubview(view);
+    const gfx::Image screen = ui::Renderer::renderWindow(*window, 1);
+    int dark = 0;
+    for (int y = top; y < top + 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const auto p = screen.pixelAt(x, y);
+            dark += p.r < 100 && p.a == 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(screen.pixelAt(150, 90), (gfx::Image::Pixel{255, 255, 255, 255})) << "the page is white";
 }
 
 }  // namespace web_view_tests

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+#include "Manager/Communication/ResponseSerializer.h"
+
+namespace qev {
+
+// How a JSON body is read. Without `allowFragments` the top level must be
+// an array or an object.
+struct JSONReadingOptions {
+    bool fragmentsAllowed = false;
+
+    static constexpr JSONReadingOptions allowFragments() { return JSONReadingOptions{true}; }
+    static constexpr JSONReadingOptions none() { return JSONReadingOptions{false}; }
+    friend bool operator==(const JSONReadingOptions&, const JSONReadingOptions&) = default;
+};
+
+// Turns what the HTTP client received into a JSON value: a dictionary, an
+// array, a text, a number, a Boolean or null. The status is looked at only
+// to decide whether an empty body is a valid answer; deciding on the
+// status is the validation step's job. Immutable; usable from any thread.
+class QEVJSONResponseSerializer final : public DataResponseSerializerProtocol<nlohmann::json> {
+public:
+    explicit QEVJSONResponseSerializer(
+        std::shared_ptr<const DataPreprocessor> dataPreprocessor =
+            ResponseSerializerDefaults::defaultDataPreprocessor(),
+        std::set<int> emptyResponseCodes = ResponseSerializerDefaults::defaultEmptyResponseCodes(),
+        std::set<HTTPMethod> emptyRequestMethods = ResponseSerializerDefaults::defaultEmptyRequestMethods(),
+        JSONReadingOptions options = JSONReadingOptions::allowFragments());
+
+    const std::shared_ptr<const DataPreprocessor>& dataPreprocessor() const { return dataPreprocessor_; }
+    const std::set<int>& emptyResponseCodes() const { return emptyResponseCodes_; }
+    const std::set<HTTPMethod>& emptyRequestMethods() const { return emptyRequestMethods_; }
+    JSONReadingOptions options() const { return options_; }
+
+    // In order:
+    // 1. an error given by the client is thrown unchanged;
+    // 2. an absent or empty body gives null when the request's method is
+    //    one of emptyRequestMethods or the status one of emptyResponseCodes,
+    //    and otherwise throws HTTPClientError (responseSerializationFailed,
+    //    inputDataNilOrZeroLength);
+    // 3. the body goes through the preprocessor (its error is thrown
+    //    unchanged);
+    // 4. the bytes are parsed as JSON with `options`; a failure throws
+    //    HTTPClientError (responseSerializationFailed,
+    //    jsonSerializationFailed) that says where parsing stopped, never
+    //    what the body holds.
+    nlohmann::json serialize(const std::optional<URLRequest>& request, const std::optional<HTTPURLResponse>& response,
+                             const std::optional<foundation::Data>& data, std::exception_ptr error) const override;
+
+    // Whether an empty body is a valid answer to this request and response.
+    bool emptyResponseAllowed(const std::optional<URLRequest>& request,
+                              const std::optional<HTTPURLResponse>& response) const;
+
+private:
+    std::shared_ptr<const DataPreprocessor> dataPreprocessor_;
+    std::set<int> emptyResponseCodes_;
+    std::set<HTTPMethod> emptyRequestMethods_;
+    JSONReadingOptions options_;
+};
+
+}  // namespace qev

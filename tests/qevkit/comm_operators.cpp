@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "Manager/Communication/DataRequest.h"
+#include "Model/ErrorResponse.h"
+#include "Model/User.h"
+#include "Util/ResponseOperators/ResponseOperators.h"
+#include "comm_server.h"
+#include "foundation/Error.h"
+#include "rx/Just.h"
+
+// A named namespace: test files share unity translation units.
+namespace comm_operators_tests {
+
+using comm_test_support::LogCapture;
+using comm_test_support::StreamRecorder;
+using qev::HTTPURLResponse;
+using qev::ResponsePair;
+using qev::User;
+
+ResponsePair commPair(int status, nlohmann::json json) {
+    return ResponsePair(HTTPURLResponse("https://api.example/api/users/me", status), std::move(json));
+}
+
+class CommOperatorsTest : public ::testing::Test {
+protected:
+    void SetUp() override { dispatch::MainQueue::shared().reset(); }
+};
+
+TEST_F(CommOperatorsTest, ValidateKeepsOnlyStatus200) {
+    LogCapture log;
+    std::vector<ResponsePair> pairs;
+    for (int status : {200, 201, 204, 401, 500, 200}) pairs.push_back(commPair(status, {{"status", status}}));
+    StreamRecorder<ResponsePair> kept;
+    kept.subscribe(rx::from(pairs) | qev::QEVValidate());
+    ASSERT_EQ(kept.values().size(), 2u);
+    for (const auto& pair : kept.values()) EXPECT_EQ(pair.first.statusCode(), 200);
+    EXPECT_TRUE(kept.completed());
+    EXPECT_TRUE(log.contains("QEVValidate: dropped a response with status 401 (unauthorized)"));
+
+    StreamRecorder<HTTPURLResponse> responses;
+    responses.subscribe(rx::from(std::vector<HTTPURLResponse>{{"https://a.example", 500}, {"https://a.example", 200}}) |
+                        qev::QEVValidate());
+    ASSERT_EQ(responses.values().size(), 1u);
+    EXPECT_EQ(responses.values()[0].statusCode(), 200);
+
+    // Errors pass unchanged.
+    StreamRecorder<ResponsePair> failed;
+    failed.subscribe(rx::error<ResponsePair>(rx::makeError(std::runtime_error("upstream"))) | qev::QEVValidate());
+    EXPECT_EQ(failed.errorMessage(), "upstream");
+}
+
+TEST_F(CommOperatorsTest, DecodeBuildsTheModelWhateverTheStatus) {
+    StreamRecorder<User> users;
+    users.subscribe(rx::from(std::vector<ResponsePair>{commPair(500, {{"id", 3}}), commPair(401, {{"name", "x"}})}) |
+                    qev::decode<User>());
+    ASSERT_EQ(users.values().size(), 2u);
+    EXPECT_EQ(users.values()[0].id(), 3);
+    EXPECT_EQ(users.values()[1].id(), std::nullopt);
+
+    StreamRecorder<qev::OK> acknowledged;
+    acknowledged.subscribe(rx::just(commPair(200, {{"ok", "yes"}})) | qev::decode<qev::OK>());
+    EXPECT_TRUE(acknowledged.values().empty());
+    EXPECT_NE(acknowledged.errorMessage().find("\"ok\""), std::string::npos);
+}
+
+TEST_F(CommOperatorsTest, DecodeWeirdStructureTakesTheFirstElementOfAnArray) {
+    StreamRecorder<User> first;
+    first.subscribe(rx::just(commPair(200, nlohmann::json::parse(R"([{"id":1},{"id":2}])"))) |
+                    qev::decodeWeirdStructure<User>());
+    ASSERT_EQ(first.values().size(), 1u);
+    EXPECT_EQ(first.values()[0].id(), 1);
+    EXPECT_TRUE(first.completed());
+
+    for (const char* json : {"[]", R"({"id":1})", "7", "null"}) {
+        StreamRecorder<User> failed;
+        failed.subscribe(rx::just(commPair(200, nlohmann::json::parse(json))) | qev::decodeWeirdStructure<User>());
+        ASSERT_TRUE(failed.error()) << json;
+        try {
+            std::rethrow_exception(failed.error());
+        } catch (const foundation::Error& error) {
+            EXPECT_EQ(error.domain(), "is not available structure");
+            EXPECT_EQ(error.code(), -1);
+        } catch (...) {
+            ADD_FAILURE() << json << ": " << failed.errorMessage();
+        }
+    }
+
+    // An array whose first element is not an object: the mapper's error.
+    StreamRecorder<User> mapped;
+    mapped.subscribe(rx::just(commPair(200, nlohmann::json::parse(R"(["x",{"id":1}])"))) |
+                     qev::decodeWeirdStructure<User>());
+    EXPECT_NE(mapped.errorMessage().find("expected a JSON object"), std::string::npos);
+}
+
+TEST_F(CommOperatorsTest, FailuresBeforeTheResponseArePrintedAndSwallowed) {
+    LogCapture log;
+    StreamRecorder<ResponsePair> pairs;
+    pairs.subscribe(rx::error<std::shared_ptr<qev::DataRequest>>(rx::makeError(std::runtime_error("no network"))) |
+                    qev::responsQEVJSON());
+    EXPECT_TRUE(pairs.completed());
+    EXPECT_FALSE(pairs.error());
+    EXPECT_TRUE(pairs.values().empty());
+    EXPECT_TRUE(log.contains("responsQEVJSON: no network"));
+}
+
+TEST_F(CommOperatorsTest, TracesDescribeSizesNotContents) {
+    EXPECT_EQ(qev::traceDescription(commPair(200, {{"id", 1}, {"secret", "x"}})),
+              "status 200, JSON object of 2 members");
+    EXPECT_EQ(qev::traceDescription(commPair(201, nlohmann::json::array({1}))), "status 201, JSON array of 1 element");
+    EXPECT_EQ(qev::traceDescription(commPair(204, nullptr)), "status 204, JSON null");
+    EXPECT_EQ(qev::traceDescription(commPair(200, "secret")), "status 200, JSON text");
+}
+
+}  // namespace comm_operators_tests

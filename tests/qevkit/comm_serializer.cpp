@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "Manager/Communication/HTTPClientError.h"
+#include "Util/QEVJSONResponseSerializer/QEVJSONResponseSerializer.h"
+#include "foundation/Data.h"
+
+// A named namespace: test files share unity translation units.
+namespace comm_serializer_tests {
+
+using foundation::Data;
+using qev::HTTPClientError;
+using qev::HTTPMethod;
+using qev::HTTPURLResponse;
+using qev::QEVJSONResponseSerializer;
+using qev::URLRequest;
+using Failure = HTTPClientError::SerializationFailure;
+
+std::optional<URLRequest> commSerializerRequest(HTTPMethod method) {
+    URLRequest request("https://api.example/api/x");
+    request.setHTTPMethod(method);
+    return request;
+}
+
+std::optional<HTTPURLResponse> commSerializerResponse(int status) {
+    return HTTPURLResponse("https://api.example/api/x", status);
+}
+
+// The serializer's failure for `body` answered with `status`, if any.
+std::optional<HTTPClientError> commSerializerFailure(const QEVJSONResponseSerializer& serializer,
+                                                     std::optional<Data> body, int status = 200,
+                                                     HTTPMethod method = HTTPMethod::get) {
+    try {
+        serializer.serialize(commSerializerRequest(method), commSerializerResponse(status), body, nullptr);
+    } catch (const HTTPClientError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+TEST(CommSerializerTest, AnErrorFromTheClientWinsOverTheBody) {
+    const QEVJSONResponseSerializer serializer;
+    const auto given = std::make_exception_ptr(std::runtime_error("connection reset"));
+    try {
+        serializer.serialize(commSerializerRequest(HTTPMethod::get), commSerializerResponse(200),
+                             Data::fromString(R"({"id":1})"), given);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "connection reset");
+    }
+}
+
+TEST(CommSerializerTest, EmptyBodies) {
+    const QEVJSONResponseSerializer serializer;
+    struct Case {
+        const char* name;
+        std::optional<Data> body;
+        int status;
+        HTTPMethod method;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"204 GET empty", Data(), 204, HTTPMethod::get, true},
+        {"205 POST absent", std::nullopt, 205, HTTPMethod::post, true},
+        {"200 HEAD empty", Data(), 200, HTTPMethod::head, true},
+        {"200 GET empty", Data(), 200, HTTPMethod::get, false},
+        {"500 POST absent", std::nullopt, 500, HTTPMethod::post, false},
+        {"404 GET empty", Data(), 404, HTTPMethod::get, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.allowed) {
+            EXPECT_TRUE(
+                serializer.serialize(commSerializerRequest(c.method), commSerializerResponse(c.status), c.body, nullptr)
+                    .is_null());
+        } else {
+            const auto failure = commSerializerFailure(serializer, c.body, c.status, c.method);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->kind(), HTTPClientError::Kind::responseSerializationFailed);
+            EXPECT_EQ(failure->serializationFailure(), Failure::inputDataNilOrZeroLength);
+            EXPECT_NE(std::string(failure->what()).find("status " + std::to_string(c.status)), std::string::npos);
+        }
+    }
+    // Without a request or a response nothing allows an empty body.
+    EXPECT_THROW(serializer.serialize(std::nullopt, std::nullopt, Data(), nullptr), HTTPClientError);
+}
+
+TEST(CommSerializerTest, BodiesAreParsedWhateverTheStatus) {
+    const QEVJSONResponseSerializer serializer;
+    struct Case {
+        const char* body;
+        nlohmann::json expected;
+    };
+    const Case cases[] = {
+        {"42", 42},           {"true", true}, {R"("text")", "text"}, {"null", nullptr}, {R"({"id":7})", {{"id", 7}}},
+        {" [1, 2] ", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        for (int status : {200, 500}) {
+            EXPECT_EQ(serializer.serialize(commSerializerRequest(HTTPMethod::get), commSerializerResponse(status),
+                                           Data::fromString(c.body), nullptr),
+                      c.expected)
+                << c.body << " / " << status;
+        }
+    }
+}
+
+TEST(CommSerializerTest, WhatIsNotJSONFailsWithoutQuotingTheBody) {
+    const QEVJSONResponseSerializer serializer;
+    for (const std::string body : {"<html>SECRET page</html>", "{\"id\": SECRET", "42 SECRET", "\xff\xfe SECRET"}) {
+        const auto failure = commSerializerFailure(serializer, Data::fromString(body));
+        ASSERT_TRUE(failure) << body;
+        EXPECT_EQ(failure->serializationFailure(), Failure::jsonSerializationFailed);
+        EXPECT_EQ(std::string(failure->what()).find("SECRET"), std::string::npos) << failure->what();
+        EXPECT_NE(std::string(failure->what()).find(std::to_string(body.size()) + " bytes"), std::string::npos);
+        EXPECT_FALSE(failure->underlyingError());
+    }
+}
+
+TEST(CommSerializerTest, WithoutFragmentsTheTopLevelMustBeAContainer) {
+    const QEVJSONResponseSerializer strict(qev::ResponseSerializerDefaults::defaultDataPreprocessor(),
+                                           qev::ResponseSerializerDefaults::defaultEmptyResponseCodes(),
+                                           qev::ResponseSerializerDefaults::defaultEmptyRequestMethods(),
+                                           qev::JSONReadingOptions::none());
+    EXPECT_EQ(QEVJSONResponseSerializer().options(), qev::JSONReadingOptions::allowFragments());
+    for (const char* fragment : {"42", "true", R"("x")", "null"}) {
+        const auto failure = commSerializerFailure(strict, Data::fromString(fragment));
+        ASSERT_TRUE(failure) << fragment;
+        EXPECT_EQ(failure->serializationFailure(), Failure::jsonSerializationFailed);
+    }
+    EXPECT_EQ(strict.serialize(std::nullopt, commSerializerResponse(200), Data::fromString("[]"), nullptr),
+              nlohmann::json::array());
+}
+
+// Upper-cases the body, or fails on demand.
+class CommShoutingPreprocessor final : public qev::DataPreprocessor {
+public:
+    Data preprocess(Data data) const override {
+        std::string text = data.toString();
+        if (text == "fail") throw std::runtime_error("preprocessor failed");
+        for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return Data::fromString(text);
+    }
+};
+
+TEST(CommSerializerTest, ThePreprocessorRunsOnNonEmptyBodies) {
+    const QEVJSONResponseSerializer serializer(std::make_shared<CommShoutingPreprocessor>(), {}, {});
+    EXPECT_EQ(serializer.serialize(std::nullopt, commSerializerResponse(200), Data::fromString(R"("abc")"), nullptr),
+              "ABC");
+    EXPECT_THROW(serializer.serialize(std::nullopt, commSerializerResponse(200), Data::fromString("fail"), nullptr),
+                 std::runtime_error);
+    // No empty codes or methods: every empty body fails.
+    EXPECT_THROW(
+        serializer.serialize(commSerializerRequest(HTTPMethod::head), commSerializerResponse(204), Data(), nullptr),
+        HTTPClientError);
+}
+
+}  // namespace comm_serializer_tests
