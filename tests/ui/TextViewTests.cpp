@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ControlsTestSupport.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/TextView.h"
+
+namespace textviewtests {
+
+using controlstest::ControlsTest;
+
+class CountingDelegate : public ui::TextViewDelegate {
+public:
+    bool shouldChangeTextIn(ui::TextView&, foundation::TextRange, const std::string& text) override {
+        return text != "!";
+    }
+    void textViewDidChange(ui::TextView&) override { ++changes; }
+    int changes = 0;
+};
+
+class TextViewTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        view = ui::TextView::make({0, 100, 200, 60});
+        window->addSubview(view);
+        view->setDelegate(delegate);
+    }
+    std::shared_ptr<CountingDelegate> delegate = std::make_shared<CountingDelegate>();
+    std::shared_ptr<ui::TextView> view;
+};
+
+TEST_F(TextViewTest, TypingBreaksLinesAndTellsTheDelegate) {
+    int notifications = 0;
+    auto observer = foundation::NotificationCenter::defaultCenter().addObserver(
+        ui::TextView::textDidChangeNotification, view, [&](const foundation::Notification&) { ++notifications; });
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->insertText("첫 줄");
+    view->insertText("\n");
+    view->insertText("!");
+    view->insertText("둘째 줄");
+    EXPECT_EQ(view->text(), "첫 줄\n둘째 줄");
+    EXPECT_EQ(delegate->changes, 3);
+    EXPECT_EQ(notifications, 3);
+
+    view->setText("코드");
+    EXPECT_EQ(delegate->changes, 3);
+    EXPECT_EQ(notifications, 3);
+    foundation::NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+TEST_F(TextViewTest, ContentGrowsAndScrollsToTheInsertionPoint) {
+    const gfx::Size empty = view->contentSize();
+    EXPECT_EQ(empty.height, 16);  // the insets alone
+    for (int i = 0; i < 8; ++i) view->insertText("한 줄 더\n");
+    const gfx::Size full = view->contentSize();
+    EXPECT_GT(full.height, 60);
+    EXPECT_EQ(view->contentOffset().y, full.height - 60);
+    view->setContentOffset({0, -50});
+    EXPECT_EQ(view->contentOffset().y, 0);
+}
+
+TEST_F(TextViewTest, WithoutScrollingItSizesToItsText) {
+    view->setScrollEnabled(false);
+    view->setText("하나\n둘\n셋");
+    const gfx::Size size = view->sizeThatFits({200, 0});
+    EXPECT_EQ(size.width, 200);
+    EXPECT_EQ(view->intrinsicContentSize().height, size.height);
+    EXPECT_GT(size.height, 3 * 12);
+}
+
+TEST_F(TextViewTest, NotEditableRefusesFocusAndTyping) {
+    view->setEditable(false);
+    EXPECT_FALSE(view->becomeFirstResponder());
+    view->insertText("x");
+    EXPECT_EQ(view->text(), "");
+}
+
+}  // namespace textviewtests

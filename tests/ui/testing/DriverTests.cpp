@@ -1,0 +1,247 @@
+// The test driver: finding, tapping, typing, gestures, the device, the
+// dump and the snapshot, on a small screen of real controls.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../ViewControllerTestSupport.h"
+#include "gfx/Image.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/EventDispatcher.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/PanGestureRecognizer.h"
+#include "ui/SwipeGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/testing/Driver.h"
+
+namespace ui_testing_driver_tests {
+
+using ui::testing::Driver;
+using ui::testing::DriverError;
+
+// A form: a title, a name field, a Next button, a hidden note.
+class FormScreen : public vctest::Screen {
+public:
+    using vctest::Screen::Screen;
+    void viewDidLoad() override {
+        vctest::Screen::viewDidLoad();
+        view()->setBackgroundColor(gfx::Color::white());
+        title = ui::Label::make({24, 120, 342, 30});
+        title->setText("Your name");
+        field = std::make_shared<ui::TextField>(gfx::Rect{24, 170, 342, 44});
+        field->setPlaceholder("Name");
+        field->setAccessibilityIdentifier("nameField");
+        next = ui::Button::make(ui::ButtonType::system);
+        next->setFrame({24, 700, 342, 52});
+        next->setTitle("Next", ui::ControlState::normal);
+        next->addAction([this] { ++taps; }, ui::ControlEvent::touchUpInside);
+        note = ui::Label::make({24, 240, 342, 30});
+        note->setText("Secret");
+        note->setHidden(true);
+        for (const auto& v : std::vector<std::shared_ptr<ui::View>>{title, field, next, note}) view()->addSubview(v);
+    }
+    std::shared_ptr<ui::Label> title;
+    std::shared_ptr<ui::TextField> field;
+    std::shared_ptr<ui::Button> next;
+    std::shared_ptr<ui::Label> note;
+    int taps = 0;
+};
+
+class UiTestingDriverTest : public vctest::ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        ui::EventDispatcher::install();
+        ui::Keyboard::shared().reset();
+        form = std::make_shared<FormScreen>("form", &log);
+        form->setTitle("Form");
+        nav = vctest::nav("nav", log, vctest::screen("start", log));
+        nav->viewControllers()[0]->setTitle("Start");
+        window->setRootViewController(nav);
+        drain();
+        nav->pushViewController(form, false);
+        drain();
+        window->layoutIfNeeded();
+    }
+    void TearDown() override {
+        ui::Keyboard::shared().reset();
+        ControllerTest::TearDown();
+    }
+
+    std::shared_ptr<FormScreen> form;
+    std::shared_ptr<vctest::Nav> nav;
+    Driver driver;
+};
+
+TEST_F(UiTestingDriverTest, FindsByIdentifierTextAndType) {
+    EXPECT_EQ(driver.findById("nameField"), form->field);
+    EXPECT_EQ(driver.findByText("Your name"), form->title);
+    EXPECT_EQ(driver.findByText("Next"), form->next) << "the button, not its title label";
+    EXPECT_EQ(driver.findByText("Name"), form->field) << "an empty field shows its placeholder";
+    EXPECT_EQ(driver.findByText("name", ui::testing::TextMatch::contains), form->title);
+    EXPECT_EQ(driver.findByText("Secret"), nullptr) << "hidden";
+    EXPECT_EQ(driver.findByType<ui::TextField>(), form->field);
+    EXPECT_EQ(driver.find("nameField"), form->field);
+    EXPECT_EQ(driver.find("Next"), form->next);
+    try {
+        driver.find("Done");
+        FAIL() << "no error";
+    } catch (const DriverError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("\"Done\""), std::string::npos) << what;
+        EXPECT_NE(what.find("\"Your name\""), std::string::npos) << what;
+        EXPECT_NE(what.find("\"Form\""), std::string::npos) << what << " (the bar's title)";
+    }
+
+    // A popup's text comes before the covered screen's.
+    auto popup = vctest::screen("popup", log);
+    popup->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    popup->loadViewIfNeeded();
+    auto popupNext = ui::Button::make(ui::ButtonType::system);
+    popupNext->setTitle("Next", ui::ControlState::normal);
+    popupNext->setFrame({100, 400, 190, 44});
+    popup->view()->addSubview(popupNext);
+    form->present(popup, false);
+    drain();
+    auto both = driver.findAllByText("Next");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], popupNext);
+    EXPECT_EQ(driver.find("Next", 1), form->next);
+    EXPECT_THROW(driver.find("Next", 2), DriverError);
+}
+
+TEST_F(UiTestingDriverTest, TapsReachWhatAPersonWouldTouch) {
+    driver.tap("Next");
+    EXPECT_EQ(form->taps, 1);
+    driver.tapAt({195, 726});
+    EXPECT_EQ(form->taps, 2);
+
+    // Covered by a popup's full-screen view: refused, naming what is on top.
+    auto popup = vctest::screen("popup", log);
+    popup->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    form->present(popup, false);
+    drain();
+    try {
+        driver.tap(form->next);
+        FAIL() << "no error";
+    } catch (const DriverError& e) {
+        EXPECT_NE(std::string(e.what()).find("takes the touch"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(form->taps, 2);
+    popup->dismiss(false);
+    drain();
+    EXPECT_THROW(driver.tap(form->note), DriverError) << "hidden";
+}
+
+TEST_F(UiTestingDriverTest, BarButtonsAndTheBackButton) {
+    int taps = 0;
+    auto help = ui::BarButtonItem::withTitle("Help", ui::BarButtonItemStyle::plain, [&] { ++taps; });
+    form->navigationItem()->setRightBarButtonItem(help);
+    window->layoutIfNeeded();
+    driver.tapBarButton(help);
+    EXPECT_EQ(taps, 1);
+    EXPECT_THROW(driver.tapBarButton(ui::BarButtonItem::withTitle("Elsewhere")), DriverError);
+
+    std::weak_ptr<ui::ViewController> weak = form;
+    form.reset();
+    driver.tapBack();
+    driver.advance(ui::NavigationController::transitionDuration);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_THROW(driver.tapBack(), DriverError);
+}
+
+TEST_F(UiTestingDriverTest, TextGoesToTheFirstResponder) {
+    EXPECT_THROW(driver.type("Kim"), DriverError);
+    driver.tap("nameField");
+    EXPECT_TRUE(form->field->isFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+    driver.type("Kim");
+    driver.paste(" Minsu");
+    EXPECT_EQ(form->field->text(), "Kim Minsu");
+    driver.deleteBackward(6);
+    EXPECT_EQ(form->field->text(), "Kim");
+    EXPECT_EQ(driver.findByText("Kim"), form->field);
+    driver.clearText();
+    EXPECT_EQ(form->field->text(), "");
+    driver.hideKeyboard();
+    EXPECT_FALSE(form->field->isFirstResponder());
+    driver.showKeyboard();
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+}
+
+TEST_F(UiTestingDriverTest, SwipesAndDragsWithAVelocity) {
+    auto swipe = ui::SwipeGestureRecognizer::make(ui::SwipeDirection::up);
+    int swipes = 0;
+    swipe->addTarget(form, [&] { ++swipes; });
+    form->view()->addGestureRecognizer(swipe);
+    driver.swipe(ui::testing::Direction::up);
+    driver.swipe(ui::testing::Direction::down, form->title);
+    EXPECT_EQ(swipes, 1);
+
+    auto pan = ui::PanGestureRecognizer::make();
+    gfx::Point velocity;
+    pan->addTarget(form, [&] {
+        if (pan->state() == ui::GestureRecognizerState::ended) velocity = pan->velocity(nullptr);
+    });
+    form->title->setUserInteractionEnabled(true);
+    form->title->addGestureRecognizer(pan);
+    driver.drag(form->title, 0, 200, 800);
+    EXPECT_NEAR(velocity.y, 800, 1);
+    EXPECT_NEAR(velocity.x, 0, 1);
+    EXPECT_THROW(driver.drag(form->title, 0, 10, 0), std::invalid_argument);
+}
+
+TEST_F(UiTestingDriverTest, TheDeviceTurnsAndChangesStyle) {
+    driver.rotate(ui::DeviceOrientation::landscapeRight);
+    driver.advance(ui::WindowRoot::rotationDuration);
+    EXPECT_EQ(window->bounds().size, (gfx::Size{844, 390}));
+    driver.setStyle(ui::UserInterfaceStyle::dark);
+    EXPECT_EQ(form->traitCollection().userInterfaceStyle(), ui::UserInterfaceStyle::dark);
+    EXPECT_TRUE(driver.runUntilIdle());
+}
+
+TEST_F(UiTestingDriverTest, TheDumpShowsViewsWithTheirControllers) {
+    std::string dump = driver.dump();
+    EXPECT_EQ(dump.find("0x"), std::string::npos) << "no addresses";
+    EXPECT_EQ(dump.rfind("WindowRoot (0 0; 390 844) level=0 key\n", 0), 0u) << dump;
+    EXPECT_NE(dump.find("<- Logged<ui::NavigationController> [appeared]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("<- FormScreen \"Form\" [appeared]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Label (24 120; 342 30) text=\"Your name\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("TextField (24 170; 342 44) id=\"nameField\" text=\"Name\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"Secret\" hidden"), std::string::npos) << dump;
+    EXPECT_EQ(driver.dump(), dump);
+}
+
+TEST_F(UiTestingDriverTest, SnapshotsDrawEveryWindow) {
+    std::filesystem::create_directories(QEV_TEST_OUTPUT_DIR);
+    std::string one = std::string(QEV_TEST_OUTPUT_DIR) + "/driver-snapshot.png";
+    driver.snapshot(one, 1);
+    gfx::Image image = gfx::Image::fromFile(one);
+    EXPECT_EQ(image.pixelWidth(), 390);
+    EXPECT_EQ(image.pixelHeight(), 844);
+    // The white form is drawn where nothing covers it.
+    EXPECT_EQ(image.pixelAt(5, 400).r, 255);
+
+    // A second window on top, half covering the screen in red.
+    auto top = ui::WindowRoot::make();
+    top->setWindowLevel(ui::WindowLevel::alert);
+    auto red = vctest::screen("red", log);
+    top->setRootViewController(red);
+    red->view()->setBackgroundColor(gfx::Color::clear());
+    auto block = ui::View::make({0, 0, 390, 422});
+    block->setBackgroundColor(gfx::Color::red());
+    red->view()->addSubview(block);
+    std::string two = std::string(QEV_TEST_OUTPUT_DIR) + "/driver-snapshot-windows.png";
+    driver.snapshot(two, 1);
+    gfx::Image both = gfx::Image::fromFile(two);
+    EXPECT_EQ(both.pixelAt(5, 100).r, 255);
+    EXPECT_EQ(both.pixelAt(5, 100).g, 0);
+    EXPECT_EQ(both.pixelAt(5, 600).g, 255);
+}
+
+}  // namespace ui_testing_driver_tests
