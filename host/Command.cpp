@@ -143,7 +143,14 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
     auto words = splitWords(line);
     if (words.empty()) return std::nullopt;
     const CommandSpec* spec = hostFindSpec(words.front());
-    if (!spec) throw ScriptError("unknown command " + quoteText(words.front()) + "; the commands are:\n" + commandUsage());
+    if (!spec) {
+        std::string names;
+        for (const auto& known : hostCommandSpecs) {
+            names += names.empty() ? "" : ", ";
+            names += known.name;
+        }
+        throw ScriptError("unknown command " + quoteText(words.front()) + "; the commands are " + names);
+    }
     const std::size_t args = words.size() - 1;
     if (args < spec->minArgs || args > spec->maxArgs) {
         std::string count = args == 0 ? "no argument" : std::to_string(args) + " argument(s)";

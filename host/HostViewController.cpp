@@ -30,7 +30,7 @@ gfx::Color hostPrimaryText() {
 }
 
 gfx::Color hostSecondaryText() {
-    return hostColor(qev::UIColor::text::subText5::light(), qev::UIColor::text::subText5::dark());
+    return hostColor(qev::UIColor::text::subText5::light(), qev::UIColor::grey::three());
 }
 
 std::shared_ptr<ui::Label> hostLabel(const gfx::Font& font, const gfx::Color& color, const std::string& id) {
