@@ -1,10 +1,10 @@
 # Helpers that keep every layer's build file to a few lines.
 
-# GCC 12 reports -Wrestrict, -Warray-bounds and -Wstringop-overflow inside
+# GCC 12 reports -Wrestrict, -Warray-bounds, -Wstringop-overflow and -Wmaybe-uninitialized inside
 # the standard library at -O2/-O3 where nothing is wrong; in optimised builds
 # they stay warnings instead of errors.
 set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow>)
+  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized>)
 
 # qev_add_layer(<name> [DEPS targets...])
 # Builds every .cpp below the calling folder into the static library qev_<name>.

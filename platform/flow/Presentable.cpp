@@ -1,0 +1,7 @@
+#include "flow/Presentable.h"
+
+namespace flow {
+
+Presentable::~Presentable() = default;
+
+}  // namespace flow

@@ -1,0 +1,7 @@
+#include "flow/Stepper.h"
+
+namespace flow {
+
+Stepper::~Stepper() = default;
+
+}  // namespace flow
