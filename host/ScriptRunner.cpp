@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ScreenShot.h"
 #include "Util/Localize.h"
 #include "dispatch/MainQueue.h"
 #include "ui/Application.h"
+#include "ui/Screen.h"
 
 namespace host {
 
@@ -65,7 +67,10 @@ void ScriptRunner::language(const std::string& code) {
 void ScriptRunner::shot(const std::string& file) {
     std::filesystem::path path = std::filesystem::absolute(file);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    driver_.snapshot(path.string());
+    // The driver's windows front first; the picture is drawn back to front.
+    auto front = driver_.windows();
+    std::vector<std::shared_ptr<ui::Window>> windows(front.rbegin(), front.rend());
+    ScreenShot::write(windows, path, ui::Screen::main().scale());
     out_ << "shot: " << path.string() << std::endl;
 }
 
