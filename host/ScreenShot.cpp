@@ -3,10 +3,11 @@
 #include <cairo.h>
 #include <zlib.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
@@ -73,9 +74,11 @@ private:
 class ShotDeflater {
 public:
     explicit ShotDeflater(ShotPngFile& file) : file_(file), out_(shotChunkBytes) {
-        // Fastest level, run-length matching: a screen is mostly runs of one
-        // colour, which the Sub filter turns into runs of zeros.
-        if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) throw gfx::Error("PNG: cannot start deflate");
+        // The fastest level: a screen is mostly rows like the one above,
+        // which the Up filter turns into runs of zeros.
+        if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            throw gfx::Error("PNG: cannot start deflate");
+        }
         z_.next_out = out_.data();
         z_.avail_out = static_cast<uInt>(out_.size());
     }
@@ -110,9 +113,11 @@ private:
     z_stream z_{};
 };
 
-// One row of premultiplied ARGB words as a PNG row: filter byte "Sub",
-// then each straight-alpha RGBA byte minus the one of the pixel to its left.
-void shotFilterRow(const std::uint32_t* argb, int width, std::vector<std::uint8_t>& rgba, std::uint8_t* filtered) {
+// One row of premultiplied ARGB words as a PNG row: filter byte "Up", then
+// each straight-alpha RGBA byte minus the same byte of the row above
+// (`above`, zeros for the first row). `rgba` receives the row's own bytes.
+void shotFilterRow(const std::uint32_t* argb, int width, const std::vector<std::uint8_t>& above,
+                   std::vector<std::uint8_t>& rgba, std::uint8_t* filtered) {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t word = argb[x];
         const std::uint32_t a = word >> 24;
@@ -133,11 +138,9 @@ void shotFilterRow(const std::uint32_t* argb, int width, std::vector<std::uint8_
         }
         p[3] = static_cast<std::uint8_t>(a);
     }
-    filtered[0] = 1;  // Sub
+    filtered[0] = 2;  // Up
     const std::size_t n = std::size_t(width) * 4;
-    for (std::size_t i = 0; i < n; ++i) {
-        filtered[1 + i] = static_cast<std::uint8_t>(rgba[i] - (i >= 4 ? rgba[i - 4] : 0));
-    }
+    for (std::size_t i = 0; i < n; ++i) filtered[1 + i] = static_cast<std::uint8_t>(rgba[i] - above[i]);
 }
 
 }  // namespace
@@ -166,6 +169,7 @@ void ScreenShot::writePNG(const gfx::Image& image, const std::filesystem::path& 
     // one, moved up by the rows already written, and its pixels read back.
     gfx::Canvas strip(gfx::Size{double(width), double(shotStripRows)}, 1.0);
     std::vector<std::uint8_t> rgba(std::size_t(width) * 4);
+    std::vector<std::uint8_t> above(rgba.size(), 0);
     std::vector<std::uint8_t> filtered(1 + std::size_t(width) * 4);
     for (int top = 0; top < height; top += shotStripRows) {
         strip.drawWithCairo([](cairo_t* cr) {
@@ -182,8 +186,9 @@ void ScreenShot::writePNG(const gfx::Image& image, const std::filesystem::path& 
             const int stride = cairo_image_surface_get_stride(surface);
             for (int r = 0; r < rows; ++r) {
                 const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(r) * stride);
-                shotFilterRow(row, width, rgba, filtered.data());
+                shotFilterRow(row, width, above, rgba, filtered.data());
                 deflater.add(filtered.data(), filtered.size());
+                std::swap(above, rgba);
             }
             return true;
         });

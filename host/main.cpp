@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -22,8 +24,9 @@ constexpr int hostExitFailed = 1;  // a command failed or could not be read
 constexpr int hostExitUsage = 2;   // bad arguments, unreadable script, no start
 
 void hostUsage(std::ostream& os) {
-    os << "usage: qev-host [--real-clock] [script.txt]\n"
-          "Runs the commands of the script, one per line, or reads them from standard input.\n"
+    os << "usage: qev-host [--real-clock] [script.txt | -]\n"
+          "Runs the commands of the script, one per line, or reads them from standard input\n"
+          "(no script, or -).\n"
           "  --real-clock   waits take real time (default: a virtual clock, waits are instant)\n"
           "Commands:\n"
        << host::commandUsage();
@@ -122,6 +125,7 @@ int hostRunInteractive(host::ScriptRunner& runner) {
 int main(int argc, char** argv) {
     host::HostOptions options;
     std::string scriptPath;
+    bool fromInput = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--real-clock") {
@@ -129,28 +133,33 @@ int main(int argc, char** argv) {
         } else if (arg == "-h" || arg == "--help") {
             hostUsage(std::cout);
             return 0;
-        } else if (!arg.empty() && arg[0] == '-') {
+        } else if (arg.size() > 1 && arg[0] == '-') {
             std::cerr << "qev-host: unknown option " << host::quoteText(arg) << "\n";
             hostUsage(std::cerr);
             return hostExitUsage;
-        } else if (scriptPath.empty()) {
-            scriptPath = arg;
+        } else if (scriptPath.empty() && !fromInput) {
+            if (arg == "-") {
+                fromInput = true;
+            } else {
+                scriptPath = arg;
+            }
         } else {
-            std::cerr << "qev-host: one script at a time (" << host::quoteText(scriptPath) << " and "
-                      << host::quoteText(arg) << ")\n";
+            std::cerr << "qev-host: one script at a time (" << host::quoteText(fromInput ? "-" : scriptPath)
+                      << " and " << host::quoteText(arg) << ")\n";
             return hostExitUsage;
         }
     }
 
     std::string script;
     if (!scriptPath.empty()) {
-        std::ifstream in(scriptPath, std::ios::binary);
-        std::ostringstream text;
-        if (!in || !(text << in.rdbuf())) {
+        std::error_code ec;
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(scriptPath, ec)) in.open(scriptPath, std::ios::binary);
+        if (in.is_open()) script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad()) {
             std::cerr << "qev-host: cannot read the script " << host::quoteText(scriptPath) << "\n";
             return hostExitUsage;
         }
-        script = text.str();
     }
 
     try {

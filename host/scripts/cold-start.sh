@@ -10,6 +10,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 host="${1:-$root/build/release/host/qev-host}"
 runs="${2:-10}"
 [ -x "$host" ] || { echo "cold-start: no executable at $host (build it first: bash scripts/run-host)" >&2; exit 2; }
+host="$(cd "$(dirname "$host")" && pwd)/$(basename "$host")"
 [ -x /usr/bin/time ] || { echo "cold-start: /usr/bin/time is missing (Debian package: time)" >&2; exit 2; }
 
 work="$(mktemp -d)"
@@ -18,7 +19,11 @@ walls=()
 cpus=()
 peaks=()
 for ((i = 1; i <= runs; i++)); do
-  (cd "$work" && /usr/bin/time -v "$host" "$root/host/scripts/first-frame.txt" >/dev/null 2>"$work/time.txt")
+  if ! (cd "$work" && /usr/bin/time -v "$host" "$root/host/scripts/first-frame.txt" >/dev/null 2>"$work/time.txt"); then
+    echo "cold-start: run $i failed:" >&2
+    cat "$work/time.txt" >&2
+    exit 1
+  fi
   wall="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt" | awk -F: '{ print ($1 * 60 + $2) * 1000 }')"
   cpu="$(awk -F': ' '/User time|System time/ { s += $2 } END { print s * 1000 }' "$work/time.txt")"
   peak="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")"
