@@ -116,7 +116,8 @@ std::vector<std::string> splitWords(std::string_view line) {
                 } else if (e == 'n') {
                     word += '\n';
                 } else {
-                    throw ScriptError(std::string("unknown escape \\") + e + " in a quoted word (use \\\", \\\\ or \\n)");
+                    throw ScriptError(std::string("unknown escape \\") + e +
+                                      " in a quoted word (use \\\", \\\\ or \\n)");
                 }
             }
             if (!closed) {

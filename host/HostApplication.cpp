@@ -1,5 +1,6 @@
 #include "HostApplication.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,8 +11,8 @@
 #include "foundation/Application.h"
 #include "foundation/Bundle.h"
 #include "foundation/Logger.h"
-#include "ui/Application.h"
 #include "ui/AnimationEngine.h"
+#include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/EventDispatcher.h"
 #include "ui/Layer.h"
@@ -65,33 +66,45 @@ HostApplication::HostApplication(const HostOptions& options) {
     if (foundation::Bundle::main()->infoDictionary().empty()) {
         std::fprintf(stderr, "qev-host: no Info.plist beside the executable; the module serves production\n");
     }
-    home_ = hostMakeSandbox();
-    foundation::Application::setHomeDirectory(home_);
+    try {
+        home_ = hostMakeSandbox();
+        foundation::Application::setHomeDirectory(home_);
 
-    ui::Device::current().setProfile(ui::DeviceProfile::withHomeIndicator());
-    ui::Layer::setAnimationEngine(&ui::AnimationEngine::shared());
-    ui::EventDispatcher::install();
+        ui::Device::current().setProfile(ui::DeviceProfile::withHomeIndicator());
+        ui::Layer::setAnimationEngine(&ui::AnimationEngine::shared());
+        ui::EventDispatcher::install();
 
-    // Making the module's instance registers its fonts, which the host
-    // screen uses too.
-    (void)qev::QEV::shared();
+        // Making the module's instance registers its fonts, which the host
+        // screen uses too.
+        (void)qev::QEV::shared();
 
-    window_ = ui::WindowRoot::make();
-    ui::Application::shared().setDelegateWindow(window_);
-    window_->setRootViewController(host_);
-    window_->makeKeyAndVisible();
-    settle();
+        window_ = ui::WindowRoot::make();
+        ui::Application::shared().setDelegateWindow(window_);
+        window_->setRootViewController(host_);
+        window_->makeKeyAndVisible();
+        settle();
+    } catch (...) {
+        // No destructor runs for a half-made application: undo here.
+        tearDown();
+        throw;
+    }
 }
 
 HostApplication::~HostApplication() {
+    tearDown();
+}
+
+void HostApplication::tearDown() {
     foundation::Logger::shared().setSink(nullptr);
     ui::Application::shared().reset();
     window_.reset();
     host_.reset();
     dispatch::MainQueue::shared().reset();
     foundation::Application::setHomeDirectory({});
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
+    if (!home_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
 }
 
 void HostApplication::settle() {

@@ -43,6 +43,9 @@ public:
     void settle();
 
 private:
+    // Lets go of the windows and the log, removes the sandbox.
+    void tearDown();
+
     std::filesystem::path home_;
     std::shared_ptr<ui::WindowRoot> window_;
     std::shared_ptr<HostViewController> host_;

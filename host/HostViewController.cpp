@@ -150,8 +150,8 @@ std::shared_ptr<ui::View> HostViewController::makeCard() {
     auto separator = ui::View::make();
     separator->setBackgroundColor(hostColor(qev::UIColor::grey::two(), *gfx::Color::fromHex("#3A3A3C")));
 
-    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
-             configurationTitle, configurationLabel_, separator, languageTitle, languageLabel_}) {
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{configurationTitle, configurationLabel_,
+                                                                          separator, languageTitle, languageLabel_}) {
         card->addSubview(v);
     }
     configurationTitle->makeConstraints([&](ui::ConstraintMaker& make) {

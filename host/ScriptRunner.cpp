@@ -121,9 +121,9 @@ bool ScriptRunner::run(const Command& command) {
             if (!waitUntil([&] { return rootIs(command.root); })) {
                 auto key = ui::Application::shared().keyWindow();
                 auto controller = key ? key->rootViewController() : nullptr;
-                std::string actual = !controller                             ? "the key window has no root"
+                std::string actual = !controller                           ? "the key window has no root"
                                      : controller == app_.hostController() ? "the host screen is the root"
-                                                                             : controller->className() + " is the root";
+                                                                           : controller->className() + " is the root";
                 throw ScriptError(std::string("wanted the ") +
                                   (command.root == Command::Root::host ? "host screen" : "module") +
                                   " at the window's root; " + actual);

@@ -4,12 +4,11 @@
 // standard input. See docs/host.md.
 #include <unistd.h>
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,8 +143,8 @@ int main(int argc, char** argv) {
                 scriptPath = arg;
             }
         } else {
-            std::cerr << "qev-host: one script at a time (" << host::quoteText(fromInput ? "-" : scriptPath)
-                      << " and " << host::quoteText(arg) << ")\n";
+            std::cerr << "qev-host: one script at a time (" << host::quoteText(fromInput ? "-" : scriptPath) << " and "
+                      << host::quoteText(arg) << ")\n";
             return hostExitUsage;
         }
     }
