@@ -1,16 +1,173 @@
-// The example host. Until the UI toolkit exists it only proves that the
-// platform's run loop works: it schedules a few steps on the main queue's
-// virtual clock and reports them.
-#include <cstdio>
+// qev-host: the example host application. It starts like a host on the
+// phone would (its own Info.plist, sandbox and root screen), then drives
+// its window with commands: from a script file, one per line, or typed on
+// standard input. See docs/host.md.
+#include <unistd.h>
 
-#include "dispatch/MainQueue.h"
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main() {
-    auto& main = dispatch::MainQueue::shared();
-    main.useVirtualClock();
-    main.asyncAfter(1.0, [] { std::puts("qev-host: one second of virtual time passed"); });
-    main.async([] { std::puts("qev-host: main queue running"); });
-    main.runUntilIdle();
-    std::puts("qev-host: the module has no journey yet");
+#include "Command.h"
+#include "HostApplication.h"
+#include "ScriptRunner.h"
+
+namespace {
+
+constexpr int hostExitFailed = 1;  // a command failed or could not be read
+constexpr int hostExitUsage = 2;   // bad arguments, unreadable script, no start
+
+void hostUsage(std::ostream& os) {
+    os << "usage: qev-host [--real-clock] [script.txt | -]\n"
+          "Runs the commands of the script, one per line, or reads them from standard input\n"
+          "(no script, or -).\n"
+          "  --real-clock   waits take real time (default: a virtual clock, waits are instant)\n"
+          "Commands:\n"
+       << host::commandUsage();
+}
+
+// A failed line: where, what it said, what went wrong, what the screen
+// holds.
+void hostReport(const std::string& where, const std::string& source, const std::string& problem,
+                const std::string& screen) {
+    std::cerr << "qev-host: " << where << ": " << source << "\n  " << problem << "\n";
+    // The driver's own messages already say what the screen holds.
+    if (problem.find("the screen holds") == std::string::npos) std::cerr << "  the screen holds: " << screen << "\n";
+    std::cerr.flush();
+}
+
+// Runs one parsed command; reports and returns false when it fails.
+bool hostRun(host::ScriptRunner& runner, const host::Command& command, const std::string& where, bool& quit) {
+    try {
+        quit = !runner.run(command);
+        return true;
+    } catch (const std::exception& e) {
+        hostReport(where, command.source, e.what(), runner.screenTexts());
+    } catch (...) {
+        hostReport(where, command.source, "failed with an unknown error", runner.screenTexts());
+    }
+    return false;
+}
+
+std::vector<std::string> hostLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // A byte-order mark some editors write is not part of the first command.
+    if (!lines.empty() && lines.front().rfind("\xEF\xBB\xBF", 0) == 0) lines.front().erase(0, 3);
+    return lines;
+}
+
+// Every line is checked before the first runs, so a typo at the end does
+// not leave a half-run script behind.
+int hostRunScript(host::ScriptRunner& runner, const std::string& name, const std::string& text) {
+    std::vector<host::Command> commands;
+    const auto lines = hostLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string where = name + ":" + std::to_string(i + 1);
+        try {
+            if (auto command = host::parseCommand(lines[i], static_cast<int>(i + 1))) {
+                commands.push_back(std::move(*command));
+            }
+        } catch (const host::ScriptError& e) {
+            hostReport(where, lines[i], e.what(), runner.screenTexts());
+            return hostExitFailed;
+        }
+    }
+    for (const auto& command : commands) {
+        bool quit = false;
+        if (!hostRun(runner, command, name + ":" + std::to_string(command.line), quit)) return hostExitFailed;
+        if (quit) break;
+    }
     return 0;
+}
+
+// At a terminal a person sees each failure and goes on; from a pipe the
+// first failure ends the run, as a script's does.
+int hostRunInteractive(host::ScriptRunner& runner) {
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    bool failed = false;
+    int number = 0;
+    for (;;) {
+        if (terminal) std::cout << "qev> " << std::flush;
+        std::string line;
+        if (!std::getline(std::cin, line)) break;
+        ++number;
+        const std::string where = "stdin:" + std::to_string(number);
+        std::optional<host::Command> command;
+        try {
+            command = host::parseCommand(line, number);
+        } catch (const host::ScriptError& e) {
+            hostReport(where, line, e.what(), runner.screenTexts());
+            if (!terminal) return hostExitFailed;
+            failed = true;
+            continue;
+        }
+        if (!command) continue;
+        bool quit = false;
+        if (!hostRun(runner, *command, where, quit)) {
+            if (!terminal) return hostExitFailed;
+            failed = true;
+        }
+        if (quit) break;
+    }
+    return failed ? hostExitFailed : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::HostOptions options;
+    std::string scriptPath;
+    bool fromInput = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--real-clock") {
+            options.realClock = true;
+        } else if (arg == "-h" || arg == "--help") {
+            hostUsage(std::cout);
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "qev-host: unknown option " << host::quoteText(arg) << "\n";
+            hostUsage(std::cerr);
+            return hostExitUsage;
+        } else if (scriptPath.empty() && !fromInput) {
+            if (arg == "-") {
+                fromInput = true;
+            } else {
+                scriptPath = arg;
+            }
+        } else {
+            std::cerr << "qev-host: one script at a time (" << host::quoteText(fromInput ? "-" : scriptPath) << " and "
+                      << host::quoteText(arg) << ")\n";
+            return hostExitUsage;
+        }
+    }
+
+    std::string script;
+    if (!scriptPath.empty()) {
+        std::error_code ec;
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(scriptPath, ec)) in.open(scriptPath, std::ios::binary);
+        if (in.is_open()) script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad()) {
+            std::cerr << "qev-host: cannot read the script " << host::quoteText(scriptPath) << "\n";
+            return hostExitUsage;
+        }
+    }
+
+    try {
+        host::HostApplication app(options);
+        host::ScriptRunner runner(app, std::cout);
+        if (!scriptPath.empty()) return hostRunScript(runner, scriptPath, script);
+        return hostRunInteractive(runner);
+    } catch (const std::exception& e) {
+        std::cerr << "qev-host: cannot start: " << e.what() << "\n";
+        return hostExitUsage;
+    }
 }

@@ -1,0 +1,257 @@
+#include "Command.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace host {
+
+namespace {
+
+struct CommandSpec {
+    const char* name;
+    Command::Kind kind;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    const char* usage;
+};
+
+// In the order the help lists them.
+constexpr CommandSpec hostCommandSpecs[] = {
+    {"launch", Command::Kind::launch, 0, 0, "launch"},
+    {"settings", Command::Kind::settings, 0, 0, "settings"},
+    {"tap", Command::Kind::tap, 1, 2, "tap \"<text or id>\" [n]"},
+    {"tap-at", Command::Kind::tapAt, 2, 2, "tap-at x y"},
+    {"back", Command::Kind::back, 0, 0, "back"},
+    {"type", Command::Kind::type, 1, 1, "type \"<text>\""},
+    {"clear", Command::Kind::clear, 0, 0, "clear"},
+    {"swipe", Command::Kind::swipe, 1, 2, "swipe up|down|left|right [\"<target>\"]"},
+    {"drag", Command::Kind::drag, 3, 3, "drag \"<target>\" dx dy"},
+    {"wait", Command::Kind::wait, 1, 1, "wait <seconds>"},
+    {"expect", Command::Kind::expect, 1, 1, "expect \"<text>\""},
+    {"expect-not", Command::Kind::expectNot, 1, 1, "expect-not \"<text>\""},
+    {"expect-root", Command::Kind::expectRoot, 1, 1, "expect-root host|module"},
+    {"style", Command::Kind::style, 1, 1, "style light|dark"},
+    {"language", Command::Kind::language, 1, 1, "language <code>"},
+    {"shot", Command::Kind::shot, 1, 1, "shot <file.png>"},
+    {"dump", Command::Kind::dump, 0, 0, "dump"},
+    {"quit", Command::Kind::quit, 0, 0, "quit"},
+};
+
+const CommandSpec* hostFindSpec(std::string_view name) {
+    for (const auto& spec : hostCommandSpecs) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void hostBadArgument(const CommandSpec& spec, const std::string& problem) {
+    throw ScriptError(problem + " (usage: " + spec.usage + ")");
+}
+
+double hostNumber(const CommandSpec& spec, const std::string& word, const char* what) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (word.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        hostBadArgument(spec, std::string(what) + " must be a number, not " + quoteText(word));
+    }
+    return value;
+}
+
+std::size_t hostOrdinal(const CommandSpec& spec, const std::string& word) {
+    unsigned long long value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (word.empty() || ec != std::errc() || ptr != end || value == 0) {
+        hostBadArgument(spec, "n must be a whole number from 1, not " + quoteText(word));
+    }
+    return static_cast<std::size_t>(value - 1);
+}
+
+}  // namespace
+
+std::string quoteText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> splitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (i < line.size()) {
+        if (blank(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        std::string word;
+        if (line[i] == '"') {
+            const std::size_t open = i++;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c != '\\') {
+                    word += c;
+                    continue;
+                }
+                if (i >= line.size()) break;
+                char e = line[i++];
+                if (e == '"' || e == '\\') {
+                    word += e;
+                } else if (e == 'n') {
+                    word += '\n';
+                } else {
+                    throw ScriptError(std::string("unknown escape \\") + e +
+                                      " in a quoted word (use \\\", \\\\ or \\n)");
+                }
+            }
+            if (!closed) {
+                throw ScriptError("a quote opened at column " + std::to_string(open + 1) + " is not closed");
+            }
+            if (i < line.size() && !blank(line[i])) {
+                throw ScriptError("a quoted word must be followed by a blank, not " + quoteText(line.substr(i, 1)));
+            }
+        } else {
+            while (i < line.size() && !blank(line[i])) {
+                if (line[i] == '"') {
+                    throw ScriptError("a quote in the middle of the word starting " + quoteText(word + '"') +
+                                      "; put the whole word in quotes");
+                }
+                word += line[i++];
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
+    auto words = splitWords(line);
+    if (words.empty()) return std::nullopt;
+    const CommandSpec* spec = hostFindSpec(words.front());
+    if (!spec) {
+        std::string names;
+        for (const auto& known : hostCommandSpecs) {
+            names += names.empty() ? "" : ", ";
+            names += known.name;
+        }
+        throw ScriptError("unknown command " + quoteText(words.front()) + "; the commands are " + names);
+    }
+    const std::size_t args = words.size() - 1;
+    if (args < spec->minArgs || args > spec->maxArgs) {
+        std::string count = args == 0 ? "no argument" : std::to_string(args) + " argument(s)";
+        hostBadArgument(*spec, std::string(spec->name) + " given " + count);
+    }
+
+    Command command;
+    command.kind = spec->kind;
+    command.line = lineNumber;
+    command.source = std::string(line);
+    while (!command.source.empty() && (command.source.back() == '\r' || command.source.back() == '\n')) {
+        command.source.pop_back();
+    }
+    const auto arg = [&words](std::size_t n) -> const std::string& { return words[n + 1]; };
+
+    switch (spec->kind) {
+        case Command::Kind::tap:
+            command.text = arg(0);
+            if (args == 2) command.index = hostOrdinal(*spec, arg(1));
+            break;
+        case Command::Kind::tapAt:
+            command.x = hostNumber(*spec, arg(0), "x");
+            command.y = hostNumber(*spec, arg(1), "y");
+            break;
+        case Command::Kind::swipe: {
+            const std::string& d = arg(0);
+            if (d == "up") {
+                command.direction = ui::testing::Direction::up;
+            } else if (d == "down") {
+                command.direction = ui::testing::Direction::down;
+            } else if (d == "left") {
+                command.direction = ui::testing::Direction::left;
+            } else if (d == "right") {
+                command.direction = ui::testing::Direction::right;
+            } else {
+                hostBadArgument(*spec, "no direction " + quoteText(d));
+            }
+            if (args == 2) {
+                command.text = arg(1);
+                command.hasTarget = true;
+            }
+            break;
+        }
+        case Command::Kind::drag:
+            command.text = arg(0);
+            command.x = hostNumber(*spec, arg(1), "dx");
+            command.y = hostNumber(*spec, arg(2), "dy");
+            break;
+        case Command::Kind::wait:
+            command.x = hostNumber(*spec, arg(0), "seconds");
+            if (command.x < 0) hostBadArgument(*spec, "seconds cannot be negative");
+            break;
+        case Command::Kind::expectRoot:
+            if (arg(0) == "host") {
+                command.root = Command::Root::host;
+            } else if (arg(0) == "module") {
+                command.root = Command::Root::module;
+            } else {
+                hostBadArgument(*spec, "no root " + quoteText(arg(0)));
+            }
+            break;
+        case Command::Kind::style:
+            if (arg(0) == "light") {
+                command.style = ui::UserInterfaceStyle::light;
+            } else if (arg(0) == "dark") {
+                command.style = ui::UserInterfaceStyle::dark;
+            } else {
+                hostBadArgument(*spec, "no style " + quoteText(arg(0)));
+            }
+            break;
+        case Command::Kind::type:
+        case Command::Kind::expect:
+        case Command::Kind::expectNot:
+        case Command::Kind::language:
+        case Command::Kind::shot:
+            command.text = arg(0);
+            if (command.text.empty() && spec->kind != Command::Kind::type) {
+                hostBadArgument(*spec, std::string(spec->name) + " needs a text that is not empty");
+            }
+            break;
+        case Command::Kind::launch:
+        case Command::Kind::settings:
+        case Command::Kind::back:
+        case Command::Kind::clear:
+        case Command::Kind::dump:
+        case Command::Kind::quit:
+            break;
+    }
+    return command;
+}
+
+std::string commandUsage() {
+    std::string out;
+    for (const auto& spec : hostCommandSpecs) {
+        out += "  ";
+        out += spec.usage;
+        out += '\n';
+    }
+    out += "  # a comment\n";
+    return out;
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "Command.h"
+#include "HostApplication.h"
+#include "ui/testing/Driver.h"
+
+namespace host {
+
+// Runs host commands on the application through the test driver, the way
+// a person would use the screen. Every command ends with the screen
+// settled (due work run, windows laid out); only `wait` moves the clock,
+// except that an expectation waits for what it wants, up to
+// `expectTimeout` seconds of clock time (so `expect` after a tap that
+// starts a transition needs no `wait`).
+//
+// A command that cannot be done throws: ScriptError (an expectation not
+// met, an unknown language), ui::testing::DriverError (nothing to tap,
+// nothing to type into), or whatever the module or toolkit threw. Output
+// (`dump`, where a shot went) goes to `out`.
+class ScriptRunner {
+public:
+    static constexpr double expectTimeout = 5.0;
+
+    ScriptRunner(HostApplication& app, std::ostream& out);
+
+    // Runs one command; false for `quit`.
+    bool run(const Command& command);
+
+    // Every text on screen, front first, quoted and joined ("no text" when
+    // there is none): what a failure report shows.
+    std::string screenTexts() const;
+
+private:
+    // Polls `met` after settling, moving the clock in small steps until it
+    // holds or the timeout has passed.
+    template <class Predicate>
+    bool waitUntil(Predicate met);
+    bool rootIs(Command::Root root) const;
+    void language(const std::string& code);
+    void shot(const std::string& file);
+
+    HostApplication& app_;
+    std::ostream& out_;
+    ui::testing::Driver driver_;
+};
+
+}  // namespace host

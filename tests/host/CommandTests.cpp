@@ -1,0 +1,104 @@
+// The host's command lines: words, quotes and escapes, each command's
+// arguments, and the errors a bad line gives.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Command.h"
+
+namespace host_command_tests {
+
+using host::Command;
+
+TEST(HostCommandTest, SplitsWordsWithQuotesEscapesAndComments) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   \t ", {}},
+        {"# a comment", {}},
+        {"tap Launch", {"tap", "Launch"}},
+        {"\ttap   \"Send money\"  2\r", {"tap", "Send money", "2"}},
+        {R"(type "say \"hi\" \\ now")", {"type", R"(say "hi" \ now)"}},
+        {R"(type "two\nlines")", {"type", "two\nlines"}},
+        {R"(type "")", {"type", ""}},
+        // A # inside quotes is text; outside, it starts a comment.
+        {R"(expect "#1 choice" # the first)", {"expect", "#1 choice"}},
+        {"expect 한국어", {"expect", "한국어"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(host::splitWords(c.line), c.words);
+    }
+}
+
+TEST(HostCommandTest, ReadsEachCommandsArguments) {
+    auto tap = host::parseCommand(R"(tap "Next" 3)", 7);
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->kind, Command::Kind::tap);
+    EXPECT_EQ(tap->text, "Next");
+    EXPECT_EQ(tap->index, 2u);  // the third match
+    EXPECT_EQ(tap->line, 7);
+    EXPECT_EQ(tap->source, R"(tap "Next" 3)");
+
+    auto swipe = host::parseCommand(R"(swipe left "list")");
+    ASSERT_TRUE(swipe);
+    EXPECT_EQ(swipe->direction, ui::testing::Direction::left);
+    EXPECT_TRUE(swipe->hasTarget);
+    EXPECT_EQ(swipe->text, "list");
+    EXPECT_FALSE(host::parseCommand("swipe down")->hasTarget);
+
+    auto drag = host::parseCommand(R"(drag "sheet" -12.5 300)");
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->x, -12.5);
+    EXPECT_EQ(drag->y, 300);
+
+    EXPECT_EQ(host::parseCommand("wait 0.25")->x, 0.25);
+    EXPECT_EQ(host::parseCommand("expect-root module")->root, Command::Root::module);
+    EXPECT_EQ(host::parseCommand("style dark")->style, ui::UserInterfaceStyle::dark);
+    EXPECT_EQ(host::parseCommand("language zh-Hans")->text, "zh-Hans");
+    EXPECT_EQ(host::parseCommand("type \"\"")->text, "");
+    EXPECT_FALSE(host::parseCommand("  # nothing to run"));
+}
+
+TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"tapp Launch", "unknown command \"tapp\""},
+        {"tap \"Launch", "a quote opened at column 5 is not closed"},
+        {"tap \"Launch\"x", "a quoted word must be followed by a blank"},
+        {"tap La\"unch", "a quote in the middle of the word"},
+        {R"(expect "a\tb")", "unknown escape \\t"},
+        {"tap", "tap given no argument (usage: tap \"<text or id>\" [n])"},
+        {"back now", "back given 1 argument(s) (usage: back)"},
+        {"tap Next 0", "n must be a whole number from 1, not \"0\""},
+        {"tap Next 1.5", "n must be a whole number from 1"},
+        {"tap-at 10 y", "y must be a number, not \"y\""},
+        {"wait nan", "seconds must be a number"},
+        {"wait inf", "seconds must be a number"},
+        {"wait -1", "seconds cannot be negative"},
+        {"swipe sideways", "no direction \"sideways\""},
+        {"expect-root guest", "no root \"guest\""},
+        {"style sepia", "no style \"sepia\""},
+        {"expect \"\"", "expect needs a text that is not empty"},
+        {"shot \"\"", "shot needs a text that is not empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            host::parseCommand(c.line);
+            ADD_FAILURE() << "no error";
+        } catch (const host::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace host_command_tests
