@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "Component/Views/HeaderFooterView/TermDateHeaderView.h"
+#include "rx/BehaviorRelay.h"
+
+namespace qev {
+
+// The reactive members of a TermDateHeaderView.
+class TermDateHeaderViewReactive {
+public:
+    explicit TermDateHeaderViewReactive(std::shared_ptr<TermDateHeaderView> header) : header_(std::move(header)) {}
+
+    // Whether the section is unfolded: the header's own relay, the same
+    // object on every call. Taps on the arrow flip it; owners seed it,
+    // observe it and may write it.
+    ::rx::BehaviorRelay<bool> isExpanded() const { return header_->_isExpanded; }
+
+private:
+    std::shared_ptr<TermDateHeaderView> header_;
+};
+
+}  // namespace qev
