@@ -10,13 +10,13 @@ namespace qev {
 
 namespace {
 
-std::shared_ptr<AnimatedGradientView> faqHeaderGradient() {
-    auto gradient = AnimatedGradientView::make();
+std::shared_ptr<kits::AnimatedGradientView> faqHeaderGradient() {
+    auto gradient = kits::AnimatedGradientView::make();
     gradient->setStartPoint(gfx::Point{0.5, 0.0});
     gradient->setEndPoint(gfx::Point{0.5, 1.0});
     gradient->setColors({UIColor::primary::main_light::green2(), gfx::Color::white()});
     gradient->setAnimationDuration(100);
-    gradient->startAnimation();
+    gradient->startAnimating();
     return gradient;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Component/Views/Base/RxTableViewHeaderFooterView.h"
-#include "Component/Views/HeaderFooterView/AnimatedGradientView.h"
+#include "kits/AnimatedGradientView.h"
 #include "rx/BehaviorRelay.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -37,7 +37,7 @@ public:
     // Reactive wrappers (FAQHeaderViewRx.h): `isExpanded`.
     FAQHeaderViewReactive rx();
 
-    const std::shared_ptr<AnimatedGradientView>& gradientView() const { return _gradientView; }
+    const std::shared_ptr<kits::AnimatedGradientView>& gradientView() const { return _gradientView; }
     const std::shared_ptr<ui::Label>& label() const { return _label; }
     const std::shared_ptr<ui::ImageView>& foldArrowImageView() const { return _foldArrowImageView; }
 
@@ -51,7 +51,7 @@ private:
 
     ::rx::BehaviorRelay<bool> _isExpanded{true};
     std::optional<std::string> item_;
-    std::shared_ptr<AnimatedGradientView> _gradientView;
+    std::shared_ptr<kits::AnimatedGradientView> _gradientView;
     std::shared_ptr<ui::Label> _label;
     std::shared_ptr<ui::ImageView> _foldArrowImageView;
 };
