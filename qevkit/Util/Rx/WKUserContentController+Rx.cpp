@@ -1,11 +1,10 @@
-#include "Util/Rx/WKUserContentController+Rx.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "Util/Rx/WKUserContentController+Rx.h"
 #include "rx/Create.h"
 #include "rx/Disposable.h"
 

@@ -1,8 +1,7 @@
-#include "Util/Rx/WKWebView+Rx.h"
-
 #include <utility>
 #include <vector>
 
+#include "Util/Rx/WKWebView+Rx.h"
 #include "rx/Create.h"
 #include "rx/Disposable.h"
 
@@ -87,8 +86,7 @@ void RxWebViewNavigationDelegateProxy::decidePolicyForNavigationResponse(
     auto forward = forward_.lock();
     const bool heard = subjects_.decidePolicyNavigationResponse.hasObservers();
     if (!forward && !heard) {
-        NavigationDelegate::decidePolicyForNavigationResponse(webView, navigationResponse,
-                                                              std::move(decisionHandler));
+        NavigationDelegate::decidePolicyForNavigationResponse(webView, navigationResponse, std::move(decisionHandler));
         return;
     }
     auto handler = webRxAnswerOnce(std::move(decisionHandler));
@@ -121,8 +119,9 @@ void RxWebViewNavigationDelegateProxy::didFail(web::WebView& webView,
     subjects_.didFailNavigation.onNext({webRxSender(webView), navigation, error});
 }
 
-void RxWebViewNavigationDelegateProxy::didFailProvisionalNavigation(
-    web::WebView& webView, const std::shared_ptr<web::Navigation>& navigation, const foundation::Error& error) {
+void RxWebViewNavigationDelegateProxy::didFailProvisionalNavigation(web::WebView& webView,
+                                                                    const std::shared_ptr<web::Navigation>& navigation,
+                                                                    const foundation::Error& error) {
     if (auto forward = forward_.lock()) forward->didFailProvisionalNavigation(webView, navigation, error);
     subjects_.didFailProvisionalNavigation.onNext({webRxSender(webView), navigation, error});
 }
@@ -195,10 +194,9 @@ template <class Proxy, class T, class Pick>
     return ::rx::Observable<T>([weak = std::move(weak), pick](const ::rx::Subscriber<T>& subscriber) {
         auto webView = weak.lock();
         if (!webView) return;
-        auto proxy = Proxy::proxy(webView);
-        // The subscription keeps the proxy (and so its subject) alive.
-        subscriber.add(::rx::Disposable::create([proxy] {}));
-        pick(proxy->subjects()).asObservable().subscribe(subscriber);
+        // The proxy lives as long as its web view, in the lookup table; the
+        // subscription holds only the subject.
+        pick(Proxy::proxy(webView)->subjects()).asObservable().subscribe(subscriber);
     });
 }
 
@@ -210,8 +208,8 @@ template <class T, class Read>
         if (!webView) return ::rx::Disposable::empty();
         observer.onNext(read(*webView));
         const std::string key = keyPath;
-        const auto id = webView->addPropertyObserver(
-            [observer, key, read](web::WebView& sender, std::string_view changed) {
+        const auto id =
+            webView->addPropertyObserver([observer, key, read](web::WebView& sender, std::string_view changed) {
                 if (changed == key) observer.onNext(read(sender));
             });
         return ::rx::Disposable::create([weak, id] {
@@ -232,10 +230,10 @@ std::shared_ptr<RxWebViewUIDelegateProxy> WebViewReactive::uiDelegate() const {
     return webView ? RxWebViewUIDelegateProxy::proxy(webView) : nullptr;
 }
 
-#define QEV_WEB_RX_NAVIGATION_EVENT(member, Element)                                                          \
-    ::rx::Observable<Element> WebViewReactive::member() const {                                              \
-        return webRxDelegateEvent<RxWebViewNavigationDelegateProxy, Element>(                                 \
-            webView_, [](const RxWebViewNavigationDelegateProxy::Subjects& s) { return s.member; });          \
+#define QEV_WEB_RX_NAVIGATION_EVENT(member, Element)                                                 \
+    ::rx::Observable<Element> WebViewReactive::member() const {                                      \
+        return webRxDelegateEvent<RxWebViewNavigationDelegateProxy, Element>(                        \
+            webView_, [](const RxWebViewNavigationDelegateProxy::Subjects& s) { return s.member; }); \
     }
 QEV_WEB_RX_NAVIGATION_EVENT(didCommitNavigation, WebViewNavigationEvent)
 QEV_WEB_RX_NAVIGATION_EVENT(didStartProvisionalNavigation, WebViewNavigationEvent)

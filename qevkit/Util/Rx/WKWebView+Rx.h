@@ -194,6 +194,8 @@ private:
     std::weak_ptr<web::WebView> webView_;
 };
 
-inline WebViewReactive webViewRx(const std::shared_ptr<web::WebView>& webView) { return WebViewReactive(webView); }
+inline WebViewReactive webViewRx(const std::shared_ptr<web::WebView>& webView) {
+    return WebViewReactive(webView);
+}
 
 }  // namespace qev
