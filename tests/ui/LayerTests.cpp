@@ -131,9 +131,12 @@ protected:
     void SetUp() override {
         dispatch::MainQueue::shared().reset();
         dispatch::MainQueue::shared().useVirtualClock();
+        previousEngine = ui::Layer::animationEngine();
         ui::Layer::setAnimationEngine(&engine);
     }
-    void TearDown() override { ui::Layer::setAnimationEngine(nullptr); }
+    // Later suites in this executable rely on the real engine being back.
+    void TearDown() override { ui::Layer::setAnimationEngine(previousEngine); }
+    ui::LayerAnimationEngine* previousEngine = nullptr;
     RecordingEngine engine;
 };
 
