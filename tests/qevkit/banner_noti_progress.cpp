@@ -36,7 +36,7 @@ protected:
         auto parent = ui::View::make();
         parent->setFrame({0, 0, 390, 300});
         parent->addSubview(view);
-        view->makeConstraints([](ui::ConstraintMaker& make) { make.top.left.right.equalToSuperview(); });
+        view->ui::View::makeConstraints([](ui::ConstraintMaker& make) { make.top.left.right.equalToSuperview(); });
         parent->layoutIfNeeded();
         view->layoutIfNeeded();
     }
