@@ -62,6 +62,7 @@ Window::Window(const gfx::Rect& frame) : View(frame), engine_(std::make_unique<L
     // from the device until told otherwise.
     const DeviceProfile& p = Device::current().profile();
     screenSafeArea_ = p.orientedSafeAreaInsets();
+    applyOwnSafeArea();
     setBaseTraitCollection(p.traitCollection());
     followsDevice_ = false;
 }
@@ -85,7 +86,16 @@ void Window::applyDeviceProfile(const DeviceProfile& profile) {
 void Window::setScreenSafeAreaInsets(const gfx::EdgeInsets& insets) {
     if (insets == screenSafeArea_) return;
     screenSafeArea_ = insets;
+    applyOwnSafeArea();
     setNeedsLayoutPass();
+}
+
+// A window's own insets do not depend on its layout, and code that sizes
+// itself from the key window reads them before the first pass.
+void Window::applyOwnSafeArea() {
+    gfx::EdgeInsets add = additionalSafeAreaInsets();
+    setSafeAreaInsetsFromLayout({screenSafeArea_.top + add.top, screenSafeArea_.left + add.left,
+                                 screenSafeArea_.bottom + add.bottom, screenSafeArea_.right + add.right});
 }
 
 void Window::setBaseTraitCollection(const TraitCollection& traits) {

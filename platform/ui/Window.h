@@ -102,6 +102,7 @@ private:
     void scheduleLayoutPass();
     void runOneLayoutRound();
     void followDevice();
+    void applyOwnSafeArea();
 
     std::unique_ptr<LayoutEngine> engine_;
     bool followsDevice_ = true;

@@ -11,6 +11,7 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/Device.h"
 #include "ui/ShapeLayer.h"
+#include "ui/Window.h"
 #include "ui/WindowRoot.h"
 
 namespace banner_tests {
@@ -26,19 +27,19 @@ protected:
         ui::View::setAnimationsEnabled(true);
     }
     void TearDown() override {
+        presenter.reset();
         window.reset();
         ui::Application::shared().reset();
         ui::Device::current().reset();
         main.reset();
     }
-    // Lays the banner out across a 390-point-wide host, as the presenter would.
-    static void host(const std::shared_ptr<qev::NotiProgressView>& view) {
-        auto parent = ui::View::make();
-        parent->setFrame({0, 0, 390, 300});
-        parent->addSubview(view);
+    // Lays the banner out across the top of a window of its own, as the
+    // message banner that presents it would; that window is never key.
+    void host(const std::shared_ptr<qev::NotiProgressView>& view) {
+        presenter = ui::Window::make();
+        presenter->addSubview(view);
         view->ui::View::makeConstraints([](ui::ConstraintMaker& make) { make.top.left.right.equalToSuperview(); });
-        parent->layoutIfNeeded();
-        view->layoutIfNeeded();
+        presenter->layoutIfNeeded();
     }
     static double shownFill(const qev::NotiProgressView& view) {
         auto ring = view.progressView()->ringLayer();
@@ -52,6 +53,7 @@ protected:
 
     dispatch::MainQueue& main = dispatch::MainQueue::shared();
     std::shared_ptr<ui::WindowRoot> window;
+    std::shared_ptr<ui::Window> presenter;
 };
 
 TEST_F(BannerTest, GeometryFollowsTheKeyWindowsTopInsetAtCreation) {
@@ -99,8 +101,8 @@ TEST_F(BannerTest, BarStylingAndFixedGeometryAfterSafeAreaChange) {
     profile.safeAreaInsets.top = 20;
     ui::Device::current().setProfile(profile);
     main.drain();
-    view->setNeedsLayout();
-    view->layoutIfNeeded();
+    presenter->setNeedsLayout();
+    presenter->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(view->frame().size.height, 102);
     EXPECT_DOUBLE_EQ(bar->frame().origin.y, 97);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,79 +21,23 @@
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
-#include "Util/Localize.h"
-#include "comp4_support.h"
-#include "foundation/Application.h"
-#include "foundation/UserDefaults.h"
 #include "gfx/Image.h"
+#include "render_support.h"
 #include "ui/Keyboard.h"
-#include "ui/Renderer.h"
 
 // Renders every form control in its main states, light and dark, to PNG
 // files under the test output folder, for a person to look at. Nothing
 // here compares pixels.
 namespace comp4_render_tests {
 
-namespace fs = std::filesystem;
 namespace UIColor = qev::UIColor;
 
-class Comp4RenderTest : public comp4test::ComponentTest {
+class Comp4RenderTest : public comp4test::RenderTest {
 protected:
     void SetUp() override {
-        ComponentTest::SetUp();
-        folder = fs::path(QEV_TEST_OUTPUT_DIR) / "comp4";
-        fs::create_directories(folder);
-        // The captions in the product's first language.
-        home = folder / "home" / "render";
-        fs::remove_all(home);
-        fs::create_directories(home);
-        foundation::Application::setHomeDirectory(home);
-        foundation::UserDefaults::resetStandard();
-        qev::Localize::setCurrentLanguage("ko");
-        root->setBackgroundColor(
-            gfx::Color::dynamic(UIColor::backgroundColor::light(), UIColor::backgroundColor::dark()));
+        RenderTest::SetUp();
+        startRendering("comp4");
     }
-
-    // Stacks `views` from `top`, 24 from the sides, `gap` apart (their own
-    // heights where they have one).
-    void stack(const std::vector<std::pair<std::shared_ptr<ui::View>, double>>& views, double gap, double top = 60) {
-        std::shared_ptr<ui::View> previous;
-        for (const auto& [view, height] : views) {
-            root->addSubview(view);
-            view->makeConstraints([&](ui::ConstraintMaker& make) {
-                if (previous) {
-                    make.top.equalTo(previous->bottom()).offset(gap);
-                } else {
-                    make.top.equalToSuperview().offset(top);
-                }
-                make.left.right.equalToSuperview().inset(24);
-                if (height > 0) make.height.equalTo(height);
-            });
-            previous = view;
-        }
-        window->layoutIfNeeded();
-    }
-
-    // Settles every animation, then writes the light and the dark picture.
-    void shoot(const std::string& name) {
-        advance(2);
-        for (auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
-            root->setOverrideUserInterfaceStyle(style);
-            const fs::path path =
-                folder / (name + (style == ui::UserInterfaceStyle::light ? "_light.png" : "_dark.png"));
-            ui::Renderer::writePNG(*window, path.string(), 2);
-            EXPECT_GT(fs::file_size(path), 0u) << path;
-        }
-        root->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::unspecified);
-    }
-    void TearDown() override {
-        foundation::UserDefaults::resetStandard();
-        foundation::Application::setHomeDirectory({});
-        ComponentTest::TearDown();
-    }
-
-    fs::path folder;
-    fs::path home;
 };
 
 TEST_F(Comp4RenderTest, UnderlinedAndBorderedFields) {

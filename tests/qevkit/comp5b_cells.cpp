@@ -13,6 +13,7 @@
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "comp4_support.h"
+#include "comp5_items.h"
 #include "rx/BehaviorRelay.h"
 
 // A named namespace: test files share unity translation units.
@@ -20,34 +21,6 @@ namespace comp5b_cell_tests {
 
 namespace UIColor = qev::UIColor;
 namespace UIFont = qev::UIFont;
-
-class Comp5bChoice final : public qev::IconTextSelection {
-public:
-    Comp5bChoice(std::optional<gfx::Image> icon, std::string text, bool selected = false)
-        : icon_(std::move(icon)), text_(std::move(text)), selected_(selected) {}
-    std::optional<gfx::Image> icon() const override { return icon_; }
-    std::string text() const override { return text_; }
-    rx::BehaviorRelay<bool> isSelected() const override { return selected_; }
-
-private:
-    std::optional<gfx::Image> icon_;
-    std::string text_;
-    rx::BehaviorRelay<bool> selected_;
-};
-
-class Comp5bAddress final : public qev::AddrSearchResult {
-public:
-    Comp5bAddress(std::string road, std::string ground, bool selected = false)
-        : road_(std::move(road)), ground_(std::move(ground)), selected_(selected) {}
-    std::string roadNm() const override { return road_; }
-    std::string grndNm() const override { return ground_; }
-    rx::BehaviorRelay<bool> isSelected() const override { return selected_; }
-
-private:
-    std::string road_;
-    std::string ground_;
-    rx::BehaviorRelay<bool> selected_;
-};
 
 gfx::Image comp5bIcon(int width = 24, int height = 24) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 200);
@@ -81,7 +54,7 @@ TEST_F(Comp5bIconTextSelectionCellTest, TitleTakesTheIconsPlaceWhenThereIsNone) 
     };
     for (const Case& c : {Case{comp5bIcon(), 83, false}, Case{std::nullopt, 36, true}, Case{comp5bIcon(), 83, false}}) {
         cell->prepareForReuse();
-        cell->setItem(std::make_shared<Comp5bChoice>(c.icon, "Title"));
+        cell->setItem(std::make_shared<comp5test::Choice>(c.icon, "Title"));
         window->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(windowFrame(*cell->titleLabel()).minX(), c.titleLeft);
         EXPECT_EQ(cell->iconImageView()->isHidden(), c.iconHidden);
@@ -95,7 +68,7 @@ TEST_F(Comp5bIconTextSelectionCellTest, TitleTakesTheIconsPlaceWhenThereIsNone) 
 TEST_F(Comp5bIconTextSelectionCellTest, TapInvertsTheRelayAndTheLookFollowsEveryWriter) {
     auto cell = qev::makeReusable<qev::IconTextSelectionCell>();
     place(cell, {0, 100}, 375, 50);
-    auto item = std::make_shared<Comp5bChoice>(std::nullopt, "KT");
+    auto item = std::make_shared<comp5test::Choice>(std::nullopt, "KT");
     cell->setItem(item);
     main.drain();
     EXPECT_TRUE(cell->checkImageView()->isHidden());
@@ -118,7 +91,7 @@ TEST_F(Comp5bIconTextSelectionCellTest, TapInvertsTheRelayAndTheLookFollowsEvery
 TEST_F(Comp5bIconTextSelectionCellTest, ReuseEndsThePreviousItemsBindings) {
     auto cell = qev::makeReusable<qev::IconTextSelectionCell>();
     place(cell, {0, 0}, 375, 50);
-    auto first = std::make_shared<Comp5bChoice>(std::nullopt, "first", true);
+    auto first = std::make_shared<comp5test::Choice>(std::nullopt, "first", true);
     cell->setItem(first);
     main.drain();
     EXPECT_FALSE(cell->checkImageView()->isHidden());
@@ -132,7 +105,7 @@ TEST_F(Comp5bIconTextSelectionCellTest, ReuseEndsThePreviousItemsBindings) {
     EXPECT_FALSE(first->isSelected().value());         // the tap no longer reaches it
     EXPECT_FALSE(cell->checkImageView()->isHidden());  // the look stays until the next item
 
-    auto second = std::make_shared<Comp5bChoice>(std::nullopt, "second");
+    auto second = std::make_shared<comp5test::Choice>(std::nullopt, "second");
     cell->setItem(second);
     main.drain();
     EXPECT_EQ(cell->titleLabel()->text(), "second");
@@ -161,7 +134,7 @@ using Comp5bBankCellTest = comp4test::ComponentTest;
 TEST_F(Comp5bBankCellTest, TileLaysOutLogoAndNameAndFollowsTheRelay) {
     auto cell = qev::makeReusable<qev::BankCell>(gfx::Rect{});
     place(cell, {10, 10}, 100, 120);
-    auto item = std::make_shared<Comp5bChoice>(comp5bIcon(60, 60), "KB국민");
+    auto item = std::make_shared<comp5test::Choice>(comp5bIcon(60, 60), "KB국민");
     cell->setItem(item);
     main.drain();
     window->layoutIfNeeded();
@@ -188,7 +161,7 @@ TEST_F(Comp5bBankCellTest, TileLaysOutLogoAndNameAndFollowsTheRelay) {
     cell->prepareForReuse();
     item->isSelected().accept(true);
     EXPECT_EQ(cell->backgroundColor(), gfx::Color::clear());
-    auto selected = std::make_shared<Comp5bChoice>(comp5bIcon(60, 60), "신한", true);
+    auto selected = std::make_shared<comp5test::Choice>(comp5bIcon(60, 60), "신한", true);
     cell->setItem(selected);
     main.drain();
     EXPECT_EQ(cell->textLabel()->text(), "신한");
@@ -205,7 +178,7 @@ TEST_F(Comp5bAddrSearchRstCellTest, LinesFollowTheSelectionAndTheRowTakesNoTouch
     EXPECT_FALSE(cell->backgroundView()->isUserInteractionEnabled());
     EXPECT_EQ(cell->roadNmLabel()->numberOfLines(), 0);
 
-    auto item = std::make_shared<Comp5bAddress>("서울특별시 중구 세종대로 110", "서울특별시 중구 태평로1가 31", true);
+    auto item = std::make_shared<comp5test::Address>("서울특별시 중구 세종대로 110", "서울특별시 중구 태평로1가 31", true);
     cell->setItem(item);
     main.drain();
     window->layoutIfNeeded();
@@ -239,6 +212,22 @@ TEST_F(Comp5bAddrSearchRstCellTest, LinesFollowTheSelectionAndTheRowTakesNoTouch
     EXPECT_EQ(cell->disposeBag().count(), 0u);
 }
 
+TEST_F(Comp5bAddrSearchRstCellTest, LongAddressesWrapShortOfTheButtonAboveAFullSeparator) {
+    auto cell = qev::makeReusable<qev::AddrSearchRstCell>();
+    place(cell, {0, 0}, 375, 80);
+    cell->setItem(std::make_shared<comp5test::Address>("서울특별시 강남구 테헤란로 152 (역삼동, 강남파이낸스센터)",
+                                                       "서울특별시 강남구 역삼동 737"));
+    main.drain();
+    window->layoutIfNeeded();
+    const gfx::Rect button = windowFrame(*cell->selectBtn());
+    const gfx::Rect road = windowFrame(*cell->roadNmLabel());
+    EXPECT_LE(road.maxX(), button.minX() - 8);
+    EXPECT_GT(road.height(), windowFrame(*cell->grndNmLabel()).height());  // wrapped onto two lines
+    EXPECT_EQ(windowFrame(*cell->underLineImg()),
+              (gfx::Rect{20, windowFrame(*cell->grndNmLabel()).maxY() + 4, 375 - 40, 1}));
+    EXPECT_FALSE(loggedConflict());
+}
+
 TEST_F(Comp5bAddrSearchRstCellTest, AStoredInsetConstraintMovesTo83OnBinding) {
     auto cell = qev::makeReusable<qev::AddrSearchRstCell>();
     place(cell, {0, 0}, 375, 80);
@@ -248,7 +237,7 @@ TEST_F(Comp5bAddrSearchRstCellTest, AStoredInsetConstraintMovesTo83OnBinding) {
         left = make.left.equalToSuperview().offset(20).constraint();
     });
     cell->setTextLabelInsetConstraint(left);
-    cell->setItem(std::make_shared<Comp5bAddress>("a", "b"));
+    cell->setItem(std::make_shared<comp5test::Address>("a", "b"));
     window->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(windowFrame(*cell->roadNmLabel()).minX(), 83);
 }

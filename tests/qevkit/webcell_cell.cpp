@@ -6,21 +6,11 @@
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/WebViewCell.h"
 #include "comp4_support.h"
+#include "comp5_items.h"
 #include "rx/BehaviorRelay.h"
 
 // A named namespace: test files share unity translation units.
 namespace webcell_tests {
-
-class WebcellTerm final : public qev::StringCellItem {
-public:
-    explicit WebcellTerm(std::string html) : html_(std::move(html)) {}
-    std::string contents() const override { return html_; }
-    rx::BehaviorRelay<double> height() const override { return height_; }
-
-private:
-    std::string html_;
-    rx::BehaviorRelay<double> height_{0.0};
-};
 
 const char* const kWebcellShort = "<html><body><p>Terms of use.</p></body></html>";
 const char* const kWebcellLong =
@@ -46,7 +36,7 @@ TEST_F(WebcellTest, WebViewSitsThirtyPointsInsideTheRow) {
 
 TEST_F(WebcellTest, ReportsTheDocumentHeightFiftyMillisecondsAfterTheLoadFinished) {
     auto cell = placedCell();
-    auto term = std::make_shared<WebcellTerm>(kWebcellLong);
+    auto term = std::make_shared<comp5test::Document>(kWebcellLong);
     cell->setItem(term);
     main.drain();  // every load step, through the finish
     ASSERT_FALSE(cell->webView()->isLoading());
@@ -71,7 +61,7 @@ TEST_F(WebcellTest, ReportsTheDocumentHeightFiftyMillisecondsAfterTheLoadFinishe
 
 TEST_F(WebcellTest, ReuseEndsThePreviousItemsBinding) {
     auto cell = placedCell();
-    auto first = std::make_shared<WebcellTerm>(kWebcellLong);
+    auto first = std::make_shared<comp5test::Document>(kWebcellLong);
     cell->setItem(first);
     main.drain();
     advance(0.051);
@@ -87,7 +77,7 @@ TEST_F(WebcellTest, ReuseEndsThePreviousItemsBinding) {
     advance(0.1);
     EXPECT_DOUBLE_EQ(first->height().value(), firstHeight);
 
-    auto second = std::make_shared<WebcellTerm>(kWebcellShort);
+    auto second = std::make_shared<comp5test::Document>(kWebcellShort);
     cell->setItem(second);
     main.drain();
     advance(0.051);

@@ -313,6 +313,13 @@ TEST_F(CoreLayoutTest, SafeAreaFollowsTheDevice) {
     EXPECT_EQ(content->frame(), (Rect{47, 0, 750, 369}));
 }
 
+TEST_F(CoreLayoutTest, AWindowKnowsItsOwnSafeAreaBeforeItsFirstPass) {
+    auto fresh = ui::Window::make();
+    EXPECT_EQ(fresh->safeAreaInsets(), (gfx::EdgeInsets{47, 0, 34, 0}));
+    ui::Device::current().setProfile(ui::DeviceProfile::withoutHomeIndicator());
+    EXPECT_EQ(fresh->safeAreaInsets(), (gfx::EdgeInsets{20, 0, 0, 0}));
+}
+
 TEST_F(CoreLayoutTest, PartlyCoveredViewGetsThePartOfTheInsetThatCoversIt) {
     auto root = makeScreen();
     auto banner = ui::View::make({0, 20, 390, 100});

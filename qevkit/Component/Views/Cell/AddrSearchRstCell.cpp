@@ -74,20 +74,28 @@ void AddrSearchRstCell::addSubViews() {
 void AddrSearchRstCell::makeConstraints() {
     RxTableViewCell::makeConstraints();
     _backgroundView->makeConstraints([](ui::ConstraintMaker& make) { make.edges.equalToSuperview(); });
-    _roadNmLabel->makeConstraints([](ui::ConstraintMaker& make) {
+    // Long addresses wrap short of the button, and the separator runs
+    // between the text's margins, rather than under the button and nowhere.
+    _roadNmLabel->makeConstraints([this](ui::ConstraintMaker& make) {
         make.top.equalToSuperview().offset(4);
         make.left.equalToSuperview().offset(20);
+        make.right.lessThanOrEqualTo(_selectBtn->left()).offset(-8);
     });
     _grndNmLabel->makeConstraints([this](ui::ConstraintMaker& make) {
         make.top.equalTo(_roadNmLabel->bottom()).offset(2);
         make.left.equalToSuperview().offset(20);
+        make.right.lessThanOrEqualTo(_selectBtn->left()).offset(-8);
     });
     _selectBtn->makeConstraints([](ui::ConstraintMaker& make) {
         make.top.equalToSuperview().offset(4);
         make.right.equalToSuperview().offset(-20);
     });
-    _underLineImg->makeConstraints(
-        [this](ui::ConstraintMaker& make) { make.top.equalTo(_grndNmLabel->bottom()).offset(4); });
+    _underLineImg->makeConstraints([this](ui::ConstraintMaker& make) {
+        make.top.equalTo(_grndNmLabel->bottom()).offset(4);
+        make.left.equalToSuperview().offset(20);
+        make.right.equalToSuperview().offset(-20);
+        make.height.equalTo(1);
+    });
 }
 
 void AddrSearchRstCell::bindData() {
