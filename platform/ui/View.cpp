@@ -1,16 +1,13 @@
 #include "ui/View.h"
-
 #include "ui/ViewAnimation.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
 
 #include "ui/LayoutEngine.h"
+#include "ui/TypeName.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -690,13 +687,7 @@ void View::draw(gfx::Canvas&, const gfx::Rect&) {}
 // ---- description
 
 std::string View::className() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    return unqualifiedTypeName(typeid(*this));
 }
 
 std::string View::description() const {

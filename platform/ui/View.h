@@ -331,7 +331,8 @@ public:
     void setOwner(std::weak_ptr<ViewOwner> owner) { owner_ = std::move(owner); }
 
     // ---- description
-    // The unqualified class name ("View", "Label").
+    // The unqualified class name ("View", "Label"; "Box<ns::Item>" for a
+    // class template).
     virtual std::string className() const;
     // "<View: 0x...; frame = (0 0; 390 844); tag = 3; id = 'x'>"
     virtual std::string description() const;

@@ -1,9 +1,6 @@
 #include "ui/ViewController.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
@@ -16,6 +13,7 @@
 #include "ui/Presentation.h"
 #include "ui/Screen.h"
 #include "ui/TransitionCoordinator.h"
+#include "ui/TypeName.h"
 #include "ui/Window.h"
 #include "ui/WindowRoot.h"
 
@@ -377,20 +375,7 @@ void ViewController::notify(ViewControllerEvent::Kind kind, bool animated,
 // ---- description
 
 std::string ViewController::className() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    // The last "::" outside template arguments ends the namespaces.
-    std::size_t start = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        if (name[i] == '>') --depth;
-        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
-    }
-    return name.substr(start);
+    return unqualifiedTypeName(typeid(*this));
 }
 
 std::string ViewController::description() const {

@@ -8,6 +8,7 @@
 
 #include "ViewTestSupport.h"
 #include "ui/GradientLayer.h"
+#include "ui/ViewController.h"
 
 namespace ui_core_view_tests {
 
@@ -397,6 +398,40 @@ TEST_F(CoreViewTest, DescriptionNamesTheClassAndIdentity) {
     auto parent = ui::View::make();
     parent->addSubview(v);
     EXPECT_NE(parent->recursiveDescription().find("\n   | <SizedView"), std::string::npos);
+}
+
+// Classes whose default names come from their dynamic type.
+struct Inner {};
+struct Holder {
+    class NestedView : public ui::View {};
+};
+template <class T>
+class BoxView : public ui::View {};
+template <class T>
+class BoxController : public ui::ViewController {};
+
+TEST_F(CoreViewTest, DefaultClassNamesDropOnlyTheirOwnQualification) {
+    struct Case {
+        std::shared_ptr<ui::Responder> object;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {ui::View::make(), "View"},
+        {std::make_shared<Holder::NestedView>(), "NestedView"},
+        {std::make_shared<BoxView<Inner>>(), "BoxView<ui_core_view_tests::Inner>"},
+        {std::make_shared<BoxView<Holder::NestedView>>(), "BoxView<ui_core_view_tests::Holder::NestedView>"},
+        {std::make_shared<BoxController<Inner>>(), "BoxController<ui_core_view_tests::Inner>"},
+    };
+    for (const auto& c : cases) {
+        if (auto view = std::dynamic_pointer_cast<ui::View>(c.object)) {
+            EXPECT_EQ(view->className(), c.expected);
+            EXPECT_EQ(view->description().rfind("<" + c.expected + ": 0x", 0), 0u) << view->description();
+        } else {
+            auto controller = std::dynamic_pointer_cast<ui::ViewController>(c.object);
+            ASSERT_TRUE(controller);
+            EXPECT_EQ(controller->className(), c.expected);
+        }
+    }
 }
 
 }  // namespace ui_core_view_tests
