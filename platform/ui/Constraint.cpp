@@ -36,6 +36,17 @@ View* constraintCommonAncestor(View* a, View* b) {
     return nullptr;
 }
 
+// The anchor the solver takes for `anchor` in a constraint held by
+// `holder`: the holder may answer for its own anchors when the other item
+// lies inside it.
+LayoutAnchor constraintSolverAnchor(View& holder, const LayoutAnchor& anchor, const LayoutItem* other) {
+    auto item = anchor.item();
+    if (item.get() != static_cast<LayoutItem*>(&holder) || !other || other->layoutOwnerView() == &holder) {
+        return anchor;
+    }
+    return holder.anchorForInstalledConstraint(anchor.attribute());
+}
+
 }  // namespace
 
 LayoutConstraint::LayoutConstraint(const LayoutAnchor& first, LayoutRelation relation,
@@ -46,7 +57,9 @@ LayoutConstraint::LayoutConstraint(const LayoutAnchor& first, LayoutRelation rel
       relation_(relation),
       multiplier_(multiplier),
       constant_(constant),
-      priority_(priority) {}
+      priority_(priority),
+      solverFirst_(first),
+      solverSecond_(second) {}
 
 std::shared_ptr<LayoutConstraint> LayoutConstraint::make(const LayoutAnchor& first, LayoutRelation relation,
                                                          const std::optional<LayoutAnchor>& second, double multiplier,
@@ -105,6 +118,8 @@ void LayoutConstraint::setActive(bool active) {
         auto holder = installedOn_.lock();
         active_ = false;
         installedOn_.reset();
+        solverFirst_ = first_;
+        solverSecond_ = second_;
         if (holder) {
             holder->uninstallConstraint(this);
             if (auto w = holder->window()) w->setNeedsLayoutPass();
@@ -128,8 +143,10 @@ void LayoutConstraint::setActive(bool active) {
                           (second_ ? second_->description() : std::string("(none)")) +
                           " because they have no common ancestor: they are in different view hierarchies");
     }
-    active_ = true;
     auto holder = ancestor->shared_from_this();
+    solverFirst_ = constraintSolverAnchor(*holder, first_, item2.get());
+    if (second_) solverSecond_ = constraintSolverAnchor(*holder, *second_, item1.get());
+    active_ = true;
     installedOn_ = holder;
     holder->installConstraint(shared_from_this());
     if (auto w = holder->window()) w->setNeedsLayoutPass();
@@ -173,8 +190,9 @@ std::string LayoutConstraint::description() const {
 }
 
 layout::Constraint LayoutConstraint::solverConstraint() const {
-    layout::Expression lhs = first_.expression();
-    layout::Expression rhs = second_ ? second_->expression() * multiplier_ + constant_ : layout::Expression(constant_);
+    layout::Expression lhs = solverFirst_.expression();
+    layout::Expression rhs =
+        solverSecond_ ? solverSecond_->expression() * multiplier_ + constant_ : layout::Expression(constant_);
     layout::Relation rel = relation_ == LayoutRelation::equal             ? layout::Relation::equal
                            : relation_ == LayoutRelation::lessThanOrEqual ? layout::Relation::lessOrEqual
                                                                           : layout::Relation::greaterOrEqual;

@@ -132,7 +132,9 @@ public:
 
     // For the layout engine: the relation as a solver constraint, rebuilt
     // when the priority changes (the constant is kept up to date by the
-    // engine through Solver::setConstant).
+    // engine through Solver::setConstant). While active, an anchor of the
+    // holding view stands for what View::anchorForInstalledConstraint gave
+    // when the constraint was activated.
     layout::Constraint solverConstraint() const;
     // Bumped when the constraint must be re-added to a solver (priority).
     std::uint64_t revision() const { return revision_; }
@@ -153,6 +155,9 @@ private:
     bool active_ = false;
     std::weak_ptr<View> installedOn_;
     std::uint64_t revision_ = 0;
+    // The anchors solverConstraint uses (the holder's answers while active).
+    LayoutAnchor solverFirst_;
+    std::optional<LayoutAnchor> solverSecond_;
 };
 
 // A handle on the layout constraints made by one line of the constraint

@@ -35,11 +35,10 @@ gfx::Rect LayoutGuide::layoutFrame() const {
     }
     const Variables& g = layoutVariables();
     const Variables& v = owner->layoutVariables();
-    gfx::Rect b = owner->bounds();
-    // Guide variables are in root coordinates like the view's; bounds origin
-    // maps the view's top-left.
-    return {g.minX.value() - v.minX.value() + b.origin.x, g.minY.value() - v.minY.value() + b.origin.y, g.width.value(),
-            g.height.value()};
+    // The solver lays out without bounds origins, as it places subviews: the
+    // offset from the owner's variables is already in the owner's
+    // coordinates (a scrolled view's content does not move in them).
+    return {g.minX.value() - v.minX.value(), g.minY.value() - v.minY.value(), g.width.value(), g.height.value()};
 }
 
 std::weak_ptr<LayoutItem> LayoutGuide::weakItem() const {

@@ -257,6 +257,22 @@ std::shared_ptr<LayoutGuide> ScrollView::contentLayoutGuide() {
     return guide;
 }
 
+LayoutAnchor ScrollView::anchorForInstalledConstraint(LayoutAttribute attribute) {
+    // The left and top edges already coincide with the content's origin
+    // (the solver lays the content out unscrolled); the far edges and the
+    // centres need the content's size.
+    switch (attribute) {
+        case LayoutAttribute::right:
+        case LayoutAttribute::trailing:
+        case LayoutAttribute::bottom:
+        case LayoutAttribute::centerX:
+        case LayoutAttribute::centerY:
+            return contentLayoutGuide()->anchor(attribute);
+        default:
+            return View::anchorForInstalledConstraint(attribute);
+    }
+}
+
 void ScrollView::updateContentSizeFromGuide() {
     // The guide's variables hold a solution only inside a window.
     if (!contentGuide_ || !window()) return;

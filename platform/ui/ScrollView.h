@@ -50,7 +50,11 @@ public:
 // The content size is set by hand, or follows the content layout guide when
 // constraints inside the scroll view size that guide (its origin is the
 // content's origin; without constraints that size it, it keeps the size set
-// by hand). Constraints to the scroll view's own anchors refer to its frame.
+// by hand). A constraint between the scroll view and a view inside it
+// refers, for the scroll view's edges and centres, to the content area (the
+// content layout guide), so such constraints decide the content size; its
+// width and height, and every constraint to a view outside, refer to its
+// frame.
 //
 // Dragging goes through the scroll view's own pan recogniser (attached when
 // the view first enters a superview or when it is first asked for). A drag
@@ -144,6 +148,7 @@ public:
     void layoutSubviews() override;
     void safeAreaInsetsDidChange() override;
     void didMoveToSuperview() override;
+    LayoutAnchor anchorForInstalledConstraint(LayoutAttribute attribute) override;
     std::string className() const override { return "ScrollView"; }
 
     // How quickly a released drag slows: the velocity kept per millisecond.

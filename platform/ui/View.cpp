@@ -473,6 +473,10 @@ void View::uninstallConstraint(const LayoutConstraint* constraint) {
     std::erase_if(constraints_, [constraint](const auto& c) { return c.get() == constraint; });
 }
 
+LayoutAnchor View::anchorForInstalledConstraint(LayoutAttribute attribute) {
+    return anchor(attribute);
+}
+
 gfx::Size View::systemLayoutSizeFitting(gfx::Size target, double horizontalPriority, double verticalPriority) {
     LayoutEngine engine(*this);
     return engine.fittingSize(target, horizontalPriority, verticalPriority);

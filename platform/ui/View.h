@@ -353,6 +353,12 @@ public:
     // Installed constraints bookkeeping (LayoutConstraint::setActive).
     void installConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
     void uninstallConstraint(const LayoutConstraint* constraint);
+    // What the solver takes for this view's own `attribute` in a constraint
+    // that ties the view to something inside it (asked when such a
+    // constraint is activated). The view's own anchor by default; a view
+    // that lays out its content apart from its frame (a scroll view) answers
+    // with its content's anchor.
+    virtual LayoutAnchor anchorForInstalledConstraint(LayoutAttribute attribute);
 
 protected:
     std::weak_ptr<LayoutItem> weakItem() const override;

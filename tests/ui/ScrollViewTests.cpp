@@ -9,6 +9,7 @@
 #include "ViewTestSupport.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/EventDispatcher.h"
+#include "ui/LayoutGuide.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/ScrollView.h"
 
@@ -143,6 +144,60 @@ TEST_F(ScrollViewTest, ContentLayoutGuideSizesTheContent) {
     window->layoutIfNeeded();
     EXPECT_EQ(scroll->contentSize(), (gfx::Size{390, 900}));
     EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ScrollViewTest, EdgesAndCentresFromInsideAreTheContentAreaAndDecideItsSize) {
+    scroll->setFrame({0, 0, 390, 600});
+    auto content = ui::View::make();
+    auto badge = ui::View::make();
+    scroll->addSubview(content);
+    scroll->addSubview(badge);
+    content->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.edges.equalToSuperview().inset(20);
+        make.width.equalTo(scroll).offset(-40);  // a size: the frame's
+        make.height.equalTo(1500);
+    });
+    badge->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.center.equalToSuperview();
+        make.size.equalTo(100);
+    });
+    // From outside, the scroll view's edges are its frame's.
+    auto footer = ui::View::make();
+    root->addSubview(footer);
+    footer->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(scroll->bottom());
+        make.left.right.equalToSuperview();
+        make.height.equalTo(50);
+    });
+    for (Point offset : {Point{0, 0}, Point{0, 400}}) {
+        scroll->setContentOffset(offset);
+        window->layoutIfNeeded();
+        EXPECT_EQ(scroll->contentSize(), (gfx::Size{390, 1540}));
+        EXPECT_EQ(content->frame(), (Rect{20, 20, 350, 1500}));
+        EXPECT_EQ(badge->frame(), (Rect{145, 720, 100, 100}));
+        EXPECT_EQ(footer->frame(), (Rect{0, 600, 390, 50}));
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(ScrollViewTest, ACustomGuideIsWhereTheSolverPutItWhateverTheOffset) {
+    auto band = ui::LayoutGuide::make("band");
+    scroll->addLayoutGuide(band);
+    band->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.left.equalTo(scroll->left()).offset(30);
+        make.top.equalTo(scroll->top()).offset(400);
+        make.size.equalTo(gfx::Size{100, 50});
+    });
+    auto pinned = ui::View::make();
+    scroll->addSubview(pinned);
+    pinned->makeConstraints([&](ui::ConstraintMaker& make) { make.edges.equalTo(band); });
+    scroll->setContentSize({390, 2000});
+    for (Point offset : {Point{0, 0}, Point{0, 300}, Point{-20, 50}}) {
+        scroll->setContentOffset(offset);
+        window->layoutIfNeeded();
+        EXPECT_EQ(band->layoutFrame(), (Rect{30, 400, 100, 50}));
+        EXPECT_EQ(band->layoutFrame(), pinned->frame());
+    }
 }
 
 TEST_F(ScrollViewTest, AnimatedOffsetMovesOnTheClockAndEndsOnce) {
