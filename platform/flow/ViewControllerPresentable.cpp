@@ -29,11 +29,7 @@ rx::Observable<std::monostate> ViewControllerPresentable::rxDismissed() const {
             s.onCompleted();
             return;
         }
-        // Whether the disappearance under way is a dismissal, noted when it
-        // begins: a new window root ends the presentations it takes off
-        // before their controllers hear viewDidDisappear.
-        auto leavingForGood = std::make_shared<bool>(false);
-        const auto id = controller->addLifecycleObserver([s, weak, leavingForGood](const ui::ViewControllerEvent& e) {
+        const auto id = controller->addLifecycleObserver([s, weak](const ui::ViewControllerEvent& e) {
             bool dismissed = false;
             switch (e.kind) {
                 case Kind::deallocated:
@@ -42,15 +38,10 @@ rx::Observable<std::monostate> ViewControllerPresentable::rxDismissed() const {
                 case Kind::didMoveToParent:
                     dismissed = e.parent == nullptr;
                     break;
-                case Kind::viewWillDisappear:
-                    if (auto c = weak.lock()) *leavingForGood = c->isBeingDismissed();
-                    break;
-                case Kind::viewWillAppear:
-                case Kind::viewDidAppear:
-                    *leavingForGood = false;  // a cancelled dismissal
-                    break;
                 case Kind::viewDidDisappear:
-                    if (auto c = weak.lock()) dismissed = *leavingForGood || c->isBeingDismissed();
+                    // A dismissal (a new window root's included) is still
+                    // under way when the controller hears it.
+                    if (auto c = weak.lock()) dismissed = c->isBeingDismissed();
                     break;
                 default:
                     break;

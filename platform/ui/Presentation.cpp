@@ -390,12 +390,18 @@ void Presentation::beginTakingOff() {
     }
 }
 
+void Presentation::removeContainers() {
+    auto all = chain();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (auto c = (*it)->controller_ ? (*it)->controller_->containerView() : nullptr) c->removeFromSuperview();
+    }
+}
+
 void Presentation::finishTakingOff() {
     auto self = shared_from_this();
     auto all = chain();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         auto& p = *it;
-        if (auto c = p->controller_ ? p->controller_->containerView() : nullptr) c->removeFromSuperview();
         if (p->coordinator_) {
             auto coordinator = p->coordinator_;
             p->setCoordinator(nullptr);

@@ -64,10 +64,13 @@ public:
     // For a new window root, which takes this presentation and everything
     // above it off the screen at once, without animation: `beginTakingOff`
     // marks the chain as being dismissed (the window then sends the
-    // disappear calls), `finishTakingOff` removes the containers, ends any
-    // running transition and the relationships. The presenter hears
-    // nothing from here.
+    // disappear calls), `removeContainers` takes the presented views off the
+    // window, and `finishTakingOff`, once the old tree heard
+    // viewDidDisappear, ends any running transition (its coordinator's
+    // completions run) and the relationships. The presenter hears nothing
+    // from here.
     void beginTakingOff();
+    void removeContainers();
     void finishTakingOff();
 
     std::shared_ptr<ViewController> presenter() const { return presenter_.lock(); }

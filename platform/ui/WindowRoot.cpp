@@ -93,7 +93,7 @@ void WindowRoot::setRootViewController(std::shared_ptr<ViewController> controlle
     root_ = controller;
     if (controller) controller->beginAppearanceTransition(true, false);
 
-    if (presentations) presentations->finishTakingOff();
+    if (presentations) presentations->removeContainers();
     if (old) {
         if (auto v = old->viewIfLoaded(); v && v->superview().get() == this) v->removeFromSuperview();
     }
@@ -102,7 +102,10 @@ void WindowRoot::setRootViewController(std::shared_ptr<ViewController> controlle
         v->setFrame(bounds());
         insertSubview(v, 0);
     }
+    // The presented controllers disappear while still being dismissed; their
+    // presentations end only once the whole old tree is gone.
     for (const auto& c : leaving) c->endAppearanceTransition();
+    if (presentations) presentations->finishTakingOff();
 
     if (controller) {
         std::weak_ptr<ViewController> weak = controller;

@@ -29,10 +29,12 @@ struct WindowLevel {
 // containers. Setting another root runs one appearance change: the old
 // tree's visible controllers (presented ones first, top first, then the old
 // root) hear viewWillDisappear, the new root viewWillAppear; the old root's
-// presentations leave the screen and end (their controllers count as
-// dismissed, the old root does not); the old root's view leaves; the old
-// tree hears viewDidDisappear; the new root hears viewDidAppear on the next
-// main-queue turn. The window holds its root controller.
+// presentations and its view leave the screen; the old tree hears
+// viewDidDisappear in the same order (the presented controllers are being
+// dismissed, the old root is not); then the presentations end (running
+// transitions' coordinators complete, the relationships are cleared); the
+// new root hears viewDidAppear on the next main-queue turn. The window holds
+// its root controller.
 //
 // Rotation: when the device profile gives the window a new size, the root
 // and every controller presented over it hear viewWillTransition(to: size)

@@ -160,6 +160,51 @@ TEST_F(VcLifecycleTest, ARootSwapTakesThePresentedControllersOffTheScreen) {
     EXPECT_EQ(window->subviews().front(), host->viewIfLoaded());
 }
 
+TEST_F(VcLifecycleTest, ARootSwapEndsThePresentationsOnlyAfterTheOldTreeDisappeared) {
+    auto root = vctest::screen("R", log);
+    window->setRootViewController(root);
+    drain();
+    // A popup still sliding in when the host takes its window back: its
+    // transition is cut short.
+    auto p = vctest::screen("P", log);
+    p->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    root->present(p, true);
+    advance(0.1);
+    ASSERT_TRUE(p->transitionCoordinator());
+    p->transitionCoordinator()->animateAlongsideTransition(
+        [](const ui::TransitionCoordinator&) {},
+        [this](const ui::TransitionCoordinator& c) {
+            log.push_back(c.isCancelled() ? "P.slide(cancelled)" : "P.slide(done)");
+        });
+    take();
+    // What the leaving controllers see of the presentation as they are gone.
+    auto note = [this](const std::shared_ptr<ui::ViewController>& c, const std::string& name) {
+        std::weak_ptr<ui::ViewController> weak = c;
+        c->addLifecycleObserver([this, weak, name](const ui::ViewControllerEvent& e) {
+            auto self = weak.lock();
+            if (!self || e.kind != ui::ViewControllerEvent::Kind::viewDidDisappear) return;
+            log.push_back(name + " presenting " + vctest::vcName(self->presentingViewController()) + ", presented " +
+                          vctest::vcName(self->presentedViewController()) +
+                          (self->isBeingDismissed() ? ", being dismissed" : ""));
+        });
+    };
+    note(p, "P");
+    note(root, "R");
+
+    window->setRootViewController(vctest::screen("host", log));
+    EXPECT_EQ(take(), (Log{"P.willDisappear", "R.willDisappear", "host.viewDidLoad", "host.willAppear",
+                           "P.didDisappear", "P presenting R, presented nil, being dismissed", "R.didDisappear",
+                           "R presenting nil, presented P", "P.slide(cancelled)"}));
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(p->presentingViewController(), nullptr);
+    EXPECT_FALSE(p->isBeingDismissed());
+    // The slide that was under way ends without reaching the popup.
+    advance(ui::Presentation::defaultDuration);
+    drain();
+    EXPECT_EQ(take(), (Log{"host.didAppear"}));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 TEST_F(VcLifecycleTest, LayoutHooksRunAroundEveryLayoutPassOfTheView) {
     auto a = vctest::screen("A", log);
     a->logLayout = true;
