@@ -228,17 +228,10 @@ void CollectionView::dropAllVisible() {
 }
 
 void CollectionView::updateVisibleContent() {
-    if (updatingVisible_) return;
-    updatingVisible_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{updatingVisible_};
+    visibleCells_.runPass([this] { dropAllVisible(); }, [this] { placeVisibleContent(); });
+}
 
-    if (reloadPending_) {
-        reloadPending_ = false;
-        dropAllVisible();
-    }
+void CollectionView::placeVisibleContent() {
     auto d = delegate();
     auto ds = dataSource();
     std::vector<CollectionViewLayoutAttributes> shown;
@@ -371,7 +364,7 @@ BatchUpdates::Hooks CollectionView::batchHooks() {
 
 void CollectionView::reloadData() {
     updates_.reloadRequested();
-    reloadPending_ = true;
+    visibleCells_.reloadRequested();
     selected_.reset();
     highlighted_.reset();
     if (layout_) layout_->invalidateEverything();

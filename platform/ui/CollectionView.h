@@ -205,6 +205,7 @@ private:
     void layoutInvalidated();
     void ensureLayout();
     void updateVisibleContent();
+    void placeVisibleContent();
     // What happens to a cell whose item leaves the screen.
     VisibleCells<CollectionViewCell>::Gone cellGone(std::shared_ptr<CollectionViewDelegate> d);
     void enqueueCell(const std::shared_ptr<CollectionViewCell>& cell);
@@ -226,8 +227,6 @@ private:
     BatchUpdates updates_;
     bool layoutValid_ = false;
     gfx::Size preparedSize_{-1, -1};
-    bool reloadPending_ = false;
-    bool updatingVisible_ = false;
 
     VisibleCells<CollectionViewCell> visibleCells_{"CollectionView", "item"};
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;

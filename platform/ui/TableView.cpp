@@ -460,18 +460,10 @@ void TableView::dropAllVisible() {
 }
 
 void TableView::updateVisibleContent() {
-    if (updatingVisible_) return;
-    updatingVisible_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{updatingVisible_};
+    visibleCells_.runPass([this] { dropAllVisible(); }, [this] { placeVisibleContent(); });
+}
 
-    if (reloadPending_) {
-        // Every cell goes back to the pool, to be asked for again.
-        reloadPending_ = false;
-        dropAllVisible();
-    }
+void TableView::placeVisibleContent() {
     ensureGeometry();
     auto d = delegate();
     for (int iteration = 0; iteration < tableLayoutIterations; ++iteration) {
@@ -628,7 +620,7 @@ BatchUpdates::Hooks TableView::batchHooks() {
 
 void TableView::reloadData() {
     updates_.reloadRequested();
-    reloadPending_ = true;
+    visibleCells_.reloadRequested();
     geometryValid_ = false;
     measuredRows_.clear();
     measuredSupplementary_.clear();

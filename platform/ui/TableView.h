@@ -273,6 +273,7 @@ private:
     gfx::Rect floatingRect(SupplementaryKind kind, std::size_t section) const;
 
     void updateVisibleContent();
+    void placeVisibleContent();
     void enqueueCell(const std::shared_ptr<TableViewCell>& cell);
     void enqueueSupplementary(const std::shared_ptr<View>& view);
     // Asks the data source for the row's cell and shows it.
@@ -318,8 +319,6 @@ private:
     VisibleCells<TableViewCell> visibleCells_{"TableView", "row"};
     std::map<std::size_t, std::shared_ptr<View>> visibleHeaders_;
     std::map<std::size_t, std::shared_ptr<View>> visibleFooters_;
-    bool updatingVisible_ = false;
-    bool reloadPending_ = false;
 
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> highlighted_;

@@ -32,6 +32,27 @@ public:
     // ("TableView", "row").
     VisibleCells(std::string owner, std::string noun) : owner_(std::move(owner)), noun_(std::move(noun)) {}
 
+    // A full reload: every cell leaves at the start of the next pass.
+    void reloadRequested() { reloadPending_ = true; }
+
+    // One pass of the view's update of what it shows: `pass`, unless a pass
+    // runs already (a delegate may make the view lay out from inside one).
+    // After a reload the pass begins with `dropAll`, so that every cell is
+    // asked for again.
+    void runPass(const std::function<void()>& dropAll, const std::function<void()>& pass) {
+        if (passRunning_) return;
+        passRunning_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{passRunning_};
+        if (reloadPending_) {
+            reloadPending_ = false;
+            dropAll();
+        }
+        pass();
+    }
+
     bool contains(const IndexPath& indexPath) const { return cells_.count(indexPath) != 0; }
     const std::map<IndexPath, std::shared_ptr<Cell>>& all() const { return cells_; }
 
@@ -121,6 +142,8 @@ private:
     std::string owner_;
     std::string noun_;
     std::map<IndexPath, std::shared_ptr<Cell>> cells_;
+    bool reloadPending_ = false;
+    bool passRunning_ = false;
 };
 
 }  // namespace ui
