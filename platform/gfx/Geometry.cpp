@@ -129,6 +129,22 @@ AffineTransform AffineTransform::rotation(double angle) {
     return {co, s, -s, co, 0, 0};
 }
 
+AffineTransform::Parts AffineTransform::decomposed() const {
+    Parts p;
+    p.sx = std::hypot(a, b);
+    p.rotation = std::atan2(b, a);
+    p.sy = p.sx == 0 ? std::hypot(c, d) : (a * d - b * c) / p.sx;
+    p.tx = tx;
+    p.ty = ty;
+    return p;
+}
+
+AffineTransform AffineTransform::Parts::composed() const {
+    return AffineTransform::scale(sx, sy)
+        .concatenating(AffineTransform::rotation(rotation))
+        .concatenating(AffineTransform::translation(tx, ty));
+}
+
 AffineTransform AffineTransform::concatenating(const AffineTransform& o) const {
     return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
             c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};

@@ -139,6 +139,16 @@ struct AffineTransform {
     Size apply(Size s) const;
     Rect apply(const Rect& r) const { return r.applying(*this); }
 
+    // The transform as scale, then rotation, then translation: the parts
+    // layers read and animate one by one. A shear cannot be expressed and is
+    // lost; composing the parts of any scale-rotate-translate transform
+    // gives it back.
+    struct Parts {
+        double sx = 1, sy = 1, rotation = 0, tx = 0, ty = 0;
+        AffineTransform composed() const;
+    };
+    Parts decomposed() const;
+
     friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };
 

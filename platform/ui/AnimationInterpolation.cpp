@@ -34,30 +34,15 @@ gfx::Color animLerp(const gfx::Color& a, const gfx::Color& b, double t) {
         [a, b, t](gfx::Style style) { return animLerpFixedColor(a.rgba(style), b.rgba(style), t); });
 }
 
-// An affine transform as scale, rotation and translation (scale applied
-// first), the parts layers animate.
-struct AnimAffineParts {
-    double sx, sy, rotation, tx, ty;
-};
-
-AnimAffineParts animDecompose(const gfx::AffineTransform& t) {
-    AnimAffineParts p{};
-    p.sx = std::hypot(t.a, t.b);
-    p.rotation = std::atan2(t.b, t.a);
-    p.sy = p.sx == 0 ? std::hypot(t.c, t.d) : (t.a * t.d - t.b * t.c) / p.sx;
-    p.tx = t.tx;
-    p.ty = t.ty;
-    return p;
-}
-
 gfx::Transform3D animLerp(const gfx::Transform3D& a, const gfx::Transform3D& b, double t) {
     if (a.isAffine() && b.isAffine()) {
-        const AnimAffineParts pa = animDecompose(a.affine());
-        const AnimAffineParts pb = animDecompose(b.affine());
+        const gfx::AffineTransform::Parts pa = a.affine().decomposed();
+        const gfx::AffineTransform::Parts pb = b.affine().decomposed();
         const gfx::AffineTransform m =
-            gfx::AffineTransform::scale(animLerp(pa.sx, pb.sx, t), animLerp(pa.sy, pb.sy, t))
-                .concatenating(gfx::AffineTransform::rotation(animLerp(pa.rotation, pb.rotation, t)))
-                .concatenating(gfx::AffineTransform::translation(animLerp(pa.tx, pb.tx, t), animLerp(pa.ty, pb.ty, t)));
+            gfx::AffineTransform::Parts{animLerp(pa.sx, pb.sx, t), animLerp(pa.sy, pb.sy, t),
+                                        animLerp(pa.rotation, pb.rotation, t), animLerp(pa.tx, pb.tx, t),
+                                        animLerp(pa.ty, pb.ty, t)}
+                .composed();
         return gfx::Transform3D::fromAffine(m);
     }
     gfx::Transform3D r;

@@ -22,27 +22,6 @@ const T& layerExpect(std::string_view key, const AnimValue& value) {
                                 animValueTypeName(value));
 }
 
-// Affine transform as scale, rotation and translation (scale first).
-struct LayerAffineParts {
-    double sx, sy, rotation, tx, ty;
-};
-
-LayerAffineParts layerDecompose(const gfx::AffineTransform& t) {
-    LayerAffineParts p{};
-    p.sx = std::hypot(t.a, t.b);
-    p.rotation = std::atan2(t.b, t.a);
-    p.sy = p.sx == 0 ? std::hypot(t.c, t.d) : (t.a * t.d - t.b * t.c) / p.sx;
-    p.tx = t.tx;
-    p.ty = t.ty;
-    return p;
-}
-
-gfx::AffineTransform layerCompose(const LayerAffineParts& p) {
-    return gfx::AffineTransform::scale(p.sx, p.sy)
-        .concatenating(gfx::AffineTransform::rotation(p.rotation))
-        .concatenating(gfx::AffineTransform::translation(p.tx, p.ty));
-}
-
 double layerClampUnit(double v) {
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
@@ -308,7 +287,7 @@ std::optional<AnimValue> Layer::valueForKey(std::string_view key) const {
     if (key == "zPosition") return zPosition_;
     if (key == "transform") return transform_;
     if (key.starts_with("transform.")) {
-        LayerAffineParts p = layerDecompose(transform_.affine());
+        gfx::AffineTransform::Parts p = transform_.affine().decomposed();
         if (key == "transform.scale") return (p.sx + p.sy) / 2;
         if (key == "transform.scale.x") return p.sx;
         if (key == "transform.scale.y") return p.sy;
@@ -350,7 +329,7 @@ void Layer::setValueForKey(std::string_view key, const AnimValue& value) {
     if (key == "zPosition") return setZPosition(layerExpect<double>(key, value));
     if (key == "transform") return setTransform(layerExpect<gfx::Transform3D>(key, value));
     if (key.starts_with("transform.")) {
-        LayerAffineParts p = layerDecompose(transform_.affine());
+        gfx::AffineTransform::Parts p = transform_.affine().decomposed();
         double v = 0;
         bool known = key == "transform.scale" || key == "transform.scale.x" || key == "transform.scale.y" ||
                      key == "transform.rotation" || key == "transform.rotation.z" || key == "transform.translation.x" ||
@@ -369,7 +348,7 @@ void Layer::setValueForKey(std::string_view key, const AnimValue& value) {
             p.ty = v;
         else
             p.rotation = v;
-        return setTransform(gfx::Transform3D::fromAffine(layerCompose(p)));
+        return setTransform(gfx::Transform3D::fromAffine(p.composed()));
     }
     if (key == "opacity") return setOpacity(layerExpect<double>(key, value));
     if (key == "hidden") return setHidden(layerExpect<bool>(key, value));

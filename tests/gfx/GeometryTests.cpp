@@ -92,6 +92,24 @@ TEST(AffineTransformTest, InvertUndoesAndSingularStaysAsIs) {
     EXPECT_EQ(singular.inverted(), singular);
 }
 
+TEST(AffineTransformTest, PartsRoundTripScaleRotationAndTranslation) {
+    struct Case {
+        AffineTransform::Parts parts;
+    };
+    for (const Case& c : {Case{{1, 1, 0, 0, 0}}, Case{{2, 0.5, 0.7, 10, -4}}, Case{{-1.5, 3, -2.0, 0, 8}},
+                          Case{{0, 2, 0, 1, 1}}}) {
+        const AffineTransform t = c.parts.composed();
+        const AffineTransform back = t.decomposed().composed();
+        for (const Point p : {Point{1, 0}, Point{0, 1}, Point{3, -2}}) expectPointNear(back.apply(p), t.apply(p));
+    }
+    const auto parts = (AffineTransform::Parts{2, 3, 0.5, 7, -1}).composed().decomposed();
+    EXPECT_NEAR(parts.sx, 2, 1e-12);
+    EXPECT_NEAR(parts.sy, 3, 1e-12);
+    EXPECT_NEAR(parts.rotation, 0.5, 1e-12);
+    EXPECT_EQ(parts.tx, 7);
+    EXPECT_EQ(parts.ty, -1);
+}
+
 TEST(AffineTransformTest, RectBoundingBoxAndSizeIgnoreTranslation) {
     const auto t = AffineTransform::rotation(std::numbers::pi / 2).concatenating(AffineTransform::translation(5, 0));
     const Rect r = Rect{0, 0, 10, 4}.applying(t);
