@@ -13,6 +13,11 @@ namespace {
 
 constexpr int collectionLayoutIterations = 12;
 
+// One key for a kind and an identifier, whatever characters either holds.
+std::string collectionSupplementaryKey(const std::string& kind, const std::string& reuseIdentifier) {
+    return std::to_string(kind.size()) + ":" + kind + reuseIdentifier;
+}
+
 }  // namespace
 
 // ---- data source and delegate defaults
@@ -73,7 +78,7 @@ std::optional<gfx::Size> CollectionViewDelegateFlowLayout::referenceSizeForFoote
 // ---- collection view
 
 CollectionView::CollectionView(const gfx::Rect& frame, std::shared_ptr<CollectionViewLayout> layout)
-    : ScrollView(frame) {
+    : ScrollView(frame), updates_("item", "collection view", batchHooks()) {
     setBackgroundColor(gfx::Color::systemBackground());
     setCollectionViewLayout(std::move(layout));
 }
@@ -117,103 +122,62 @@ void CollectionView::throwWrongClass(const std::string& reuseIdentifier) {
                                 "' is not of the requested class");
 }
 
+void CollectionView::adopt(CollectionReusableView& view, const std::string& reuseIdentifier,
+                           const std::string& poolKey) {
+    view.reuseIdentifier_ = reuseIdentifier;
+    view.poolKey_ = poolKey;
+}
+
 void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory) {
-    if (factory) {
-        cellFactories_[reuseIdentifier] = std::move(factory);
-    } else {
-        cellFactories_.erase(reuseIdentifier);
-    }
+    cellPool_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 void CollectionView::registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier,
                                                SupplementaryFactory factory) {
-    if (factory) {
-        supplementaryFactories_[{kind, reuseIdentifier}] = std::move(factory);
-    } else {
-        supplementaryFactories_.erase({kind, reuseIdentifier});
-    }
+    supplementaryPool_.registerFactory(collectionSupplementaryKey(kind, reuseIdentifier), std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier,
                                                                         const IndexPath&) {
-    auto pooled = cellPool_.find(reuseIdentifier);
-    if (pooled != cellPool_.end() && !pooled->second.empty()) {
-        auto cell = pooled->second.back();
-        pooled->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = cellFactories_.find(reuseIdentifier);
-    if (factory == cellFactories_.end()) {
+    auto cell = cellPool_.dequeue(reuseIdentifier, reuseIdentifier);
+    if (!cell) {
         throw std::invalid_argument("CollectionView: unable to dequeue a cell with identifier '" + reuseIdentifier +
                                     "': register a class or a factory for the identifier first");
     }
-    auto cell = factory->second(reuseIdentifier);
-    if (!cell) throw std::logic_error("CollectionView: the registration for '" + reuseIdentifier + "' made no cell");
-    cell->reuseIdentifier_ = reuseIdentifier;
-    cell->poolKey_ = reuseIdentifier;
-    ++cellsMade_;
+    adopt(*cell, reuseIdentifier, reuseIdentifier);
     return cell;
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(
     const std::string& kind, const std::string& reuseIdentifier, const IndexPath&) {
-    std::string poolKey = kind + "\n" + reuseIdentifier;
-    auto pooled = supplementaryPool_.find(poolKey);
-    if (pooled != supplementaryPool_.end() && !pooled->second.empty()) {
-        auto view = pooled->second.back();
-        pooled->second.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    auto factory = supplementaryFactories_.find({kind, reuseIdentifier});
-    if (factory == supplementaryFactories_.end()) {
+    std::string poolKey = collectionSupplementaryKey(kind, reuseIdentifier);
+    auto view = supplementaryPool_.dequeue(poolKey, reuseIdentifier);
+    if (!view) {
         throw std::invalid_argument("CollectionView: unable to dequeue a view of kind '" + kind +
                                     "' with identifier '" + reuseIdentifier +
                                     "': register a class or a factory for the kind and identifier first");
     }
-    auto view = factory->second(reuseIdentifier);
-    if (!view) throw std::logic_error("CollectionView: the registration for '" + reuseIdentifier + "' made no view");
-    view->reuseIdentifier_ = reuseIdentifier;
-    view->poolKey_ = poolKey;
+    adopt(*view, reuseIdentifier, poolKey);
     return view;
 }
 
 void CollectionView::enqueueCell(const std::shared_ptr<CollectionViewCell>& cell) {
     cell->setHighlighted(false);
-    cell->removeFromSuperview();
-    if (!cell->poolKey_.empty()) cellPool_[cell->poolKey_].push_back(cell);
+    cellPool_.giveBack(cell, cell->poolKey_);
 }
 
 void CollectionView::enqueueSupplementary(const std::shared_ptr<CollectionReusableView>& view) {
-    view->removeFromSuperview();
-    if (!view->poolKey_.empty()) supplementaryPool_[view->poolKey_].push_back(view);
+    supplementaryPool_.giveBack(view, view->poolKey_);
 }
 
 // ---- counts and layout
 
-void CollectionView::ensureCounts() {
-    if (!countsValid_) loadCounts();
-}
-
-void CollectionView::loadCounts() {
-    itemCounts_.clear();
-    if (auto ds = dataSource()) {
-        std::size_t n = ds->numberOfSections(*this);
-        itemCounts_.reserve(n);
-        for (std::size_t s = 0; s < n; ++s) itemCounts_.push_back(ds->numberOfItemsInSection(*this, s));
-    }
-    countsValid_ = true;
-}
-
 std::size_t CollectionView::numberOfSections() {
-    ensureCounts();
-    return itemCounts_.size();
+    return updates_.numberOfSections();
 }
 
 std::size_t CollectionView::numberOfItems(std::size_t section) {
-    ensureCounts();
-    return section < itemCounts_.size() ? itemCounts_[section] : 0;
+    return updates_.numberOfItems(section);
 }
 
 void CollectionView::ensureLayout() {
@@ -222,7 +186,7 @@ void CollectionView::ensureLayout() {
     if (layoutValid_) return;
     layoutValid_ = true;
     preparedSize_ = size;
-    ensureCounts();
+    updates_.counts();  // asked before the layout prepares, which reads them
     layout_->prepare();
     setContentSize(layout_->collectionViewContentSize());
 }
@@ -249,31 +213,25 @@ void CollectionView::adjustedContentInsetDidChange() {
 
 // ---- visible content
 
-void CollectionView::dropAllVisible() {
-    auto cells = std::move(visibleCells_);
-    visibleCells_.clear();
-    auto d = delegate();
-    for (const auto& [ip, cell] : cells) {
+VisibleCells<CollectionViewCell>::Gone CollectionView::cellGone(std::shared_ptr<CollectionViewDelegate> d) {
+    return [this, d = std::move(d)](const IndexPath& ip, const std::shared_ptr<CollectionViewCell>& cell) {
         if (d) d->didEndDisplaying(*this, *cell, ip);
         enqueueCell(cell);
-    }
+    };
+}
+
+void CollectionView::dropAllVisible() {
+    visibleCells_.removeAll(cellGone(delegate()));
     auto views = std::move(visibleSupplementary_);
     visibleSupplementary_.clear();
     for (const auto& [key, view] : views) enqueueSupplementary(view);
 }
 
 void CollectionView::updateVisibleContent() {
-    if (updatingVisible_) return;
-    updatingVisible_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{updatingVisible_};
+    visibleCells_.runPass([this] { dropAllVisible(); }, [this] { placeVisibleContent(); });
+}
 
-    if (reloadPending_) {
-        reloadPending_ = false;
-        dropAllVisible();
-    }
+void CollectionView::placeVisibleContent() {
     auto d = delegate();
     auto ds = dataSource();
     std::vector<CollectionViewLayoutAttributes> shown;
@@ -289,17 +247,7 @@ void CollectionView::updateVisibleContent() {
                 wantedViews.insert({a.representedElementKind, a.indexPath});
             }
         }
-        for (auto it = visibleCells_.begin(); it != visibleCells_.end();) {
-            if (wantedCells.count(it->first)) {
-                ++it;
-                continue;
-            }
-            auto cell = it->second;
-            IndexPath ip = it->first;
-            it = visibleCells_.erase(it);
-            if (d) d->didEndDisplaying(*this, *cell, ip);
-            enqueueCell(cell);
-        }
+        visibleCells_.removeUnwanted(wantedCells, cellGone(d));
         for (auto it = visibleSupplementary_.begin(); it != visibleSupplementary_.end();) {
             if (wantedViews.count(it->first)) {
                 ++it;
@@ -312,21 +260,10 @@ void CollectionView::updateVisibleContent() {
 
         for (const auto& a : shown) {
             if (a.representedElementCategory == CollectionElementCategory::cell) {
-                if (visibleCells_.count(a.indexPath)) continue;
-                if (!ds) throw std::logic_error("CollectionView: items to show but no data source");
+                if (visibleCells_.contains(a.indexPath)) continue;
+                if (!ds) visibleCells_.throwNoDataSource();
                 auto cell = ds->cellForItemAt(*this, a.indexPath);
-                if (!cell) {
-                    throw std::logic_error("CollectionView: the data source returned no cell for item " +
-                                           a.indexPath.description());
-                }
-                for (const auto& [ip, c] : visibleCells_) {
-                    if (c == cell) {
-                        throw std::logic_error("CollectionView: the data source returned the cell of item " +
-                                               ip.description() + " for item " + a.indexPath.description() +
-                                               "; dequeue a cell for each item");
-                    }
-                }
-                visibleCells_[a.indexPath] = cell;
+                visibleCells_.add(a.indexPath, cell);
                 cell->setFrame(a.frame);
                 if (cell->superview().get() != this) insertSubview(cell, 0);
                 cell->setSelected(selected_ == a.indexPath);
@@ -344,7 +281,7 @@ void CollectionView::updateVisibleContent() {
             }
         }
         // Self-sizing items measured once shown; a new size lays out again.
-        for (const auto& [ip, cell] : visibleCells_) {
+        for (const auto& [ip, cell] : visibleCells_.all()) {
             if (!layout_->wantsPreferredSize(ip)) continue;
             gfx::Size target = layout_->fittingSizeForItem(ip);
             // The contentView's constraints decide; a cell that keeps its
@@ -359,10 +296,10 @@ void CollectionView::updateVisibleContent() {
 
     for (const auto& a : shown) {
         if (a.representedElementCategory == CollectionElementCategory::cell) {
-            if (auto it = visibleCells_.find(a.indexPath); it != visibleCells_.end()) {
-                it->second->setFrame(a.frame);
-                it->second->setAlpha(a.alpha);
-                it->second->setHidden(a.isHidden);
+            if (auto cell = visibleCells_.at(a.indexPath)) {
+                cell->setFrame(a.frame);
+                cell->setAlpha(a.alpha);
+                cell->setHidden(a.isHidden);
             }
         } else if (auto it = visibleSupplementary_.find({a.representedElementKind, a.indexPath});
                    it != visibleSupplementary_.end()) {
@@ -386,27 +323,19 @@ void CollectionView::layoutSubviews() {
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(const IndexPath& indexPath) const {
-    auto it = visibleCells_.find(indexPath);
-    return it == visibleCells_.end() ? nullptr : it->second;
+    return visibleCells_.at(indexPath);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const {
-    std::vector<std::shared_ptr<CollectionViewCell>> out;
-    for (const auto& [ip, cell] : visibleCells_) out.push_back(cell);
-    return out;
+    return visibleCells_.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
-    std::vector<IndexPath> out;
-    for (const auto& [ip, cell] : visibleCells_) out.push_back(ip);
-    return out;
+    return visibleCells_.indexPaths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
-    for (const auto& [ip, c] : visibleCells_) {
-        if (c.get() == &cell) return ip;
-    }
-    return std::nullopt;
+    return visibleCells_.indexPathOf(cell);
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const std::string& kind,
@@ -417,95 +346,56 @@ std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const 
 
 // ---- reloads and batch updates
 
+BatchUpdates::Hooks CollectionView::batchHooks() {
+    return {
+        [this] {
+            std::vector<std::size_t> counts;
+            if (auto ds = dataSource()) {
+                counts.resize(ds->numberOfSections(*this));
+                for (std::size_t s = 0; s < counts.size(); ++s) counts[s] = ds->numberOfItemsInSection(*this, s);
+            }
+            return counts;
+        },
+        [this] { reloadData(); },
+        [this] { dropAllVisible(); },
+        [this](const IndexPathUpdates& updates) { applyUpdates(updates); },
+    };
+}
+
 void CollectionView::reloadData() {
-    if (updateDepth_ > 0) reloadDuringUpdates_ = true;
-    reloadPending_ = true;
-    countsValid_ = false;
+    updates_.reloadRequested();
+    visibleCells_.reloadRequested();
     selected_.reset();
     highlighted_.reset();
     if (layout_) layout_->invalidateEverything();
     layoutInvalidated();
 }
 
-void CollectionView::record(const std::function<void(IndexPathUpdates&)>& change) {
-    if (updateDepth_ > 0) {
-        change(pending_);
-        return;
-    }
-    performBatchUpdates([&] { change(pending_); });
-}
-
 void CollectionView::reloadSections(const std::vector<std::size_t>& sections) {
-    record([&](IndexPathUpdates& u) { u.reloadSections(sections); });
+    updates_.record([&](IndexPathUpdates& u) { u.reloadSections(sections); });
 }
 void CollectionView::insertSections(const std::vector<std::size_t>& sections) {
-    record([&](IndexPathUpdates& u) { u.insertSections(sections); });
+    updates_.record([&](IndexPathUpdates& u) { u.insertSections(sections); });
 }
 void CollectionView::deleteSections(const std::vector<std::size_t>& sections) {
-    record([&](IndexPathUpdates& u) { u.deleteSections(sections); });
+    updates_.record([&](IndexPathUpdates& u) { u.deleteSections(sections); });
 }
 void CollectionView::insertItems(const std::vector<IndexPath>& indexPaths) {
-    record([&](IndexPathUpdates& u) { u.insertItems(indexPaths); });
+    updates_.record([&](IndexPathUpdates& u) { u.insertItems(indexPaths); });
 }
 void CollectionView::deleteItems(const std::vector<IndexPath>& indexPaths) {
-    record([&](IndexPathUpdates& u) { u.deleteItems(indexPaths); });
+    updates_.record([&](IndexPathUpdates& u) { u.deleteItems(indexPaths); });
 }
 void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
-    record([&](IndexPathUpdates& u) { u.reloadItems(indexPaths); });
+    updates_.record([&](IndexPathUpdates& u) { u.reloadItems(indexPaths); });
 }
 
 void CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
-    bool outermost = updateDepth_ == 0;
-    std::vector<std::size_t> before;
-    if (outermost) {
-        ensureCounts();
-        before = itemCounts_;
-        pending_ = IndexPathUpdates{};
-        reloadDuringUpdates_ = false;
-    }
-    ++updateDepth_;
-    try {
-        if (updates) updates();
-    } catch (...) {
-        updateDepth_ = 0;
-        pending_ = IndexPathUpdates{};
-        reloadData();
-        throw;
-    }
-    --updateDepth_;
-    if (outermost) {
-        IndexPathUpdates batch = std::move(pending_);
-        pending_ = IndexPathUpdates{};
-        if (reloadDuringUpdates_) {
-            reloadDuringUpdates_ = false;
-            reloadData();
-        } else {
-            applyUpdates(std::move(batch), before);
-        }
-    }
-    if (completion) dispatch::MainQueue::shared().async([completion = std::move(completion)] { completion(true); });
+    updates_.perform(updates, std::move(completion));
 }
 
-void CollectionView::applyUpdates(IndexPathUpdates updates, const std::vector<std::size_t>& before) {
-    loadCounts();
-    try {
-        updates.resolve(before, itemCounts_, "item", "collection view");
-    } catch (const BatchUpdateError&) {
-        dropAllVisible();
-        reloadData();
-        throw;
-    }
-    auto d = delegate();
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [ip, cell] : visibleCells_) {
-        if (auto moved = updates.newIndexPath(ip)) {
-            cells[*moved] = cell;
-        } else {
-            if (d) d->didEndDisplaying(*this, *cell, ip);
-            enqueueCell(cell);
-        }
-    }
-    visibleCells_ = std::move(cells);
+void CollectionView::applyUpdates(const IndexPathUpdates& updates) {
+    visibleCells_.followUpdates(updates, cellGone(delegate()));
     // Supplementary views follow their section.
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> views;
     for (const auto& [key, view] : visibleSupplementary_) {
@@ -547,7 +437,7 @@ void CollectionView::selectItem(std::optional<IndexPath> indexPath, bool animate
         if (selected_) deselectItem(*selected_, animated);
         return;
     }
-    if (indexPath->section >= numberOfSections() || indexPath->item >= numberOfItems(indexPath->section)) return;
+    if (!updates_.contains(*indexPath)) return;
     if (selected_ && *selected_ != *indexPath) deselectItem(*selected_, animated);
     selected_ = indexPath;
     if (auto cell = cellForItem(*indexPath)) cell->setSelected(true);
@@ -561,18 +451,11 @@ void CollectionView::deselectItem(const IndexPath& indexPath, bool) {
 }
 
 std::uint64_t CollectionView::addSelectionObserver(SelectionObserver observer) {
-    std::uint64_t id = nextObserver_++;
-    selectionObservers_.push_back({id, std::move(observer)});
-    return id;
+    return selectionObservers_.add(std::move(observer));
 }
 
 void CollectionView::removeSelectionObserver(std::uint64_t id) {
-    std::erase_if(selectionObservers_, [id](const Observer& o) { return o.id == id; });
-}
-
-void CollectionView::notifySelection(const IndexPath& indexPath, bool selected) {
-    auto observers = selectionObservers_;
-    for (const auto& o : observers) o.fn(indexPath, selected);
+    selectionObservers_.remove(id);
 }
 
 void CollectionView::scrollToItem(const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated) {
@@ -649,12 +532,12 @@ void CollectionView::touchesEnded(const TouchSet&, const Event&) {
         IndexPath previous = *selected_;
         deselectItem(previous, false);
         if (d) d->didDeselectItemAt(*this, previous);
-        notifySelection(previous, false);
+        selectionObservers_.notify(previous, false);
     }
     selected_ = ip;
     if (auto cell = cellForItem(ip)) cell->setSelected(true);
     if (d) d->didSelectItemAt(*this, ip);
-    notifySelection(ip, true);
+    selectionObservers_.notify(ip, true);
 }
 
 void CollectionView::touchesCancelled(const TouchSet&, const Event&) {

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "ui/BatchUpdates.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/IndexPath.h"
 #include "ui/IndexPathUpdates.h"
+#include "ui/ReusePool.h"
 #include "ui/ScrollView.h"
+#include "ui/SelectionObservers.h"
+#include "ui/VisibleCells.h"
 
 namespace ui {
 
@@ -169,7 +173,7 @@ public:
     // Without asking or telling the delegate; null deselects.
     void selectItem(std::optional<IndexPath> indexPath, bool animated, CollectionViewScrollPosition scrollPosition);
     void deselectItem(const IndexPath& indexPath, bool animated);
-    using SelectionObserver = std::function<void(const IndexPath&, bool selected)>;
+    using SelectionObserver = SelectionObservers::Observer;
     // For the reactive helpers: told after the delegate about every
     // selection and deselection a touch makes.
     std::uint64_t addSelectionObserver(SelectionObserver observer);
@@ -188,61 +192,49 @@ public:
     std::string className() const override { return "CollectionView"; }
 
     // Cells made from registrations so far (tests and benchmarks).
-    std::size_t cellsMade() const { return cellsMade_; }
+    std::size_t cellsMade() const { return cellPool_.made(); }
 
 private:
     friend class CollectionViewLayout;
     using SupplementaryKey = std::pair<std::string, IndexPath>;
 
     [[noreturn]] static void throwWrongClass(const std::string& reuseIdentifier);
+    // Marks a view the collection made: its identifier and its pool.
+    static void adopt(CollectionReusableView& view, const std::string& reuseIdentifier, const std::string& poolKey);
+    BatchUpdates::Hooks batchHooks();
     void layoutInvalidated();
-    void ensureCounts();
-    void loadCounts();
     void ensureLayout();
     void updateVisibleContent();
+    void placeVisibleContent();
+    // What happens to a cell whose item leaves the screen.
+    VisibleCells<CollectionViewCell>::Gone cellGone(std::shared_ptr<CollectionViewDelegate> d);
     void enqueueCell(const std::shared_ptr<CollectionViewCell>& cell);
     void enqueueSupplementary(const std::shared_ptr<CollectionReusableView>& view);
     void dropAllVisible();
     void clampOffsetToContent();
-    void record(const std::function<void(IndexPathUpdates&)>& change);
-    void applyUpdates(IndexPathUpdates updates, const std::vector<std::size_t>& before);
+    void applyUpdates(const IndexPathUpdates& updates);
     void unhighlight();
     std::optional<IndexPath> itemAtTouch(const TouchSet& touches);
-    void notifySelection(const IndexPath& indexPath, bool selected);
 
     std::shared_ptr<CollectionViewLayout> layout_;
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> collectionDelegate_;
 
-    std::map<std::string, CellFactory> cellFactories_;
-    std::map<std::pair<std::string, std::string>, SupplementaryFactory> supplementaryFactories_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> cellPool_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> supplementaryPool_;
-    std::size_t cellsMade_ = 0;
+    ReusePool<CollectionViewCell> cellPool_{"CollectionView", "cell"};
+    // By kind and identifier.
+    ReusePool<CollectionReusableView> supplementaryPool_{"CollectionView", "view"};
 
-    bool countsValid_ = false;
-    std::vector<std::size_t> itemCounts_;
+    BatchUpdates updates_;
     bool layoutValid_ = false;
     gfx::Size preparedSize_{-1, -1};
-    bool reloadPending_ = false;
-    bool updatingVisible_ = false;
 
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visibleCells_;
+    VisibleCells<CollectionViewCell> visibleCells_{"CollectionView", "item"};
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
-
-    int updateDepth_ = 0;
-    bool reloadDuringUpdates_ = false;
-    IndexPathUpdates pending_;
 
     bool allowsSelection_ = true;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> highlighted_;
-    struct Observer {
-        std::uint64_t id;
-        SelectionObserver fn;
-    };
-    std::vector<Observer> selectionObservers_;
-    std::uint64_t nextObserver_ = 1;
+    SelectionObservers selectionObservers_;
 };
 
 }  // namespace ui

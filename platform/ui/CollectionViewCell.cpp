@@ -9,45 +9,25 @@ CollectionReusableView::~CollectionReusableView() = default;
 void CollectionReusableView::prepareForReuse() {}
 
 CollectionViewCell::CollectionViewCell(const gfx::Rect& frame)
-    : CollectionReusableView(frame), contentView_(std::make_shared<View>(gfx::Rect{{0, 0}, frame.size})) {}
+    : CollectionReusableView(frame), views_(std::make_shared<View>(gfx::Rect{{0, 0}, frame.size})) {}
 
 CollectionViewCell::~CollectionViewCell() = default;
 
 const std::shared_ptr<View>& CollectionViewCell::contentView() {
-    attachContentView();
-    return contentView_;
-}
-
-void CollectionViewCell::attachContentView() {
-    if (contentView_->superview().get() == this) return;
-    if (weak_from_this().expired()) return;
-    std::size_t index = 0;
-    for (const auto& v : {backgroundView_, selectedBackgroundView_}) {
-        if (v && v->superview().get() == this) ++index;
-    }
-    insertSubview(contentView_, index);
+    return views_.contentView(*this);
 }
 
 void CollectionViewCell::didMoveToSuperview() {
     CollectionReusableView::didMoveToSuperview();
-    attachContentView();
+    views_.attachContentView(*this);
 }
 
 void CollectionViewCell::setBackgroundView(std::shared_ptr<View> view) {
-    if (view == backgroundView_) return;
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-        backgroundView_->setFrame(bounds());
-    }
+    views_.setBackgroundView(*this, std::move(view));
 }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
-    if (view == selectedBackgroundView_) return;
-    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
-    updateSelectionLook();
+    if (views_.setSelectedBackgroundView(std::move(view))) updateSelectionLook();
 }
 
 void CollectionViewCell::setSelected(bool selected) {
@@ -63,15 +43,7 @@ void CollectionViewCell::setHighlighted(bool highlighted) {
 }
 
 void CollectionViewCell::updateSelectionLook() {
-    if (!selectedBackgroundView_) return;
-    if (!(selected_ || highlighted_)) {
-        selectedBackgroundView_->removeFromSuperview();
-        return;
-    }
-    if (weak_from_this().expired() || selectedBackgroundView_->superview().get() == this) return;
-    std::size_t index = backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0;
-    insertSubview(selectedBackgroundView_, index);
-    selectedBackgroundView_->setFrame(bounds());
+    views_.showSelectedBackground(*this, selected_ || highlighted_);
 }
 
 void CollectionViewCell::prepareForReuse() {
@@ -82,11 +54,7 @@ void CollectionViewCell::prepareForReuse() {
 
 void CollectionViewCell::layoutSubviews() {
     CollectionReusableView::layoutSubviews();
-    attachContentView();
-    gfx::Rect b = bounds();
-    contentView_->setFrame(b);
-    if (backgroundView_) backgroundView_->setFrame(b);
-    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+    views_.layout(*this, bounds());
 }
 
 }  // namespace ui

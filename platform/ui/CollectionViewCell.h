@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/CellContentViews.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -27,7 +28,7 @@ public:
 private:
     friend class CollectionView;
     std::optional<std::string> reuseIdentifier_;
-    std::string poolKey_;  // the identifier, with the kind for supplementary views
+    std::optional<std::string> poolKey_;  // the identifier, with the kind for supplementary views
 };
 
 // One item of a collection view. Content goes into `contentView` or onto
@@ -42,10 +43,10 @@ public:
     const std::shared_ptr<View>& contentView();
 
     // Behind the content; null for none.
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return views_.backgroundView(); }
     void setBackgroundView(std::shared_ptr<View> view);
     // Behind the content while selected or highlighted; null for none.
-    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
+    const std::shared_ptr<View>& selectedBackgroundView() const { return views_.selectedBackgroundView(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
 
     bool isSelected() const { return selected_; }
@@ -61,12 +62,9 @@ public:
     std::string className() const override { return "CollectionViewCell"; }
 
 private:
-    void attachContentView();
     void updateSelectionLook();
 
-    std::shared_ptr<View> contentView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    CellContentViews views_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

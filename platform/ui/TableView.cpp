@@ -73,7 +73,10 @@ void TableViewDelegate::didDeselectRowAt(TableView&, const IndexPath&) {}
 // ---- table
 
 TableView::TableView(const gfx::Rect& frame, TableViewStyle style)
-    : ScrollView(frame), style_(style), separatorColor_(gfx::Color(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.29)) {
+    : ScrollView(frame),
+      style_(style),
+      separatorColor_(gfx::Color(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.29)),
+      updates_("row", "table view", batchHooks()) {
     setAlwaysBounceVertical(true);
     if (style == TableViewStyle::grouped) {
         setBackgroundColor(gfx::Color::dynamic(gfx::Color(0.949, 0.949, 0.969), gfx::Color::black()));
@@ -159,37 +162,17 @@ void TableView::throwWrongClass(const std::string& reuseIdentifier) {
 }
 
 void TableView::registerCell(const std::string& reuseIdentifier, CellFactory factory) {
-    if (factory) {
-        cellFactories_[reuseIdentifier] = std::move(factory);
-    } else {
-        cellFactories_.erase(reuseIdentifier);
-    }
+    cellPool_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 void TableView::registerHeaderFooterView(const std::string& reuseIdentifier, HeaderFooterFactory factory) {
-    if (factory) {
-        headerFactories_[reuseIdentifier] = std::move(factory);
-    } else {
-        headerFactories_.erase(reuseIdentifier);
-    }
+    headerPool_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier) {
-    auto pooled = cellPool_.find(reuseIdentifier);
-    if (pooled != cellPool_.end() && !pooled->second.empty()) {
-        auto cell = pooled->second.back();
-        pooled->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = cellFactories_.find(reuseIdentifier);
-    if (factory == cellFactories_.end()) return nullptr;
-    auto cell = factory->second(reuseIdentifier);
-    if (!cell) {
-        throw std::logic_error("TableView: the registration for '" + reuseIdentifier + "' made no cell");
-    }
-    if (!cell->reuseIdentifier_) cell->reuseIdentifier_ = reuseIdentifier;
-    ++cellsMade_;
+    auto cell = cellPool_.dequeue(reuseIdentifier, reuseIdentifier);
+    // A cell made without an identifier is pooled under the one it was made for.
+    if (cell && !cell->reuseIdentifier_) cell->reuseIdentifier_ = reuseIdentifier;
     return cell;
 }
 
@@ -204,54 +187,30 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 
 std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterView(
     const std::string& reuseIdentifier) {
-    auto pooled = headerPool_.find(reuseIdentifier);
-    if (pooled != headerPool_.end() && !pooled->second.empty()) {
-        auto view = pooled->second.back();
-        pooled->second.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    auto factory = headerFactories_.find(reuseIdentifier);
-    if (factory == headerFactories_.end()) return nullptr;
-    return factory->second(reuseIdentifier);
+    if (auto view = headerPool_.takePooled(reuseIdentifier)) return view;
+    return headerPool_.make(reuseIdentifier, reuseIdentifier);
 }
 
 void TableView::enqueueCell(const std::shared_ptr<TableViewCell>& cell) {
     cell->setHighlighted(false);
-    cell->removeFromSuperview();
-    if (cell->reuseIdentifier()) cellPool_[*cell->reuseIdentifier()].push_back(cell);
+    cellPool_.giveBack(cell, cell->reuseIdentifier());
 }
 
 void TableView::enqueueSupplementary(const std::shared_ptr<View>& view) {
     view->removeFromSuperview();
-    auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view);
-    if (hf && hf->reuseIdentifier()) headerPool_[*hf->reuseIdentifier()].push_back(hf);
+    if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view)) {
+        headerPool_.giveBack(hf, hf->reuseIdentifier());
+    }
 }
 
 // ---- counts and geometry
 
-void TableView::ensureCounts() {
-    if (!countsValid_) loadCounts();
-}
-
-void TableView::loadCounts() {
-    rowCounts_.clear();
-    if (auto ds = dataSource()) {
-        std::size_t n = ds->numberOfSections(*this);
-        rowCounts_.reserve(n);
-        for (std::size_t s = 0; s < n; ++s) rowCounts_.push_back(ds->numberOfRowsInSection(*this, s));
-    }
-    countsValid_ = true;
-}
-
 std::size_t TableView::numberOfSections() {
-    ensureCounts();
-    return rowCounts_.size();
+    return updates_.numberOfSections();
 }
 
 std::size_t TableView::numberOfRows(std::size_t section) {
-    ensureCounts();
-    return section < rowCounts_.size() ? rowCounts_[section] : 0;
+    return updates_.numberOfItems(section);
 }
 
 double TableView::resolveRowHeight(const IndexPath& indexPath, bool& automatic) {
@@ -293,16 +252,16 @@ double TableView::resolveSupplementaryHeight(SupplementaryKind kind, std::size_t
 }
 
 void TableView::resolveHeights() {
-    ensureCounts();
-    sections_.assign(rowCounts_.size(), {});
-    for (std::size_t s = 0; s < rowCounts_.size(); ++s) {
+    const std::vector<std::size_t> rowCounts = updates_.counts();
+    sections_.assign(rowCounts.size(), {});
+    for (std::size_t s = 0; s < rowCounts.size(); ++s) {
         SectionGeometry& g = sections_[s];
         bool automatic = false;
         g.header = resolveSupplementaryHeight(SupplementaryKind::header, s, automatic);
         g.headerAutomatic = automatic;
-        g.rowHeight.resize(rowCounts_[s]);
-        g.rowAutomatic.resize(rowCounts_[s]);
-        for (std::size_t r = 0; r < rowCounts_[s]; ++r) {
+        g.rowHeight.resize(rowCounts[s]);
+        g.rowAutomatic.resize(rowCounts[s]);
+        for (std::size_t r = 0; r < rowCounts[s]; ++r) {
             g.rowHeight[r] = resolveRowHeight({r, s}, automatic);
             g.rowAutomatic[r] = automatic;
         }
@@ -433,19 +392,11 @@ std::vector<IndexPath> TableView::indexPathsForRows(const gfx::Rect& rect) {
 
 // ---- visible content
 
-std::shared_ptr<TableViewCell> TableView::obtainCell(const IndexPath& indexPath) {
+std::shared_ptr<TableViewCell> TableView::showCell(const IndexPath& indexPath) {
     auto ds = dataSource();
-    if (!ds) throw std::logic_error("TableView: rows to show but no data source");
+    if (!ds) visibleCells_.throwNoDataSource();
     auto cell = ds->cellForRowAt(*this, indexPath);
-    if (!cell) {
-        throw std::logic_error("TableView: the data source returned no cell for row " + indexPath.description());
-    }
-    for (const auto& [ip, shown] : visibleCells_) {
-        if (shown == cell) {
-            throw std::logic_error("TableView: the data source returned the cell of row " + ip.description() +
-                                   " for row " + indexPath.description() + "; dequeue a cell for each row");
-        }
-    }
+    visibleCells_.add(indexPath, cell);
     return cell;
 }
 
@@ -483,21 +434,23 @@ double TableView::measureSupplementary(View& view) {
 }
 
 void TableView::configureSeparator(TableViewCell& cell, const IndexPath& indexPath) {
-    bool last = indexPath.section < rowCounts_.size() && indexPath.row() + 1 >= rowCounts_[indexPath.section];
+    const auto& rowCounts = updates_.knownCounts();
+    bool last = indexPath.section < rowCounts.size() && indexPath.row() + 1 >= rowCounts[indexPath.section];
     bool shown = separatorStyle_ == TableViewCellSeparatorStyle::singleLine && !last;
     // The line's room is kept under every row (a self-sized row counts it),
     // also where no line shows.
     cell.setSeparator(shown, separatorColor_, separatorInset_, separatorHeight());
 }
 
-void TableView::dropAllVisible() {
-    auto cells = std::move(visibleCells_);
-    visibleCells_.clear();
-    auto d = delegate();
-    for (const auto& [ip, cell] : cells) {
+VisibleCells<TableViewCell>::Gone TableView::cellGone(std::shared_ptr<TableViewDelegate> d) {
+    return [this, d = std::move(d)](const IndexPath& ip, const std::shared_ptr<TableViewCell>& cell) {
         if (d) d->didEndDisplaying(*this, *cell, ip);
         enqueueCell(cell);
-    }
+    };
+}
+
+void TableView::dropAllVisible() {
+    visibleCells_.removeAll(cellGone(delegate()));
     auto headers = std::move(visibleHeaders_);
     visibleHeaders_.clear();
     for (const auto& [s, v] : headers) enqueueSupplementary(v);
@@ -507,18 +460,10 @@ void TableView::dropAllVisible() {
 }
 
 void TableView::updateVisibleContent() {
-    if (updatingVisible_) return;
-    updatingVisible_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{updatingVisible_};
+    visibleCells_.runPass([this] { dropAllVisible(); }, [this] { placeVisibleContent(); });
+}
 
-    if (reloadPending_) {
-        // Every cell goes back to the pool, to be asked for again.
-        reloadPending_ = false;
-        dropAllVisible();
-    }
+void TableView::placeVisibleContent() {
     ensureGeometry();
     auto d = delegate();
     for (int iteration = 0; iteration < tableLayoutIterations; ++iteration) {
@@ -540,17 +485,7 @@ void TableView::updateVisibleContent() {
 
         // Rows that left give their cells back first, so that the new rows
         // can reuse them.
-        for (auto it = visibleCells_.begin(); it != visibleCells_.end();) {
-            if (wantedSet.count(it->first)) {
-                ++it;
-                continue;
-            }
-            auto cell = it->second;
-            IndexPath ip = it->first;
-            it = visibleCells_.erase(it);
-            if (d) d->didEndDisplaying(*this, *cell, ip);
-            enqueueCell(cell);
-        }
+        visibleCells_.removeUnwanted(wantedSet, cellGone(d));
         auto dropSupplementary = [&](std::map<std::size_t, std::shared_ptr<View>>& shown,
                                      const std::set<std::size_t>& keep) {
             for (auto it = shown.begin(); it != shown.end();) {
@@ -568,9 +503,8 @@ void TableView::updateVisibleContent() {
 
         bool heightsChanged = false;
         for (const IndexPath& ip : wanted) {
-            if (visibleCells_.count(ip)) continue;
-            auto cell = obtainCell(ip);
-            visibleCells_[ip] = cell;
+            if (visibleCells_.contains(ip)) continue;
+            auto cell = showCell(ip);
             configureSeparator(*cell, ip);
             cell->setFrame({0, sections_[ip.section].rowTop[ip.row()], bounds().size.width,
                             sections_[ip.section].rowHeight[ip.row()]});
@@ -581,7 +515,7 @@ void TableView::updateVisibleContent() {
         }
         // Automatic rows on screen that have no height yet (new, or their
         // height was dropped by a change of width or separator) are measured.
-        for (const auto& [ip, cell] : visibleCells_) {
+        for (const auto& [ip, cell] : visibleCells_.all()) {
             auto& g = sections_[ip.section];
             if (!g.rowAutomatic[ip.row()] || measuredRows_.count(ip)) continue;
             double h = measureCell(*cell);
@@ -618,7 +552,7 @@ void TableView::updateVisibleContent() {
 
     // Final places.
     double width = bounds().size.width;
-    for (const auto& [ip, cell] : visibleCells_) {
+    for (const auto& [ip, cell] : visibleCells_.all()) {
         const auto& g = sections_[ip.section];
         cell->setFrame({0, g.rowTop[ip.row()], width, g.rowHeight[ip.row()]});
         configureSeparator(*cell, ip);
@@ -641,27 +575,19 @@ void TableView::layoutSubviews() {
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& indexPath) const {
-    auto it = visibleCells_.find(indexPath);
-    return it == visibleCells_.end() ? nullptr : it->second;
+    return visibleCells_.at(indexPath);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
-    std::vector<std::shared_ptr<TableViewCell>> out;
-    for (const auto& [ip, cell] : visibleCells_) out.push_back(cell);
-    return out;
+    return visibleCells_.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
-    std::vector<IndexPath> out;
-    for (const auto& [ip, cell] : visibleCells_) out.push_back(ip);
-    return out;
+    return visibleCells_.indexPaths();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-    for (const auto& [ip, c] : visibleCells_) {
-        if (c.get() == &cell) return ip;
-    }
-    return std::nullopt;
+    return visibleCells_.indexPathOf(cell);
 }
 
 std::shared_ptr<View> TableView::headerView(std::size_t section) const {
@@ -676,10 +602,25 @@ std::shared_ptr<View> TableView::footerView(std::size_t section) const {
 
 // ---- reloads and batch updates
 
+BatchUpdates::Hooks TableView::batchHooks() {
+    return {
+        [this] {
+            std::vector<std::size_t> counts;
+            if (auto ds = dataSource()) {
+                counts.resize(ds->numberOfSections(*this));
+                for (std::size_t s = 0; s < counts.size(); ++s) counts[s] = ds->numberOfRowsInSection(*this, s);
+            }
+            return counts;
+        },
+        [this] { reloadData(); },
+        [this] { dropAllVisible(); },
+        [this](const IndexPathUpdates& updates) { applyUpdates(updates); },
+    };
+}
+
 void TableView::reloadData() {
-    if (updateDepth_ > 0) reloadDuringUpdates_ = true;
-    reloadPending_ = true;
-    countsValid_ = false;
+    updates_.reloadRequested();
+    visibleCells_.reloadRequested();
     geometryValid_ = false;
     measuredRows_.clear();
     measuredSupplementary_.clear();
@@ -688,97 +629,44 @@ void TableView::reloadData() {
     setNeedsLayout();
 }
 
-void TableView::record(const std::function<void(IndexPathUpdates&)>& change) {
-    if (updateDepth_ > 0) {
-        change(pending_);
-        return;
-    }
-    beginUpdates();
-    change(pending_);
-    endUpdates();
-}
-
 void TableView::reloadSections(const std::vector<std::size_t>& sections, TableViewRowAnimation) {
-    record([&](IndexPathUpdates& u) { u.reloadSections(sections); });
+    updates_.record([&](IndexPathUpdates& u) { u.reloadSections(sections); });
 }
 
 void TableView::reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
-    record([&](IndexPathUpdates& u) { u.reloadItems(indexPaths); });
+    updates_.record([&](IndexPathUpdates& u) { u.reloadItems(indexPaths); });
 }
 
 void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
-    record([&](IndexPathUpdates& u) { u.insertItems(indexPaths); });
+    updates_.record([&](IndexPathUpdates& u) { u.insertItems(indexPaths); });
 }
 
 void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
-    record([&](IndexPathUpdates& u) { u.deleteItems(indexPaths); });
+    updates_.record([&](IndexPathUpdates& u) { u.deleteItems(indexPaths); });
 }
 
 void TableView::insertSections(const std::vector<std::size_t>& sections, TableViewRowAnimation) {
-    record([&](IndexPathUpdates& u) { u.insertSections(sections); });
+    updates_.record([&](IndexPathUpdates& u) { u.insertSections(sections); });
 }
 
 void TableView::deleteSections(const std::vector<std::size_t>& sections, TableViewRowAnimation) {
-    record([&](IndexPathUpdates& u) { u.deleteSections(sections); });
+    updates_.record([&](IndexPathUpdates& u) { u.deleteSections(sections); });
 }
 
 void TableView::beginUpdates() {
-    if (updateDepth_++ > 0) return;
-    ensureCounts();
-    countsBeforeUpdates_ = rowCounts_;
-    pending_ = IndexPathUpdates{};
-    reloadDuringUpdates_ = false;
+    updates_.begin();
 }
 
 void TableView::endUpdates() {
-    if (updateDepth_ == 0) return;
-    if (--updateDepth_ > 0) return;
-    applyUpdates();
+    updates_.end();
 }
 
 void TableView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
-    beginUpdates();
-    try {
-        if (updates) updates();
-    } catch (...) {
-        updateDepth_ = 0;
-        pending_ = IndexPathUpdates{};
-        reloadData();
-        throw;
-    }
-    endUpdates();
-    if (completion) dispatch::MainQueue::shared().async([completion = std::move(completion)] { completion(true); });
+    updates_.perform(updates, std::move(completion));
 }
 
-void TableView::applyUpdates() {
-    IndexPathUpdates updates = std::move(pending_);
-    pending_ = IndexPathUpdates{};
-    if (reloadDuringUpdates_) {
-        reloadDuringUpdates_ = false;
-        reloadData();
-        return;
-    }
-    loadCounts();
-    try {
-        updates.resolve(countsBeforeUpdates_, rowCounts_, "row", "table view");
-    } catch (const BatchUpdateError&) {
-        // Show what the data source holds rather than rows that do not exist.
-        dropAllVisible();
-        reloadData();
-        throw;
-    }
-    auto d = delegate();
-
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [ip, cell] : visibleCells_) {
-        if (auto moved = updates.newIndexPath(ip)) {
-            cells[*moved] = cell;
-        } else {
-            if (d) d->didEndDisplaying(*this, *cell, ip);
-            enqueueCell(cell);
-        }
-    }
-    visibleCells_ = std::move(cells);
+void TableView::applyUpdates(const IndexPathUpdates& updates) {
+    visibleCells_.followUpdates(updates, cellGone(delegate()));
     auto remapSections = [&](std::map<std::size_t, std::shared_ptr<View>>& shown) {
         std::map<std::size_t, std::shared_ptr<View>> kept;
         for (const auto& [s, view] : shown) {
@@ -839,7 +727,7 @@ void TableView::selectRow(std::optional<IndexPath> indexPath, bool animated, Tab
         if (selected_) deselectRow(*selected_, animated);
         return;
     }
-    if (indexPath->section >= numberOfSections() || indexPath->row() >= numberOfRows(indexPath->section)) return;
+    if (!updates_.contains(*indexPath)) return;
     if (selected_ && *selected_ != *indexPath) deselectRow(*selected_, animated);
     selected_ = indexPath;
     if (auto cell = cellForRow(*indexPath)) cell->setSelected(true, animated);
@@ -853,22 +741,15 @@ void TableView::deselectRow(const IndexPath& indexPath, bool animated) {
 }
 
 std::uint64_t TableView::addSelectionObserver(SelectionObserver observer) {
-    std::uint64_t id = nextObserver_++;
-    selectionObservers_.push_back({id, std::move(observer)});
-    return id;
+    return selectionObservers_.add(std::move(observer));
 }
 
 void TableView::removeSelectionObserver(std::uint64_t id) {
-    std::erase_if(selectionObservers_, [id](const Observer& o) { return o.id == id; });
-}
-
-void TableView::notifySelection(const IndexPath& indexPath, bool selected) {
-    auto observers = selectionObservers_;
-    for (const auto& o : observers) o.fn(indexPath, selected);
+    selectionObservers_.remove(id);
 }
 
 void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated) {
-    if (indexPath.section >= numberOfSections() || indexPath.row() >= numberOfRows(indexPath.section)) return;
+    if (!updates_.contains(indexPath)) return;
     gfx::Rect row = rectForRow(indexPath);
     if (position == TableViewScrollPosition::none) {
         scrollRectToVisible(row, animated);
@@ -911,17 +792,17 @@ void TableView::unhighlight() {
 void TableView::selectByTouch(const IndexPath& indexPath) {
     auto d = delegate();
     std::optional<IndexPath> target = d ? d->willSelectRowAt(*this, indexPath) : indexPath;
-    if (!target || target->section >= numberOfSections() || target->row() >= numberOfRows(target->section)) return;
+    if (!target || !updates_.contains(*target)) return;
     if (selected_ && *selected_ != *target) {
         IndexPath previous = *selected_;
         deselectRow(previous, false);
         if (d) d->didDeselectRowAt(*this, previous);
-        notifySelection(previous, false);
+        selectionObservers_.notify(previous, false);
     }
     selected_ = target;
     if (auto cell = cellForRow(*target)) cell->setSelected(true);
     if (d) d->didSelectRowAt(*this, *target);
-    notifySelection(*target, true);
+    selectionObservers_.notify(*target, true);
 }
 
 void TableView::touchesBegan(const TouchSet& touches, const Event&) {

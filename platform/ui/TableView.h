@@ -10,11 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/BatchUpdates.h"
 #include "ui/IndexPath.h"
 #include "ui/IndexPathUpdates.h"
+#include "ui/ReusePool.h"
 #include "ui/ScrollView.h"
+#include "ui/SelectionObservers.h"
 #include "ui/TableViewCell.h"
 #include "ui/TableViewHeaderFooterView.h"
+#include "ui/VisibleCells.h"
 
 namespace ui {
 
@@ -222,7 +226,7 @@ public:
     void deselectRow(const IndexPath& indexPath, bool animated);
     // For the reactive helpers: told after the delegate about every
     // selection (true) and deselection (false) a touch makes.
-    using SelectionObserver = std::function<void(const IndexPath&, bool selected)>;
+    using SelectionObserver = SelectionObservers::Observer;
     std::uint64_t addSelectionObserver(SelectionObserver observer);
     void removeSelectionObserver(std::uint64_t id);
 
@@ -241,7 +245,7 @@ public:
     std::string className() const override { return "TableView"; }
 
     // Cells made from registrations so far (tests and benchmarks).
-    std::size_t cellsMade() const { return cellsMade_; }
+    std::size_t cellsMade() const { return cellPool_.made(); }
 
 private:
     struct SectionGeometry {
@@ -258,8 +262,7 @@ private:
     enum class SupplementaryKind { header, footer };
 
     [[noreturn]] static void throwWrongClass(const std::string& reuseIdentifier);
-    void ensureCounts();
-    void loadCounts();
+    BatchUpdates::Hooks batchHooks();
     void ensureGeometry();
     void resolveHeights();
     void placeRows();
@@ -270,9 +273,13 @@ private:
     gfx::Rect floatingRect(SupplementaryKind kind, std::size_t section) const;
 
     void updateVisibleContent();
+    void placeVisibleContent();
     void enqueueCell(const std::shared_ptr<TableViewCell>& cell);
     void enqueueSupplementary(const std::shared_ptr<View>& view);
-    std::shared_ptr<TableViewCell> obtainCell(const IndexPath& indexPath);
+    // Asks the data source for the row's cell and shows it.
+    std::shared_ptr<TableViewCell> showCell(const IndexPath& indexPath);
+    // What happens to a cell whose row leaves the screen.
+    VisibleCells<TableViewCell>::Gone cellGone(std::shared_ptr<TableViewDelegate> d);
     std::shared_ptr<View> obtainSupplementary(SupplementaryKind kind, std::size_t section);
     void configureSeparator(TableViewCell& cell, const IndexPath& indexPath);
     double measureCell(TableViewCell& cell);
@@ -280,13 +287,11 @@ private:
     void dropAllVisible();
     void clampOffsetToContent();
 
-    void record(const std::function<void(IndexPathUpdates&)>& change);
-    void applyUpdates();
+    void applyUpdates(const IndexPathUpdates& updates);
 
     void selectByTouch(const IndexPath& indexPath);
     void unhighlight();
     std::optional<IndexPath> rowAtTouch(const TouchSet& touches) const;
-    void notifySelection(const IndexPath& indexPath, bool selected);
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -301,39 +306,23 @@ private:
     gfx::EdgeInsets separatorInset_{0, 16, 0, 0};
     bool allowsSelection_ = true;
 
-    std::map<std::string, CellFactory> cellFactories_;
-    std::map<std::string, HeaderFooterFactory> headerFactories_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> cellPool_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;
-    std::size_t cellsMade_ = 0;
+    ReusePool<TableViewCell> cellPool_{"TableView", "cell"};
+    ReusePool<TableViewHeaderFooterView> headerPool_{"TableView", "header or footer view"};
 
-    bool countsValid_ = false;
-    std::vector<std::size_t> rowCounts_;
+    BatchUpdates updates_;
     bool geometryValid_ = false;
     double geometryWidth_ = -1;
     std::vector<SectionGeometry> sections_;
     std::unordered_map<IndexPath, double> measuredRows_;
     std::map<std::pair<int, std::size_t>, double> measuredSupplementary_;
 
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> visibleCells_;
+    VisibleCells<TableViewCell> visibleCells_{"TableView", "row"};
     std::map<std::size_t, std::shared_ptr<View>> visibleHeaders_;
     std::map<std::size_t, std::shared_ptr<View>> visibleFooters_;
-    bool updatingVisible_ = false;
-    bool reloadPending_ = false;
-
-    int updateDepth_ = 0;
-    bool reloadDuringUpdates_ = false;
-    IndexPathUpdates pending_;
-    std::vector<std::size_t> countsBeforeUpdates_;
 
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> highlighted_;
-    struct Observer {
-        std::uint64_t id;
-        SelectionObserver fn;
-    };
-    std::vector<Observer> selectionObservers_;
-    std::uint64_t nextObserver_ = 1;
+    SelectionObservers selectionObservers_;
 };
 
 }  // namespace ui

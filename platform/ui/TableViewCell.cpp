@@ -16,29 +16,17 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::optional<std::string
     : View(gfx::Rect{0, 0, 320, 44}),
       style_(style),
       reuseIdentifier_(std::move(reuseIdentifier)),
-      contentView_(std::make_shared<View>(gfx::Rect{0, 0, 320, 44})) {}
+      views_(std::make_shared<View>(gfx::Rect{0, 0, 320, 44})) {}
 
 TableViewCell::~TableViewCell() = default;
 
 const std::shared_ptr<View>& TableViewCell::contentView() {
-    attachContentView();
-    return contentView_;
-}
-
-void TableViewCell::attachContentView() {
-    if (contentView_->superview().get() == this) return;
-    // Not yet owned (still in a constructor): attached later.
-    if (weak_from_this().expired()) return;
-    std::size_t index = 0;
-    for (const auto& v : {backgroundView_, selectedBackgroundView_}) {
-        if (v && v->superview().get() == this) ++index;
-    }
-    insertSubview(contentView_, index);
+    return views_.contentView(*this);
 }
 
 void TableViewCell::didMoveToSuperview() {
     View::didMoveToSuperview();
-    attachContentView();
+    views_.attachContentView(*this);
 }
 
 void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style) {
@@ -47,28 +35,20 @@ void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style) {
 }
 
 void TableViewCell::setBackgroundView(std::shared_ptr<View> view) {
-    if (view == backgroundView_) return;
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-        backgroundView_->setFrame(bounds());
-    }
+    views_.setBackgroundView(*this, std::move(view));
 }
 
 std::shared_ptr<View> TableViewCell::selectedBackgroundView() {
-    if (!selectedBackgroundView_) {
-        selectedBackgroundView_ = std::make_shared<View>(bounds());
-        selectedBackgroundView_->setBackgroundColor(tableCellSelectedFill());
+    if (!views_.selectedBackgroundView()) {
+        auto fill = std::make_shared<View>(bounds());
+        fill->setBackgroundColor(tableCellSelectedFill());
+        views_.setSelectedBackgroundView(std::move(fill));
     }
-    return selectedBackgroundView_;
+    return views_.selectedBackgroundView();
 }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
-    if (view == selectedBackgroundView_) return;
-    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
-    updateSelectionLook();
+    if (views_.setSelectedBackgroundView(std::move(view))) updateSelectionLook();
 }
 
 void TableViewCell::setSelected(bool selected, bool) {
@@ -85,16 +65,9 @@ void TableViewCell::setHighlighted(bool highlighted, bool) {
 
 void TableViewCell::updateSelectionLook() {
     bool show = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::none;
-    if (!show) {
-        if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
-        return;
-    }
-    if (weak_from_this().expired()) return;
-    auto view = selectedBackgroundView();
-    if (view->superview().get() == this) return;
-    std::size_t index = backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0;
-    insertSubview(view, index);
-    view->setFrame(bounds());
+    // The default fill is made only for a cell that can show it.
+    if (show && !weak_from_this().expired()) selectedBackgroundView();
+    views_.showSelectedBackground(*this, show);
 }
 
 void TableViewCell::prepareForReuse() {
@@ -120,12 +93,9 @@ void TableViewCell::setSeparator(bool shown, const gfx::Color& color, const gfx:
 
 void TableViewCell::layoutSubviews() {
     View::layoutSubviews();
-    attachContentView();
     gfx::Rect b = bounds();
     double contentHeight = std::max(0.0, b.size.height - separatorHeight_);
-    contentView_->setFrame({b.origin.x, b.origin.y, b.size.width, contentHeight});
-    if (backgroundView_) backgroundView_->setFrame(b);
-    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+    views_.layout(*this, {b.origin.x, b.origin.y, b.size.width, contentHeight});
     if (separatorView_ && separatorView_->superview().get() == this) {
         double x = separatorInset_.left;
         double w = std::max(0.0, b.size.width - separatorInset_.left - separatorInset_.right);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/CellContentViews.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -47,7 +48,7 @@ public:
     void setSelectionStyle(TableViewCellSelectionStyle style);
 
     // Behind the content. Made by the caller; null for none.
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return views_.backgroundView(); }
     void setBackgroundView(std::shared_ptr<View> view);
     // Shown behind the content while selected or highlighted (unless the
     // selection style is none). Made on first use: a light grey fill.
@@ -70,7 +71,6 @@ public:
     std::string className() const override { return "TableViewCell"; }
 
 private:
-    void attachContentView();
     friend class TableView;
     // Set by the table: the room under the content for the line under the
     // row, and whether the line shows.
@@ -79,9 +79,7 @@ private:
 
     TableViewCellStyle style_;
     std::optional<std::string> reuseIdentifier_;
-    std::shared_ptr<View> contentView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    CellContentViews views_;
     std::shared_ptr<View> separatorView_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::default_;
     bool selected_ = false;

@@ -1,9 +1,9 @@
 #include "Component/Views/SelectableView.h"
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Component/Views/SelectableViewRx.h"
 #include "Define/UIFont.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
 
 namespace qev {
 
@@ -24,7 +24,7 @@ std::shared_ptr<SelectableView> SelectableView::make() {
 void SelectableView::setUp() {
     auto self = std::static_pointer_cast<SelectableView>(shared_from_this());
     const ::rx::BehaviorRelay<bool> selected = _isSelected;
-    disposeBag_.insert(UIView::tapGesture(self).subscribe(
+    disposeBag_.insert(ui::tapGesture(self).subscribe(
         [selected](const std::shared_ptr<ui::TapGestureRecognizer>&) { selected.accept(true); }));
     addSubview(_iconView);
     addSubview(_titleLabel);

@@ -1,7 +1,7 @@
 #include "Component/Views/Button/CustomerServiceCenterButtonRx.h"
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "rx/Map.h"
+#include "ui/GestureRx.h"
 
 namespace qev {
 
@@ -13,7 +13,7 @@ CustomerServiceCenterButtonReactive CustomerServiceCenterButton::rx() {
 ::rx::Observable<std::monostate> CustomerServiceCenterButtonReactive::tap() const {
     auto button = button_.lock();
     if (!button) return ::rx::Observable<std::monostate>();
-    return UIView::tapGesture(button, UIView::SimultaneousRecognitionPolicy::never) |
+    return ui::tapGesture(button, ui::SimultaneousRecognitionPolicy::never) |
            ::rx::map([](const std::shared_ptr<ui::TapGestureRecognizer>&) { return std::monostate{}; });
 }
 

@@ -1,11 +1,11 @@
 #include "Component/Views/Button/LabelCheckButton.h"
 
 #include "Component/Views/Button/LabelCheckButtonRx.h"
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
 
 namespace qev {
 
@@ -102,7 +102,7 @@ void LabelCheckButton::makeConstraints() {
 void LabelCheckButton::bindAction() {
     auto self = std::static_pointer_cast<LabelCheckButton>(shared_from_this());
     disposeBag_.insert(
-        UIView::tapGesture(self, UIView::SimultaneousRecognitionPolicy::never)
+        ui::tapGesture(self, ui::SimultaneousRecognitionPolicy::never)
             .subscribe(self, [](LabelCheckButton& row, const std::shared_ptr<ui::TapGestureRecognizer>&) {
                 row.setIsSelected(!row.isSelected_);
             }));

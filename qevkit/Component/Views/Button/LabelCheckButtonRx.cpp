@@ -1,8 +1,8 @@
 #include "Component/Views/Button/LabelCheckButtonRx.h"
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "rx/Map.h"
 #include "ui/ControlRx.h"
+#include "ui/GestureRx.h"
 
 namespace qev {
 
@@ -27,7 +27,7 @@ LabelCheckButtonReactive LabelCheckButton::rx() {
 ::rx::Observable<std::monostate> LabelCheckButtonReactive::tappedArrow() const {
     auto row = row_.lock();
     if (!row) return ::rx::Observable<std::monostate>();
-    return UIView::tapGesture(row->_arrowWrappingView, UIView::SimultaneousRecognitionPolicy::never) |
+    return ui::tapGesture(row->_arrowWrappingView, ui::SimultaneousRecognitionPolicy::never) |
            ::rx::map([](const std::shared_ptr<ui::TapGestureRecognizer>&) { return std::monostate{}; });
 }
 

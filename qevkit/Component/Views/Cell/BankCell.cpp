@@ -1,9 +1,9 @@
 #include "Component/Views/Cell/BankCell.h"
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
 
 namespace qev {
 
@@ -52,7 +52,7 @@ void BankCell::bindAction() {
     if (!item_) return;
     const ::rx::BehaviorRelay<bool> selected = item_->isSelected();
     auto self = std::static_pointer_cast<BankCell>(shared_from_this());
-    UIView::tapGesture(self)
+    ui::tapGesture(self)
         .subscribe([selected](const std::shared_ptr<ui::TapGestureRecognizer>&) { selected.accept(!selected.value()); })
         .disposed(disposeBag());
     selected.asObservable()

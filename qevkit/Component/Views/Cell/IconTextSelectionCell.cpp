@@ -1,12 +1,12 @@
 #include "Component/Views/Cell/IconTextSelectionCell.h"
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
 
 namespace qev {
 
@@ -77,7 +77,7 @@ void IconTextSelectionCell::bindData() {
 void IconTextSelectionCell::bindAction() {
     if (!item_) return;
     const ::rx::BehaviorRelay<bool> selected = item_->isSelected();
-    UIView::tapGesture(_backgroundView)
+    ui::tapGesture(_backgroundView)
         .subscribe([selected](const std::shared_ptr<ui::TapGestureRecognizer>&) { selected.accept(!selected.value()); })
         .disposed(disposeBag());
 

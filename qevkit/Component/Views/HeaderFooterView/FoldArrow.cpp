@@ -2,12 +2,12 @@
 
 #include <numbers>
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Define/UIColor.h"
 #include "Define/UIImage.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "rx/Skip.h"
+#include "ui/GestureRx.h"
 #include "ui/ViewAnimation.h"
 
 namespace qev::FoldArrow {
@@ -25,7 +25,7 @@ std::shared_ptr<ui::ImageView> make() {
 void bind(const std::shared_ptr<ui::View>& header, const std::shared_ptr<ui::ImageView>& arrow,
           const ::rx::BehaviorRelay<bool>& isExpanded, ::rx::DisposeBag& bag) {
     const ::rx::BehaviorRelay<bool> expanded = isExpanded;
-    UIView::tapGesture(arrow)
+    ui::tapGesture(arrow)
         .subscribe([expanded](const std::shared_ptr<ui::TapGestureRecognizer>&) { expanded.accept(!expanded.value()); })
         .disposed(bag);
 

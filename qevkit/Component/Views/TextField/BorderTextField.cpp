@@ -2,7 +2,6 @@
 
 #include <variant>
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Component/Views/TextField/UIView+Shake.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -12,6 +11,7 @@
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
 #include "ui/TextFieldRx.h"
 
 namespace qev {
@@ -54,7 +54,7 @@ void BorderTextField::setUp() {
     }));
 
     disposeBag_.insert(
-        (UIView::tapGesture(passwordToggleIcon()) | ::rx::observeOn(::rx::MainScheduler::instance()))
+        (ui::tapGesture(passwordToggleIcon()) | ::rx::observeOn(::rx::MainScheduler::instance()))
             .subscribe(self, [](BorderTextField& field, const std::shared_ptr<ui::TapGestureRecognizer>&) {
                 if (field.type_ == BorderTextFieldType::clear) field.clearFromIcon();
             }));

@@ -2,7 +2,6 @@
 
 #include <variant>
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Component/Views/TextField/LineTextFieldRx.h"
 #include "Component/Views/TextField/UIView+Shake.h"
 #include "Define/UIColor.h"
@@ -12,6 +11,7 @@
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
 #include "ui/TextFieldRx.h"
 
 namespace qev {
@@ -61,7 +61,7 @@ void LineTextField::setUp() {
         field.passwordToggleIcon()->setHidden(empty);
     }));
 
-    disposeBag_.insert((UIView::tapGesture(passwordToggleIcon()) | ::rx::observeOn(::rx::MainScheduler::instance()))
+    disposeBag_.insert((ui::tapGesture(passwordToggleIcon()) | ::rx::observeOn(::rx::MainScheduler::instance()))
                            .subscribe(self, [](LineTextField& field, const std::shared_ptr<ui::TapGestureRecognizer>&) {
                                if (field.type_ == LineTextFieldType::clear) field.clearFromIcon();
                            }));

@@ -1,8 +1,8 @@
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 
-#include "Component/Views/Button/UIView+TapGesture.h"
 #include "Component/Views/TextField/LineTextFieldRx.h"
 #include "rx/Map.h"
+#include "ui/GestureRx.h"
 #include "ui/TextFieldRx.h"
 
 namespace qev {
@@ -84,7 +84,7 @@ ui::ControlProperty<std::optional<gfx::AttributedString>> TitleLineTextFieldReac
 ::rx::Observable<std::monostate> TitleLineTextFieldReactive::tap() const {
     auto row = row_.lock();
     if (!row) return ::rx::Observable<std::monostate>();
-    return UIView::tapGesture(row, UIView::SimultaneousRecognitionPolicy::never) |
+    return ui::tapGesture(row, ui::SimultaneousRecognitionPolicy::never) |
            ::rx::map([](const std::shared_ptr<ui::TapGestureRecognizer>&) { return std::monostate{}; });
 }
 

@@ -6,9 +6,11 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/View.h"
 
-// Tap-gesture streams on any view, grouped under the platform view type's
-// name: what the module's controls and cells use to turn taps into events.
-namespace qev::UIView {
+namespace ui {
+
+// Gesture streams on any view (see ui/ControlRx.h for the wrappers of
+// controls' own events): a control or cell that is no Control turns taps
+// into events with these.
 
 // Whether the recogniser of a stream recognises together with the other
 // recognisers of the same touch. `never` lets the arbitration of the event
@@ -22,8 +24,7 @@ enum class SimultaneousRecognitionPolicy { always, never };
 // each time it recognises (its ended state). The view is held weakly: once
 // it is gone the stream completes at subscription and a running
 // subscription emits nothing more. Main thread only.
-::rx::Observable<std::shared_ptr<ui::TapGestureRecognizer>> tapGesture(
-    const std::shared_ptr<ui::View>& view,
-    SimultaneousRecognitionPolicy policy = SimultaneousRecognitionPolicy::always);
+rx::Observable<std::shared_ptr<TapGestureRecognizer>> tapGesture(
+    const std::shared_ptr<View>& view, SimultaneousRecognitionPolicy policy = SimultaneousRecognitionPolicy::always);
 
-}  // namespace qev::UIView
+}  // namespace ui
