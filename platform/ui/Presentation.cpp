@@ -60,8 +60,10 @@ private:
     bool presenting_;
 };
 
-bool presentationIsVisible(const ViewController& c) {
-    return c.appearanceState() == AppearanceState::appeared || c.appearanceState() == AppearanceState::appearing;
+// A controller already disappearing (the covered side of a full-screen
+// transition above, cut short) still owes its viewDidDisappear.
+bool presentationHasNotDisappeared(const ViewController& c) {
+    return c.appearanceState() != AppearanceState::disappeared;
 }
 
 }  // namespace
@@ -283,7 +285,7 @@ void Presentation::beginDismissal(bool animated, std::function<void()> completio
     }
     leaving_.clear();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (presentationIsVisible(*(*it)->presented_)) leaving_.push_back((*it)->presented_);
+        if (presentationHasNotDisappeared(*(*it)->presented_)) leaving_.push_back((*it)->presented_);
     }
 
     auto delegate = style_ == ModalPresentationStyle::custom ? presented_->transitioningDelegate() : nullptr;
@@ -351,6 +353,11 @@ void Presentation::dismissalEnded(bool completed) {
         for (const auto& c : leaving) c->endAppearanceTransition();
         if (removesPresenter && presenter) presenter->endAppearanceTransition();
     } else {
+        // What was above left the screen when the dismissal began and does
+        // not come back: it ends disappeared, while still being dismissed.
+        for (const auto& c : leaving) {
+            if (c != presented_) c->endAppearanceTransition();
+        }
         // Back as it was: the presenter leaves again, the presented one stays.
         if (removesPresenter && presenter) presenter->beginAppearanceTransition(false, false);
         presented_->beginAppearanceTransition(true, false);

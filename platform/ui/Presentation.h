@@ -34,16 +34,19 @@ class TransitionCoordinator;
 // completes on the next main-queue turn.
 //
 // Dismissing runs the mirror image: everything presented above goes too
-// (only the presented views that are visible hear disappear calls);
+// (only the presented controllers that have not disappeared hear disappear
+// calls; one a full-screen transition above was already covering hears only
+// viewDidDisappear);
 // dismissalTransitionWillBegin; viewWillDisappear of the leaving controllers
 // (top first); for full screen the presenter's viewWillAppear and its view
 // back in place; the animator; at the end dismissalTransitionDidEnd, the
 // container leaves the window, viewDidDisappear of the leaving controllers,
 // the presenter's viewDidAppear, the relationships are cleared (the
 // presented controller is released unless someone else holds it) and the
-// caller's completion runs. A cancelled interactive dismissal puts
-// everything back (the presented controller appears again, a full-screen
-// presenter disappears again) and does not call the completion.
+// caller's completion runs. A cancelled interactive dismissal puts the
+// presentation back (the presented controller appears again, a full-screen
+// presenter disappears again) and does not call the completion; what was
+// presented above stays gone (those controllers hear viewDidDisappear first).
 //
 // Ownership: the presenter holds its presentation until the dismissal
 // ended; the presentation holds the presented controller, the presentation

@@ -23,8 +23,10 @@ gfx::Rect windowRootInitialFrame() {
     return Screen::main().bounds();
 }
 
-bool windowRootIsVisible(const ViewController& c) {
-    return c.appearanceState() == AppearanceState::appeared || c.appearanceState() == AppearanceState::appearing;
+// A controller already disappearing (the covered side of a full-screen
+// transition cut short) still owes its viewDidDisappear.
+bool windowRootHasNotDisappeared(const ViewController& c) {
+    return c.appearanceState() != AppearanceState::disappeared;
 }
 
 }  // namespace
@@ -78,16 +80,16 @@ void WindowRoot::setRootViewController(std::shared_ptr<ViewController> controlle
     auto old = root_;
     std::shared_ptr<Presentation> presentations = old ? old->presentation_ : nullptr;
 
-    // Who leaves: what is visible of the old tree, top first.
+    // Who leaves: what has not disappeared of the old tree, top first.
     std::vector<std::shared_ptr<ViewController>> leaving;
     if (presentations) {
         presentations->beginTakingOff();
         auto chain = presentations->chain();
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (windowRootIsVisible(*(*it)->presented())) leaving.push_back((*it)->presented());
+            if (windowRootHasNotDisappeared(*(*it)->presented())) leaving.push_back((*it)->presented());
         }
     }
-    if (old && windowRootIsVisible(*old)) leaving.push_back(old);
+    if (old && windowRootHasNotDisappeared(*old)) leaving.push_back(old);
 
     for (const auto& c : leaving) c->beginAppearanceTransition(false, false);
     root_ = controller;

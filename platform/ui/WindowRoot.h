@@ -27,14 +27,15 @@ struct WindowLevel {
 //
 // Root view controller: its view fills the window, behind the presentation
 // containers. Setting another root runs one appearance change: the old
-// tree's visible controllers (presented ones first, top first, then the old
-// root) hear viewWillDisappear, the new root viewWillAppear; the old root's
-// presentations and its view leave the screen; the old tree hears
-// viewDidDisappear in the same order (the presented controllers are being
-// dismissed, the old root is not); then the presentations end (running
-// transitions' coordinators complete, the relationships are cleared); the
-// new root hears viewDidAppear on the next main-queue turn. The window holds
-// its root controller.
+// tree's controllers that have not disappeared (presented ones first, top
+// first, then the old root) hear viewWillDisappear (not those a running
+// full-screen transition already takes off, which heard it), the new root
+// viewWillAppear; the old root's presentations and its view leave the
+// screen; those old controllers hear viewDidDisappear in the same order (the
+// presented controllers are being dismissed, the old root is not); then the
+// presentations end (running transitions' coordinators complete, the
+// relationships are cleared); the new root hears viewDidAppear on the next
+// main-queue turn. The window holds its root controller.
 //
 // Rotation: when the device profile gives the window a new size, the root
 // and every controller presented over it hear viewWillTransition(to: size)

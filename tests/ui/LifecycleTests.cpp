@@ -205,6 +205,39 @@ TEST_F(VcLifecycleTest, ARootSwapEndsThePresentationsOnlyAfterTheOldTreeDisappea
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
+TEST_F(VcLifecycleTest, ARootSwapDuringAFullScreenTransitionEndsBothSidesDisappeared) {
+    // Half-way through the slide, each side has heard its will-call already.
+    for (const bool dismissing : {false, true}) {
+        const char* name = dismissing ? "dismissing" : "presenting";
+        auto root = vctest::screen("R", log);
+        window->setRootViewController(root);
+        drain();
+        auto p = vctest::screen("P", log);
+        root->present(p, true);
+        if (dismissing) {
+            advance(ui::Presentation::defaultDuration);
+            root->dismiss(true);
+        }
+        advance(0.1);
+        take();
+
+        window->setRootViewController(vctest::screen("host", log));
+        // Only the side that was arriving hears viewWillDisappear; both hear
+        // viewDidDisappear.
+        EXPECT_EQ(take(), (Log{dismissing ? "R.willDisappear" : "P.willDisappear", "host.viewDidLoad",
+                               "host.willAppear", "P.didDisappear", "R.didDisappear"}))
+            << name;
+        EXPECT_EQ(root->appearanceState(), ui::AppearanceState::disappeared) << name;
+        EXPECT_EQ(p->appearanceState(), ui::AppearanceState::disappeared) << name;
+        // The slide that was under way ends without reaching either of them.
+        advance(ui::Presentation::defaultDuration);
+        drain();
+        EXPECT_EQ(take(), (Log{"host.didAppear"})) << name;
+        EXPECT_EQ(root->viewIfLoaded()->window(), nullptr) << name;
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 TEST_F(VcLifecycleTest, LayoutHooksRunAroundEveryLayoutPassOfTheView) {
     auto a = vctest::screen("A", log);
     a->logLayout = true;

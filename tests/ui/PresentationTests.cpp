@@ -205,6 +205,60 @@ TEST_F(VcPresentationTest, AnInteractiveDismissalCancels) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(VcPresentationTest, ACancelledInteractiveDismissalStillTakesOffWhatWasAbove) {
+    auto interactor = std::make_shared<ui::PercentDrivenInteractiveTransition>();
+    auto p = customScreen("P");
+    auto q = customScreen("Q");
+    a->present(p, false);
+    drain();
+    p->present(q, false);
+    drain();
+    std::weak_ptr<ui::ViewController> weakQ = q;
+    q->addLifecycleObserver([this, weakQ](const ui::ViewControllerEvent& e) {
+        auto self = weakQ.lock();
+        if (self && e.kind == ui::ViewControllerEvent::Kind::viewDidDisappear && self->isBeingDismissed())
+            log.push_back("Q is being dismissed");
+    });
+    q.reset();
+    take();
+
+    transitions->interactor = interactor;
+    a->dismiss(true);
+    interactor->update(0.5);
+    interactor->cancel();
+    advance(0.1);
+    // P stays; Q left the screen with the dismissal's start and does not come
+    // back: it ends disappeared, while still being dismissed.
+    EXPECT_EQ(take(),
+              (Log{"pc.dismissalWillBegin", "Q.willDisappear", "P.willDisappear", "pc.dismissalDidEnd(false)",
+                   "Q.didDisappear", "Q is being dismissed", "P.willAppear", "P.didAppear", "animator.ended(false)"}));
+    EXPECT_TRUE(weakQ.expired());
+    EXPECT_EQ(p->presentedViewController(), nullptr);
+    EXPECT_EQ(root->presentedViewController(), p);
+    EXPECT_EQ(p->appearanceState(), ui::AppearanceState::appeared);
+}
+
+TEST_F(VcPresentationTest, ADismissalUnderAFullScreenSlideEndsTheCoveredControllerDisappeared) {
+    auto p = customScreen("P");
+    a->present(p, false);
+    drain();
+    auto q = vctest::screen("Q", log);
+    p->present(q, true);
+    advance(0.1);
+    // Q is still sliding over P, which has heard viewWillDisappear already.
+    EXPECT_EQ(p->appearanceState(), ui::AppearanceState::disappearing);
+    take();
+
+    a->dismiss(false);
+    drain();
+    EXPECT_EQ(take(), (Log{"pc.dismissalWillBegin", "Q.willDisappear", "pc.dismissalDidEnd(true)", "Q.didDisappear",
+                           "P.didDisappear"}));
+    EXPECT_EQ(p->appearanceState(), ui::AppearanceState::disappeared);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    advance(ui::Presentation::defaultDuration);
+    EXPECT_TRUE(take().empty());
+}
+
 TEST_F(VcPresentationTest, ADismissalAskedForDuringThePresentationWaitsForIt) {
     auto p = vctest::screen("P", log);
     a->present(p, true);
