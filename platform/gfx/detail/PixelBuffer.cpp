@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace gfx::detail {
 
@@ -17,10 +19,10 @@ constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 // memory without a system call.
 constexpr std::size_t kMappedBufferBytes = kHugePageBytes;
 
-// Zeroed pages aligned to a huge page, so the kernel can back all of them
-// with huge pages. Returns null when the system refuses.
-void* pixelMapAligned(std::size_t bytes, std::size_t& mapped) {
-    mapped = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+// `mapped` bytes (a whole number of huge pages) of zeroed pages aligned to
+// a huge page, so the kernel can back all of them with huge pages. Returns
+// null when the system refuses.
+void* pixelMapAligned(std::size_t mapped) {
     const std::size_t span = mapped + kHugePageBytes;
     void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -36,6 +38,50 @@ void* pixelMapAligned(std::size_t bytes, std::size_t& mapped) {
     return memory;
 }
 
+// Mappings given back, kept for the next buffer of the same size: a screen
+// drawn again (a second shot, a snapshot and its copy) then costs a clear
+// rather than thousands of fresh pages. Never destroyed, since buffers may
+// be released while the process exits.
+struct PixelSpareMappings {
+    static constexpr std::size_t kKept = 2;
+    std::mutex mutex;
+    std::vector<std::pair<void*, std::size_t>> kept;
+};
+
+PixelSpareMappings& pixelSpareMappings() {
+    static auto* spares = new PixelSpareMappings;
+    return *spares;
+}
+
+// A kept mapping of exactly `mapped` bytes, cleared, or null.
+void* pixelReuseMapping(std::size_t mapped) {
+    void* memory = nullptr;
+    {
+        PixelSpareMappings& spares = pixelSpareMappings();
+        std::lock_guard lock(spares.mutex);
+        for (auto it = spares.kept.begin(); it != spares.kept.end(); ++it) {
+            if (it->second != mapped) continue;
+            memory = it->first;
+            spares.kept.erase(it);
+            break;
+        }
+    }
+    if (memory) std::memset(memory, 0, mapped);
+    return memory;
+}
+
+void pixelReleaseMapping(void* memory, std::size_t mapped) noexcept {
+    PixelSpareMappings& spares = pixelSpareMappings();
+    {
+        std::lock_guard lock(spares.mutex);
+        if (spares.kept.size() < PixelSpareMappings::kKept) {
+            spares.kept.emplace_back(memory, mapped);
+            return;
+        }
+    }
+    ::munmap(memory, mapped);
+}
+
 }  // namespace
 
 PixelBuffer::PixelBuffer(std::size_t count) {
@@ -43,7 +89,11 @@ PixelBuffer::PixelBuffer(std::size_t count) {
     if (count > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
     const std::size_t bytes = count * sizeof(std::uint32_t);
     void* memory = nullptr;
-    if (bytes >= kMappedBufferBytes) memory = pixelMapAligned(bytes, mapped_);
+    if (bytes >= kMappedBufferBytes) {
+        mapped_ = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+        memory = pixelReuseMapping(mapped_);
+        if (!memory) memory = pixelMapAligned(mapped_);
+    }
     if (!memory) {
         mapped_ = 0;
         memory = std::calloc(count, sizeof(std::uint32_t));
@@ -83,7 +133,7 @@ PixelBuffer::~PixelBuffer() {
 
 void PixelBuffer::release() noexcept {
     if (mapped_ > 0) {
-        ::munmap(words_, mapped_);
+        pixelReleaseMapping(words_, mapped_);
     } else {
         std::free(words_);
     }

@@ -11,7 +11,8 @@ namespace gfx::detail {
 // buffers are mapped straight from the system rather than taken from the
 // heap: the pages arrive zeroed, so nothing clears them a second time, and
 // they are asked for as huge pages, so that first drawing into a screen
-// costs a handful of page faults rather than thousands.
+// costs a handful of page faults rather than thousands. The last two such
+// mappings given back are kept for the next buffers of their size.
 class PixelBuffer {
 public:
     PixelBuffer() = default;
