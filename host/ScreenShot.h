@@ -9,17 +9,13 @@
 
 namespace host {
 
-// Writes what the screen shows to a PNG file, quickly: the host's `shot`.
+// Writes what the screen shows to a PNG file: the host's `shot`.
 //
 // The pictures are the test driver's (ui::testing::Driver::snapshot): each
-// window drawn by ui::Renderer at `scale`, back to front. The file is
-// written here in one pass rather than through gfx::Image::pngData, which
-// compresses the whole picture twice (once to learn the size) at the
-// default level after converting all of it to a second RGBA buffer: for a
-// 1170 x 2532 screen that was most of the host's start-up time and a third
-// of its memory. Here the picture is read in strips of rows, each turned to
-// straight-alpha RGBA and fed to a fast deflate; screens of flat colour
-// and text compress nearly as well at the fast level.
+// window drawn by ui::Renderer at `scale`, back to front. One window (the
+// usual case) is drawn straight into the image that is encoded; several are
+// laid on one screen canvas, which is encoded where it stands. gfx encodes
+// in one pass, row by row, at deflate's fastest level.
 class ScreenShot {
 public:
     // `windows` back to front; `scale` pixels per point. Throws gfx::Error

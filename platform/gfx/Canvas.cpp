@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "gfx/Error.h"
 #include "gfx/TextLayout.h"
+#include "gfx/detail/PixelBuffer.h"
+#include "gfx/detail/PngEncoder.h"
 #include "gfx/detail/TextBackend.h"
 
 namespace gfx {
@@ -191,6 +193,9 @@ struct Canvas::Impl {
     Style style = Style::light;
     int pixelWidth = 0;
     int pixelHeight = 0;
+    // The pixels the surface draws into (declared first: the surface and
+    // context go before it).
+    std::shared_ptr<Image::Bitmap> bitmap;
     SurfacePtr surface;
     ContextPtr cr;
     std::vector<CanvasState> states{CanvasState{}};
@@ -295,8 +300,20 @@ Canvas::Canvas(Size size, double scale, Style style) : impl_(std::make_unique<Im
     impl_->pixelWidth = static_cast<int>(std::max(0.0, pw));
     impl_->pixelHeight = static_cast<int>(std::max(0.0, ph));
     if (impl_->pixelWidth > 0 && impl_->pixelHeight > 0) {
-        impl_->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, impl_->pixelWidth, impl_->pixelHeight));
+        // Cairo draws straight into the bitmap an image will take over.
+        auto bitmap = std::make_shared<Image::Bitmap>();
+        bitmap->width = impl_->pixelWidth;
+        bitmap->height = impl_->pixelHeight;
+        try {
+            bitmap->argb = detail::PixelBuffer(std::size_t(bitmap->width) * bitmap->height);
+        } catch (const std::bad_alloc&) {
+            throw Error("canvas: out of memory");
+        }
+        impl_->surface.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap->argb.data()),
+                                                                 CAIRO_FORMAT_ARGB32, bitmap->width, bitmap->height,
+                                                                 bitmap->width * 4));
         if (cairo_surface_status(impl_->surface.get()) != CAIRO_STATUS_SUCCESS) throw Error("canvas: out of memory");
+        impl_->bitmap = std::move(bitmap);
         impl_->cr.reset(cairo_create(impl_->surface.get()));
         cairo_scale(impl_->cr.get(), scale, scale);
     }
@@ -516,29 +533,27 @@ bool Canvas::drawWithCairo(const std::function<bool(cairo_t*)>& draw) {
     return result;
 }
 
-Image Canvas::makeImage() const {
+Image Canvas::makeImage() const& {
     if (!impl_->surface) return {};
     cairo_surface_flush(impl_->surface.get());
-    auto bitmap = std::make_shared<Image::Bitmap>();
-    bitmap->width = impl_->pixelWidth;
-    bitmap->height = impl_->pixelHeight;
-    bitmap->argb.resize(std::size_t(bitmap->width) * bitmap->height);
-    const unsigned char* data = cairo_image_surface_get_data(impl_->surface.get());
-    const int stride = cairo_image_surface_get_stride(impl_->surface.get());
-    for (int y = 0; y < bitmap->height; ++y) {
-        std::memcpy(bitmap->argb.data() + std::size_t(y) * bitmap->width, data + std::size_t(y) * stride,
-                    std::size_t(bitmap->width) * 4);
-    }
-    return Image::fromBitmap(std::move(bitmap), impl_->scale, Image::Orientation::up);
+    return Image::fromBitmap(std::make_shared<Image::Bitmap>(*impl_->bitmap), impl_->scale, Image::Orientation::up);
+}
+
+Image Canvas::makeImage() && {
+    if (!impl_->surface) return {};
+    cairo_surface_flush(impl_->surface.get());
+    impl_->cr.reset();
+    impl_->surface.reset();
+    impl_->size = Size{};
+    impl_->pixelWidth = impl_->pixelHeight = 0;
+    return Image::fromBitmap(std::move(impl_->bitmap), impl_->scale, Image::Orientation::up);
 }
 
 void Canvas::writePNG(const std::string& path) const {
-    const Image image = makeImage();
-    if (image.isEmpty()) throw Error("cannot write an empty canvas to " + path);
-    const std::vector<std::uint8_t> png = image.pngData();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) throw Error("cannot write PNG file " + path);
+    if (!impl_->surface) throw Error("cannot write an empty canvas to " + path);
+    cairo_surface_flush(impl_->surface.get());
+    const Image::Bitmap& bm = *impl_->bitmap;
+    detail::writePNGFile(bm.argb.data(), bm.width, bm.height, path);
 }
 
 }  // namespace gfx

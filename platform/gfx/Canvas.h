@@ -117,8 +117,13 @@ public:
     // what `draw` returns.
     bool drawWithCairo(const std::function<bool(cairo_t*)>& draw);
 
-    // The pixels so far, at the canvas's scale, orientation up.
-    Image makeImage() const;
+    // The pixels so far, at the canvas's scale, orientation up: a copy.
+    Image makeImage() const&;
+    // The same from a canvas that is done drawing: the image takes the
+    // canvas's own pixels, without a copy, and the canvas is left without
+    // pixels (zero size; drawing into it does nothing).
+    Image makeImage() &&;
+    // The pixels so far as a PNG file (Image::writePNG), without a copy.
     // Throws gfx::Error when the file cannot be written.
     void writePNG(const std::string& path) const;
 

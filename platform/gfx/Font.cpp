@@ -57,6 +57,10 @@ FontBackendState& fontBackend() {
     static FontBackendState* state = [] {
         auto* s = new FontBackendState;
         s->config = FcInitLoadConfigAndFonts();
+        // Every Pango font map, when made, loads fontconfig's current
+        // configuration on a thread of its own: with ours current, that
+        // thread finds it loaded instead of reading the same files again.
+        FcConfigSetCurrent(s->config);
         s->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(s->fontMap), s->config);
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(s->fontMap), 72.0);

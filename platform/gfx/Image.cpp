@@ -1,5 +1,6 @@
 #include "gfx/Image.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
 #include <png.h>
@@ -12,9 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
+#include "gfx/detail/PngEncoder.h"
 
 namespace gfx {
 
@@ -44,12 +47,9 @@ std::uint32_t premultipliedWord(std::uint8_t r, std::uint8_t g, std::uint8_t b, 
 }
 
 Image::Pixel straightPixel(std::uint32_t word) {
-    const std::uint32_t a = word >> 24;
-    if (a == 0) return {};
-    auto unmul = [a](std::uint32_t c) {
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-    };
-    return {unmul((word >> 16) & 0xFF), unmul((word >> 8) & 0xFF), unmul(word & 0xFF), static_cast<std::uint8_t>(a)};
+    Image::Pixel p;
+    detail::straightRGBA(word, p.r, p.g, p.b, p.a);
+    return p;
 }
 
 bool orientationSwapsAxes(Image::Orientation o) {
@@ -149,6 +149,44 @@ struct TurboJpegHandle {
     TurboJpegHandle& operator=(const TurboJpegHandle&) = delete;
 };
 
+// --- librsvg -------------------------------------------------------------------
+
+// librsvg, with libxml2 and gdk-pixbuf behind it, is the largest library the
+// layer uses, and most processes never decode an SVG: binding it at start
+// cost every process tens of thousands of relocations. It is loaded on the
+// first SVG instead, once for the process, and never unloaded.
+struct RsvgLibrary {
+    decltype(&rsvg_handle_new_from_stream_sync) newFromStream = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_size_in_pixels) intrinsicSizeInPixels = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_dimensions) intrinsicDimensions = nullptr;
+    decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+    std::string problem;  // why it could not be loaded; empty when it was
+};
+
+template <typename Function>
+void bindRsvgSymbol(void* library, const char* name, Function& function, std::string& problem) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    if (!function && problem.empty()) problem = std::string("librsvg lacks ") + name;
+}
+
+const RsvgLibrary& rsvgLibrary() {
+    static const RsvgLibrary library = [] {
+        RsvgLibrary l;
+        void* handle = ::dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = ::dlerror();
+            l.problem = std::string("cannot load librsvg: ") + (why ? why : "unknown error");
+            return l;
+        }
+        bindRsvgSymbol(handle, "rsvg_handle_new_from_stream_sync", l.newFromStream, l.problem);
+        bindRsvgSymbol(handle, "rsvg_handle_get_intrinsic_size_in_pixels", l.intrinsicSizeInPixels, l.problem);
+        bindRsvgSymbol(handle, "rsvg_handle_get_intrinsic_dimensions", l.intrinsicDimensions, l.problem);
+        bindRsvgSymbol(handle, "rsvg_handle_render_document", l.renderDocument, l.problem);
+        return l;
+    }();
+    return library;
+}
+
 constexpr int kCairoWordPixelFormat = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
 constexpr int kPngWordFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
@@ -173,7 +211,7 @@ Image Image::fromRGBA(int width, int height, std::span<const std::uint8_t> rgba,
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = width;
     bitmap->height = height;
-    bitmap->argb.resize(std::size_t(width) * height);
+    bitmap->argb = detail::PixelBuffer(std::size_t(width) * height);
     for (std::size_t i = 0; i < bitmap->argb.size(); ++i) {
         bitmap->argb[i] = premultipliedWord(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
     }
@@ -218,7 +256,7 @@ Image Image::decodePNG(std::span<const std::uint8_t> data, double scale) {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = static_cast<int>(png.width);
     bitmap->height = static_cast<int>(png.height);
-    bitmap->argb.resize(std::size_t(png.width) * png.height);
+    bitmap->argb = detail::PixelBuffer(std::size_t(png.width) * png.height);
     if (!png_image_finish_read(&png, nullptr, bitmap->argb.data(), static_cast<png_int_32>(png.width * 4), nullptr)) {
         const std::string message = png.message;
         png_image_free(&png);
@@ -247,7 +285,7 @@ Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = width;
     bitmap->height = height;
-    bitmap->argb.resize(std::size_t(width) * height);
+    bitmap->argb = detail::PixelBuffer(std::size_t(width) * height);
     if (tjDecompress2(tj.handle, bytes, size, reinterpret_cast<unsigned char*>(bitmap->argb.data()), width, width * 4,
                       height, kCairoWordPixelFormat, TJFLAG_ACCURATEDCT) != 0 &&
         tjGetErrorCode(tj.handle) == TJERR_FATAL) {
@@ -259,9 +297,11 @@ Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
 
 Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     checkImageScale(scale);
+    const RsvgLibrary& rsvg = rsvgLibrary();
+    if (!rsvg.problem.empty()) throw Error("SVG: " + rsvg.problem);
     GInputStream* stream = g_memory_input_stream_new_from_data(data.data(), static_cast<gssize>(data.size()), nullptr);
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    RsvgHandle* handle = rsvg.newFromStream(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
     g_object_unref(stream);
     auto failure = [&](const char* what) {
         std::string message = std::string("SVG: ") + what;
@@ -274,11 +314,11 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     };
     if (!handle) throw failure("cannot parse document");
     double width = 0, height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+    if (!rsvg.intrinsicSizeInPixels(handle, &width, &height)) {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
         RsvgLength w, h;
         RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        rsvg.intrinsicDimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
         if (!hasViewBox) throw failure("document has neither an absolute size nor a viewBox");
         width = viewBox.width;
         height = viewBox.height;
@@ -294,11 +334,11 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     }
     Canvas canvas(Size{pixelW / scale, pixelH / scale}, scale);
     const RsvgRectangle viewport{0, 0, width, height};
-    const bool rendered = canvas.drawWithCairo(
-        [&](cairo_t* cr) { return rsvg_handle_render_document(handle, cr, &viewport, &error) != FALSE; });
+    const bool rendered =
+        canvas.drawWithCairo([&](cairo_t* cr) { return rsvg.renderDocument(handle, cr, &viewport, &error) != FALSE; });
     if (!rendered) throw failure("cannot render document");
     g_object_unref(handle);
-    return canvas.makeImage();
+    return std::move(canvas).makeImage();
 }
 
 Image Image::fromFile(const std::string& path, double scale) {
@@ -370,7 +410,7 @@ Image Image::normalized() const {
     if (!bitmap_ || orientation_ == Orientation::up) return withRenderingMode(renderingMode_);
     Canvas canvas(size(), scale_);
     canvas.drawImage(*this, Rect{Point{}, size()});
-    Image result = canvas.makeImage();
+    Image result = std::move(canvas).makeImage();
     result.renderingMode_ = renderingMode_;
     return result;
 }
@@ -386,7 +426,7 @@ std::optional<Image> Image::cropped(const Rect& pixelRect) const {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = w;
     bitmap->height = h;
-    bitmap->argb.resize(std::size_t(w) * h);
+    bitmap->argb = detail::PixelBuffer(std::size_t(w) * h);
     for (int y = 0; y < h; ++y) {
         const auto* src = bitmap_->argb.data() + std::size_t(y0 + y) * bitmap_->width + x0;
         std::copy(src, src + w, bitmap->argb.data() + std::size_t(y) * w);
@@ -404,7 +444,7 @@ Image Image::scaledToFit(Size target, double rendererScale) const {
     const Size fitted{own.width * ratio, own.height * ratio};
     Canvas canvas(fitted, rendererScale);
     canvas.drawImage(*this, Rect{Point{}, fitted});
-    Image result = canvas.makeImage();
+    Image result = std::move(canvas).makeImage();
     result.renderingMode_ = renderingMode_;
     return result;
 }
@@ -413,31 +453,17 @@ std::vector<std::uint8_t> Image::pngData() const {
     if (!bitmap_) throw Error("PNG: cannot encode an empty image");
     const Image upright = normalized();
     const Bitmap& bm = *upright.bitmap_;
-    // Straight alpha, as PNG stores it.
-    std::vector<std::uint8_t> rgba(std::size_t(bm.width) * bm.height * 4);
-    for (std::size_t i = 0; i < bm.argb.size(); ++i) {
-        const Pixel p = straightPixel(bm.argb[i]);
-        rgba[i * 4] = p.r;
-        rgba[i * 4 + 1] = p.g;
-        rgba[i * 4 + 2] = p.b;
-        rgba[i * 4 + 3] = p.a;
-    }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(bm.width);
-    png.height = static_cast<png_uint_32>(bm.height);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t bytes = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &bytes, 0, rgba.data(), 0, nullptr)) {
-        throw Error(std::string("PNG: ") + png.message);
-    }
-    std::vector<std::uint8_t> out(bytes);
-    if (!png_image_write_to_memory(&png, out.data(), &bytes, 0, rgba.data(), 0, nullptr)) {
-        throw Error(std::string("PNG: ") + png.message);
-    }
-    out.resize(bytes);
+    std::vector<std::uint8_t> out;
+    detail::encodePNG(bm.argb.data(), bm.width, bm.height,
+                      [&out](const std::uint8_t* data, std::size_t size) { out.insert(out.end(), data, data + size); });
     return out;
+}
+
+void Image::writePNG(const std::string& path) const {
+    if (!bitmap_) throw Error("cannot write an empty image to " + path);
+    const Image upright = normalized();
+    const Bitmap& bm = *upright.bitmap_;
+    detail::writePNGFile(bm.argb.data(), bm.width, bm.height, path);
 }
 
 std::vector<std::uint8_t> Image::jpegData(double quality) const {

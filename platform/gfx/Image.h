@@ -9,6 +9,7 @@
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
+#include "gfx/detail/PixelBuffer.h"
 
 namespace gfx {
 
@@ -96,8 +97,11 @@ public:
     Image scaledToFit(Size target, double rendererScale) const;
 
     // PNG of the upright picture (orientation applied, since PNG readers
-    // ignore it).
+    // ignore it), encoded in one pass at deflate's fastest level.
     std::vector<std::uint8_t> pngData() const;
+    // The same PNG written to a file, without holding it in memory. Throws
+    // gfx::Error for an empty image or a file that cannot be written.
+    void writePNG(const std::string& path) const;
     // JPEG of the stored pixels, composited over black, with the orientation
     // as an EXIF tag. `quality` 0...1 maps to libjpeg quality 1...100.
     std::vector<std::uint8_t> jpegData(double quality) const;
@@ -121,8 +125,8 @@ private:
         int width = 0;
         int height = 0;
         // Premultiplied ARGB in native-endian 32-bit words, the layout Cairo
-        // draws from directly; stride is width * 4.
-        std::vector<std::uint32_t> argb;
+        // draws from and into directly; stride is width * 4.
+        detail::PixelBuffer argb;
     };
     static Image fromBitmap(std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation);
 

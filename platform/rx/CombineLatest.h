@@ -9,6 +9,7 @@
 
 #include "rx/Map.h"
 #include "rx/Observable.h"
+#include "rx/SourcesWithSelector.h"
 
 namespace rx {
 
@@ -56,11 +57,6 @@ Observable<std::tuple<Ts...>> combineLatestTuple(const Observable<Ts>&... source
     });
 }
 
-template <class S>
-concept ObservableLike = requires(const S& s) {
-    rx::asObservable(s);
-};
-
 }  // namespace detail
 
 // combineLatest(a, b):  a  -1---2-----|
@@ -73,20 +69,8 @@ concept ObservableLike = requires(const S& s) {
 // Two to eight sources.
 template <class... Args>
 requires(sizeof...(Args) >= 2 && sizeof...(Args) <= 9) auto combineLatest(const Args&... args) {
-    constexpr std::size_t n = sizeof...(Args);
-    const auto& last = std::get<n - 1>(std::tie(args...));
-    if constexpr (detail::ObservableLike<std::decay_t<decltype(last)>>) {
-        static_assert(n <= 8, "combineLatest takes two to eight sources");
-        return detail::combineLatestTuple(rx::asObservable(args)...);
-    } else {
-        static_assert(n >= 3, "combineLatest needs at least two sources");
-        auto all = std::tie(args...);
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return detail::combineLatestTuple(rx::asObservable(std::get<I>(all))...) |
-                   rx::map([f = last](const auto& values) { return std::apply(f, values); });
-        }
-        (std::make_index_sequence<n - 1>{});
-    }
+    return detail::joinSources([](const auto&... sources) { return detail::combineLatestTuple(sources...); },
+                               args...);
 }
 
 // combineLatest(array): the latest value of every source as a vector, once

@@ -7,9 +7,8 @@
 #include <tuple>
 #include <utility>
 
-#include "rx/CombineLatest.h"
-#include "rx/Map.h"
 #include "rx/Observable.h"
+#include "rx/SourcesWithSelector.h"
 
 namespace rx {
 
@@ -82,20 +81,7 @@ Observable<std::tuple<Ts...>> zipTuple(const Observable<Ts>&... sources) {
 // Two to eight sources.
 template <class... Args>
 requires(sizeof...(Args) >= 2 && sizeof...(Args) <= 9) auto zip(const Args&... args) {
-    constexpr std::size_t n = sizeof...(Args);
-    const auto& last = std::get<n - 1>(std::tie(args...));
-    if constexpr (detail::ObservableLike<std::decay_t<decltype(last)>>) {
-        static_assert(n <= 8, "zip takes two to eight sources");
-        return detail::zipTuple(rx::asObservable(args)...);
-    } else {
-        static_assert(n >= 3, "zip needs at least two sources");
-        auto all = std::tie(args...);
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return detail::zipTuple(rx::asObservable(std::get<I>(all))...) |
-                   rx::map([f = last](const auto& values) { return std::apply(f, values); });
-        }
-        (std::make_index_sequence<n - 1>{});
-    }
+    return detail::joinSources([](const auto&... sources) { return detail::zipTuple(sources...); }, args...);
 }
 
 }  // namespace rx

@@ -48,28 +48,6 @@ void EventDispatcher::removeRecord(const Touch* touch) {
 
 namespace {
 
-void eventDeliverToView(const std::shared_ptr<Touch>& touch, TouchPhase phase, const Event& event) {
-    auto view = touch->view();
-    if (!view) return;
-    TouchSet one{touch};
-    switch (phase) {
-        case TouchPhase::began:
-            view->touchesBegan(one, event);
-            break;
-        case TouchPhase::moved:
-            view->touchesMoved(one, event);
-            break;
-        case TouchPhase::ended:
-            view->touchesEnded(one, event);
-            break;
-        case TouchPhase::cancelled:
-            view->touchesCancelled(one, event);
-            break;
-        case TouchPhase::stationary:
-            break;
-    }
-}
-
 // An event for phases delivered later than their own event.
 Event eventLateEvent(const std::shared_ptr<Touch>& touch) {
     Event event(EventType::touches, dispatch::MainQueue::shared().now());
@@ -124,7 +102,7 @@ void EventDispatcher::recognizerDidRecognize(GestureRecognizer& recognizer) {
         removeRecord(touch.get());
         if (record->beganDelivered) {
             Event event = eventLateEvent(touch);
-            eventDeliverToView(touch, TouchPhase::cancelled, event);
+            deliverTouchToItsView(touch, TouchPhase::cancelled, event);
         }
     }
 }
@@ -145,14 +123,14 @@ void EventDispatcher::flush(const std::shared_ptr<TouchRecord>& record) {
         record->heldBegan = false;
         record->beganDelivered = true;
         Event event = eventLateEvent(touch);
-        eventDeliverToView(touch, TouchPhase::began, event);
+        deliverTouchToItsView(touch, TouchPhase::began, event);
     }
     if (!record->heldEnd) return;
     if (*record->heldEnd == TouchPhase::ended && isHeldBack(*touch, false)) return;
     TouchPhase phase = *record->heldEnd;
     removeRecord(touch.get());
     Event event = eventLateEvent(touch);
-    eventDeliverToView(touch, phase, event);
+    deliverTouchToItsView(touch, phase, event);
 }
 
 void EventDispatcher::recognizerDidLeavePossible(GestureRecognizer& recognizer) {
@@ -268,7 +246,7 @@ void EventDispatcher::dispatch(Window& window, const Event& event) {
                     break;
                 case TouchPhase::moved:
                     if (record->beganDelivered && !record->heldBegan)
-                        eventDeliverToView(touch, TouchPhase::moved, event);
+                        deliverTouchToItsView(touch, TouchPhase::moved, event);
                     break;
                 case TouchPhase::ended:
                 case TouchPhase::cancelled:

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "gfx/Canvas.h"
@@ -511,45 +511,18 @@ private:
 
 void rendererWriteFile(const gfx::Image& image, const std::string& path) {
     if (image.isEmpty()) throw gfx::Error("cannot write an empty view to " + path);
-    const std::vector<std::uint8_t> png = image.pngData();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) throw gfx::Error("cannot write PNG file " + path);
-}
-
-// The canvas of the last render, kept for the next one of the same size,
-// as a window keeps its backing store: a fresh screen-sized bitmap costs
-// thousands of page faults, more than drawing the screen. Taken out while in
-// use, so a render started from inside a view's draw gets its own; dropped
-// when drawing throws, so a half-restored canvas is never reused.
-std::unique_ptr<gfx::Canvas>& rendererSpareCanvas() {
-    static std::unique_ptr<gfx::Canvas> spare;
-    return spare;
-}
-
-std::unique_ptr<gfx::Canvas> rendererTakeCanvas(gfx::Size size, double scale, gfx::Style style) {
-    std::unique_ptr<gfx::Canvas> canvas = std::move(rendererSpareCanvas());
-    if (canvas && canvas->size() == size && canvas->scale() == scale) {
-        canvas->setStyle(style);
-        canvas->drawWithCairo([](cairo_t* cr) {
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr);
-            return true;
-        });
-        return canvas;
-    }
-    return std::make_unique<gfx::Canvas>(size, scale, style);
+    image.writePNG(path);
 }
 
 }  // namespace
 
 gfx::Image Renderer::render(const View& root, double scale) {
     const gfx::Rect b = root.bounds().standardized();
-    std::unique_ptr<gfx::Canvas> canvas = rendererTakeCanvas(b.size, scale, root.traitCollection().colorStyle());
-    RendererPass(*canvas).drawTree(*root.layer(), true);
-    gfx::Image image = canvas->makeImage();
-    rendererSpareCanvas() = std::move(canvas);
-    return image;
+    // The image takes the canvas's pixels over: the picture is drawn once,
+    // into the memory it is handed out in.
+    gfx::Canvas canvas(b.size, scale, root.traitCollection().colorStyle());
+    RendererPass(canvas).drawTree(*root.layer(), true);
+    return std::move(canvas).makeImage();
 }
 
 gfx::Image Renderer::renderWindow(Window& window, double scale) {

@@ -7,6 +7,28 @@
 
 namespace ui {
 
+void deliverTouchToItsView(const std::shared_ptr<Touch>& touch, TouchPhase phase, const Event& event) {
+    auto view = touch->view();
+    if (!view) return;
+    TouchSet one{touch};
+    switch (phase) {
+        case TouchPhase::began:
+            view->touchesBegan(one, event);
+            break;
+        case TouchPhase::moved:
+            view->touchesMoved(one, event);
+            break;
+        case TouchPhase::ended:
+            view->touchesEnded(one, event);
+            break;
+        case TouchPhase::cancelled:
+            view->touchesCancelled(one, event);
+            break;
+        case TouchPhase::stationary:
+            break;
+    }
+}
+
 Touch::Touch(std::shared_ptr<Window> window, std::shared_ptr<View> view, gfx::Point location, double timestamp)
     : window_(window), view_(view), location_(location), previous_(location), timestamp_(timestamp) {}
 

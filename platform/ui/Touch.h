@@ -61,6 +61,13 @@ private:
 
 using TouchSet = std::vector<std::shared_ptr<Touch>>;
 
+class Event;
+
+// Hands `touch` alone to its view's touches handler for `phase` (nothing for
+// a stationary touch or a touch without a view): the responder-chain
+// delivery that follows gesture recognisers.
+void deliverTouchToItsView(const std::shared_ptr<Touch>& touch, TouchPhase phase, const Event& event);
+
 enum class EventType { touches, presses, motion, remoteControl };
 
 // A group of touches that changed together, as delivered to views and

@@ -214,27 +214,7 @@ void Window::sendEvent(const Event& event) {
         windowEventDispatcher()(*this, event);
         return;
     }
-    for (const auto& touch : event.allTouches()) {
-        auto view = touch->view();
-        if (!view) continue;
-        TouchSet one{touch};
-        switch (touch->phase()) {
-            case TouchPhase::began:
-                view->touchesBegan(one, event);
-                break;
-            case TouchPhase::moved:
-                view->touchesMoved(one, event);
-                break;
-            case TouchPhase::ended:
-                view->touchesEnded(one, event);
-                break;
-            case TouchPhase::cancelled:
-                view->touchesCancelled(one, event);
-                break;
-            case TouchPhase::stationary:
-                break;
-        }
-    }
+    for (const auto& touch : event.allTouches()) deliverTouchToItsView(touch, touch->phase(), event);
 }
 
 void Window::setEventDispatcher(EventDispatcher dispatcher) {

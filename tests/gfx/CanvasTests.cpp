@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <utility>
 
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
@@ -170,6 +171,28 @@ TEST(CanvasTest, DynamicColoursFollowTheCanvasStyle) {
     canvas.setStyle(gfx::Style::light);
     canvas.fillRect(Rect{0, 0, 1, 1}, Color::systemBackground());
     EXPECT_EQ(canvas.makeImage().pixelAt(0, 0), kWhite);
+}
+
+TEST(CanvasTest, CopiesStayPutAndTheLastImageTakesThePixels) {
+    // Large enough for the buffers that come straight from the system.
+    Canvas canvas({400, 300}, 3);
+    canvas.fillRect(Rect{0, 0, 400, 300}, Color::red());
+    const Image copy = canvas.makeImage();
+    canvas.fillRect(Rect{0, 0, 10, 10}, Color::blue());
+    EXPECT_EQ(copy.pixelAt(5, 5), kRed);  // later drawing does not reach a copy
+
+    const Image taken = std::move(canvas).makeImage();
+    ASSERT_EQ(taken.pixelWidth(), 1200);
+    ASSERT_EQ(taken.pixelHeight(), 900);
+    EXPECT_EQ(taken.pixelAt(5, 5), kBlue);
+    EXPECT_EQ(taken.pixelAt(1199, 899), kRed);
+    EXPECT_EQ(copy.pixelAt(5, 5), kRed);
+
+    // The canvas gave its pixels away: it draws nothing and has nothing.
+    EXPECT_EQ(canvas.pixelWidth(), 0);  // NOLINT(bugprone-use-after-move): the emptied state is specified
+    canvas.fillRect(Rect{0, 0, 10, 10}, Color::white());
+    EXPECT_TRUE(canvas.makeImage().isEmpty());
+    EXPECT_EQ(taken.pixelAt(5, 5), kBlue);
 }
 
 TEST(CanvasTest, BadSizesFailAndPngIsWritten) {

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,62 @@ TEST(ImageTest, PngRoundTripKeepsPixelsAndBakesOrientation) {
     ASSERT_EQ(rotated.pixelHeight(), 8);
     EXPECT_TRUE(nearPixel(rotated.pixelAt(2, 1), 255, 0, 0, 0));  // the left (red) half turned to the top
     EXPECT_TRUE(nearPixel(rotated.pixelAt(2, 6), 0, 0, 255, 0));
+}
+
+// Screens repeat most rows, and the encoder writes runs of repeated rows on
+// its own path; every layout of runs must read back pixel for pixel.
+TEST(ImageTest, PngOfRepeatedRowsReadsBackExactly) {
+    struct Case {
+        const char* name;
+        int width;
+        std::vector<int> rows;  // each row's pattern; equal numbers are equal rows
+    };
+    const Case cases[] = {
+        {"one row", 5, {0}},
+        {"all rows alike", 7, std::vector<int>(40, 3)},
+        {"runs between changes", 9, {0, 0, 0, 1, 1, 2, 2, 2, 2, 0, 1, 1}},
+        {"run at the end", 4, {0, 1, 2, 2, 2, 2, 2}},
+        {"one pixel wide", 1, {0, 0, 0, 0, 1, 1}},
+        // Rows longer than the longest match, with lengths that leave every
+        // kind of remainder.
+        {"65 wide", 65, {0, 0, 1, 1, 1}},
+        {"300 wide", 300, {2, 2, 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int height = static_cast<int>(c.rows.size());
+        Bytes rgba;
+        for (int pattern : c.rows) {
+            for (int x = 0; x < c.width; ++x) {
+                // Opaque and clear pixels, which survive premultiplication exactly.
+                const bool clear = (x + pattern) % 5 == 4;
+                rgba.insert(rgba.end(), {std::uint8_t(clear ? 0 : x * 13 + pattern * 70), std::uint8_t(pattern * 90),
+                                         std::uint8_t(clear ? 0 : 255 - x), std::uint8_t(clear ? 0 : 255)});
+            }
+        }
+        const Image original = Image::fromRGBA(c.width, height, rgba);
+        const Image decoded = Image::decodePNG(original.pngData());
+        ASSERT_EQ(decoded.pixelWidth(), c.width);
+        ASSERT_EQ(decoded.pixelHeight(), height);
+        int different = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < c.width; ++x) different += decoded.pixelAt(x, y) == original.pixelAt(x, y) ? 0 : 1;
+        }
+        EXPECT_EQ(different, 0);
+    }
+}
+
+TEST(ImageTest, PngFileHoldsTheSameBytesAndBadTargetsFail) {
+    const auto dir = std::filesystem::path(QEV_TEST_OUTPUT_DIR);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "image.png").string();
+    const Image image = halvesImage(8, 6, Orientation::left);
+    image.writePNG(path);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), image.pngData());
+    EXPECT_THROW(image.writePNG((dir / "no-such-folder" / "image.png").string()), gfx::Error);
+    EXPECT_THROW(Image().writePNG(path), gfx::Error);
+    EXPECT_THROW((void)Image().pngData(), gfx::Error);
 }
 
 TEST(ImageTest, JpegRoundTripKeepsPixelsWithinToleranceAndOrientationAsExif) {

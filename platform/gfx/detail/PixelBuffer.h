@@ -1,0 +1,46 @@
+#pragma once
+
+// Internal to the gfx layer: the storage of a bitmap's pixels.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gfx::detail {
+
+// A fixed number of 32-bit pixel words, all zero when made. Screen-sized
+// buffers are mapped straight from the system rather than taken from the
+// heap: the pages arrive zeroed, so nothing clears them a second time, and
+// they are asked for as huge pages, so that first drawing into a screen
+// costs a handful of page faults rather than thousands. The last two such
+// mappings given back are kept for the next buffers of their size.
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    // Throws std::bad_alloc when the memory cannot be had.
+    explicit PixelBuffer(std::size_t count);
+    PixelBuffer(const PixelBuffer& other);
+    PixelBuffer& operator=(const PixelBuffer& other);
+    PixelBuffer(PixelBuffer&& other) noexcept;
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+    ~PixelBuffer();
+
+    std::size_t size() const { return size_; }
+    std::uint32_t* data() { return words_; }
+    const std::uint32_t* data() const { return words_; }
+    std::uint32_t* begin() { return words_; }
+    std::uint32_t* end() { return words_ + size_; }
+    const std::uint32_t* begin() const { return words_; }
+    const std::uint32_t* end() const { return words_ + size_; }
+    std::uint32_t& operator[](std::size_t i) { return words_[i]; }
+    const std::uint32_t& operator[](std::size_t i) const { return words_[i]; }
+
+private:
+    void release() noexcept;
+
+    std::uint32_t* words_ = nullptr;
+    std::size_t size_ = 0;
+    // The length of the mapping, or 0 for heap memory.
+    std::size_t mapped_ = 0;
+};
+
+}  // namespace gfx::detail
