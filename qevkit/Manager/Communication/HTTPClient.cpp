@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Manager/Communication/CurlLibrary.h"
 #include "Manager/Communication/HTTPEngine.h"
 #include "foundation/Logger.h"
 
@@ -31,7 +32,10 @@ std::optional<std::string> readCAFileText(const std::filesystem::path& path) {
 // curl has a folder the system's anchors stay trusted through it, and the
 // bundle (parsed for every new connection) can hold the added ones alone.
 std::string systemCABundleUnlessInFolder() {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    // Without libcurl no request goes out, and the requests say why.
+    const CurlLibrary& curl = CurlLibrary::shared();
+    if (!curl.problem.empty()) return {};
+    const curl_version_info_data* info = curl.versionInfo(CURLVERSION_NOW);
     if (!info || (info->capath && *info->capath) || !info->cainfo) return {};
     return readCAFileText(info->cainfo).value_or(std::string());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "Manager/Communication/CurlLibrary.h"
 #include "Manager/Communication/DataRequest.h"
 #include "Manager/Communication/HTTPClientError.h"
 #include "foundation/URLComponents.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr std::size_t kIdleEasyHandleLimit = 8;
 // How long the loop sleeps at most when curl has nothing due.
 constexpr int kLoopPollMilliseconds = 1000;
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 HTTPClientError::TransportFailure transportFailureOf(CURLcode code) {
     switch (code) {
@@ -93,8 +89,9 @@ struct HTTPEngine::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (mime) curl_mime_free(mime);
-        if (headers) curl_slist_free_all(headers);
+        // Either is only set once libcurl is loaded.
+        if (mime) CurlLibrary::shared().mimeFree(mime);
+        if (headers) CurlLibrary::shared().slistFreeAll(headers);
     }
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -128,34 +125,47 @@ struct HTTPEngine::Transfer {
     }
 };
 
-HTTPEngine::HTTPEngine() {
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
-}
+HTTPEngine::HTTPEngine() = default;
 
 HTTPEngine::~HTTPEngine() {
     shutdown();
     // Only reached when the loop never ran or has cleaned up after itself.
     std::lock_guard lock(mutex_);
     if (multi_) {
-        curl_multi_cleanup(multi_);
+        CurlLibrary::shared().multiCleanup(multi_);
         multi_ = nullptr;
     }
 }
 
 void HTTPEngine::submit(std::shared_ptr<DataRequest> request, std::chrono::steady_clock::time_point notBefore) {
+    std::string unavailable;  // why libcurl cannot be used, if it cannot
     {
         std::lock_guard lock(mutex_);
+        if (!stopping_ && !multi_) {
+            // The first request loads libcurl; nothing before it needs it.
+            const CurlLibrary& curl = CurlLibrary::shared();
+            if (curl.problem.empty()) {
+                multi_ = curl.multiInit();
+            } else {
+                unavailable = curl.problem;
+            }
+        }
         if (!stopping_ && multi_) {
             running_.fetch_add(1);
             pending_.push_back(Pending{std::move(request), notBefore});
             if (!thread_.joinable()) {
                 thread_ = std::thread([self = shared_from_this()] { self->run(); });
             } else {
-                curl_multi_wakeup(multi_);
+                CurlLibrary::shared().multiWakeup(multi_);
             }
             return;
         }
+    }
+    if (!unavailable.empty()) {
+        request->finish(std::nullopt, std::nullopt,
+                        std::make_exception_ptr(HTTPClientError::sessionTaskFailed(
+                            HTTPClientError::TransportFailure::other, CURLE_FAILED_INIT, unavailable)));
+        return;
     }
     request->finish(std::nullopt, std::nullopt, std::make_exception_ptr(HTTPClientError::sessionInvalidated()));
 }
@@ -163,7 +173,7 @@ void HTTPEngine::submit(std::shared_ptr<DataRequest> request, std::chrono::stead
 void HTTPEngine::cancel(std::shared_ptr<DataRequest> request) {
     std::lock_guard lock(mutex_);
     cancels_.push_back(std::move(request));
-    if (multi_ && thread_.joinable()) curl_multi_wakeup(multi_);
+    if (multi_ && thread_.joinable()) CurlLibrary::shared().multiWakeup(multi_);
 }
 
 void HTTPEngine::setCABundle(std::string pem) {
@@ -176,7 +186,7 @@ void HTTPEngine::shutdown() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        if (multi_ && thread_.joinable()) curl_multi_wakeup(multi_);
+        if (multi_ && thread_.joinable()) CurlLibrary::shared().multiWakeup(multi_);
         loop = std::move(thread_);
     }
     if (!loop.joinable()) {
@@ -200,6 +210,7 @@ void HTTPEngine::shutdown() {
 }
 
 void HTTPEngine::run() {
+    const CurlLibrary& curl = CurlLibrary::shared();
     for (;;) {
         std::vector<Pending> due;
         std::vector<std::shared_ptr<DataRequest>> cancels;
@@ -223,9 +234,9 @@ void HTTPEngine::run() {
         for (const Pending& entry : due) startOrFail(entry.request);
 
         int stillRunning = 0;
-        curl_multi_perform(multi_, &stillRunning);
+        curl.multiPerform(multi_, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* message = curl.multiInfoRead(multi_, &left)) {
             if (message->msg == CURLMSG_DONE) completeTransfer(message->easy_handle, message->data.result);
         }
 
@@ -235,22 +246,23 @@ void HTTPEngine::run() {
                 std::chrono::duration_cast<std::chrono::milliseconds>(nextDue - std::chrono::steady_clock::now());
             waitMilliseconds = static_cast<int>(std::clamp<long long>(untilDue.count() + 1, 0, waitMilliseconds));
         }
-        curl_multi_poll(multi_, nullptr, 0, waitMilliseconds, nullptr);
+        curl.multiPoll(multi_, nullptr, 0, waitMilliseconds, nullptr);
     }
     finishAll();
 }
 
 void HTTPEngine::finishAll() {
+    const CurlLibrary& curl = CurlLibrary::shared();
     std::vector<std::shared_ptr<DataRequest>> ended;
     for (auto& transfer : active_) {
         CURL* easy = transfer->easy;
-        curl_multi_remove_handle(multi_, easy);
+        curl.multiRemoveHandle(multi_, easy);
         ended.push_back(std::move(transfer->request));
         transfer.reset();  // what curl read from goes before the handle
-        curl_easy_cleanup(easy);
+        curl.easyCleanup(easy);
     }
     active_.clear();
-    for (CURL* easy : idleHandles_) curl_easy_cleanup(easy);
+    for (CURL* easy : idleHandles_) curl.easyCleanup(easy);
     idleHandles_.clear();
     {
         std::lock_guard lock(mutex_);
@@ -258,7 +270,7 @@ void HTTPEngine::finishAll() {
         pending_.clear();
         for (auto& request : cancels_) ended.push_back(std::move(request));
         cancels_.clear();
-        curl_multi_cleanup(multi_);
+        curl.multiCleanup(multi_);
         multi_ = nullptr;
     }
     running_.store(0);
@@ -290,12 +302,13 @@ void HTTPEngine::cancelNow(const std::shared_ptr<DataRequest>& request) {
 }
 
 std::unique_ptr<HTTPEngine::Transfer> HTTPEngine::detach(CURL* easy) {
+    const CurlLibrary& curl = CurlLibrary::shared();
     const auto found = std::find_if(active_.begin(), active_.end(),
                                     [&](const std::unique_ptr<Transfer>& t) { return t->easy == easy; });
     if (found == active_.end()) return nullptr;
     std::unique_ptr<Transfer> transfer = std::move(*found);
     active_.erase(found);
-    curl_multi_remove_handle(multi_, easy);
+    curl.multiRemoveHandle(multi_, easy);
     return transfer;
 }
 
@@ -305,6 +318,7 @@ void HTTPEngine::startOrFail(const std::shared_ptr<DataRequest>& request) {
         request->finish(std::nullopt, std::nullopt, std::make_exception_ptr(HTTPClientError::explicitlyCancelled()));
         return;
     }
+    const CurlLibrary& curl = CurlLibrary::shared();
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     CURL* easy = nullptr;
@@ -342,30 +356,30 @@ void HTTPEngine::startOrFail(const std::shared_ptr<DataRequest>& request) {
             caBundle = caBundle_;
         }
 
-        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easySetopt(easy, CURLOPT_URL, transfer->url.c_str());
+        curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+        curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caBundle.empty()) {
             curl_blob blob{caBundle.data(), caBundle.size(), CURL_BLOB_COPY};
-            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+            curl.easySetopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
         // The time-out is an idle time, as the platform's: connecting may
         // take that long, and so may a pause without a single byte.
         const double timeout = urlRequest.timeoutInterval();
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(timeout * 1000.0)));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(timeout))));
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(timeout * 1000.0)));
+        curl.easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl.easySetopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(timeout))));
+        curl.easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl.easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl.easySetopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        curl.easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
 
         bool hasContentType = false;
         bool hasExpect = false;
@@ -374,42 +388,42 @@ void HTTPEngine::startOrFail(const std::shared_ptr<DataRequest>& request) {
             hasExpect = hasExpect || headerNamesEqual(header.name, "Expect");
             // "Name;" is curl's way to send a header with an empty value.
             const std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
-            transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+            transfer->headers = curl.slistAppend(transfer->headers, line.c_str());
         }
         // No "Expect: 100-continue" round trip before a body.
-        if (!hasExpect) transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        if (!hasExpect) transfer->headers = curl.slistAppend(transfer->headers, "Expect:");
 
         switch (urlRequest.httpMethod()) {
             case HTTPMethod::get:
-                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+                curl.easySetopt(easy, CURLOPT_HTTPGET, 1L);
                 break;
             case HTTPMethod::head:
-                curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+                curl.easySetopt(easy, CURLOPT_NOBODY, 1L);
                 break;
             case HTTPMethod::post:
                 if (form) {
-                    transfer->mime = curl_mime_init(easy);
+                    transfer->mime = curl.mimeInit(easy);
                     for (const auto& part : form->bodyParts()) {
-                        curl_mimepart* mimePart = curl_mime_addpart(transfer->mime);
-                        curl_mime_name(mimePart, part.name.c_str());
-                        curl_mime_data(mimePart, reinterpret_cast<const char*>(part.data.data()), part.data.size());
-                        if (part.fileName) curl_mime_filename(mimePart, part.fileName->c_str());
-                        if (part.mimeType) curl_mime_type(mimePart, part.mimeType->c_str());
+                        curl_mimepart* mimePart = curl.mimeAddpart(transfer->mime);
+                        curl.mimeName(mimePart, part.name.c_str());
+                        curl.mimeData(mimePart, reinterpret_cast<const char*>(part.data.data()), part.data.size());
+                        if (part.fileName) curl.mimeFilename(mimePart, part.fileName->c_str());
+                        if (part.mimeType) curl.mimeType(mimePart, part.mimeType->c_str());
                     }
-                    curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
+                    curl.easySetopt(easy, CURLOPT_MIMEPOST, transfer->mime);
                 } else {
                     if (urlRequest.httpBody()) transfer->body = urlRequest.httpBody()->toString();
-                    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-                    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
-                    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str());
+                    curl.easySetopt(easy, CURLOPT_POST, 1L);
+                    curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+                    curl.easySetopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str());
                     // curl would otherwise claim a form-encoded body.
-                    if (!hasContentType) transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
+                    if (!hasContentType) transfer->headers = curl.slistAppend(transfer->headers, "Content-Type:");
                 }
                 break;
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl.easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
 
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        if (curl.multiAddHandle(multi_, easy) != CURLM_OK) {
             throw HTTPClientError::sessionTaskFailed(HTTPClientError::TransportFailure::other, CURLE_FAILED_INIT,
                                                      "the transfer could not be started");
         }
@@ -424,6 +438,7 @@ void HTTPEngine::startOrFail(const std::shared_ptr<DataRequest>& request) {
 }
 
 void HTTPEngine::completeTransfer(CURL* easy, CURLcode result) {
+    const CurlLibrary& curl = CurlLibrary::shared();
     std::unique_ptr<Transfer> transfer = detach(easy);
     if (!transfer) return;
     std::shared_ptr<DataRequest> request = std::move(transfer->request);
@@ -435,7 +450,7 @@ void HTTPEngine::completeTransfer(CURL* easy, CURLcode result) {
         request->finish(std::nullopt, std::nullopt, std::make_exception_ptr(HTTPClientError::explicitlyCancelled()));
         return;
     }
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->statusCode);
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->statusCode);
 
     std::optional<HTTPURLResponse> response;
     if (transfer->statusCode > 0) {
@@ -452,7 +467,7 @@ void HTTPEngine::completeTransfer(CURL* easy, CURLcode result) {
 
     const bool tooLarge = transfer->tooLarge;
     const std::string detail =
-        curlDetailOnOneLine(transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result));
+        curlDetailOnOneLine(transfer->errorBuffer[0] ? transfer->errorBuffer : curl.easyStrerror(result));
     transfer.reset();
     returnEasyHandle(easy);
     if (tooLarge) {
@@ -481,20 +496,22 @@ void HTTPEngine::completeTransfer(CURL* easy, CURLcode result) {
 }
 
 CURL* HTTPEngine::takeEasyHandle() {
+    const CurlLibrary& curl = CurlLibrary::shared();
     if (!idleHandles_.empty()) {
         CURL* easy = idleHandles_.back();
         idleHandles_.pop_back();
-        curl_easy_reset(easy);
+        curl.easyReset(easy);
         return easy;
     }
-    return curl_easy_init();
+    return curl.easyInit();
 }
 
 void HTTPEngine::returnEasyHandle(CURL* easy) {
+    const CurlLibrary& curl = CurlLibrary::shared();
     if (idleHandles_.size() < kIdleEasyHandleLimit) {
         idleHandles_.push_back(easy);
     } else {
-        curl_easy_cleanup(easy);
+        curl.easyCleanup(easy);
     }
 }
 

@@ -22,6 +22,9 @@ class DataRequest;
 // reuse. Requests are handed over with `submit` and stopped with `cancel`,
 // from any thread; everything curl does happens on the loop's thread.
 //
+// libcurl is loaded by the first submission (CurlLibrary); when it cannot be,
+// requests fail with sessionTaskFailed saying why.
+//
 // TLS: certificate and host-name checks are always on. `setCABundle` only
 // adds trust anchors to the system's.
 class HTTPEngine : public std::enable_shared_from_this<HTTPEngine> {
@@ -70,7 +73,7 @@ private:
     void finishAll();
 
     mutable std::mutex mutex_;
-    CURLM* multi_ = nullptr;  // used on the loop's thread, and by wake under the lock
+    CURLM* multi_ = nullptr;  // made by the first submission; used on the loop's thread, and to wake it under the lock
     std::thread thread_;
     bool stopping_ = false;
     std::deque<Pending> pending_;
