@@ -17,6 +17,7 @@
 #include "foundation/Application.h"
 #include "foundation/Error.h"
 #include "gfx/Image.h"
+#include "rx/DisposeBag.h"
 
 // A named namespace: test files share unity translation units.
 namespace comm_manager_tests {
@@ -311,7 +312,9 @@ TEST_F(CommManagerTest, EachSubscriptionUploadsTheSameBytesAndIsCounted) {
     });
     auto& manager = CommunicationManager::shared();
     std::vector<bool> loading;
-    auto watching = manager.indicator()->asSharedSequence().drive([&](bool value) { loading.push_back(value); });
+    // Ends the watch before `loading` goes, even when an assertion leaves early.
+    rx::DisposeBag watchingBag;
+    manager.indicator()->asSharedSequence().drive([&](bool value) { loading.push_back(value); }).disposed(watchingBag);
 
     const auto upload = manager.upload<User>(qev::APIRouter::uploadProfile(commTestPicture()), nullptr);
     StreamRecorder<User> first, second;
@@ -322,7 +325,6 @@ TEST_F(CommManagerTest, EachSubscriptionUploadsTheSameBytesAndIsCounted) {
     gate->release();
     EXPECT_TRUE(pumpMainQueueUntil([&] { return first.ended() && second.ended(); }));
     EXPECT_TRUE(pumpMainQueueUntil([&] { return !loading.back(); }));
-    watching.dispose();
 
     EXPECT_EQ(loading, (std::vector<bool>{false, true, false}));
     const auto received = moduleServer().received();
@@ -346,7 +348,8 @@ TEST_F(CommManagerTest, OverlappingRequestsTurnTheIndicatorOnOnceAndOffOnce) {
     });
     auto& manager = CommunicationManager::shared();
     std::vector<bool> loading;
-    auto watching = manager.indicator()->asSharedSequence().drive([&](bool value) { loading.push_back(value); });
+    rx::DisposeBag watchingBag;
+    manager.indicator()->asSharedSequence().drive([&](bool value) { loading.push_back(value); }).disposed(watchingBag);
 
     StreamRecorder<User> a, b;
     a.subscribe(manager.myInfo());
@@ -359,7 +362,6 @@ TEST_F(CommManagerTest, OverlappingRequestsTurnTheIndicatorOnOnceAndOffOnce) {
     EXPECT_EQ(loading, (std::vector<bool>{false, true}));  // the second still runs
     secondGate->release();
     EXPECT_TRUE(pumpMainQueueUntil([&] { return b.ended() && !loading.back(); }));
-    watching.dispose();
     EXPECT_EQ(loading, (std::vector<bool>{false, true, false}));
 }
 
@@ -372,7 +374,8 @@ TEST_F(CommManagerTest, DisposingMidFlightCancelsTheRequestAndEndsItsCount) {
     });
     auto& manager = CommunicationManager::shared();
     std::vector<bool> loading;
-    auto watching = manager.indicator()->asSharedSequence().drive([&](bool value) { loading.push_back(value); });
+    rx::DisposeBag watchingBag;
+    manager.indicator()->asSharedSequence().drive([&](bool value) { loading.push_back(value); }).disposed(watchingBag);
 
     StreamRecorder<User> recorder;
     rx::Disposable subscription = recorder.subscribe(manager.myInfo());
@@ -390,7 +393,6 @@ TEST_F(CommManagerTest, DisposingMidFlightCancelsTheRequestAndEndsItsCount) {
     pumpMainQueueFor(0.2);
     EXPECT_EQ(recorder.eventCount(), 0);
     EXPECT_EQ(loading, (std::vector<bool>{false, true, false}));
-    watching.dispose();
 }
 
 TEST_F(CommManagerTest, TheConsoleNeverShowsBodiesOrTheToken) {
