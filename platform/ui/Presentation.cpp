@@ -89,6 +89,22 @@ void Presentation::setCoordinator(const std::shared_ptr<TransitionCoordinator>& 
     if (auto p = presenter()) p->setTransitionCoordinator(coordinator);
 }
 
+// The context and coordinator of a transition in either direction; `ended`
+// runs when the context completes, unless the presentation is gone by then.
+void Presentation::beginTransition(TransitionContext::Parts parts, bool animated, void (Presentation::*ended)(bool)) {
+    parts.animated = animated && animator_ != nullptr;
+    parts.presentationStyle = style_;
+    parts.animator = animator_;
+    std::weak_ptr<Presentation> weak = shared_from_this();
+    context_ = std::make_shared<TransitionContext>(parts, [weak, ended](bool completed) {
+        if (auto p = weak.lock()) ((*p).*ended)(completed);
+    });
+    auto coordinator =
+        std::make_shared<TransitionCoordinator>(context_, animator_ ? animator_->transitionDuration(context_) : 0.0);
+    context_->setCoordinator(coordinator);
+    setCoordinator(coordinator);
+}
+
 // ---- presenting
 
 void Presentation::start(bool animated, std::function<void()> completion) {
@@ -129,17 +145,7 @@ void Presentation::start(bool animated, std::function<void()> completion) {
     parts.fromInitialFrame = presenter->view()->frame();
     parts.fromFinalFrame = presenter->view()->frame();
     parts.toFinalFrame = controller_->frameOfPresentedViewInContainerView();
-    parts.animated = animated && animator_ != nullptr;
-    parts.presentationStyle = style_;
-    parts.animator = animator_;
-    std::weak_ptr<Presentation> weak = self;
-    context_ = std::make_shared<TransitionContext>(parts, [weak](bool completed) {
-        if (auto p = weak.lock()) p->presentationEnded(completed);
-    });
-    auto coordinator =
-        std::make_shared<TransitionCoordinator>(context_, animator_ ? animator_->transitionDuration(context_) : 0.0);
-    context_->setCoordinator(coordinator);
-    setCoordinator(coordinator);
+    beginTransition(std::move(parts), animated, &Presentation::presentationEnded);
 
     controller_->presentationTransitionWillBegin();
     if (removesPresenter) presenter->beginAppearanceTransition(false, animated);
@@ -313,17 +319,7 @@ void Presentation::beginDismissal(bool animated, std::function<void()> completio
         parts.toInitialFrame = presenter->viewIfLoaded()->frame();
         parts.toFinalFrame = parts.toInitialFrame;
     }
-    parts.animated = animated && animator_ != nullptr;
-    parts.presentationStyle = style_;
-    parts.animator = animator_;
-    std::weak_ptr<Presentation> weak = self;
-    context_ = std::make_shared<TransitionContext>(parts, [weak](bool completed) {
-        if (auto p = weak.lock()) p->dismissalEnded(completed);
-    });
-    auto coordinator =
-        std::make_shared<TransitionCoordinator>(context_, animator_ ? animator_->transitionDuration(context_) : 0.0);
-    context_->setCoordinator(coordinator);
-    setCoordinator(coordinator);
+    beginTransition(std::move(parts), animated, &Presentation::dismissalEnded);
     controller_->setTransitionRunning(true);
 
     controller_->dismissalTransitionWillBegin();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/TransitionContext.h"
 #include "ui/Transitioning.h"
 #include "ui/ViewController.h"
 
@@ -97,6 +98,7 @@ private:
     void runTransition(const std::shared_ptr<TransitionContext>& context,
                        const std::shared_ptr<InteractiveTransitioning>& interaction);
     void setCoordinator(const std::shared_ptr<TransitionCoordinator>& coordinator);
+    void beginTransition(TransitionContext::Parts parts, bool animated, void (Presentation::*ended)(bool));
     void removePresenterView();
     void restorePresenterView();
     void endRelationships();
