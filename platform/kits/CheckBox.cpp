@@ -255,19 +255,17 @@ void CheckBox::animateChange(bool checking) {
     };
 
     switch (animation_) {
-        case StateChangeAnimation::stroke: {
-            // The box outlines itself, then the mark draws; backwards to uncheck.
-            double boxOffset = checking ? 0 : half;
-            double markOffset = checking ? half : 0;
-            selectedBox_->add(timed("strokeEnd", off, on, half, boxOffset), "strokeEnd");
-            holdVisible(selectedBox_, duration);
-            revealMark(half, markOffset);
-            break;
-        }
+        case StateChangeAnimation::stroke:
         case StateChangeAnimation::fill: {
-            double boxOffset = checking ? 0 : half;
-            double markOffset = checking ? half : 0;
-            selectedBox_->add(timed("transform", fromScale, toScale, half, boxOffset), "transform");
+            // The box outlines (stroke) or grows (fill) itself, then the mark
+            // draws; backwards to uncheck.
+            const double boxOffset = checking ? 0 : half;
+            const double markOffset = checking ? half : 0;
+            if (animation_ == StateChangeAnimation::stroke) {
+                selectedBox_->add(timed("strokeEnd", off, on, half, boxOffset), "strokeEnd");
+            } else {
+                selectedBox_->add(timed("transform", fromScale, toScale, half, boxOffset), "transform");
+            }
             holdVisible(selectedBox_, duration);
             revealMark(half, markOffset);
             break;

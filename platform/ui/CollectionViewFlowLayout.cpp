@@ -101,6 +101,16 @@ void CollectionViewFlowLayout::prepare() {
     headers_.assign(sections, std::nullopt);
     footers_.assign(sections, std::nullopt);
     double main = 0;
+    // A header or footer spans the section across, at the running main
+    // position, when its reference size along the main axis is positive.
+    auto placeSupplementary = [&](std::optional<CollectionViewLayoutAttributes>& slot, const std::string& kind,
+                                  gfx::Size size, std::size_t section) {
+        const double length = vertical ? size.height : size.width;
+        if (length <= 0) return;
+        slot = CollectionViewLayoutAttributes{
+            {0, section}, CollectionElementCategory::supplementaryView, kind, place(main, 0, length, across)};
+        main += length;
+    };
     for (std::size_t s = 0; s < sections; ++s) {
         gfx::EdgeInsets inset = sectionInset_;
         double lineSpacing = minimumLineSpacing_, interitem = minimumInteritemSpacing_;
@@ -117,14 +127,7 @@ void CollectionViewFlowLayout::prepare() {
         const double insetCrossStart = vertical ? inset.left : inset.top;
         const double insetCrossEnd = vertical ? inset.right : inset.bottom;
 
-        double headerMain = vertical ? header.height : header.width;
-        if (headerMain > 0) {
-            headers_[s] = CollectionViewLayoutAttributes{{0, s},
-                                                         CollectionElementCategory::supplementaryView,
-                                                         collectionElementKindSectionHeader,
-                                                         place(main, 0, headerMain, across)};
-            main += headerMain;
-        }
+        placeSupplementary(headers_[s], collectionElementKindSectionHeader, header, s);
         main += insetMainStart;
 
         std::size_t count = cv->numberOfItems(s);
@@ -186,14 +189,7 @@ void CollectionViewFlowLayout::prepare() {
         }
         main += insetMainEnd;
 
-        double footerMain = vertical ? footer.height : footer.width;
-        if (footerMain > 0) {
-            footers_[s] = CollectionViewLayoutAttributes{{0, s},
-                                                         CollectionElementCategory::supplementaryView,
-                                                         collectionElementKindSectionFooter,
-                                                         place(main, 0, footerMain, across)};
-            main += footerMain;
-        }
+        placeSupplementary(footers_[s], collectionElementKindSectionFooter, footer, s);
     }
     contentSize_ = vertical ? gfx::Size{across, main} : gfx::Size{main, across};
 }
