@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/Geometry.h"
+#include "Component/ViewController/TransparentTitleViewController.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ViewController.h"
 
@@ -55,8 +56,10 @@ void detach(const std::shared_ptr<ui::ScrollView>& scrollView, const std::shared
 // removeBottomSheetController; the parent owns it in between. The sheet
 // holds its constraints and its pan recogniser, and a coupled scroll view
 // (UIScrollView::attach) weakly. Closures of moves and rotations hold it
-// weakly. Main thread only.
-class BottomSheetController : public ui::ViewController {
+// weakly. It is a full screen of the framework (TransparentTitleViewController):
+// its hooks run when its view first loads, during attachment, and what
+// they do to a navigation bar reaches the parent's. Main thread only.
+class BottomSheetController : public TransparentTitleViewController {
 public:
     // Why bottomSheetControllerAnimate is called: the animated attachment,
     // the animated removal, or any other change of position (drag steps,

@@ -33,26 +33,24 @@ double firstWindowBottomInset() {
 BottomSheetWithDragBarViewController::BottomSheetWithDragBarViewController() = default;
 BottomSheetWithDragBarViewController::~BottomSheetWithDragBarViewController() = default;
 
-void BottomSheetWithDragBarViewController::viewDidLoad() {
-    BottomSheetController::viewDidLoad();
-    addSubviews();
-    makeConstraints();
-    bindAction();
+void BottomSheetWithDragBarViewController::addSubviews() {
+    BottomSheetController::addSubviews();
 }
 
-void BottomSheetWithDragBarViewController::addSubviews() {}
-
-void BottomSheetWithDragBarViewController::makeConstraints() {}
+void BottomSheetWithDragBarViewController::makeConstraints() {
+    BottomSheetController::makeConstraints();
+}
 
 void BottomSheetWithDragBarViewController::bindAction() {
+    BottomSheetController::bindAction();
     view()->layoutIfNeeded();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    disposeBag.insert(rx().viewDidLayoutSubviews().subscribe([weak](std::monostate) {
+    disposeBag().insert(rx().viewDidLayoutSubviews().subscribe([weak](std::monostate) {
         if (auto self = weak.lock()) {
             if (auto v = self->viewIfLoaded()) v->layer()->setCornerRadius(kCornerRadius);
         }
     }));
-    disposeBag.insert(rx().viewDidAppear().subscribe([weak](bool) {
+    disposeBag().insert(rx().viewDidAppear().subscribe([weak](bool) {
         if (auto self = std::static_pointer_cast<BottomSheetWithDragBarViewController>(weak.lock())) {
             self->updatePreferredFrameIfNeeded(true);
         }
