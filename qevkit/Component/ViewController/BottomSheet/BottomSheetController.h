@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "gfx/Geometry.h"
 #include "Component/ViewController/TransparentTitleViewController.h"
+#include "gfx/Geometry.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ViewController.h"
 
@@ -110,6 +110,11 @@ public:
     // Remembers the sticky point on the way to landscape and restores it on
     // the way back to portrait. Not passed on to the children.
     void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+
+protected:
+    // The bottom safe-area inset of the application's first window (the
+    // back-most, not the key window); nullopt without any window.
+    static std::optional<double> firstWindowBottomInset();
 
 private:
     friend void UIViewController::addBottomSheetController(const std::shared_ptr<ui::ViewController>&,

@@ -5,13 +5,11 @@
 #include <variant>
 
 #include "Define/K.h"
-#include "ui/Application.h"
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewControllerRx.h"
-#include "ui/WindowRoot.h"
 
 namespace qev {
 
@@ -22,11 +20,6 @@ constexpr double kCornerRadius = 16;
 constexpr double kBounce = 20;
 constexpr double kAnimationDuration = 0.3;
 constexpr double kSpringDamping = 0.7;
-
-double firstWindowBottomInset() {
-    const auto windows = ui::Application::shared().windows();
-    return windows.empty() ? 0 : windows.front()->safeAreaInsets().bottom;
-}
 
 }  // namespace
 
@@ -68,7 +61,8 @@ gfx::Size BottomSheetWithDragBarViewController::bottomSheetControllerPreferredSi
         }
         content = content.union_(subview->frame());
     }
-    const double height = content.size.height + firstWindowBottomInset() + (hasNextButton ? kNextButtonReserve : 0);
+    const double height =
+        content.size.height + firstWindowBottomInset().value_or(0) + (hasNextButton ? kNextButtonReserve : 0);
     return {ui::Screen::main().bounds().size.width, height};
 }
 
