@@ -203,6 +203,24 @@ TEST_F(SheetDragTest, ACoupledScrollViewHandsItsPullToTheSheet) {
     EXPECT_EQ(scroll->contentOffset().y, 0);
     EXPECT_TRUE(scroll->bounces()) << "bouncing comes back at the end";
 
+    // Fully open, a push scrolls the content; pulling down while the
+    // content is not at its top scrolls it back first.
+    sheet->bottomSheetControllerMoveToVisiblePoint(500, false);
+    settle();
+    driver.drag(scroll, 0, -150, 300);
+    settle();
+    EXPECT_DOUBLE_EQ(visible(sheet), 500);
+    EXPECT_GT(scroll->contentOffset().y, 0);
+    scroll->setContentOffset({0, 40});
+    driver.drag(scroll, 0, 30, 200);
+    settle();
+    EXPECT_DOUBLE_EQ(visible(sheet), 500);
+    // At the top, pulling down lowers the sheet.
+    scroll->setContentOffset({0, 0});
+    driver.drag(scroll, 0, 150, 300);
+    settle();
+    EXPECT_DOUBLE_EQ(visible(sheet), 400);
+
     // Detached, the same push scrolls the content and leaves the sheet.
     qev::UIScrollView::detach(scroll, sheet);
     driver.drag(scroll, 0, -150, 300);
