@@ -4,6 +4,8 @@
 
 #include "Component/Views/Popup/AlertDialog.h"
 #include "Component/Views/Popup/AlertDialogButton.h"
+#include "Component/Views/Toast/KeyboardObserver.h"
+#include "Component/Views/Toast/Toast.h"
 #include "Component/Views/UIWindow+Key.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -78,6 +80,8 @@ NotiManager& NotiManager::shared() {
 
 NotiManager::NotiManager()
     : screenWidth_(ui::Screen::main().bounds().size.width), _notiProgressView(NotiProgressView::make()) {
+    // Before any toast window exists, so its keyboard handlers run first.
+    KeyboardObserver::shared();
     appearanceSetting();
     bindAction();
 }
@@ -140,7 +144,7 @@ void NotiManager::bindAction() {
 // ---- toasts
 
 void NotiManager::toast(const std::string& text) {
-    (void)text;
+    dispatch::MainQueue::shared().async([text] { std::make_shared<Toast>(text)->show(); });
 }
 
 // ---- alerts

@@ -93,7 +93,8 @@ public:
     // else covers at that point, is an error naming what is there instead.
     void tap(const std::shared_ptr<View>& view);
     void tap(const std::string& textOrId, std::size_t index = 0);
-    // A point in the front window's coordinates.
+    // A point in window coordinates, in the front-most window that takes a
+    // touch there (windowTakingTouchAt).
     void tapAt(gfx::Point point);
     // The view a shown navigation bar made for the item (or its custom
     // view).
@@ -142,6 +143,10 @@ private:
     // Visits views front-most first until `visit` returns true.
     void walk(const std::function<bool(const std::shared_ptr<View>&)>& visit) const;
     std::shared_ptr<Window> frontWindow() const;
+    // The front-most window whose hit test takes a touch at `point` (a
+    // window that takes no touches there, like an overlay of toasts, lets it
+    // through to the one below); the front window when none does.
+    std::shared_ptr<Window> windowTakingTouchAt(gfx::Point point) const;
     gfx::Point centerInWindow(const View& view) const;
     std::string describeScreen() const;
 

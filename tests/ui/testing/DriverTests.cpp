@@ -137,6 +137,21 @@ TEST_F(UiTestingDriverTest, TapsReachWhatAPersonWouldTouch) {
     EXPECT_THROW(driver.tap(form->note), DriverError) << "hidden";
 }
 
+// A window in front that takes no touches (an overlay of toasts) lets a
+// tap at a point through to the window below.
+TEST_F(UiTestingDriverTest, TapsAtAPointPassWindowsThatTakeNoTouches) {
+    auto overlay = ui::WindowRoot::make();
+    overlay->setWindowLevel(ui::WindowLevel::greatest);
+    overlay->setUserInteractionEnabled(false);
+    overlay->setHidden(false);
+    ASSERT_EQ(ui::Application::shared().windows().back(), overlay);
+    driver.tapAt({195, 726});
+    EXPECT_EQ(form->taps, 1);
+    overlay->setUserInteractionEnabled(true);
+    driver.tapAt({195, 726});
+    EXPECT_EQ(form->taps, 1) << "one that takes touches keeps them";
+}
+
 TEST_F(UiTestingDriverTest, BarButtonsAndTheBackButton) {
     int taps = 0;
     auto help = ui::BarButtonItem::withTitle("Help", ui::BarButtonItemStyle::plain, [&] { ++taps; });
