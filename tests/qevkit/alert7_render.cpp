@@ -72,4 +72,49 @@ TEST_F(NotiRenderTest, AlertWithTheKeyboardUp) {
     EXPECT_DOUBLE_EQ(popup->popupContainerView()->shadowContainerCenterYConstraint()->constant(), -168);
 }
 
+// The overlay alone: the popup's own view kept out of the picture.
+TEST_F(NotiRenderTest, OverlayBehindAPopup) {
+    NotiManager::shared().showAlert("", std::string("overlay"), std::nullopt, std::nullopt, std::nullopt, nullptr);
+    advance(1);
+    auto popup = presentedPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->view()->setHidden(true);
+    shoot("alert7", "overlay");
+}
+
+// The text banner, the splash and the loading overlay, each from a manager
+// of its own (the shared one keeps its overlays in the window it first met).
+class FreshNotiManager : public NotiManager {
+public:
+    FreshNotiManager() = default;
+};
+
+TEST_F(NotiRenderTest, TextBanner) {
+    // Kept up for the pictures: the default two seconds would run out.
+    const auto saved = kits::MessageBanner::defaultConfig();
+    auto config = saved;
+    config.duration = kits::MessageBannerConfig::Duration::forever();
+    kits::MessageBanner::setDefaultConfig(config);
+    FreshNotiManager manager;
+    manager.showMessage("클립보드에 복사했어요");
+    shoot("alert7", "text_banner");
+    EXPECT_NE(kits::MessageBanner::shared().current(), nullptr);
+    kits::MessageBanner::setDefaultConfig(saved);
+}
+
+TEST_F(NotiRenderTest, SplashOverlay) {
+    FreshNotiManager manager;
+    manager.showSplashView();
+    shoot("alert7", "splash");
+    ASSERT_NE(manager.splashBackgroundView(), nullptr);
+    EXPECT_FALSE(manager.splashBackgroundView()->subviews().empty());
+}
+
+TEST_F(NotiRenderTest, LoadingOverlay) {
+    FreshNotiManager manager;
+    manager.showLoadingView();
+    shoot("alert7", "loading");
+    EXPECT_NE(driver.findByText("데이터를 불러오고 있어요\n잠시만 기다려 주세요 "), nullptr);
+}
+
 }  // namespace alert7_render_test
