@@ -13,7 +13,7 @@
 #include "Define/UIImage.h"
 #include "Manager/ThemeMananger.h"
 #include "Util/Localize.h"
-#include "Util/UIViewController.h"
+#include "Component/ViewController/UIViewController.h"
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
 #include "kits/MessageView.h"
