@@ -45,7 +45,7 @@ def costs(path, patterns):
                 continue
             if pending_calls is not None:
                 fields = line.split()
-                instructions = int(fields[1]) if len(fields) > 1 else 0
+                instructions = int(fields[-1]) if len(fields) > 1 else 0
                 for p in patterns:
                     outside = p.startswith("outside:")
                     name = p[len("outside:"):] if outside else p
