@@ -33,7 +33,11 @@ public:
     TeardownList() = default;
     TeardownList(TeardownList&& other) noexcept { *this = std::move(other); }
     TeardownList& operator=(TeardownList&& other) noexcept {
-        for (std::size_t i = 0; i < other.inlineCount_; ++i) inline_[i] = std::move(other.inline_[i]);
+        if (this == &other) return *this;
+        for (std::size_t i = 0; i < kInline; ++i) {
+            inline_[i] = i < other.inlineCount_ ? std::move(other.inline_[i]) : Item{};
+            other.inline_[i] = Item{};
+        }
         inlineCount_ = std::exchange(other.inlineCount_, 0);
         more_ = std::move(other.more_);
         other.more_.clear();
