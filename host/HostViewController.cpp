@@ -181,8 +181,10 @@ std::shared_ptr<ui::View> HostViewController::makeCard() {
 
 std::shared_ptr<ui::Button> HostViewController::makeButton(const std::string& title, bool primary) {
     auto button = ui::Button::make(ui::ButtonType::custom);
-    button->setTitle(title, ui::ControlState::normal);
+    // The font first: a title set before it would be measured in the
+    // button's default face, loading the CJK system face for nothing.
     button->titleLabel()->setFont(qev::UIFont::B3_17());
+    button->setTitle(title, ui::ControlState::normal);
     if (primary) {
         button->setBackgroundColor(qev::UIColor::primary::main::green());
         button->setTitleColor(gfx::Color::white(), ui::ControlState::normal);

@@ -16,23 +16,41 @@ std::uint64_t nextLayoutConstraintId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Adds up the terms of each variable, keeping first-appearance order so that
-// messages read as written, and drops terms that cancel.
-std::vector<Term> combinedLayoutTerms(const std::vector<Term>& terms) {
-    std::vector<Term> out;
+// `lhs - rhs` with the terms of each variable added up, keeping
+// first-appearance order so that messages read as written, and without the
+// terms that cancel. Expressions are short, so a linear search finds a
+// variable's earlier term; a long one gets an index.
+TermList combinedLayoutTerms(const TermList& lhs, const TermList& rhs) {
+    TermList out;
+    const std::size_t total = lhs.size() + rhs.size();
+    out.reserve(total);
+    constexpr std::size_t kLinearSearchUpTo = 16;
     std::unordered_map<std::uint64_t, std::size_t> index;
-    for (const Term& t : terms) {
+    auto add = [&](const Term& t, double sign) {
         if (!std::isfinite(t.coefficient)) {
             throw std::invalid_argument("layout::Constraint: coefficient of " + t.variable.name() + " is not finite");
         }
-        auto [it, inserted] = index.emplace(t.variable.id(), out.size());
-        if (inserted) {
-            out.push_back(t);
-        } else {
-            out[it->second].coefficient += t.coefficient;
+        const double coefficient = t.coefficient * sign;
+        std::size_t at = out.size();
+        if (total <= kLinearSearchUpTo) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                if (out[i].variable.sameAs(t.variable)) {
+                    at = i;
+                    break;
+                }
+            }
+        } else if (auto [it, inserted] = index.emplace(t.variable.id(), out.size()); !inserted) {
+            at = it->second;
         }
-    }
-    std::erase_if(out, [](const Term& t) { return t.coefficient == 0.0; });
+        if (at == out.size()) {
+            out.push_back(Term(t.variable, coefficient));
+        } else {
+            out[at].coefficient += coefficient;
+        }
+    };
+    for (const Term& t : lhs) add(t, 1.0);
+    for (const Term& t : rhs) add(t, -1.0);
+    out.eraseIf([](const Term& t) { return t.coefficient == 0.0; });
     return out;
 }
 
@@ -52,12 +70,12 @@ const char* relationText(Relation r) {
 
 Constraint::Constraint(const Expression& lhs, Relation relation, const Expression& rhs, Strength strength)
     : data_(std::make_shared<Data>()) {
-    Expression difference = lhs - rhs;
-    if (!std::isfinite(difference.constant())) {
+    const double difference = lhs.constant() - rhs.constant();
+    if (!std::isfinite(difference)) {
         throw std::invalid_argument("layout::Constraint: constant is not finite");
     }
-    data_->terms = combinedLayoutTerms(difference.terms());
-    data_->constant = -difference.constant();
+    data_->terms = combinedLayoutTerms(lhs.terms(), rhs.terms());
+    data_->constant = -difference;
     data_->relation = relation;
     data_->strength = strength;
     data_->id = nextLayoutConstraintId();

@@ -36,7 +36,7 @@ public:
     // The same relation with another strength; a new constraint.
     Constraint(const Constraint& other, Strength strength);
 
-    const std::vector<Term>& terms() const { return data_->terms; }
+    const TermList& terms() const { return data_->terms; }
     Relation relation() const { return data_->relation; }
     Strength strength() const { return data_->strength; }
 
@@ -62,7 +62,7 @@ private:
     friend class Solver;
 
     struct Data {
-        std::vector<Term> terms;
+        TermList terms;
         double constant = 0.0;
         Relation relation = Relation::equal;
         Strength strength = layout::strength::required;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "layout/Term.h"
+#include "layout/TermList.h"
 
 namespace layout {
 
@@ -11,12 +12,12 @@ namespace layout {
 // once); the solver adds them up when a constraint is built.
 class Expression {
 public:
-    Expression(double constant = 0.0) : constant_(constant) {}  // NOLINT: implicit by design
-    Expression(const Variable& v) : terms_{Term(v)} {}          // NOLINT
-    Expression(const Term& t) : terms_{t} {}                    // NOLINT
-    Expression(std::vector<Term> terms, double constant = 0.0) : terms_(std::move(terms)), constant_(constant) {}
+    Expression(double constant = 0.0) : constant_(constant) {}    // NOLINT: implicit by design
+    Expression(const Variable& v) { terms_.push_back(Term(v)); }  // NOLINT
+    Expression(const Term& t) { terms_.push_back(t); }            // NOLINT
+    Expression(TermList terms, double constant = 0.0) : terms_(std::move(terms)), constant_(constant) {}
 
-    const std::vector<Term>& terms() const { return terms_; }
+    const TermList& terms() const { return terms_; }
     double constant() const { return constant_; }
 
     // The expression evaluated at the variables' current values.
@@ -27,7 +28,8 @@ public:
     }
 
     Expression& operator+=(const Expression& other) {
-        terms_.insert(terms_.end(), other.terms_.begin(), other.terms_.end());
+        terms_.reserve(terms_.size() + other.terms_.size());
+        for (const Term& t : other.terms_) terms_.push_back(t);
         constant_ += other.constant_;
         return *this;
     }
@@ -44,7 +46,7 @@ public:
     friend Expression operator-(Expression e) { return e *= -1.0; }
 
 private:
-    std::vector<Term> terms_;
+    TermList terms_;
     double constant_ = 0.0;
 };
 

@@ -18,20 +18,20 @@ class Observable;
 namespace detail {
 
 template <class T, class OnNext>
-class CallbackObserver final : public ObserverBase<T> {
+class CallbackObserver final {
 public:
     CallbackObserver(OnNext next, std::function<void(Error)> error, std::function<void()> completed)
         : next_(std::move(next)), error_(std::move(error)), completed_(std::move(completed)) {}
 
-    void onNext(const T& value) override { next_(value); }
-    void onError(Error error) override {
+    void onNext(const T& value) { next_(value); }
+    void onError(Error error) {
         if (error_) {
             error_(std::move(error));
         } else {
             reportUnhandledError(error);
         }
     }
-    void onCompleted() override {
+    void onCompleted() {
         if (completed_) completed_();
     }
 
@@ -104,8 +104,8 @@ public:
                                                                     std::function<void()> onCompleted = {},
                                                                     std::function<void()> onDisposed = {})
     const {
-        Subscriber<T> subscriber(Observer<T>(std::make_shared<detail::CallbackObserver<T, OnNext>>(
-            std::move(onNext), std::move(onError), std::move(onCompleted))));
+        auto subscriber = Subscriber<T>::template emplace<detail::CallbackObserver<T, OnNext>>(
+            std::move(onNext), std::move(onError), std::move(onCompleted));
         if (onDisposed) subscriber.add(Disposable::create(std::move(onDisposed)));
         subscribe(subscriber);
         return subscriber.disposable();
@@ -148,8 +148,8 @@ private:
     // Shared by every default-constructed Observable<T>, so that a
     // placeholder costs no allocation.
     static const std::shared_ptr<const OnSubscribe>& neverFunction() {
-        static const auto* never = new std::shared_ptr<const OnSubscribe>(
-            std::make_shared<const OnSubscribe>([](const Subscriber<T>&) {}));
+        static const auto* never =
+            new std::shared_ptr<const OnSubscribe>(std::make_shared<const OnSubscribe>([](const Subscriber<T>&) {}));
         return *never;
     }
 

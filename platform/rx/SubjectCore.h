@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "rx/DeliveryLock.h"
 #include "rx/Observable.h"
 
 namespace rx::detail {
@@ -31,7 +32,9 @@ namespace rx::detail {
 // Two subjects fed from two threads, each from the other's callbacks, can
 // deadlock, as with any pair of locks taken in opposite orders.
 template <class T>
-class SubjectCore final : public ObserverBase<T>, public std::enable_shared_from_this<SubjectCore<T>> {
+class SubjectCore final : public ObserverBase<T>,
+                          public ObserverList,
+                          public std::enable_shared_from_this<SubjectCore<T>> {
 public:
     static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
@@ -62,10 +65,7 @@ public:
         }
         if (!stopped_) {
             observers_.push_back(subscriber.core());
-            std::weak_ptr<SubjectCore> weak = this->shared_from_this();
-            subscriber.add(Disposable::create([weak] {
-                if (auto self = weak.lock()) self->observerLeft();
-            }));
+            subscriber.core()->addWatcher(this->weak_from_this());
         }
         for (const auto& value : replayed) subscriber.onNext(value);
         if (stopped_) {
@@ -99,29 +99,45 @@ public:
 private:
     using ObserverPtr = std::shared_ptr<SubscriberCore<T>>;
 
+    // Observers taken off the list, released once the lock is let go. One
+    // at a time is the usual case and needs no allocation.
+    struct Freed {
+        ObserverPtr one;
+        std::vector<ObserverPtr> more;
+    };
+
     // Holds the delivery lock; on the way out of the outermost delivery it
     // removes the observers that left, and frees them only after unlocking
     // (their destructors run user code that may come back here).
     class DeliveryScope {
     public:
-        explicit DeliveryScope(SubjectCore& core) : core_(core) {
-            core_.deliveryLock_.lock();
-            ++core_.depth_;
-        }
-        ~DeliveryScope() {
-            if (--core_.depth_ == 0 && core_.dirty_.load()) core_.compactLocked(freed_);
+        [[gnu::always_inline]] explicit DeliveryScope(SubjectCore& core) : core_(core) { core_.deliveryLock_.lock(); }
+        [[gnu::always_inline]] ~DeliveryScope() {
+            if (core_.dirty_.load() && core_.deliveryLock_.holds() == 1) {
+                core_.compactAndUnlock();
+                return;
+            }
             core_.deliveryLock_.unlock();
             // A disposal on another thread may have flagged the list while
             // we held the lock; it could not compact, so we do.
-            if (core_.dirty_.load()) core_.tryCompact();
+            if (core_.dirty_.load()) [[unlikely]]
+                core_.tryCompact();
         }
         DeliveryScope(const DeliveryScope&) = delete;
         DeliveryScope& operator=(const DeliveryScope&) = delete;
 
     private:
         SubjectCore& core_;
-        std::vector<ObserverPtr> freed_;
     };
+
+    // The way out of the outermost delivery when observers left: kept out
+    // of line so that the usual way out stays a few instructions.
+    [[gnu::noinline]] void compactAndUnlock() {
+        Freed freed;
+        compactLocked(freed);
+        deliveryLock_.unlock();
+        if (dirty_.load()) tryCompact();
+    }
 
     void remember(const T& value) {
         std::lock_guard lock(valueMutex_);
@@ -150,31 +166,40 @@ private:
         dirty_.store(true);
     }
 
-    void observerLeft() {
+    void observerLeft() override {
         dirty_.store(true);
         tryCompact();
     }
 
-    void tryCompact() {
-        std::vector<ObserverPtr> freed;
-        if (!deliveryLock_.try_lock()) return;  // the holder compacts on its way out
-        if (depth_ == 0) compactLocked(freed);
+    [[gnu::noinline]] void tryCompact() {
+        Freed freed;
+        if (!deliveryLock_.try_lock()) return;                 // the holder compacts on its way out
+        if (deliveryLock_.holds() == 1) compactLocked(freed);  // not inside a delivery of ours
         deliveryLock_.unlock();
     }
 
-    void compactLocked(std::vector<ObserverPtr>& freed) {
+    void compactLocked(Freed& freed) {
         if (!dirty_.exchange(false)) return;
-        auto keep = std::stable_partition(observers_.begin(), observers_.end(),
-                                          [](const ObserverPtr& o) { return !o->isClosed(); });
-        freed.assign(std::make_move_iterator(keep), std::make_move_iterator(observers_.end()));
+        // In place and in order, without the scratch buffer a stable
+        // partition may allocate.
+        auto keep = observers_.begin();
+        for (auto& observer : observers_) {
+            if (!observer->isClosed()) {
+                if (&*keep != &observer) *keep = std::move(observer);
+                ++keep;
+            } else if (!freed.one) {
+                freed.one = std::move(observer);
+            } else {
+                freed.more.push_back(std::move(observer));
+            }
+        }
         observers_.erase(keep, observers_.end());
     }
 
     const std::size_t replay_;
     const bool replayAfterStop_;
 
-    mutable std::recursive_mutex deliveryLock_;
-    int depth_ = 0;                       // nested deliveries on the lock holder's thread
+    mutable DeliveryLock deliveryLock_;
     std::vector<ObserverPtr> observers_;  // guarded by deliveryLock_
     bool stopped_ = false;                // guarded by deliveryLock_
     Error error_;                         // guarded by deliveryLock_

@@ -191,8 +191,9 @@ std::string LayoutConstraint::description() const {
 
 layout::Constraint LayoutConstraint::solverConstraint() const {
     layout::Expression lhs = solverFirst_.expression();
-    layout::Expression rhs =
-        solverSecond_ ? solverSecond_->expression() * multiplier_ + constant_ : layout::Expression(constant_);
+    layout::Expression rhs = solverSecond_ ? solverSecond_->expression() : layout::Expression();
+    if (solverSecond_) rhs *= multiplier_;
+    rhs += layout::Expression(constant_);
     layout::Relation rel = relation_ == LayoutRelation::equal             ? layout::Relation::equal
                            : relation_ == LayoutRelation::lessThanOrEqual ? layout::Relation::lessOrEqual
                                                                           : layout::Relation::greaterOrEqual;

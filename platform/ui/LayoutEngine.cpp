@@ -5,7 +5,6 @@
 #include <optional>
 #include <sstream>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "foundation/Logger.h"
 #include "layout/Solver.h"
@@ -74,6 +73,12 @@ struct EngineSlotState {
 struct EngineViewEntry {
     std::array<EngineSlotState, engineSlotCount> slots;
     gfx::Size intrinsic{noIntrinsicMetric, noIntrinsicMetric};
+    // The update that last found the view taking part, and the system
+    // guides of it in use as of update `guidesSeen`.
+    std::uint64_t seen = 0;
+    std::uint64_t guidesSeen = 0;
+    const LayoutGuide* safeAreaGuide = nullptr;
+    const LayoutGuide* marginsGuide = nullptr;
 };
 
 struct EngineUserEntry {
@@ -81,6 +86,7 @@ struct EngineUserEntry {
     std::optional<layout::Constraint> constraint;  // absent: broken
     double constant = 0;
     std::uint64_t revision = 0;
+    std::uint64_t seen = 0;  // the update that last found it active
 };
 
 }  // namespace layoutengine_detail
@@ -109,6 +115,12 @@ struct LayoutEngine::Impl {
     std::unordered_map<const LayoutConstraint*, EngineUserEntry> user;
     std::vector<View*> participants;  // of the last update, parents first
     std::size_t brokenThisUpdate = 0;
+    // Counts updates; entries stamped with the current one take part in it,
+    // which spares building sets of the participants at every update.
+    std::uint64_t generation = 0;
+    // Scratch of update(), kept to reuse their storage.
+    std::vector<View*> order;
+    std::vector<std::shared_ptr<LayoutConstraint>> active;
 
     // Fitting mode: the root's size is asked for, not fixed.
     bool fitting = false;
@@ -148,8 +160,12 @@ struct LayoutEngine::Impl {
         s.broken = false;
     }
 
-    void setSlot(const View& view, int index, EngineSlotState& s, bool wanted, const void* key,
-                 const layout::Expression& lhs, layout::Relation relation, double constant, double priority) {
+    // `makeLhs()` builds the slot's expression; it is called only when the
+    // constraint has to be made, not when the slot is unchanged or only its
+    // constant moved.
+    template <class MakeLhs>
+    void setSlot(const View& view, int index, EngineSlotState& s, bool wanted, const void* key, MakeLhs&& makeLhs,
+                 layout::Relation relation, double constant, double priority) {
         if (!wanted) {
             dropSlot(s);
             return;
@@ -172,7 +188,7 @@ struct LayoutEngine::Impl {
         s.priority = priority;
         s.relation = relation;
         s.constant = constant;
-        layout::Constraint c(lhs, relation, layout::Expression(constant), layout::Strength(priority));
+        layout::Constraint c(makeLhs(), relation, layout::Expression(constant), layout::Strength(priority));
         try {
             solver.addConstraint(c);
             s.constraint = c;
@@ -189,19 +205,43 @@ struct LayoutEngine::Impl {
 
     std::size_t update() {
         brokenThisUpdate = 0;
-        std::vector<View*> order;
+        const std::uint64_t now = ++generation;
+        order.clear();
         collect(root, order);
 
-        // Active constraints and what they refer to.
-        std::vector<std::shared_ptr<LayoutConstraint>> active;
-        std::unordered_set<const View*> participating{&root};
-        std::unordered_set<const LayoutGuide*> usedGuides;
+        // Active constraints and what they refer to. A view takes part when
+        // an active constraint refers to it or to a descendant.
+        active.clear();
+        views[&root].seen = now;
         auto join = [&](const std::shared_ptr<LayoutItem>& item) -> bool {
             if (!item) return false;
             View* owner = item->layoutOwnerView();
-            if (!owner || !owner->isDescendant(root)) return false;
-            if (auto* guide = dynamic_cast<const LayoutGuide*>(item.get())) usedGuides.insert(guide);
-            for (View* v = owner; v && participating.insert(v).second; v = v->superview().get()) {
+            if (!owner) return false;
+            // Most views are met many times; only the first meeting in an
+            // update checks that the view is in the tree and marks the way
+            // up to the root. (An entry made for a view outside the tree is
+            // swept below with the others not met.)
+            EngineViewEntry& ownerEntry = views[owner];
+            const bool met = ownerEntry.seen == now;
+            if (!met && !owner->isDescendant(root)) return false;
+            // An item that is not its own owner view is a layout guide.
+            if (item.get() != static_cast<const LayoutItem*>(owner)) {
+                const auto* guide = static_cast<const LayoutGuide*>(item.get());
+                if (ownerEntry.guidesSeen != now) {
+                    ownerEntry.guidesSeen = now;
+                    ownerEntry.safeAreaGuide = nullptr;
+                    ownerEntry.marginsGuide = nullptr;
+                }
+                if (guide->kind() == LayoutGuide::Kind::safeArea) ownerEntry.safeAreaGuide = guide;
+                if (guide->kind() == LayoutGuide::Kind::layoutMargins) ownerEntry.marginsGuide = guide;
+            }
+            if (met) return true;
+            ownerEntry.seen = now;
+            for (View* v = owner; v != &root;) {
+                v = v->superview().get();
+                EngineViewEntry& entry = views[v];
+                if (entry.seen == now) break;
+                entry.seen = now;
             }
             return true;
         };
@@ -212,23 +252,25 @@ struct LayoutEngine::Impl {
                 auto second = c->secondItem();
                 bool ok = join(first);
                 if (ok && c->secondAnchor()) ok = join(second);
-                if (ok) active.push_back(c);
+                if (ok) {
+                    active.push_back(c);
+                    user[c.get()].seen = now;
+                }
             }
         }
 
         // Take out what went away first, so that nothing new meets a stale
         // constraint it would contradict.
         bool removedSome = false;
-        std::unordered_set<const LayoutConstraint*> activeSet;
-        for (const auto& c : active) activeSet.insert(c.get());
         for (auto it = user.begin(); it != user.end();) {
-            bool stale = !activeSet.count(it->first) || it->second.revision != it->first->revision();
+            const bool gone = it->second.seen != now;
+            bool stale = gone || it->second.revision != it->first->revision();
             if (stale && it->second.constraint && solver.hasConstraint(*it->second.constraint)) {
                 solver.removeConstraint(*it->second.constraint);
                 it->second.constraint.reset();
                 removedSome = true;
             }
-            if (!activeSet.count(it->first)) {
+            if (gone) {
                 it = user.erase(it);
             } else {
                 ++it;
@@ -236,10 +278,11 @@ struct LayoutEngine::Impl {
         }
         participants.clear();
         for (View* v : order) {
-            if (participating.count(v)) participants.push_back(v);
+            auto it = views.find(v);
+            if (it != views.end() && it->second.seen == now) participants.push_back(v);
         }
         for (auto it = views.begin(); it != views.end();) {
-            if (!participating.count(it->first)) {
+            if (it->second.seen != now) {
                 for (auto& s : it->second.slots) dropSlot(s);
                 it = views.erase(it);
             } else {
@@ -248,13 +291,12 @@ struct LayoutEngine::Impl {
         }
 
         // The engine's own constraints, parents first.
-        for (View* v : participants) updateViewSlots(*v, usedGuides);
+        for (View* v : participants) updateViewSlots(*v);
 
         // The active constraints, in tree order.
         for (const auto& c : active) {
-            auto [it, fresh] = user.try_emplace(c.get());
-            EngineUserEntry& e = it->second;
-            if (fresh || e.revision != c->revision()) {
+            EngineUserEntry& e = user[c.get()];
+            if (!e.source || e.revision != c->revision()) {
                 e.source = c;
                 addUser(*c, e);
                 continue;
@@ -275,6 +317,7 @@ struct LayoutEngine::Impl {
             }
             e.constant = c->constant();
         }
+        active.clear();  // holds the constraints; let them go with their views
         solver.updateVariables();
         return brokenThisUpdate;
     }
@@ -294,7 +337,7 @@ struct LayoutEngine::Impl {
         }
     }
 
-    void updateViewSlots(View& v, const std::unordered_set<const LayoutGuide*>& usedGuides) {
+    void updateViewSlots(View& v) {
         EngineViewEntry& entry = views[&v];
         auto& sl = entry.slots;
         const LayoutItem::Variables& vv = v.layoutVariables();
@@ -316,16 +359,18 @@ struct LayoutEngine::Impl {
             x = 0;
             y = 0;
         }
-        layout::Expression lx = sv ? vv.minX - sv->layoutVariables().minX : layout::Expression(vv.minX);
-        layout::Expression ly = sv ? vv.minY - sv->layoutVariables().minY : layout::Expression(vv.minY);
-        setSlot(v, slotFrameX, sl[slotFrameX], fixed, parentKey, lx, eq, x, req);
-        setSlot(v, slotFrameY, sl[slotFrameY], fixed, parentKey, ly, eq, y, req);
+        auto relativeTo = [&](layout::Variable LayoutItem::Variables::*m) {
+            return [&, m] { return sv ? vv.*m - sv->layoutVariables().*m : layout::Expression(vv.*m); };
+        };
+        auto own = [&](const layout::Variable& var) { return [&var] { return layout::Expression(var); }; };
+        setSlot(v, slotFrameX, sl[slotFrameX], fixed, parentKey, relativeTo(&LayoutItem::Variables::minX), eq, x, req);
+        setSlot(v, slotFrameY, sl[slotFrameY], fixed, parentKey, relativeTo(&LayoutItem::Variables::minY), eq, y, req);
         bool fixedSize = fixed && !(isRoot && fitting);
-        setSlot(v, slotFrameW, sl[slotFrameW], fixedSize, nullptr, vv.width, eq, b.size.width, req);
-        setSlot(v, slotFrameH, sl[slotFrameH], fixedSize, nullptr, vv.height, eq, b.size.height, req);
+        setSlot(v, slotFrameW, sl[slotFrameW], fixedSize, nullptr, own(vv.width), eq, b.size.width, req);
+        setSlot(v, slotFrameH, sl[slotFrameH], fixedSize, nullptr, own(vv.height), eq, b.size.height, req);
         bool fit = isRoot && fitting;
-        setSlot(v, slotFitW, sl[slotFitW], fit, nullptr, vv.width, eq, fitTarget.width, fitPriority[0]);
-        setSlot(v, slotFitH, sl[slotFitH], fit, nullptr, vv.height, eq, fitTarget.height, fitPriority[1]);
+        setSlot(v, slotFitW, sl[slotFitW], fit, nullptr, own(vv.width), eq, fitTarget.width, fitPriority[0]);
+        setSlot(v, slotFitH, sl[slotFitH], fit, nullptr, own(vv.height), eq, fitTarget.height, fitPriority[1]);
 
         // Intrinsic size of constrained views.
         bool constrained = !v.translatesAutoresizingMaskIntoConstraints() || fit;
@@ -336,28 +381,23 @@ struct LayoutEngine::Impl {
         gfx::Size is = entry.intrinsic;
         bool hasW = constrained && is.width != noIntrinsicMetric && is.width >= 0;
         bool hasH = constrained && is.height != noIntrinsicMetric && is.height >= 0;
-        setSlot(v, slotHugW, sl[slotHugW], hasW, nullptr, vv.width, le, is.width,
+        setSlot(v, slotHugW, sl[slotHugW], hasW, nullptr, own(vv.width), le, is.width,
                 v.contentHuggingPriority(LayoutAxis::horizontal));
-        setSlot(v, slotCompW, sl[slotCompW], hasW, nullptr, vv.width, ge, is.width,
+        setSlot(v, slotCompW, sl[slotCompW], hasW, nullptr, own(vv.width), ge, is.width,
                 v.contentCompressionResistancePriority(LayoutAxis::horizontal));
-        setSlot(v, slotHugH, sl[slotHugH], hasH, nullptr, vv.height, le, is.height,
+        setSlot(v, slotHugH, sl[slotHugH], hasH, nullptr, own(vv.height), le, is.height,
                 v.contentHuggingPriority(LayoutAxis::vertical));
-        setSlot(v, slotCompH, sl[slotCompH], hasH, nullptr, vv.height, ge, is.height,
+        setSlot(v, slotCompH, sl[slotCompH], hasH, nullptr, own(vv.height), ge, is.height,
                 v.contentCompressionResistancePriority(LayoutAxis::vertical));
 
         // System guides in use.
-        const LayoutGuide* safe = nullptr;
-        const LayoutGuide* margins = nullptr;
-        for (const LayoutGuide* g : usedGuides) {
-            if (g->layoutOwnerView() != &v) continue;
-            if (g->kind() == LayoutGuide::Kind::safeArea) safe = g;
-            if (g->kind() == LayoutGuide::Kind::layoutMargins) margins = g;
-        }
+        const bool guidesInUse = entry.guidesSeen == generation;
+        const LayoutGuide* safe = guidesInUse ? entry.safeAreaGuide : nullptr;
+        const LayoutGuide* margins = guidesInUse ? entry.marginsGuide : nullptr;
         auto guideSlots = [&](const LayoutGuide* g, int first, const gfx::EdgeInsets& in) {
             bool on = g != nullptr;
-            const LayoutItem::Variables* gv = on ? &g->layoutVariables() : nullptr;
             auto expr = [&](layout::Variable LayoutItem::Variables::*m) {
-                return on ? layout::Expression(gv->*m) - layout::Expression(vv.*m) : layout::Expression();
+                return [&, m] { return layout::Expression(g->layoutVariables().*m) - layout::Expression(vv.*m); };
             };
             setSlot(v, first, sl[static_cast<std::size_t>(first)], on, g, expr(&LayoutItem::Variables::minX), eq,
                     in.left, req);
@@ -483,6 +523,24 @@ std::size_t LayoutEngine::constraintCount() const {
         for (const auto& s : e.slots) n += s.constraint ? 1 : 0;
     }
     return n;
+}
+
+std::vector<layout::Constraint> LayoutEngine::constraints() const {
+    std::vector<layout::Constraint> out;
+    for (View* v : impl_->participants) {
+        auto it = impl_->views.find(v);
+        if (it == impl_->views.end()) continue;
+        for (const auto& s : it->second.slots) {
+            if (s.constraint) out.push_back(*s.constraint);
+        }
+    }
+    for (View* v : impl_->participants) {
+        for (const auto& c : v->constraints()) {
+            auto it = impl_->user.find(c.get());
+            if (it != impl_->user.end() && it->second.constraint) out.push_back(*it->second.constraint);
+        }
+    }
+    return out;
 }
 
 }  // namespace ui

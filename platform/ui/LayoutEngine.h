@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/Geometry.h"
+#include "layout/Constraint.h"
 
 namespace ui {
 
@@ -54,6 +56,10 @@ public:
 
     // Number of constraints in the solver (tests, benchmarks).
     std::size_t constraintCount() const;
+    // The constraints in the solver: each taking-part view's own, parents
+    // first, then the active constraints in tree order. Benchmarks feed them
+    // to a bare solver to compare a pass with the solver's share of it.
+    std::vector<layout::Constraint> constraints() const;
 
 private:
     struct Impl;

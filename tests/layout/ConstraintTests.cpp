@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "layout/Constraint.h"
 
@@ -21,6 +23,33 @@ TEST(ConstraintTest, ReadsWithVariablesOnTheLeftAndTermsAddedUp) {
 
     layout::Constraint cancelled = x + y == x + 4;
     EXPECT_EQ(cancelled.toString(), "y == 4 | required");
+}
+
+// Short expressions keep their terms inline and long ones on the heap; the
+// reading must not depend on which, nor on a copy sharing storage.
+TEST(ConstraintTest, LongExpressionsReadTheSameAsShortOnes) {
+    std::vector<layout::Variable> v;
+    for (int i = 0; i < 20; ++i) v.emplace_back("v" + std::to_string(i));
+    for (int n : {3, 4, 5, 9, 20}) {
+        layout::Expression lhs;
+        layout::Expression rhs(7);
+        for (int i = 0; i < n; ++i) {
+            lhs += (i + 1) * v[static_cast<std::size_t>(i)];
+            rhs += (i % 2 == 0 ? i + 1 : 1) * v[static_cast<std::size_t>(i)];  // even ones cancel
+        }
+        const layout::Expression copy = lhs;
+        lhs += 100 * v[19];  // must not reach the copy
+        layout::Constraint c = copy == rhs;
+        ASSERT_EQ(c.terms().size(), static_cast<std::size_t>(n / 2)) << n;
+        for (std::size_t k = 0; k < c.terms().size(); ++k) {
+            const int i = static_cast<int>(2 * k + 1);
+            EXPECT_TRUE(c.terms()[k].variable.sameAs(v[static_cast<std::size_t>(i)])) << n << " " << k;
+            EXPECT_DOUBLE_EQ(c.terms()[k].coefficient, i) << n << " " << k;  // (i + 1) - 1
+        }
+        EXPECT_DOUBLE_EQ(c.constant(), 7) << n;
+        EXPECT_EQ(copy.terms().size(), static_cast<std::size_t>(n)) << n;
+        EXPECT_EQ(lhs.terms().size(), static_cast<std::size_t>(n + 1)) << n;
+    }
 }
 
 TEST(ConstraintTest, StrengthMakesANewConstraint) {

@@ -52,6 +52,28 @@ TEST(DisposableTest, SerialReplacesAndDisposesThePrevious) {
     EXPECT_TRUE(serial.isDisposed());
 }
 
+// A subscription keeps its first teardown entries inline and the rest on
+// the heap; ending it runs all of them once, in the order they were added,
+// and one added after the end runs at once.
+TEST(DisposableTest, SubscriptionEndsEverythingItStartedInOrder) {
+    for (int entries : {1, 2, 3, 7}) {
+        std::vector<int> ended;
+        rx::PublishRelay<int> relay;
+        rx::Subscriber<int> kept{rx::Observer<int>::make([](int) {})};
+        relay.asObservable().subscribe(kept);
+        for (int i = 0; i < entries; ++i) kept.add(rx::Disposable::create([&ended, i] { ended.push_back(i); }));
+        EXPECT_TRUE(relay.hasObservers());
+        kept.dispose();
+        kept.dispose();
+        std::vector<int> expected;
+        for (int i = 0; i < entries; ++i) expected.push_back(i);
+        EXPECT_EQ(ended, expected) << entries;
+        EXPECT_FALSE(relay.hasObservers()) << entries;
+        kept.add(rx::Disposable::create([&ended] { ended.push_back(-1); }));
+        EXPECT_EQ(ended.back(), -1) << entries;
+    }
+}
+
 TEST(DisposeBagTest, EndsSubscriptionsWithTheBag) {
     rx::PublishRelay<int> relay;
     std::vector<int> got;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,44 @@ TEST(RelayStressTest, DisposingFromAnotherThreadWhileDelivering) {
     feeder.join();
     EXPECT_LE(received.load(), atDispose + 1);  // at most the one in flight
     EXPECT_FALSE(relay.hasObservers());
+}
+
+// Deliveries long enough that the other feeders stop spinning and sleep
+// until the holder lets go; each delivery also feeds the relay again from
+// inside its callback, which must go through at once on the same thread.
+TEST(RelayStressTest, FeedersWaitingForALongDeliveryAreWokenAndNestedFeedsStillPass) {
+    rx::PublishRelay<int> relay;
+    OverlapProbe probe;
+    std::atomic<int> nested{0};
+    rx::DisposeBag bag;
+    relay.asObservable()
+        .subscribe([&](int v) {
+            if (v < 0) {  // nested in the delivery below, on its thread
+                ++nested;
+                return;
+            }
+            if (probe.inside.fetch_add(1) != 0) probe.overlapped = true;
+            ++probe.count;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            probe.inside.fetch_sub(1);
+            relay.accept(-1);
+        })
+        .disposed(bag);
+
+    constexpr int kEach = 100;
+    std::vector<std::thread> feeders;
+    for (int t = 0; t < kThreads; ++t) {
+        feeders.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) relay.accept(1);
+        });
+    }
+    for (auto& f : feeders) f.join();
+
+    EXPECT_FALSE(probe.overlapped.load());
+    EXPECT_EQ(nested.load(), kThreads * kEach);
+    EXPECT_EQ(probe.count, kThreads * kEach);
 }
 
 }  // namespace

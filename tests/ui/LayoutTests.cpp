@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ViewTestSupport.h"
+#include "layout/Solver.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/LayoutEngine.h"
 
@@ -91,6 +94,32 @@ TEST_F(CoreLayoutTest, HuggingDecidesWhoGrowsAndCompressionWhoShrinks) {
     left->setIntrinsic({60, 20});
     window->layoutIfNeeded();
     EXPECT_EQ(right->frame(), (Rect{70, 0, 80, 20}));
+}
+
+// What the engine hands out for benchmarks is the whole of what it solved:
+// a bare solver given those constraints finds the same values.
+TEST_F(CoreLayoutTest, EngineHandsOutTheConstraintsItSolved) {
+    auto root = makeScreen();
+    auto box = sized(-1, -1, "box");
+    root->addSubview(box);
+    box->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalToSuperview().offset(10);
+        make.left.equalToSuperview().offset(5);
+        make.size.equalTo(gfx::Size{40, 30});
+    });
+    window->layoutIfNeeded();
+    const std::vector<layout::Constraint> constraints = window->layoutEngine().constraints();
+    EXPECT_EQ(constraints.size(), window->layoutEngine().constraintCount());
+
+    const auto& v = box->layoutVariables();
+    for (layout::Variable var : {v.minX, v.minY, v.width, v.height}) var.setValue(-1);  // handles share values
+    layout::Solver alone;
+    for (const auto& c : constraints) alone.addConstraint(c);
+    alone.updateVariables();
+    EXPECT_EQ(v.width.value(), 40);
+    EXPECT_EQ(v.height.value(), 30);
+    EXPECT_EQ(v.minX.value() - root->layoutVariables().minX.value(), 5);
+    EXPECT_EQ(v.minY.value() - root->layoutVariables().minY.value(), 10);
 }
 
 TEST_F(CoreLayoutTest, UpdateChangesConstantsAndRemakeReplaces) {
