@@ -49,8 +49,10 @@ TEST_F(ARSModelTest, CallingNextRepeatsItsNumberAndAnEmptyNumberAsksForNothing) 
 }
 
 TEST_F(ARSModelTest, NextTitlesAreKeptAsKeys) {
-    qev::Localize::setCurrentLanguage("en");
+    // Made in a language whose translation differs from the key.
+    qev::Localize::setCurrentLanguage("ko");
     qev::RecieveCallViewModel intro("김큐이", "01012345068");
+    qev::Localize::setCurrentLanguage("en");
     qev::AuthViaCallViewModel calling("67");
     EXPECT_EQ(intro.nextButtonTitle().value(), std::optional<std::string>("Proceed verification"));
     EXPECT_EQ(calling.nextButtonTitle().value(), std::optional<std::string>("ARS 인증 완료"));

@@ -13,14 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Manager/Communication/CommunicationManager.h"
 #include "Manager/Navigation/Flow/ServiceBundles.h"
-#if __has_include("Manager/Navigation/NavigationManager.h")
-#include "Manager/Navigation/NavigationManager.h"
-#define PHONE11_HAS_NAVIGATION 1
-#endif
-#include "Manager/NotiManager.h"
-#include "Manager/QEVInfoManager.h"
+#include "Manager/Navigation/SharedServices.h"
 #include "Manager/ThemeMananger.h"
 #include "Manager/UserManager.h"
 #include "Util/Localize.h"
@@ -32,19 +26,8 @@
 
 namespace phone11test {
 
-#ifdef PHONE11_HAS_NAVIGATION
-inline qev::PhoneAuthServices phoneServices() {
-    return qev::PhoneAuthServices(qev::UserManager::shared(), qev::CommunicationManager::shared(),
-                                  qev::QEVInfoManager::shared(), qev::ThemeMananger::shared(),
-                                  qev::NotiManager::shared(), qev::NavigationManager::shared());
-}
-#endif
-
-inline qev::ARSAuthServices arsServices() {
-    return qev::ARSAuthServices(qev::UserManager::shared(), qev::CommunicationManager::shared(),
-                                qev::QEVInfoManager::shared(), qev::ThemeMananger::shared(),
-                                qev::NotiManager::shared());
-}
+inline qev::PhoneAuthServices phoneServices() { return qev::sharedServices<qev::PhoneAuthServices>(); }
+inline qev::ARSAuthServices arsServices() { return qev::sharedServices<qev::ARSAuthServices>(); }
 
 // Every step a stepper emits, in order.
 class StepRecorder {

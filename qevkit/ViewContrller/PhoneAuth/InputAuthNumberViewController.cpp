@@ -7,7 +7,10 @@
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ViewContrller/PhoneAuth/FieldText.h"
+#include "rx/Filter.h"
 #include "rx/Map.h"
+#include "rx/Take.h"
+#include "ui/ViewControllerRx.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "rx/Share.h"
@@ -123,7 +126,14 @@ void InputAuthNumberViewController::bindAction() {
     const std::weak_ptr<InputAuthNumberViewController> weak =
         std::static_pointer_cast<InputAuthNumberViewController>(shared_from_this());
 
+    // Asked again once the screen is on screen: a field outside a window
+    // cannot take the keyboard.
     authNumberTextField_->becomeFirstResponder();
+    (rx().isVisible() | ::rx::filter([](bool visible) { return visible; }) | ::rx::take(1))
+        .subscribe(authNumberTextField_, [](LineInputTextField& field, bool) {
+            if (!field.textField()->isFirstResponder()) field.becomeFirstResponder();
+        })
+        .disposed(bag);
     startTimer();
 
     auto hasError = vm.errorText().asObservable() |

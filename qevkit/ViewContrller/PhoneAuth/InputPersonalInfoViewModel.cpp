@@ -45,12 +45,10 @@ bool isBlank(const std::optional<std::string>& text) {
     return true;
 }
 
-// Waits on a background queue and hands the value back on the main queue,
-// where the relays bound to views are written.
+// Waits on the main queue, where the relays bound to views are written.
 template <class T>
 ::rx::Observable<T> settled(const ::rx::Observable<T>& source) {
-    return source | ::rx::delay(settleDelay, ::rx::ConcurrentDispatchQueueScheduler::make()) |
-           ::rx::observeOn(::rx::MainScheduler::instance());
+    return source | ::rx::delay(settleDelay, ::rx::MainScheduler::instance());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Manager/Navigation/Flow/SettingFlow.h"
 
 #include "Component/ViewController/Base/QEVStep.h"
+#include "Manager/Navigation/Flow/PhoneAuthFlow.h"
 #include "Manager/Navigation/Flow/QEVFlow.h"
 #include "Manager/Navigation/SharedServices.h"
 #include "ViewContrller/QEV/SelectLanguageViewController.h"
@@ -76,10 +77,11 @@ flow::FlowContributors SettingFlow::navigationToPhoneAuth() {
 }
 
 flow::FlowContributors SettingFlow::phoneAuthChildFlow() {
-    // Phone verification is not built yet: the sheet goes and the settings
-    // screen stays. Once it is, this contributes a PhoneAuthFlow with its
-    // PhoneAuthStepper, both made with sharedServices<PhoneAuthServices>().
-    return flow::FlowContributors::none();
+    // Phone verification as a child flow: its root is presented over the
+    // settings, which stay underneath.
+    const auto services = sharedServices<PhoneAuthServices>();
+    return flow::FlowContributors::one(flow::FlowContributor::contribute(std::make_shared<PhoneAuthFlow>(services),
+                                                                         std::make_shared<PhoneAuthStepper>(services)));
 }
 
 flow::FlowContributors SettingFlow::navigationToSelectLanguageScreen() {
