@@ -158,4 +158,30 @@ TEST_F(TitleTest, TheMiddleTitleShowsAfterTenMillisecondsWithTheSubtitleStyleWin
     EXPECT_EQ(frameInWindow(*label).origin, (gfx::Point{16, safeTop + 20}));
 }
 
+TEST_F(TitleTest, TitleScreensAreFreedOnceGone) {
+    auto root = std::make_shared<qev::NavigationSettingViewController>();
+    auto navigation = qev::NavigationContoller::make(root);
+    show(navigation);
+    std::weak_ptr<MiddleTitleScreen> middle;
+    std::weak_ptr<AgreementSheet> sheet;
+    {
+        auto screen = MiddleTitleScreen::instantiate(std::make_shared<TwoLineViewModel>(), ThemeServices{});
+        middle = screen;
+        navigation->pushViewController(screen, false);
+        settle();
+        setStyle(ui::UserInterfaceStyle::dark);
+        navigation->popViewController(false);
+    }
+    {
+        auto attached = AgreementSheet::instantiate(std::make_shared<SheetViewModel>(), ThemeServices{});
+        sheet = attached;
+        qev::UIViewController::addBottomSheetController(root, attached);
+        settle();
+        qev::UIViewController::removeBottomSheetController(root, attached);
+    }
+    settle();
+    EXPECT_TRUE(middle.expired()) << "the middle title's pending rebuild does not keep its screen";
+    EXPECT_TRUE(sheet.expired());
+}
+
 }  // namespace screen6_titles_test

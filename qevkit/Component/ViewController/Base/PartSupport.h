@@ -46,6 +46,17 @@ auto whileAlive(Screen& screen, Body body) {
 template <class Screen>
 inline constexpr bool hasScrollBackground = std::is_base_of_v<BackgroundScrollViewProtocol, Screen>;
 
+// Where a part's view goes: the scroll background in the scroll variant
+// (none when the screen has not got one), else the screen's view.
+template <class Screen>
+std::shared_ptr<ui::View> contentContainer(Screen& screen) {
+    if constexpr (hasScrollBackground<Screen>) {
+        return screen._backgroundScrollView;
+    } else {
+        return screen.view();
+    }
+}
+
 // The sheet variant of a part applies to a sheet screen; it wins over the
 // others.
 template <class Screen>
