@@ -184,11 +184,14 @@ TEST_F(JourneyTest, StepsOfAnotherJourneyAndRootStepsWithoutAnArmDoNothing) {
 
 namespace nav8_frame_tests {
 
+using nav8test::JourneyTest;
+
 // The frame's sheet operations on a flow root of its own.
 class FrameProbe final : public qev::FeatureFlow {
 public:
     using FeatureFlow::attachSheet;
     using FeatureFlow::navigationToParentScreen;
+    using FeatureFlow::restoreHostRoot;
     flow::FlowContributors navigateTo(const flow::Step&) override { return flow::FlowContributors::none(); }
 };
 
@@ -227,6 +230,19 @@ TEST_F(Nav8FrameTest, OneSheetOfAKindAndRemovalTakesTheLastAttached) {
     EXPECT_TRUE(screen->children().empty());
     // Nothing left to remove: nothing happens.
     EXPECT_TRUE(probe->navigationToParentScreen().kind() == flow::FlowContributors::Kind::none);
+}
+
+// The dismiss that gives the host its root back does what terminate does,
+// the keyboard manager included.
+TEST_F(JourneyTest, GivingTheHostItsRootBackSwitchesTheKeyboardManagerOff) {
+    launch();
+    ASSERT_TRUE(qev::KeyboardManagerSwitch::enable());
+    FrameProbe probe;
+    EXPECT_EQ(probe.restoreHostRoot().kind(), flow::FlowContributors::Kind::none);
+    settle();
+    EXPECT_EQ(windowRoot(), hostRoot);
+    EXPECT_FALSE(qev::KeyboardManagerSwitch::enable());
+    EXPECT_EQ(count("TransferFlow: deinit"), 1u);
 }
 
 }  // namespace nav8_frame_tests
