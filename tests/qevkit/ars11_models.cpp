@@ -14,7 +14,7 @@ namespace {
 
 class ARSModelTest : public phone11test::PhoneTest {};
 
-std::vector<std::string> numbers(const phone11test::StepRecorder& recorder) {
+std::vector<std::string> authNumbers(const phone11test::StepRecorder& recorder) {
     std::vector<std::string> out;
     for (const auto& s : recorder.steps) {
         if (const auto* step = s.as<qev::ARSAuthStep>()) out.push_back(step->authNumber());
@@ -29,7 +29,7 @@ TEST_F(ARSModelTest, IntroductionNextAsksForTheCallingScreenWithSixtySeven) {
     vm->tappedNextButton().accept({});
     vm->tappedNextButton().accept({});
     EXPECT_EQ(steps.names(), (std::vector<std::string>{"ARSAuthStep.authViaCall", "ARSAuthStep.authViaCall"}));
-    EXPECT_EQ(numbers(steps), (std::vector<std::string>{"67", "67"}));
+    EXPECT_EQ(authNumbers(steps), (std::vector<std::string>{"67", "67"}));
     EXPECT_TRUE(vm->isAvailableToNext().value());
     EXPECT_FLOAT_EQ(vm->progress().value(), 1.0f / 3);
 }
@@ -43,7 +43,7 @@ TEST_F(ARSModelTest, CallingNextRepeatsItsNumberAndAnEmptyNumberAsksForNothing) 
     vm->tappedNextButton().accept({});
     vm->authNumber().accept(std::nullopt);
     vm->tappedNextButton().accept({});
-    EXPECT_EQ(numbers(steps), (std::vector<std::string>{"67"}));
+    EXPECT_EQ(authNumbers(steps), (std::vector<std::string>{"67"}));
     EXPECT_FALSE(vm->isAvailableToNext().value());
     EXPECT_FLOAT_EQ(vm->progress().value(), 2.0f / 3);
 }

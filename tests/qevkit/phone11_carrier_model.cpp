@@ -12,9 +12,9 @@
 
 namespace {
 
-using qev::K::Carrier;
-using qev::SelectCarrierViewModel;
 using phone11test::StepRecorder;
+using qev::SelectCarrierViewModel;
+using qev::K::Carrier;
 
 class CarrierModelTest : public phone11test::PhoneTest {
 protected:

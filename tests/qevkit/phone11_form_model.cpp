@@ -39,14 +39,11 @@ TEST_F(FormModelTest, PhoneCheckOnlyLooksAtTextsLongerThanTwelveCharacters) {
         std::optional<bool> expected;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, std::nullopt},
-        {"010 9999 888", std::nullopt},     // 12 characters
-        {"01099998888", std::nullopt},      // a paste without blanks
-        {"02 1234 5678", std::nullopt},     // ten digits with their separators
-        {"010 9999 8888", true},
-        {"012 3456 7890", false},           // 13 characters, not a mobile number
-        {"abc defg hijk", false},
-        {"😀😀😀 😀😀😀😀 😀😀😀😀", false},  // emoji count as one character each
+        {std::nullopt, std::nullopt},   {"010 9999 888", std::nullopt},  // 12 characters
+        {"01099998888", std::nullopt},                                   // a paste without blanks
+        {"02 1234 5678", std::nullopt},                                  // ten digits with their separators
+        {"010 9999 8888", true},        {"012 3456 7890", false},        // 13 characters, not a mobile number
+        {"abc defg hijk", false},       {"😀😀😀 😀😀😀😀 😀😀😀😀", false},        // emoji count as one character each
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InputPersonalInfoViewModel::phoneCheck(c.text), c.expected) << c.text.value_or("(none)");

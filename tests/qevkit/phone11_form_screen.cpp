@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Define/UIColor.h"
-#include "foundation/Text.h"
 #include "Manager/Navigation/Flow/PhoneAuthStep.h"
 #include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
+#include "foundation/Text.h"
 #include "phone11_support.h"
 
 namespace {
@@ -96,7 +96,8 @@ TEST_F(FormScreenTest, TheRevealFollowsTheStep) {
         EXPECT_EQ(!screen->phoneNumberField()->isHidden(), row.phone) << step;
         EXPECT_EQ(!screen->_nextButton->isHidden(), row.next) << step;
         ASSERT_TRUE(screen->topConstraintOfNamefield());
-        EXPECT_DOUBLE_EQ(screen->topConstraintOfNamefield()->layoutConstraints().front()->constant(), row.offset) << step;
+        EXPECT_DOUBLE_EQ(screen->topConstraintOfNamefield()->layoutConstraints().front()->constant(), row.offset)
+            << step;
     }
     viewModel->inputStep().accept(Step::phoneNumber);
     settle(0.5);
@@ -111,8 +112,9 @@ TEST_F(FormScreenTest, APhoneNumberIsGroupedWhileItIsTyped) {
     tapPhoneField();
     settle(0.1);
     const std::vector<std::pair<std::string, std::string>> typed = {
-        {"0", "0"}, {"1", "01"}, {"0", "010"}, {"9", "010 9"}, {"9", "010 99"}, {"9", "010 999"}, {"9", "010 999 9"},
-        {"8", "010 999 98"}, {"8", "010 999 988"}, {"8", "010 999 9888"}, {"8", "010 9999 8888"},
+        {"0", "0"},           {"1", "01"},           {"0", "010"},           {"9", "010 9"},
+        {"9", "010 99"},      {"9", "010 999"},      {"9", "010 999 9"},     {"8", "010 999 98"},
+        {"8", "010 999 988"}, {"8", "010 999 9888"}, {"8", "010 9999 8888"},
     };
     for (const auto& [digit, shown] : typed) {
         driver.type(digit);
@@ -159,7 +161,9 @@ TEST_F(FormScreenTest, BadInputIsCutNotRefused) {
     EXPECT_EQ(fieldText(screen->sexNumberTextField()), "1");
     typeInto("qev.phone.rrn", "");
     driver.clearText();
-    driver.paste("👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦");
+    driver.paste(
+        "👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍"
+        "👦");
     EXPECT_EQ(foundation::Text::characterCount(fieldText(screen->RRNTextField())), 6u);
 }
 
@@ -201,7 +205,8 @@ TEST_F(FormScreenTest, ALanguageChangeRelocalisesTheTexts) {
     settle(0.1);
     EXPECT_EQ(screen->nameTitle()->text(), std::optional<std::string>(qev::String::localized("Name")));
     EXPECT_EQ(screen->RRNTitle()->text(), std::optional<std::string>(qev::String::localized("Registration number")));
-    EXPECT_EQ(screen->selectCarrierField()->title(), std::optional<std::string>(qev::String::localized("Select carrier")));
+    EXPECT_EQ(screen->selectCarrierField()->title(),
+              std::optional<std::string>(qev::String::localized("Select carrier")));
     EXPECT_EQ(title(), qev::String::localized("Please enter your name"));
     EXPECT_EQ(viewModel->relayTitle().value(), std::optional<std::string>("Please enter your name"));
     qev::Localize::setCurrentLanguage("ko");

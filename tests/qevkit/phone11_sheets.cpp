@@ -19,7 +19,7 @@ namespace {
 
 using qev::K::Carrier;
 
-class SheetTest : public phone11test::PhoneTest {
+class PhoneSheetTest : public phone11test::PhoneTest {
 protected:
     void SetUp() override {
         PhoneTest::SetUp();
@@ -40,7 +40,7 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation;
 };
 
-TEST_F(SheetTest, TheCarrierSheetListsSixCarriersAndATapChoosesOne) {
+TEST_F(PhoneSheetTest, TheCarrierSheetListsSixCarriersAndATapChoosesOne) {
     qev::UserManager::shared().rx().selectedCarrier().accept(Carrier::KT);
     auto vm = std::make_shared<qev::SelectCarrierViewModel>();
     auto sheet = qev::SelectCarrierViewController::instantiate(vm, phone11test::phoneServices());
@@ -60,7 +60,7 @@ TEST_F(SheetTest, TheCarrierSheetListsSixCarriersAndATapChoosesOne) {
     EXPECT_EQ(steps.names().back(), "QEVStep.parentScreen");
 }
 
-TEST_F(SheetTest, ACarrierSheetCoveredByAPushedScreenKeepsWorking) {
+TEST_F(PhoneSheetTest, ACarrierSheetCoveredByAPushedScreenKeepsWorking) {
     auto vm = std::make_shared<qev::SelectCarrierViewModel>();
     auto sheet = qev::SelectCarrierViewController::instantiate(vm, phone11test::phoneServices());
     phone11test::StepRecorder steps(*vm);
@@ -74,7 +74,7 @@ TEST_F(SheetTest, ACarrierSheetCoveredByAPushedScreenKeepsWorking) {
     EXPECT_EQ(steps.names(), (std::vector<std::string>{"PhoneAuthStep.parentScreen"}));
 }
 
-TEST_F(SheetTest, RemovingTheCarrierSheetDropsItsPendingStepAndFreesIt) {
+TEST_F(PhoneSheetTest, RemovingTheCarrierSheetDropsItsPendingStepAndFreesIt) {
     auto vm = std::make_shared<qev::SelectCarrierViewModel>();
     auto sheet = qev::SelectCarrierViewController::instantiate(vm, phone11test::phoneServices());
     phone11test::StepRecorder steps(*vm);
@@ -90,10 +90,10 @@ TEST_F(SheetTest, RemovingTheCarrierSheetDropsItsPendingStepAndFreesIt) {
     EXPECT_TRUE(weak.expired());
 }
 
-class ConsentSheetTest : public SheetTest {
+class ConsentSheetTest : public PhoneSheetTest {
 protected:
     void SetUp() override {
-        SheetTest::SetUp();
+        PhoneSheetTest::SetUp();
         vm = std::make_shared<qev::PhoneAuthAgreementViewModel>();
         sheet = qev::PhoneAuthAgreementViewController::instantiate(vm, phone11test::phoneServices());
         attach(sheet);
@@ -101,7 +101,7 @@ protected:
     void TearDown() override {
         sheet.reset();
         vm.reset();
-        SheetTest::TearDown();
+        PhoneSheetTest::TearDown();
     }
     void tick(std::size_t row) {
         auto& button = sheet->agreementCheckButtons()[row];

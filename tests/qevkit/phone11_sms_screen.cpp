@@ -16,8 +16,8 @@ class SmsScreenTest : public phone11test::PhoneTest {
 protected:
     void SetUp() override {
         PhoneTest::SetUp();
-        viewModel = std::make_shared<InputAuthNumberViewModel>("홍길동", "900101", "1", "01099998888",
-                                                               qev::K::Carrier::SKT);
+        viewModel =
+            std::make_shared<InputAuthNumberViewModel>("홍길동", "900101", "1", "01099998888", qev::K::Carrier::SKT);
         screen = InputAuthNumberViewController::instantiate(viewModel, phone11test::phoneServices());
         showInNavigation(screen);
     }

@@ -26,8 +26,12 @@
 
 namespace phone11test {
 
-inline qev::PhoneAuthServices phoneServices() { return qev::sharedServices<qev::PhoneAuthServices>(); }
-inline qev::ARSAuthServices arsServices() { return qev::sharedServices<qev::ARSAuthServices>(); }
+inline qev::PhoneAuthServices phoneServices() {
+    return qev::sharedServices<qev::PhoneAuthServices>();
+}
+inline qev::ARSAuthServices arsServices() {
+    return qev::sharedServices<qev::ARSAuthServices>();
+}
 
 // Every step a stepper emits, in order.
 class StepRecorder {

@@ -9,13 +9,13 @@
 #include "ViewContrller/PhoneAuth/FieldText.h"
 #include "rx/Filter.h"
 #include "rx/Map.h"
-#include "rx/Take.h"
-#include "ui/ViewControllerRx.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "rx/Share.h"
+#include "rx/Take.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/GestureRx.h"
+#include "ui/ViewControllerRx.h"
 
 namespace qev {
 
@@ -130,9 +130,10 @@ void InputAuthNumberViewController::bindAction() {
     // cannot take the keyboard.
     authNumberTextField_->becomeFirstResponder();
     (rx().isVisible() | ::rx::filter([](bool visible) { return visible; }) | ::rx::take(1))
-        .subscribe(authNumberTextField_, [](LineInputTextField& field, bool) {
-            if (!field.textField()->isFirstResponder()) field.becomeFirstResponder();
-        })
+        .subscribe(authNumberTextField_,
+                   [](LineInputTextField& field, bool) {
+                       if (!field.textField()->isFirstResponder()) field.becomeFirstResponder();
+                   })
         .disposed(bag);
     startTimer();
 

@@ -33,10 +33,6 @@ namespace {
 // moment before the next block shows.
 constexpr double settleDelay = 0.03;
 
-std::size_t characterCount(const std::optional<std::string>& text) {
-    return text ? foundation::Text::characterCount(*text) : 0;
-}
-
 bool isBlank(const std::optional<std::string>& text) {
     if (!text) return true;
     for (char32_t c : foundation::Text::scalars(*text)) {
@@ -59,13 +55,13 @@ float InputPersonalInfoViewModel::progressOf(InputStep step) {
 
 std::optional<bool> InputPersonalInfoViewModel::phoneCheck(const std::optional<std::string>& phoneNumber) {
     if (!phoneNumber) return std::nullopt;
-    if (characterCount(phoneNumber) <= 12) return std::nullopt;
+    if (FieldText::count(phoneNumber) <= 12) return std::nullopt;
     return Validator::hp(foundation::Text::replacingOccurrences(*phoneNumber, " ", "")).isValid();
 }
 
 bool InputPersonalInfoViewModel::rrnCheck(const std::optional<std::string>& rrnNumber,
                                           const std::optional<std::string>& sexNumber) {
-    return characterCount(rrnNumber) > 5 && characterCount(sexNumber) >= 1;
+    return FieldText::count(rrnNumber) > 5 && FieldText::count(sexNumber) >= 1;
 }
 
 InputPersonalInfoViewModel::InputPersonalInfoViewModel() = default;
