@@ -165,6 +165,35 @@ TEST_F(ToastTest, AnnouncementSwitchAndAToastWithoutText) {
     EXPECT_DOUBLE_EQ(empty->view()->frame().size.height, 12) << "an empty bar is its insets high";
 }
 
+// Cancelled after it started but before its first step ran: the step
+// finds it cancelled and shows nothing.
+TEST_F(ToastTest, ACancelledToastNeverComesBack) {
+    auto toast = Toast::makeText("gone");
+    toast->start();  // as a queue would: its first step waits for the next turn
+    ASSERT_TRUE(toast->isExecuting());
+    toast->cancel();
+    advance(3);
+    EXPECT_FALSE(onScreen(*toast));
+    EXPECT_TRUE(announced.empty());
+}
+
+// Once its fade-out ended nothing holds a toast or its view.
+TEST_F(ToastTest, AToastIsFreedAfterItLeft) {
+    std::weak_ptr<Toast> weakToast;
+    std::weak_ptr<ui::View> weakView;
+    {
+        auto toast = Toast::makeText("bye", 0, 0.5);
+        weakToast = toast;
+        weakView = toast->view();
+        toast->show();
+    }
+    advance(0.5);
+    EXPECT_FALSE(weakToast.expired()) << "held by its cycle";
+    advance(1.1);
+    EXPECT_TRUE(weakToast.expired());
+    EXPECT_TRUE(weakView.expired());
+}
+
 TEST_F(ToastTest, ADelayKeepsTheViewInvisibleButExecuting) {
     auto toast = Toast::makeText("later", 1.0, 1.0);
     toast->show();
