@@ -1,0 +1,26 @@
+#include "ViewContrller/ARSAuth/ARSAuthBindings.h"
+
+#include "Manager/Navigation/Flow/ARSAuthStep.h"
+#include "rx/Filter.h"
+#include "rx/Map.h"
+#include "rx/WithLatestFrom.h"
+
+namespace qev {
+
+void bindCallNext(ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor,
+                  const ::rx::PublishRelay<std::string>& changedLanguage,
+                  const ::rx::PublishRelay<std::monostate>& tappedNextButton,
+                  const ::rx::BehaviorRelay<std::optional<std::string>>& authNumber,
+                  const ::rx::PublishRelay<flow::Step>& steps, ::rx::DisposeBag& bag) {
+    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
+        .bind(backgroundColor)
+        .disposed(bag);
+    theme.rx().changedLaguage().bind(changedLanguage).disposed(bag);
+    (tappedNextButton.asObservable() | ::rx::withLatestFrom(authNumber.asObservable()) |
+     ::rx::filter([](const std::optional<std::string>& number) { return number && !number->empty(); }) |
+     ::rx::map([](const std::optional<std::string>& number) { return flow::Step(ARSAuthStep::authViaCall(*number)); }))
+        .bind(steps)
+        .disposed(bag);
+}
+
+}  // namespace qev

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "Manager/ThemeMananger.h"
+#include "flow/Step.h"
+#include "gfx/Color.h"
+#include "rx/BehaviorRelay.h"
+#include "rx/DisposeBag.h"
+#include "rx/PublishRelay.h"
+
+namespace qev {
+
+// The wiring both ARS screens share: the themed background, the language
+// trigger, and Next asking for a calling screen with the number shown (an
+// empty number asks for nothing).
+void bindCallNext(ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor,
+                  const ::rx::PublishRelay<std::string>& changedLanguage,
+                  const ::rx::PublishRelay<std::monostate>& tappedNextButton,
+                  const ::rx::BehaviorRelay<std::optional<std::string>>& authNumber,
+                  const ::rx::PublishRelay<flow::Step>& steps, ::rx::DisposeBag& bag);
+
+}  // namespace qev

@@ -1,0 +1,60 @@
+#include "ViewContrller/PhoneAuth/InputAuthNumberViewModel.h"
+
+#include <utility>
+
+#include "Manager/NotiManager.h"
+#include "Manager/ThemeMananger.h"
+#include "ViewContrller/PhoneAuth/LanguageButton.h"
+#include "foundation/Text.h"
+#include "rx/Map.h"
+#include "rx/ObserveOn.h"
+#include "rx/Scheduler.h"
+
+namespace qev {
+
+InputAuthNumberViewModel::InputAuthNumberViewModel(std::string name, std::string rrnNumber, std::string sexNumber,
+                                                   std::string phoneNumber, K::Carrier carrier)
+    : name_(std::move(name)),
+      rrnNumber_(std::move(rrnNumber)),
+      sexNumber_(std::move(sexNumber)),
+      phoneNumber_(std::move(phoneNumber)),
+      carrier_(carrier) {}
+
+InputAuthNumberViewModel::~InputAuthNumberViewModel() = default;
+
+const std::vector<BarButtonItemData>& InputAuthNumberViewModel::buttonDatas() {
+    if (!buttonDatas_) buttonDatas_ = languageButtonDatas(steps());
+    return *buttonDatas_;
+}
+
+void InputAuthNumberViewModel::servicesDidSet() {
+    wire();
+}
+
+void InputAuthNumberViewModel::wire() {
+    const auto& services = requireServices();
+    ThemeMananger& theme = services.themeService();
+    NotiManager& noti = services.notiService();
+
+    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
+        .bind(backgroundColor_)
+        .disposed(disposeBag_);
+    (theme.rx().changedLaguage() | ::rx::map([](const std::string& code) { return std::optional<std::string>(code); }))
+        .bind(changedLanguage_)
+        .disposed(disposeBag_);
+
+    (inputAuthNumber_.asObservable() | ::rx::map([](const std::optional<std::string>& code) {
+         return code && foundation::Text::characterCount(*code) > 5;
+     }))
+        .bind(isAvailableToNext_)
+        .disposed(disposeBag_);
+
+    (tappedNextButton_.asObservable() | ::rx::observeOn(::rx::MainScheduler::instance()))
+        .subscribe([&noti, again = rquireToNewAuthNumber_](Void) {
+            noti.showAlert("인증번호를 재요청 해 주세요", std::string("인증번호 5회 오류"), std::nullopt, std::nullopt,
+                           std::string("인증번호 재요청"), [again] { again.accept(Void{}); });
+        })
+        .disposed(disposeBag_);
+}
+
+}  // namespace qev

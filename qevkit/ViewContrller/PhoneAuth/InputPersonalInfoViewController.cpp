@@ -1,0 +1,361 @@
+#include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
+
+#include <utility>
+
+#include "Component/Views/TextField/LineInputTextFieldRx.h"
+#include "Component/Views/TextField/TitleLineTextFieldRx.h"
+#include "Define/K.h"
+#include "Define/UIColor.h"
+#include "Define/UIFont.h"
+#include "Define/UIImage.h"
+#include "Util/Localize.h"
+#include "Util/Rx/UIViewController+Rx.h"
+#include "ViewContrller/PhoneAuth/FieldText.h"
+#include "rx/Delay.h"
+#include "rx/Filter.h"
+#include "rx/Just.h"
+#include "rx/Map.h"
+#include "rx/Merge.h"
+#include "rx/ObserveOn.h"
+#include "rx/Scheduler.h"
+#include "rx/Share.h"
+#include "rx/WithLatestFrom.h"
+#include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
+#include "ui/ImageView.h"
+
+namespace qev {
+
+namespace {
+
+// How long the registration field waits before the focus moves on.
+constexpr double focusDelay = 0.05;
+
+struct Reveal {
+    bool name, rrn, carrier, phone, next;
+    double nameOffset;
+};
+
+Reveal revealOf(InputPersonalInfoViewModel::InputStep step) {
+    using S = InputPersonalInfoViewModel::InputStep;
+    switch (step) {
+        case S::phoneNumber:
+            return {false, false, false, true, false, -150};
+        case S::carrier:
+            return {false, false, true, true, false, -50};
+        case S::RRN:
+            return {false, true, true, true, false, 100};
+        case S::name:
+            return {true, true, true, true, false, 161};
+        case S::confirmPersonalInfo:
+            break;
+    }
+    return {true, true, true, true, true, 161};
+}
+
+std::shared_ptr<ui::Label> makeTitle(std::string text) {
+    auto label = ui::Label::make();
+    label->setText(std::move(text));
+    label->setFont(UIFont::R2_15());
+    return label;
+}
+
+std::shared_ptr<ui::View> makeBlock(std::string_view heroID) {
+    auto view = ui::View::make();
+    view->setTransitionIdentifier(std::string(heroID));
+    return view;
+}
+
+}  // namespace
+
+InputPersonalInfoViewController::InputPersonalInfoViewController()
+    : backgroundDimView_(ui::View::make()),
+      nameField_(makeBlock(K::HeroID::nameField)),
+      nameTitle_(makeTitle("이름")),
+      nameTextField_(LineInputTextField::make()),
+      RRNField_(makeBlock(K::HeroID::RRNField)),
+      RRNTitle_(makeTitle("주민등록번호")),
+      RRNTextField_(LineInputTextField::make()),
+      sexNumberTextField_(LineInputTextField::make()),
+      selectCarrierField_(TitleLineTextField::make()),
+      phoneNumberField_(makeBlock(K::HeroID::phoneNumberField)),
+      phoneTitle_(makeTitle("휴대폰번호")),
+      phoneNumberTextField_(LineInputTextField::make()) {
+    backgroundDimView_->setBackgroundColor(UIColor::function::dim1());
+    backgroundDimView_->setHidden(true);
+    backgroundDimView_->setAccessibilityIdentifier("qev.dim");
+
+    nameTextField_->setType(LineTextFieldType::clear);
+    nameTextField_->setPlaceholder("이름입력");
+    nameTextField_->textField()->setAccessibilityIdentifier("qev.phone.name");
+
+    RRNTextField_->setType(LineTextFieldType::none);
+    RRNTextField_->setPlaceholder("000000");
+    RRNTextField_->setKeyboardType(ui::KeyboardType::numberPad);
+    RRNTextField_->textField()->setAccessibilityIdentifier("qev.phone.rrn");
+
+    sexNumberTextField_->setType(LineTextFieldType::none);
+    sexNumberTextField_->setPlaceholder("0");
+    sexNumberTextField_->setKeyboardType(ui::KeyboardType::numberPad);
+    sexNumberTextField_->addPaddingLeft(10);
+    sexNumberTextField_->textField()->setAccessibilityIdentifier("qev.phone.sex");
+    auto masking = ui::ImageView::make();
+    masking->setImage(UIImage::image("masking"));
+    sexNumberTextField_->addSubview(masking);
+    masking->makeConstraints([](ui::ConstraintMaker& make) {
+        make.left.equalToSuperview().inset(31);
+        make.bottom.equalToSuperview().inset(13);
+        make.width.equalTo(102);
+        make.height.equalTo(12);
+    });
+
+    selectCarrierField_->setTransitionIdentifier(std::string(K::HeroID::selectCarrierField));
+    selectCarrierField_->setTitle("통신사 선택");
+    selectCarrierField_->setType(TitleLineTextField::InputType::selection);
+    selectCarrierField_->setAccessibilityIdentifier("qev.phone.carrier");
+
+    phoneNumberTextField_->setType(LineTextFieldType::clear);
+    phoneNumberTextField_->setPlaceholder("-빼고 입력  예)01099998888");
+    phoneNumberTextField_->setKeyboardType(ui::KeyboardType::numberPad);
+    phoneNumberTextField_->textField()->setAccessibilityIdentifier("qev.phone.number");
+}
+
+InputPersonalInfoViewController::~InputPersonalInfoViewController() = default;
+
+void InputPersonalInfoViewController::addSubviews() {
+    AutomaticallyKeyboardDissmissViewController::addSubviews();
+    if (!_backgroundScrollView) return;
+    const auto root = view();
+    unwrap(root);
+    root->addSubview(backgroundDimView_);
+    for (const auto& block : {nameField_, RRNField_, std::shared_ptr<ui::View>(selectCarrierField_), phoneNumberField_})
+        _backgroundScrollView->addSubview(block);
+    nameField_->addSubview(nameTitle_);
+    nameField_->addSubview(nameTextField_);
+    RRNField_->addSubview(RRNTitle_);
+    RRNField_->addSubview(RRNTextField_);
+    RRNField_->addSubview(sexNumberTextField_);
+    phoneNumberField_->addSubview(phoneTitle_);
+    phoneNumberField_->addSubview(phoneNumberTextField_);
+}
+
+void InputPersonalInfoViewController::makeConstraints() {
+    AutomaticallyKeyboardDissmissViewController::makeConstraints();
+    if (!_backgroundScrollView || !_titleLabel) return;
+    const auto root = view();
+    _backgroundScrollView->remakeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(root->safeAreaLayoutGuide()->top()).offset(74);
+        make.left.bottom.right.equalTo(root);
+    });
+    nameField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        _topConstraintOfNamefield = make.top.equalTo(_titleLabel->top()).offset(161).constraint();
+        make.height.equalTo(62);
+        make.left.right.equalTo(root).inset(24);
+    });
+    nameTitle_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.left.top.right.equalTo(nameField_);
+        make.height.equalTo(22);
+    });
+    nameTextField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(nameTitle_->bottom()).offset(10);
+        make.left.right.equalTo(nameField_);
+    });
+    RRNField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(nameField_->bottom()).offset(36);
+        make.height.equalTo(62);
+        make.left.right.equalTo(root).inset(24);
+    });
+    RRNTitle_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.left.top.right.equalTo(RRNField_);
+        make.height.equalTo(22);
+    });
+    RRNTextField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(RRNTitle_->bottom()).offset(10);
+        make.left.equalTo(RRNField_);
+        make.right.equalTo(RRNField_->centerX()).offset(-12);
+    });
+    sexNumberTextField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(RRNTitle_->bottom()).offset(10);
+        make.left.equalTo(RRNField_->centerX()).offset(12);
+        make.right.equalTo(RRNField_);
+    });
+    selectCarrierField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(RRNField_->bottom()).offset(36);
+        make.left.right.equalTo(root).inset(24);
+    });
+    phoneNumberField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(selectCarrierField_->bottom()).offset(36);
+        make.height.equalTo(62);
+        make.left.right.equalTo(root).inset(24);
+    });
+    phoneTitle_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.left.top.right.equalTo(phoneNumberField_);
+        make.height.equalTo(22);
+    });
+    phoneNumberTextField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(phoneTitle_->bottom()).offset(10);
+        make.left.right.equalTo(phoneNumberField_);
+    });
+    backgroundDimView_->makeConstraints([&](ui::ConstraintMaker& make) { make.edges.equalTo(root); });
+}
+
+void InputPersonalInfoViewController::bindData() {
+    AutomaticallyKeyboardDissmissViewController::bindData();
+    auto& vm = requireViewModel();
+    auto& bag = disposeBag();
+    phoneFormat_ = std::make_shared<PhoneFormat>(" ");
+
+    // The view model hears the text as typed; the cut and regrouped text is
+    // written back without a new event.
+    const auto phoneText = phoneNumberTextField_->rx().text();
+    phoneText.bind(vm.phoneNumber()).disposed(bag);
+    (phoneText.asObservable() | ::rx::compactMap([](const std::optional<std::string>& text) { return text; }) |
+     ::rx::map([format = phoneFormat_](const std::string& text) {
+         return std::optional<std::string>(format->addCharacter(FieldText::prefix(text, phoneLimit)));
+     }))
+        .bind(phoneText)
+        .disposed(bag);
+
+    (vm.carrier().asObservable() | ::rx::map([](const std::optional<K::Carrier>& carrier) {
+         return carrier ? std::optional<std::string>(carrier->title()) : std::nullopt;
+     }))
+        .bind(selectCarrierField_->rx().text())
+        .disposed(bag);
+
+    FieldText::limit(RRNTextField_->rx().text(), rrnLimit, bag);
+    FieldText::limit(sexNumberTextField_->rx().text(), sexLimit, bag);
+
+    RRNTextField_->rx().text().bind(vm.rrnNumber()).disposed(bag);
+    sexNumberTextField_->rx().text().bind(vm.sexNumber()).disposed(bag);
+    nameTextField_->rx().text().bind(vm.name()).disposed(bag);
+}
+
+void InputPersonalInfoViewController::bindAction() {
+    AutomaticallyKeyboardDissmissViewController::bindAction();
+    if (!_nextButton) return;
+    auto& vm = requireViewModel();
+    auto& bag = disposeBag();
+    const auto main = ::rx::MainScheduler::instance();
+    const std::weak_ptr<InputPersonalInfoViewController> weak =
+        std::static_pointer_cast<InputPersonalInfoViewController>(shared_from_this());
+    using Void = std::monostate;
+
+    // 1: the dim view shows while the carrier sheet is open, or after Next.
+    auto dim =
+        ::rx::merge(::rx::merge(vm.tappedNextButton().asObservable(), vm.tappedSelectCarrierField().asObservable()) |
+                        ::rx::map([weak](Void) {
+                            if (auto self = weak.lock()) {
+                                if (auto root = self->view()) root->endEditing(true);
+                            }
+                            return false;
+                        }),
+                    ::rx::merge(UIViewController::rx(shared_from_this()).removeBottomSheetContoller() |
+                                    ::rx::map([](bool) { return Void{}; }),
+                                vm.tappedBackgroundDimView().asObservable()) |
+                        ::rx::map([](Void) { return true; })) |
+        ::rx::share();
+    dim.subscribe(backgroundDimView_, [](ui::View& dimView, bool hidden) { dimView.setHidden(hidden); }).disposed(bag);
+
+    // 2: the carrier field's line and arrow show whether the sheet is open.
+    auto lineColor =
+        dim | ::rx::map([](bool hidden) {
+            return std::optional<gfx::Color>(hidden ? UIColor::states::inactive() : UIColor::states::active());
+        });
+    lineColor.bind(selectCarrierField_->rx().bottomLineColor(), selectCarrierField_->rx().iconColor()).disposed(bag);
+
+    // 3: the title follows the field being edited.
+    auto key = [](const char* text) { return [text](auto&&...) { return std::optional<std::string>(text); }; };
+    auto titles = ::rx::merge(
+        nameTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin) | ::rx::map(key("Please enter your name")),
+        vm.inputStep().asObservable() | ::rx::filter([](InputStep s) { return s == InputStep::confirmPersonalInfo; }) |
+            ::rx::map(key("Please confirm the information")),
+        ::rx::merge(RRNTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin),
+                    sexNumberTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin)) |
+            ::rx::map(key("Please enter the first 7 digits of your social security number.")),
+        dim | ::rx::filter([](bool hidden) { return !hidden; }) | ::rx::map(key("통신사를\n선택해 주세요")),
+        phoneNumberTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin) |
+            ::rx::map(key("Please enter your mobile number")));
+    titles.bind(vm.relayTitle()).disposed(bag);
+    // A language change shows the current title again (it is kept as a key).
+    (vm.changedLanguage().asObservable() | ::rx::withLatestFrom(vm.relayTitle().asObservable()) |
+     ::rx::filter([](const std::optional<std::string>& title) { return title.has_value(); }))
+        .bind(vm.relayTitle())
+        .disposed(bag);
+
+    // 4: six registration digits move the focus to the sex digit.
+    (RRNTextField_->rx().text().asObservable() |
+     ::rx::delay(focusDelay, ::rx::ConcurrentDispatchQueueScheduler::make()) | ::rx::observeOn(main) |
+     ::rx::filter([](const std::optional<std::string>& text) { return FieldText::count(text) > 5; }))
+        .subscribe(sexNumberTextField_,
+                   [](LineInputTextField& field, const std::optional<std::string>&) { field.becomeFirstResponder(); })
+        .disposed(bag);
+
+    // 5, 6: taps on the carrier field and on the dim view.
+    (selectCarrierField_->rx().tap()).bind(vm.tappedSelectCarrierField()).disposed(bag);
+    (ui::tapGesture(backgroundDimView_) | ::rx::map([](const auto&) { return Void{}; }))
+        .bind(vm.tappedBackgroundDimView())
+        .disposed(bag);
+
+    // 7: Next is enabled by the view model.
+    vm.isAvailableToNext()
+        .asObservable()
+        .subscribe(_nextButton, [](RoundButton& button, bool enabled) { button.setEnabled(enabled); })
+        .disposed(bag);
+
+    // 8: the reveal.
+    (vm.inputStep().asObservable() | ::rx::observeOn(main))
+        .subscribe(weak.lock(), [](InputPersonalInfoViewController& self, InputStep step) { self.reveal(step); })
+        .disposed(bag);
+
+    // 9: the texts that follow the language.
+    (::rx::merge(::rx::just(std::optional<std::string>()), vm.changedLanguage().asObservable()) | ::rx::observeOn(main))
+        .subscribe(weak.lock(), [](InputPersonalInfoViewController& self,
+                                   const std::optional<std::string>&) { self.localizeTexts(); })
+        .disposed(bag);
+}
+
+void InputPersonalInfoViewController::localizeTexts() {
+    nameTitle_->setText(String::localized("Name"));
+    nameTextField_->setPlaceholder(String::localized("이름입력"));
+    RRNTitle_->setText(String::localized("Registration number"));
+    selectCarrierField_->setTitle(String::localized("Select carrier"));
+    phoneTitle_->setText(String::localized("휴대폰번호"));
+    phoneNumberTextField_->setPlaceholder(String::localized("-빼고 입력  예)01099998888"));
+}
+
+void InputPersonalInfoViewController::reveal(InputStep step) {
+    const auto r = revealOf(step);
+    nameField_->setHidden(!r.name);
+    RRNField_->setHidden(!r.rrn);
+    selectCarrierField_->setHidden(!r.carrier);
+    phoneNumberField_->setHidden(!r.phone);
+    if (_nextButton) _nextButton->setHidden(!r.next);
+    if (_topConstraintOfNamefield) _topConstraintOfNamefield->setConstant(r.nameOffset);
+
+    switch (step) {
+        case InputStep::phoneNumber:
+            phoneNumberTextField_->becomeFirstResponder();
+            break;
+        case InputStep::RRN:
+            RRNTextField_->becomeFirstResponder();
+            break;
+        case InputStep::name:
+            nameTextField_->becomeFirstResponder();
+            break;
+        default:
+            break;
+    }
+
+    const auto root = view();
+    if (!root) return;
+    if (step == InputStep::phoneNumber) {
+        root->setNeedsLayout();
+        return;
+    }
+    std::weak_ptr<ui::View> weakRoot = root;
+    ui::View::animate(0.3, [weakRoot] {
+        if (auto r = weakRoot.lock()) r->layoutIfNeeded();
+    });
+}
+
+}  // namespace qev

@@ -1,0 +1,177 @@
+#include "ViewContrller/PhoneAuth/InputPersonalInfoViewModel.h"
+
+#include <utility>
+
+#include "Component/ViewController/Base/QEVStep.h"
+#include "Manager/Navigation/Flow/PhoneAuthStep.h"
+#include "Manager/NotiManager.h"
+#include "Manager/ThemeMananger.h"
+#include "Manager/UserManager.h"
+#include "Util/Localize.h"
+#include "Util/Validator.h"
+#include "ViewContrller/PhoneAuth/FieldText.h"
+#include "ViewContrller/PhoneAuth/LanguageButton.h"
+#include "foundation/Text.h"
+#include "rx/CombineLatest.h"
+#include "rx/Delay.h"
+#include "rx/Filter.h"
+#include "rx/Just.h"
+#include "rx/Map.h"
+#include "rx/Merge.h"
+#include "rx/ObserveOn.h"
+#include "rx/Scheduler.h"
+#include "rx/Share.h"
+#include "rx/StartWith.h"
+#include "rx/Take.h"
+#include "rx/WithLatestFrom.h"
+
+namespace qev {
+
+namespace {
+
+// The form's settling delay: the fields, the sheet and the reveal get a
+// moment before the next block shows.
+constexpr double settleDelay = 0.03;
+
+bool isBlank(const std::optional<std::string>& text) {
+    if (!text) return true;
+    for (char32_t c : foundation::Text::scalars(*text)) {
+        if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != U'\u3000') return false;
+    }
+    return true;
+}
+
+// Waits on the main queue, where the relays bound to views are written.
+template <class T>
+::rx::Observable<T> settled(const ::rx::Observable<T>& source) {
+    return source | ::rx::delay(settleDelay, ::rx::MainScheduler::instance());
+}
+
+}  // namespace
+
+float InputPersonalInfoViewModel::progressOf(InputStep step) {
+    return float(static_cast<int>(step) + 1) / 6.0f;
+}
+
+std::optional<bool> InputPersonalInfoViewModel::phoneCheck(const std::optional<std::string>& phoneNumber) {
+    if (!phoneNumber) return std::nullopt;
+    if (FieldText::count(phoneNumber) <= 12) return std::nullopt;
+    return Validator::hp(foundation::Text::replacingOccurrences(*phoneNumber, " ", "")).isValid();
+}
+
+bool InputPersonalInfoViewModel::rrnCheck(const std::optional<std::string>& rrnNumber,
+                                          const std::optional<std::string>& sexNumber) {
+    return FieldText::count(rrnNumber) > 5 && FieldText::count(sexNumber) >= 1;
+}
+
+InputPersonalInfoViewModel::InputPersonalInfoViewModel() = default;
+InputPersonalInfoViewModel::~InputPersonalInfoViewModel() = default;
+
+const std::vector<BarButtonItemData>& InputPersonalInfoViewModel::buttonDatas() {
+    if (!buttonDatas_) buttonDatas_ = languageButtonDatas(steps());
+    return *buttonDatas_;
+}
+
+void InputPersonalInfoViewModel::servicesDidSet() {
+    wire();
+}
+
+void InputPersonalInfoViewModel::wire() {
+    const auto& services = requireServices();
+    UserManager& user = services.userService();
+    ThemeMananger& theme = services.themeService();
+    NotiManager& noti = services.notiService();
+    const auto steps = this->steps();
+    using ::rx::Observable;
+
+    // 1, 2: theme.
+    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
+        .bind(backgroundColor_)
+        .disposed(disposeBag_);
+    (theme.rx().changedLaguage() | ::rx::map([](const std::string& code) { return std::optional<std::string>(code); }))
+        .bind(changedLanguage_)
+        .disposed(disposeBag_);
+
+    // 3: the close confirmation; the answer depends on whether the user is
+    // already verified.
+    (tappedToClose_.asObservable() | ::rx::withLatestFrom(user.rx().isAlreadyAuthenticated().asObservable()) |
+     ::rx::observeOn(::rx::MainScheduler::instance()))
+        .subscribe([&noti, steps](bool authenticated) {
+            const auto title = String::localized(authenticated ? "Do you want to end the remittance?"
+                                                               : "휴대폰 인증을 종료하시겠습니까?");
+            noti.showAlert("", title, String::localized("Cancel"), String::localized("Close"), [steps, authenticated] {
+                steps.accept(authenticated ? flow::Step(PhoneAuthStep::terminate())
+                                           : flow::Step(PhoneAuthStep::dismiss()));
+            });
+        })
+        .disposed(disposeBag_);
+
+    // 4: progress follows the step.
+    (inputStep_.asObservable() | ::rx::map(&InputPersonalInfoViewModel::progressOf))
+        .bind(progress_)
+        .disposed(disposeBag_);
+
+    // 5: the phone check; the first valid number asks for the carrier.
+    auto phoneChecked =
+        phoneNumber_.asObservable() | ::rx::compactMap(&InputPersonalInfoViewModel::phoneCheck) | ::rx::share();
+    (phoneChecked | ::rx::filter([](bool ok) { return ok; }) | ::rx::take(1) | ::rx::map([](bool) { return Void{}; }))
+        .bind(tappedSelectCarrierField_)
+        .disposed(disposeBag_);
+
+    // 6: the sheet steps.
+    ::rx::merge(
+        tappedSelectCarrierField_.asObservable() |
+            ::rx::map([](Void) { return flow::Step(PhoneAuthStep::selectCarrier()); }),
+        tappedBackgroundDimView_.asObservable() |
+            ::rx::map([](Void) { return flow::Step(PhoneAuthStep::parentScreen()); }),
+        carrier_.asObservable() | ::rx::filter([](const std::optional<K::Carrier>& c) { return c.has_value(); }) |
+            ::rx::map([](const std::optional<K::Carrier>&) { return flow::Step(PhoneAuthStep::parentScreen()); }))
+        .bind(steps)
+        .disposed(disposeBag_);
+
+    // 7: the carrier chosen in the sheet, kept in the user state.
+    settled(user.rx().selectedCarrier().asObservable()).bind(carrier_).disposed(disposeBag_);
+
+    // 8: the registration-number check.
+    auto rrnChecked = ::rx::combineLatest(rrnNumber_.asObservable(), sexNumber_.asObservable(),
+                                          &InputPersonalInfoViewModel::rrnCheck) |
+                      ::rx::share();
+
+    // 9: the step machine, one-shot triggers.
+    auto firstTrue = [](const Observable<bool>& source, InputStep step) {
+        return source | ::rx::filter([](bool ok) { return ok; }) | ::rx::take(1) |
+               ::rx::map([step](bool) { return step; });
+    };
+    auto hasCarrier =
+        carrier_.asObservable() | ::rx::map([](const std::optional<K::Carrier>& c) { return c.has_value(); });
+    auto phoneOk = phoneChecked | ::rx::startWith(false);
+    auto rrnOk = rrnChecked | ::rx::startWith(false);
+    // The name completes the form once the other blocks hold.
+    auto nameCompletes = ::rx::combineLatest(
+        inputStep_.asObservable(), name_.asObservable(), phoneOk, rrnOk, hasCarrier,
+        [](InputStep step, const std::optional<std::string>& name, bool phone, bool rrn, bool carrier) {
+            return step == InputStep::name && !isBlank(name) && phone && rrn && carrier;
+        });
+    settled(::rx::merge(firstTrue(hasCarrier, InputStep::RRN), firstTrue(phoneChecked, InputStep::carrier),
+                        firstTrue(rrnChecked, InputStep::name),
+                        firstTrue(isAvailableToNext_.asObservable(), InputStep::confirmPersonalInfo),
+                        firstTrue(nameCompletes, InputStep::confirmPersonalInfo)))
+        .bind(inputStep_)
+        .disposed(disposeBag_);
+
+    // 10: Next is available from the start.
+    ::rx::just(true).bind(isAvailableToNext_).disposed(disposeBag_);
+
+    // 11: Next carries what was entered.
+    (tappedNextButton_.asObservable() |
+     ::rx::map([name = name_, rrn = rrnNumber_, sex = sexNumber_, phone = phoneNumber_, carrier = carrier_](Void) {
+         return flow::Step(
+             PhoneAuthStep::inputAuthCode(name.value().value_or(""), rrn.value().value_or(""), sex.value().value_or(""),
+                                          foundation::Text::replacingOccurrences(phone.value().value_or(""), " ", ""),
+                                          carrier.value().value_or(K::Carrier::KT)));
+     }))
+        .bind(steps)
+        .disposed(disposeBag_);
+}
+
+}  // namespace qev
