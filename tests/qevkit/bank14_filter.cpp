@@ -61,15 +61,19 @@ TEST(BankSearch, ItemsCarryTitleCodeAndLogoWithAFreshHighlightEach) {
     const auto first = IconTextBank::items("ㅅㅎ");
     const auto second = IconTextBank::items("ㅅㅎ");
     ASSERT_EQ(first.size(), 3u);
-    EXPECT_EQ(first[0]->text(), "신한은행");
-    EXPECT_EQ(first[0]->code(), "088");
-    EXPECT_EQ(first[0]->identity(), "088");
-    EXPECT_TRUE(first[0]->icon().has_value());
-    // Equal by code, yet each list has relays of its own.
-    EXPECT_EQ(*first[0], *second[0]);
-    first[0]->isSelected().accept(true);
-    EXPECT_FALSE(second[0]->isSelected().value());
-    EXPECT_FALSE(*first[0] == *first[1]);
+    EXPECT_EQ(first[0].text(), "신한은행");
+    EXPECT_EQ(first[0].code(), "088");
+    EXPECT_EQ(first[0].identity(), "088");
+    EXPECT_EQ(first[0].bank(), qev::K::Bank(qev::K::Bank::신한));
+    EXPECT_TRUE(first[0].icon().has_value());
+    // Equal by code, yet each list has relays of its own; copies share theirs.
+    EXPECT_EQ(first[0], second[0]);
+    const IconTextBank copy = first[0];
+    first[0].isSelected().accept(true);
+    EXPECT_FALSE(second[0].isSelected().value());
+    EXPECT_TRUE(copy.isSelected().value());
+    EXPECT_FALSE(first[0] == first[1]);
+    EXPECT_FALSE(IconTextBank(std::nullopt, "?", "999").bank().has_value());
 }
 
 }  // namespace bank14_filter_test

@@ -26,10 +26,17 @@ std::vector<K::Bank> IconTextBank::banks(const std::optional<std::string>& keywo
     return found;
 }
 
-std::vector<std::shared_ptr<IconTextBank>> IconTextBank::items(const std::optional<std::string>& keyword) {
-    std::vector<std::shared_ptr<IconTextBank>> result;
-    for (const auto& bank : banks(keyword)) result.push_back(std::make_shared<IconTextBank>(bank));
+std::vector<IconTextBank> IconTextBank::items(const std::optional<std::string>& keyword) {
+    std::vector<IconTextBank> result;
+    for (const auto& bank : banks(keyword)) result.emplace_back(bank);
     return result;
+}
+
+std::optional<K::Bank> IconTextBank::bank() const {
+    for (const auto& bank : K::Bank::allCases()) {
+        if (bank.code() == code_) return bank;
+    }
+    return std::nullopt;
 }
 
 }  // namespace qev
