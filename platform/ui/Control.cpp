@@ -20,6 +20,26 @@ void Control::setEnabled(bool enabled) {
         highlighted_ = false;
     }
     stateDidChange();
+    // Over a copy, skipping observers removed meanwhile: an observer may
+    // add or remove observers while it is told.
+    std::vector<std::shared_ptr<EnabledObserver>> observers;
+    for (const auto& entry : enabledObservers_) observers.push_back(entry.fn);
+    const bool value = enabled_;
+    for (const auto& fn : observers) {
+        const bool registered = std::any_of(enabledObservers_.begin(), enabledObservers_.end(),
+                                            [&](const EnabledObserverEntry& e) { return e.fn == fn; });
+        if (registered) (*fn)(value);
+    }
+}
+
+std::uint64_t Control::addEnabledObserver(EnabledObserver observer) {
+    const std::uint64_t id = nextEnabledObserver_++;
+    enabledObservers_.push_back({id, std::make_shared<EnabledObserver>(std::move(observer))});
+    return id;
+}
+
+void Control::removeEnabledObserver(std::uint64_t id) {
+    std::erase_if(enabledObservers_, [id](const EnabledObserverEntry& e) { return e.id == id; });
 }
 
 void Control::setHighlighted(bool highlighted) {

@@ -85,6 +85,14 @@ public:
     // Runs after enabled, highlighted or selected changed.
     virtual void stateDidChange() {}
 
+    // ---- enabled-state observers
+    // Told the new value after every change of `enabled`, whoever made it
+    // (code, a binding), after stateDidChange. An observer may remove
+    // itself (or others) while being told.
+    using EnabledObserver = std::function<void(bool enabled)>;
+    std::uint64_t addEnabledObserver(EnabledObserver observer);
+    void removeEnabledObserver(std::uint64_t id);
+
     ContentHorizontalAlignment contentHorizontalAlignment() const { return horizontalAlignment_; }
     void setContentHorizontalAlignment(ContentHorizontalAlignment a);
     ContentVerticalAlignment contentVerticalAlignment() const { return verticalAlignment_; }
@@ -148,6 +156,12 @@ private:
     ContentVerticalAlignment verticalAlignment_ = ContentVerticalAlignment::center;
     std::vector<Target> targets_;
     TargetId nextTarget_ = 1;
+    struct EnabledObserverEntry {
+        std::uint64_t id;
+        std::shared_ptr<EnabledObserver> fn;
+    };
+    std::vector<EnabledObserverEntry> enabledObservers_;
+    std::uint64_t nextEnabledObserver_ = 1;
     bool tracking_ = false;
     bool touchInside_ = false;
     double trackingMargin_ = 70;

@@ -28,6 +28,23 @@ rx::Binder<bool> ControlReactive::isSelected() const {
     return makeViewBinder<bool>(control_, [](Control& c, bool selected) { c.setSelected(selected); });
 }
 
+rx::Observable<bool> ControlReactive::enabled() const {
+    std::weak_ptr<Control> weak = control_;
+    return rx::Observable<bool>([weak](const rx::Subscriber<bool>& s) {
+        auto control = weak.lock();
+        if (!control) {
+            s.onCompleted();
+            return;
+        }
+        s.onNext(control->isEnabled());
+        if (s.isClosed()) return;
+        const std::uint64_t id = control->addEnabledObserver([s](bool enabled) { s.onNext(enabled); });
+        s.add(rx::Disposable::create([weak, id] {
+            if (auto c = weak.lock()) c->removeEnabledObserver(id);
+        }));
+    });
+}
+
 rx::Observable<std::monostate> ControlReactive::controlEvent(ControlEvent events) const {
     std::weak_ptr<Control> weak = control_;
     return rx::Observable<std::monostate>([weak, events](const rx::Subscriber<std::monostate>& s) {

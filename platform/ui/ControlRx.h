@@ -92,6 +92,10 @@ public:
     explicit ControlReactive(const std::shared_ptr<Control>& control) : ViewReactive(control), control_(control) {}
 
     rx::Binder<bool> isEnabled() const;
+    // The enabled state: the current value on subscription, then the value
+    // after every change, also one made in code. Completes at once when the
+    // control is gone.
+    rx::Observable<bool> enabled() const;
     rx::Binder<bool> isSelected() const;
     // One value for each of `events` the control sends, while subscribed.
     rx::Observable<std::monostate> controlEvent(ControlEvent events) const;

@@ -25,7 +25,8 @@ ViewController::~ViewController() {
     // Observers may not touch the controller any more; they only learn that
     // it is gone.
     auto observers = std::move(observers_);
-    for (const auto& o : observers) o.fn(ViewControllerEvent{ViewControllerEvent::Kind::deallocated, false, nullptr});
+    for (const auto& o : observers)
+        o.fn(ViewControllerEvent{ViewControllerEvent::Kind::deallocated, false, nullptr, nullptr});
     if (view_) {
         // The view may outlive its controller (someone else holds it); it
         // must not report to a controller that is gone.
@@ -193,6 +194,7 @@ void ViewController::addChild(const std::shared_ptr<ViewController>& child) {
         throw std::invalid_argument("cannot add " + child->description() +
                                     " as a child: it is presented; dismiss it first");
     }
+    notify(ViewControllerEvent::Kind::willAddChild, false, nullptr, child);
     if (child->parent().get() == this) return;
     child->willMove(shared_from_this());
     if (auto former = child->parent()) {
@@ -361,9 +363,10 @@ void ViewController::removeLifecycleObserver(std::uint64_t id) {
 }
 
 void ViewController::notify(ViewControllerEvent::Kind kind, bool animated,
-                            const std::shared_ptr<ViewController>& parent) {
+                            const std::shared_ptr<ViewController>& parent,
+                            const std::shared_ptr<ViewController>& child) {
     if (observers_.empty()) return;
-    ViewControllerEvent event{kind, animated, parent};
+    ViewControllerEvent event{kind, animated, parent, child};
     auto observers = observers_;
     for (const auto& o : observers) {
         bool stillThere =

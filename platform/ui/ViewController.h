@@ -48,6 +48,9 @@ struct ViewControllerEvent {
         viewDidLayoutSubviews,
         willMoveToParent,
         didMoveToParent,
+        // addChild was called on this controller; the child is not added
+        // yet (it has not heard willMove either).
+        willAddChild,
         // The controller is being destroyed; observers hear nothing after it.
         deallocated,
     };
@@ -55,6 +58,8 @@ struct ViewControllerEvent {
     bool animated = false;
     // For willMoveToParent / didMoveToParent: the new parent (null: none).
     std::shared_ptr<class ViewController> parent;
+    // For willAddChild: the controller being added.
+    std::shared_ptr<class ViewController> child;
 };
 
 // Manages one screen's view: loads it on first use, hears its layout,
@@ -159,8 +164,9 @@ public:
     // ---- containment
     std::shared_ptr<ViewController> parent() const { return parent_.lock(); }
     const std::vector<std::shared_ptr<ViewController>>& children() const { return children_; }
-    // Calls child->willMove(this) and makes it a child (moved from any
-    // former parent). The caller adds the child's view and then calls
+    // Tells the lifecycle observers (willAddChild), then calls
+    // child->willMove(this) and makes it a child (moved from any former
+    // parent). The caller adds the child's view and then calls
     // didMove(this). Adding itself or an ancestor, or a controller that is
     // presented, throws std::invalid_argument.
     void addChild(const std::shared_ptr<ViewController>& child);
@@ -279,7 +285,8 @@ private:
     friend class NavigationController;
     friend class WindowRoot;
 
-    void notify(ViewControllerEvent::Kind kind, bool animated, const std::shared_ptr<ViewController>& parent = {});
+    void notify(ViewControllerEvent::Kind kind, bool animated, const std::shared_ptr<ViewController>& parent = {},
+                const std::shared_ptr<ViewController>& child = {});
     void applySafeAreaInsets();
     // The root-most ancestor: the controller whose presentations this one's
     // `present` uses.

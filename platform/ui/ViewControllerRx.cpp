@@ -84,6 +84,11 @@ rx::Observable<std::shared_ptr<ViewController>> ViewControllerReactive::didMoveT
                                                        [](const ViewControllerEvent& e) { return e.parent; });
 }
 
+rx::Observable<std::shared_ptr<ViewController>> ViewControllerReactive::willAddChild() const {
+    return vcRxEvents<std::shared_ptr<ViewController>>(controller_, VCEventKind::willAddChild,
+                                                       [](const ViewControllerEvent& e) { return e.child; });
+}
+
 rx::Observable<bool> ViewControllerReactive::isVisible() const {
     std::weak_ptr<ViewController> weak = controller_;
     return rx::Observable<bool>([weak](const rx::Subscriber<bool>& s) {

@@ -28,6 +28,9 @@ public:
     // The new parent (null when leaving one).
     rx::Observable<std::shared_ptr<ViewController>> willMoveToParent() const;
     rx::Observable<std::shared_ptr<ViewController>> didMoveToParent() const;
+    // The child, each time addChild is called on the controller, before
+    // the child is added (also when it already is this controller's child).
+    rx::Observable<std::shared_ptr<ViewController>> willAddChild() const;
     // Whether the controller is on screen: its state when subscribed
     // (appeared: true), then true at each viewDidAppear and false at each
     // viewDidDisappear, repeats left out.

@@ -1,6 +1,6 @@
 #include "Util/UINavigationController.h"
 
-#include "Util/UIViewController.h"
+#include "Component/ViewController/UIViewController.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 

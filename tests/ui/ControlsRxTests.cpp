@@ -107,6 +107,43 @@ TEST_F(ControlsRxTest, BindersSetViewsAndLabels) {
     text.accept("없는 라벨");
 }
 
+TEST_F(ControlsRxTest, EnabledStateStreamGivesTheCurrentValueThenEveryChangeFromCodeOrBindings) {
+    auto button = ui::Button::make();
+    rx::PublishRelay<bool> feed;
+    rx::DisposeBag bag;
+    feed.asObservable().bind(button->rx().isEnabled()).disposed(bag);
+    std::vector<bool> seen;
+    auto subscription = button->rx().enabled().subscribe([&](bool enabled) { seen.push_back(enabled); });
+    button->setEnabled(false);
+    button->setEnabled(false);  // no change, nothing new
+    feed.accept(true);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+
+    // An ended subscription hears nothing more and leaves no observer.
+    subscription.dispose();
+    button->setEnabled(false);
+    EXPECT_EQ(seen.size(), 3u);
+
+    // Two subscribers: the first one ending itself while told does not cost
+    // the second its value.
+    std::vector<bool> second;
+    rx::Disposable first;
+    first = button->rx().enabled().subscribe([&](bool enabled) {
+        if (enabled) first.dispose();
+    });
+    auto other = button->rx().enabled().subscribe([&](bool enabled) { second.push_back(enabled); });
+    button->setEnabled(true);
+    EXPECT_EQ(second, (std::vector<bool>{false, true}));
+    other.dispose();
+
+    // A stream of a control that is gone completes at once.
+    auto stream = button->rx().enabled();
+    button.reset();
+    bool completed = false;
+    stream.subscribe([](bool) {}, [](rx::Error) {}, [&] { completed = true; });
+    EXPECT_TRUE(completed);
+}
+
 TEST_F(ControlsRxTest, SwitchIsOnFollowsTapsAndTakesBoundValues) {
     auto control = ui::Switch::make({0, 100, 51, 31});
     window->addSubview(control);

@@ -195,4 +195,22 @@ TEST_F(VcControllerTest, LifecycleStreams) {
     EXPECT_TRUE(completed);
 }
 
+TEST_F(VcControllerTest, AddChildIsHeardBeforeTheChildMoves) {
+    auto parent = vctest::screen("parent", log);
+    auto child = vctest::screen("child", log);
+    auto other = vctest::screen("other", log);
+    rx::DisposeBag bag;
+    bag.insert(parent->rx().willAddChild().subscribe([&](const std::shared_ptr<ui::ViewController>& added) {
+        // Not added yet, not told yet.
+        log.push_back("heard(" + vctest::vcName(added) + ", children " + std::to_string(parent->children().size()) +
+                      ")");
+    }));
+    parent->addChild(child);
+    parent->addChild(child);  // already its child: heard, nothing moves
+    other->addChild(vctest::screen("elsewhere", log));
+    EXPECT_THROW(parent->addChild(parent), std::invalid_argument);
+    EXPECT_EQ(take(), (Log{"heard(child, children 0)", "child.willMove(parent)", "heard(child, children 1)",
+                           "elsewhere.willMove(other)"}));
+}
+
 }  // namespace ui_vc_controller_tests

@@ -168,6 +168,13 @@ std::shared_ptr<Window> Driver::frontWindow() const {
     return all.front();
 }
 
+std::shared_ptr<Window> Driver::touchWindowAt(gfx::Point point) const {
+    for (const auto& w : windows()) {
+        if (w->hitTest(point, nullptr)) return w;
+    }
+    return frontWindow();
+}
+
 void Driver::walk(const std::function<bool(const std::shared_ptr<View>&)>& visit) const {
     for (const auto& w : windows()) {
         if (drvVisitFrontFirst(w, visit)) return;
@@ -273,7 +280,7 @@ void Driver::tap(const std::string& textOrId, std::size_t index) {
 }
 
 void Driver::tapAt(gfx::Point point) {
-    EventDispatcher::tap(frontWindow(), point);
+    EventDispatcher::tap(touchWindowAt(point), point);
     dispatch::MainQueue::shared().drain();
 }
 
@@ -297,10 +304,17 @@ void Driver::tapBack() {
 }
 
 void Driver::swipe(Direction direction, const std::shared_ptr<View>& on) {
-    auto window = on ? on->window() : frontWindow();
-    if (!window) throw DriverError("swipe on a view that is not on screen");
-    gfx::Point from =
-        on ? centerInWindow(*on) : gfx::Point{window->bounds().size.width / 2, window->bounds().size.height / 2};
+    std::shared_ptr<Window> window;
+    gfx::Point from;
+    if (on) {
+        window = on->window();
+        if (!window) throw DriverError("swipe on a view that is not on screen");
+        from = centerInWindow(*on);
+    } else {
+        const auto front = frontWindow();
+        from = {front->bounds().size.width / 2, front->bounds().size.height / 2};
+        window = touchWindowAt(from);
+    }
     gfx::Point delta;
     switch (direction) {
         case Direction::up:
@@ -334,7 +348,7 @@ void Driver::drag(const std::shared_ptr<View>& view, double dx, double dy, doubl
 void Driver::dragAt(gfx::Point from, double dx, double dy, double velocity) {
     if (!(velocity > 0) || !std::isfinite(velocity)) throw std::invalid_argument("drag velocity must be above 0");
     double distance = std::hypot(dx, dy);
-    EventDispatcher::drag(frontWindow(), from, {dx, dy}, distance > 0 ? distance / velocity : 0.1, 10);
+    EventDispatcher::drag(touchWindowAt(from), from, {dx, dy}, distance > 0 ? distance / velocity : 0.1, 10);
     dispatch::MainQueue::shared().drain();
 }
 

@@ -1,0 +1,38 @@
+#include "Component/ViewController/NavigationController/NavigationContoller.h"
+
+#include "Define/UIImage.h"
+#include "gfx/Image.h"
+#include "kits/TransitionIdentifiers.h"
+#include "ui/NavigationBar.h"
+
+namespace qev {
+
+NavigationContoller::~NavigationContoller() = default;
+
+std::shared_ptr<NavigationContoller> NavigationContoller::make(const std::shared_ptr<ui::ViewController>& root) {
+    auto navigation = std::make_shared<NavigationContoller>();
+    if (root) navigation->setViewControllers({root}, false);
+    return navigation;
+}
+
+void NavigationContoller::viewDidLoad() {
+    ui::NavigationController::viewDidLoad();
+    const auto& bar = navigationBar();
+    bar->setBackgroundImage(gfx::Image());
+    bar->setShadowImage(gfx::Image());
+    bar->setTranslucent(false);
+
+    const gfx::Image backIndicator = UIImage::image("arrow2_left");
+    auto& appearance = ui::NavigationBar::appearance();
+    appearance.backIndicatorImage = backIndicator;
+    appearance.backIndicatorTransitionMaskImage = backIndicator;
+
+    kits::TransitionIdentifiers::setEnabled(shared_from_this(), true);
+}
+
+ui::StatusBarStyle NavigationContoller::preferredStatusBarStyle() const {
+    auto top = topViewController();
+    return top ? top->preferredStatusBarStyle() : ui::StatusBarStyle::default_;
+}
+
+}  // namespace qev
