@@ -140,6 +140,12 @@ protected:
         return parent->view()->frame().size.height - sheet->view()->frame().origin.y;
     }
 
+    // `view`'s frame in the window's coordinates (after a layout pass).
+    gfx::Rect windowFrame(const ui::View& view) const {
+        window->layoutIfNeeded();
+        return view.convertTo(view.bounds(), nullptr);
+    }
+
     // A finger on the sheet moved by `dy` at `speed` points per second and
     // lifted (the pan then reads that speed).
     void drag(const std::shared_ptr<qev::BottomSheetController>& sheet, double dy, double speed) {

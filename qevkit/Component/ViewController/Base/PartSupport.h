@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
+#include "Component/ViewController/Protocol/BackgroundScrollViewProtocol.h"
 #include "Manager/Navigation/Flow/HasServices.h"
 #include "Manager/ThemeMananger.h"
 #include "ui/ViewController.h"
@@ -37,6 +39,11 @@ auto whileAlive(Screen& screen, Body body) {
         if (auto strong = weak.lock()) body(*strong);
     };
 }
+
+// The scroll variant of a part applies to a screen with a scroll background,
+// the plain one to every other; fixed with the screen's type.
+template <class Screen>
+inline constexpr bool hasScrollBackground = std::is_base_of_v<BackgroundScrollViewProtocol, Screen>;
 
 // The theme service of the screen's view model's bundle; qev::FatalError
 // when the view model or its bundle is missing.

@@ -6,12 +6,14 @@
 
 #include "Util/FatalError.h"
 #include "ui/Anchor.h"
+#include "ui/Application.h"
 #include "ui/Constraint.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TransitionCoordinator.h"
 #include "ui/View.h"
+#include "ui/WindowRoot.h"
 
 namespace qev {
 
@@ -130,6 +132,12 @@ std::size_t BottomSheetController::currentStickyPointIndex() {
 }
 
 // ---- geometry
+
+std::optional<double> BottomSheetController::firstWindowBottomInset() {
+    const auto windows = ui::Application::shared().windows();
+    if (windows.empty()) return std::nullopt;
+    return windows.front()->safeAreaInsets().bottom;
+}
 
 bool BottomSheetController::isPortrait() const {
     return isNarrowerThanTall(ui::Screen::main().bounds().size);

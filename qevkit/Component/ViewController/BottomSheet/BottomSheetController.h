@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "Component/ViewController/TransparentTitleViewController.h"
 #include "gfx/Geometry.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ViewController.h"
@@ -55,8 +56,10 @@ void detach(const std::shared_ptr<ui::ScrollView>& scrollView, const std::shared
 // removeBottomSheetController; the parent owns it in between. The sheet
 // holds its constraints and its pan recogniser, and a coupled scroll view
 // (UIScrollView::attach) weakly. Closures of moves and rotations hold it
-// weakly. Main thread only.
-class BottomSheetController : public ui::ViewController {
+// weakly. It is a full screen of the framework (TransparentTitleViewController):
+// its hooks run when its view first loads, during attachment, and what
+// they do to a navigation bar reaches the parent's. Main thread only.
+class BottomSheetController : public TransparentTitleViewController {
 public:
     // Why bottomSheetControllerAnimate is called: the animated attachment,
     // the animated removal, or any other change of position (drag steps,
@@ -107,6 +110,11 @@ public:
     // Remembers the sticky point on the way to landscape and restores it on
     // the way back to portrait. Not passed on to the children.
     void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+
+protected:
+    // The bottom safe-area inset of the application's first window (the
+    // back-most, not the key window); nullopt without any window.
+    static std::optional<double> firstWindowBottomInset();
 
 private:
     friend void UIViewController::addBottomSheetController(const std::shared_ptr<ui::ViewController>&,

@@ -5,13 +5,11 @@
 #include <variant>
 
 #include "Define/K.h"
-#include "ui/Application.h"
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewControllerRx.h"
-#include "ui/WindowRoot.h"
 
 namespace qev {
 
@@ -23,36 +21,29 @@ constexpr double kBounce = 20;
 constexpr double kAnimationDuration = 0.3;
 constexpr double kSpringDamping = 0.7;
 
-double firstWindowBottomInset() {
-    const auto windows = ui::Application::shared().windows();
-    return windows.empty() ? 0 : windows.front()->safeAreaInsets().bottom;
-}
-
 }  // namespace
 
 BottomSheetWithDragBarViewController::BottomSheetWithDragBarViewController() = default;
 BottomSheetWithDragBarViewController::~BottomSheetWithDragBarViewController() = default;
 
-void BottomSheetWithDragBarViewController::viewDidLoad() {
-    BottomSheetController::viewDidLoad();
-    addSubviews();
-    makeConstraints();
-    bindAction();
+void BottomSheetWithDragBarViewController::addSubviews() {
+    BottomSheetController::addSubviews();
 }
 
-void BottomSheetWithDragBarViewController::addSubviews() {}
-
-void BottomSheetWithDragBarViewController::makeConstraints() {}
+void BottomSheetWithDragBarViewController::makeConstraints() {
+    BottomSheetController::makeConstraints();
+}
 
 void BottomSheetWithDragBarViewController::bindAction() {
+    BottomSheetController::bindAction();
     view()->layoutIfNeeded();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    disposeBag.insert(rx().viewDidLayoutSubviews().subscribe([weak](std::monostate) {
+    disposeBag().insert(rx().viewDidLayoutSubviews().subscribe([weak](std::monostate) {
         if (auto self = weak.lock()) {
             if (auto v = self->viewIfLoaded()) v->layer()->setCornerRadius(kCornerRadius);
         }
     }));
-    disposeBag.insert(rx().viewDidAppear().subscribe([weak](bool) {
+    disposeBag().insert(rx().viewDidAppear().subscribe([weak](bool) {
         if (auto self = std::static_pointer_cast<BottomSheetWithDragBarViewController>(weak.lock())) {
             self->updatePreferredFrameIfNeeded(true);
         }
@@ -70,7 +61,8 @@ gfx::Size BottomSheetWithDragBarViewController::bottomSheetControllerPreferredSi
         }
         content = content.union_(subview->frame());
     }
-    const double height = content.size.height + firstWindowBottomInset() + (hasNextButton ? kNextButtonReserve : 0);
+    const double height =
+        content.size.height + firstWindowBottomInset().value_or(0) + (hasNextButton ? kNextButtonReserve : 0);
     return {ui::Screen::main().bounds().size.width, height};
 }
 

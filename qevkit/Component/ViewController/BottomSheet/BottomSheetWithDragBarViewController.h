@@ -4,7 +4,6 @@
 
 #include "Component/ViewController/BottomSheet/BottomSheetController.h"
 #include "gfx/Geometry.h"
-#include "rx/DisposeBag.h"
 
 namespace qev {
 
@@ -26,14 +25,16 @@ public:
     BottomSheetWithDragBarViewController();
     ~BottomSheetWithDragBarViewController() override;
 
-    // Screens call these from their overrides (bindAction before their own
-    // bindings).
-    virtual void addSubviews();
-    virtual void makeConstraints();
-    // Lays the root view out at once (so the first measurement sees the
-    // content's frames), then rounds the corners after every layout pass
-    // and rises to the content height after every appearance.
-    virtual void bindAction();
+    // Sheet screens call these from their overrides (bindAction before
+    // their own bindings). The first two only run the base hooks.
+    void addSubviews() override;
+    void makeConstraints() override;
+    // The base bindAction, then lays the root view out at once (so the
+    // first measurement, during attachment, sees the content's frames);
+    // then rounds the corners after every layout pass and rises to the
+    // content height after every appearance. The subscriptions hold the
+    // screen weakly and live in its disposeBag.
+    void bindAction() override;
 
     // Width: the main screen's; height: content + the application's first
     // window's bottom safe-area inset (0 without a window) + 90 when there
@@ -47,10 +48,6 @@ public:
     // 0.3 s animation. The requested duration is not used.
     void bottomSheetControllerAnimate(Action action, double duration, std::function<void()> animations,
                                       std::function<void(bool)> completion) override;
-
-    void viewDidLoad() override;
-
-    ::rx::DisposeBag disposeBag;
 };
 
 }  // namespace qev

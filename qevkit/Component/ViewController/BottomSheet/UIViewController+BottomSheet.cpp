@@ -3,11 +3,9 @@
 #include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
 #include "Util/FatalError.h"
 #include "Util/Rx/UIViewController+Rx.h"
-#include "ui/Application.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
-#include "ui/WindowRoot.h"
 
 namespace qev::UIViewController {
 
@@ -16,12 +14,6 @@ namespace {
 constexpr double kAttachRemoveDuration = 0.3;
 // Above the home indicator: a 20-point margin, a 56-point row and 30 more.
 constexpr double kDefaultVisibleAboveInset = 20 + 56 + 30;
-
-double firstWindowBottomInset(bool& hasWindow) {
-    const auto windows = ui::Application::shared().windows();
-    hasWindow = !windows.empty();
-    return hasWindow ? windows.front()->safeAreaInsets().bottom : 0;
-}
 
 }  // namespace
 
@@ -39,10 +31,8 @@ void addBottomSheetController(const std::shared_ptr<ui::ViewController>& receive
     double initial = 0;
     if (initialStickyPointOffset) {
         initial = *initialStickyPointOffset;
-    } else {
-        bool hasWindow = false;
-        const double inset = firstWindowBottomInset(hasWindow);
-        initial = hasWindow ? inset + kDefaultVisibleAboveInset : 0;
+    } else if (auto inset = BottomSheetController::firstWindowBottomInset()) {
+        initial = *inset + kDefaultVisibleAboveInset;
     }
     sheet->leaving_ = false;
     sheet->setup(receiver->view(), initial);

@@ -1,0 +1,82 @@
+#include "Component/ViewController/NavigationController/BarButtons.h"
+
+#include <string>
+
+#include "Define/K.h"
+#include "Define/UIColor.h"
+#include "Define/UIFont.h"
+#include "Define/UIImage.h"
+#include "rx/Map.h"
+#include "ui/ButtonRx.h"
+#include "ui/Label.h"
+
+namespace qev::part {
+
+namespace {
+
+constexpr char languageImageName[] = "Layer_1_2";
+
+std::string barButtonIdentifier(const std::string& imageName) {
+    return imageName == languageImageName ? "qev.language" : "qev.bar." + imageName;
+}
+
+}  // namespace
+
+std::shared_ptr<ui::BarButtonItem> makeBarButtonItem(const BarButtonItemData& data, ::rx::DisposeBag& bag) {
+    std::shared_ptr<BarItemButton> button;
+    if (data.image) {
+        button = BarItemButton::make({24, 24});
+        button->setImage(*data.image, ui::ControlState::normal);
+        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::fill);
+        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::fill);
+        if (data.imageName) button->setAccessibilityIdentifier(barButtonIdentifier(*data.imageName));
+    } else if (data.title) {
+        button = BarItemButton::make({35, 40});
+        button->setTitle(*data.title, ui::ControlState::normal);
+        button->setTitleColor(UIColor::primary::violet(), ui::ControlState::normal);
+        button->setTitleColor(UIColor::primary::violetDark(), ui::ControlState::disabled);
+        button->titleLabel()->setFont(UIFont::navigationTitle());
+    } else {
+        button = BarItemButton::make({0, 0});
+    }
+    auto item = ui::BarButtonItem::withCustomView(button);
+    // The action is the view model's; the subscription holds it, never the
+    // screen.
+    bag.insert(ui::ButtonReactive(button).tap().subscribe([action = data.action](const std::monostate&) {
+        if (action) action();
+    }));
+    return item;
+}
+
+std::shared_ptr<BarItemButton> makeCloseButton(double side, bool fill) {
+    auto button = BarItemButton::make({side, side});
+    const gfx::Image image = UIImage::image("close1");
+    for (auto state : {ui::ControlState::normal, ui::ControlState::highlighted, ui::ControlState::disabled,
+                       ui::ControlState::selected}) {
+        button->setImage(image, state);
+    }
+    if (fill) {
+        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::fill);
+        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::fill);
+    }
+    return button;
+}
+
+void bindCloseButton(const std::shared_ptr<ui::Button>& button, const ::rx::PublishRelay<std::monostate>& tappedToClose,
+                     ::rx::DisposeBag& bag) {
+    bag.insert(ui::ButtonReactive(button).tap().bind(tappedToClose));
+}
+
+void bindCloseButtonStep(const std::shared_ptr<ui::Button>& button, const ::rx::PublishRelay<flow::Step>& steps,
+                         const flow::Step& step, ::rx::DisposeBag& bag) {
+    bag.insert(
+        (ui::ButtonReactive(button).tap() | ::rx::map([step](const std::monostate&) { return step; })).bind(steps));
+}
+
+std::shared_ptr<ui::BarButtonItem> closeBarButtonItem(const std::shared_ptr<ui::Button>& button) {
+    auto item = ui::BarButtonItem::withCustomView(button);
+    button->setTransitionIdentifier(std::string(K::HeroID::close));
+    return item;
+}
+
+}  // namespace qev::part
