@@ -8,6 +8,7 @@
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
 #include "ViewContrller/BankAuth/BankAuthInput.h"
+#include "ViewContrller/BankAuth/FocusOnEntry.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "rx/StartWith.h"
@@ -142,7 +143,7 @@ void InputAccountNumberViewController::bindAction() {
             })
             .disposed(disposeBag());
     }
-    accountNumberTextField_->becomeFirstResponder();
+    focusOnEntry(shared_from_this(), accountNumberTextField_->textField(), disposeBag());
 }
 
 void InputAccountNumberViewController::viewDidLayoutSubviews() {

@@ -9,6 +9,7 @@
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
 #include "ViewContrller/BankAuth/BankAuthInput.h"
+#include "ViewContrller/BankAuth/FocusOnEntry.h"
 #include "ViewContrller/BankAuth/HighlightedText.h"
 #include "rx/Map.h"
 #include "rx/Merge.h"
@@ -235,7 +236,7 @@ void InputBankAuthNumberViewController::bindAction() {
     auto& model = requireViewModel();
     auto self = std::static_pointer_cast<InputBankAuthNumberViewController>(shared_from_this());
 
-    authNumberTextField_->becomeFirstResponder();
+    focusOnEntry(shared_from_this(), authNumberTextField_->textField(), disposeBag());
     startTimer();
 
     ui::tapGesture(view(), ui::SimultaneousRecognitionPolicy::never)

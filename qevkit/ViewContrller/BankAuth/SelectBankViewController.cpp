@@ -8,6 +8,7 @@
 #include "Define/UIColor.h"
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
+#include "ViewContrller/BankAuth/FocusOnEntry.h"
 #include "rx/Debounce.h"
 #include "rx/Map.h"
 #include "rx/ObserveOn.h"
@@ -107,7 +108,7 @@ void SelectBankViewController::bindData() {
 
 void SelectBankViewController::bindAction() {
     AutomaticallyKeyboardDissmissViewController::bindAction();
-    _textField->becomeFirstResponder();
+    focusOnEntry(shared_from_this(), _textField, disposeBag());
 }
 
 void SelectBankViewController::viewWillAppear(bool animated) {
