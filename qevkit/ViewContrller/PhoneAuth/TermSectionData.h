@@ -28,6 +28,8 @@ private:
 // whether it is unfolded. Copies share the fold relay and the items'
 // height relays, so folding is seen by every holder of the section.
 struct TermSectionData {
+    using Item = TermItem;
+
     std::vector<TermItem> items;
     std::string title;
     ::rx::BehaviorRelay<bool> isExpanded{true};

@@ -24,7 +24,20 @@ flow::FlowContributors contributeScreen(const FlowScreen& screen) {
     return flow::FlowContributors::one(flow::FlowContributor::contribute(screen.screen, screen.stepper));
 }
 
-FeatureFlow::FeatureFlow(bool fullScreen) : rootViewController_(std::make_shared<NavigationContoller>()) {
+namespace {
+
+bool featureSheetIsLeaving(const std::vector<std::weak_ptr<ui::ViewController>>& leaving,
+                           const std::shared_ptr<ui::ViewController>& sheet) {
+    for (const auto& l : leaving) {
+        if (l.lock() == sheet) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+FeatureFlow::FeatureFlow(bool fullScreen)
+    : rootViewController_(std::make_shared<NavigationContoller>()), leavingSheets_(std::make_shared<LeavingSheets>()) {
     rootViewController_->navigationBar()->setTranslucent(true);
     kits::TransitionIdentifiers::setEnabled(rootViewController_, true);
     if (fullScreen) rootViewController_->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
@@ -86,14 +99,19 @@ flow::FlowContributors FeatureFlow::attachSheet(FlowScreen sheet, bool animated)
     auto controller = std::dynamic_pointer_cast<BottomSheetController>(sheet.screen);
     if (!controller) return flow::FlowContributors::none();
     std::weak_ptr<NavigationContoller> weakRoot = rootViewController_;
-    dispatch::MainQueue::shared().async([weakRoot, controller, animated] {
+    std::weak_ptr<LeavingSheets> weakLeaving = leavingSheets_;
+    dispatch::MainQueue::shared().async([weakRoot, weakLeaving, controller, animated] {
         auto root = weakRoot.lock();
+        auto leaving = weakLeaving.lock();
         auto top = root ? root->topViewController() : nullptr;
-        if (!top) return;
+        if (!top || !leaving) return;
         // One sheet of a kind per screen: a second request (a double tap)
-        // leaves the first in place.
+        // leaves the first in place. One that is sliding out does not count.
         for (const auto& child : top->children()) {
-            if (child != controller && typeid(*child) == typeid(*controller)) return;
+            if (child != controller && typeid(*child) == typeid(*controller) &&
+                !featureSheetIsLeaving(*leaving, child)) {
+                return;
+            }
         }
         UIViewController::addBottomSheetController(top, controller, std::nullopt, animated);
     });
@@ -105,11 +123,14 @@ flow::FlowContributors FeatureFlow::navigationToParentScreen() {
     if (!top) return flow::FlowContributors::none();
     // The sheet attached last is the one in front: that is the one the
     // user closes.
+    std::erase_if(*leavingSheets_, [](const auto& l) { return l.expired(); });
     std::shared_ptr<BottomSheetController> sheet;
     for (const auto& child : top->children()) {
-        if (auto s = std::dynamic_pointer_cast<BottomSheetController>(child)) sheet = s;
+        auto s = std::dynamic_pointer_cast<BottomSheetController>(child);
+        if (s && !featureSheetIsLeaving(*leavingSheets_, child)) sheet = s;
     }
     if (!sheet) return flow::FlowContributors::none();
+    leavingSheets_->push_back(sheet);
     std::weak_ptr<NavigationContoller> weakRoot = rootViewController_;
     std::weak_ptr<BottomSheetController> weakSheet = sheet;
     dispatch::MainQueue::shared().async([weakRoot, weakSheet] {

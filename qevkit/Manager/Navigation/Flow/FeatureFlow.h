@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/Flow.h"
 #include "flow/FlowContributor.h"
@@ -115,7 +116,12 @@ protected:
     flow::FlowContributors restoreHostRoot();
 
 private:
+    // Sheets this flow asked to remove: they stay children while they slide
+    // out, and neither count as attached nor are removed again.
+    using LeavingSheets = std::vector<std::weak_ptr<ui::ViewController>>;
+
     std::shared_ptr<NavigationContoller> rootViewController_;
+    std::shared_ptr<LeavingSheets> leavingSheets_;
 };
 
 // The contribution of a screen: shown with its view model as stepper, both
