@@ -136,4 +136,22 @@ TEST_F(AccountNumberTest, TheCloseButtonDoesNothingHere) {
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
 
+TEST_F(AccountNumberTest, APoppedScreenIsFreed) {
+    driver.type("123");
+    driver.tap("qev.bank.info");
+    settle();
+    auto base = std::make_shared<ui::ViewController>();
+    navigation->setViewControllers({base, screen}, false);
+    settle();
+    std::weak_ptr<InputAccountNumberViewController> weakScreen = screen;
+    std::weak_ptr<InputAccountNumberViewModel> weakModel = model;
+    screen.reset();
+    model.reset();
+    log.bag = rx::DisposeBag();
+    navigation->popViewController(true);
+    settle();
+    EXPECT_TRUE(weakScreen.expired());
+    EXPECT_TRUE(weakModel.expired());
+}
+
 }  // namespace bank14_account_test

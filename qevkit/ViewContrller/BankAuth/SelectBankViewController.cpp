@@ -94,6 +94,8 @@ void SelectBankViewController::bindData() {
         [](DataSource&, ui::CollectionView& collection, const ui::IndexPath& indexPath, const IconTextBank& item) {
             auto cell = dequeueReusableCell<BankCell>(collection, indexPath);
             cell->setItem(std::make_shared<IconTextBank>(item));
+            // The tile's name is not a control a script can tap: its code is.
+            cell->setAccessibilityIdentifier("qev.bank." + item.code());
             return std::static_pointer_cast<ui::CollectionViewCell>(cell);
         });
     collectionView()->rx().items(dataSource, model.sections().asObservable()).disposed(disposeBag());

@@ -25,7 +25,8 @@ namespace qev {
 // banks as tiles in three columns. The field's text, once it has rested for
 // 100 ms, filters the grid; a tile turning highlighted picks its bank. Each
 // time the grid shows again after the screen above it went, no tile is
-// highlighted. Identifiers: the field `qev.bank.search`.
+// highlighted. Identifiers: the field `qev.bank.search`, each tile
+// `qev.bank.<bank code>` (`qev.bank.088` for 신한은행).
 class SelectBankViewController final : public AutomaticallyKeyboardDissmissViewController,
                                        public ViewModelBased<SelectBankViewController, SelectBankViewModel>,
                                        public ViewControllerBased,

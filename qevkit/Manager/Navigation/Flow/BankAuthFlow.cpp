@@ -3,14 +3,22 @@
 #include "Component/ViewController/Base/QEVStep.h"
 #include "Component/ViewController/NavigationController/NavigationContoller.h"
 #include "Manager/Navigation/Flow/BankAuthStep.h"
+#include "Manager/Navigation/Flow/QEVFlow.h"
+#include "Manager/Navigation/SharedServices.h"
 #include "ViewContrller/BankAuth/InputAccountNumberViewController.h"
 #include "ViewContrller/BankAuth/InputAccountNumberViewModel.h"
 #include "ViewContrller/BankAuth/InputBankAuthNumberViewController.h"
 #include "ViewContrller/BankAuth/InputBankAuthNumberViewModel.h"
 #include "ViewContrller/BankAuth/SelectBankViewController.h"
 #include "ViewContrller/BankAuth/SelectBankViewModel.h"
+#include "ViewContrller/QEV/SelectLanguageViewController.h"
 
 namespace qev {
+
+// The root flow's arm of this journey.
+flow::FlowContributors QEVFlow::navigationToBankAuth() {
+    return startFeatureFlow<BankAuthFlow, BankAuthStepper>(sharedServices<BankAuthServices>());
+}
 
 BankAuthFlow::BankAuthFlow(BankAuthServices services) : FeatureFlow(), services_(std::move(services)) {}
 
@@ -75,7 +83,7 @@ flow::FlowContributors BankAuthFlow::navigationToInputBankAuthNumberScreen(const
 }
 
 flow::FlowContributors BankAuthFlow::navigationToSelectLanguageScreen() {
-    return flow::FlowContributors::none();
+    return push(SelectLanguageViewController::makeScreen());
 }
 
 flow::FlowContributors BankAuthFlow::navigationToDismiss() {
