@@ -458,4 +458,21 @@ TEST_F(ScreenTest, TheBarTitleIsAThemedLabelOnlyInsideANavigationController) {
     EXPECT_EQ(outside->navigationItem()->titleView(), nullptr);
 }
 
+class ThemedBarScreen : public qev::NavigationSettingViewController,
+                        public qev::ViewModelBased<ThemedBarScreen, FactoryViewModel>,
+                        public qev::NavigationThemeProtocol<ThemedBarScreen> {};
+
+TEST_F(ScreenTest, TheBarThemeColoursTheBarWithoutATitle) {
+    auto screen = ThemedBarScreen::instantiate(std::make_shared<FactoryViewModel>(), ThemeServices{});
+    screen->setTitle("Shown nowhere");
+    auto navigation = qev::NavigationContoller::make(screen);
+    show(navigation);
+    EXPECT_EQ(screen->navigationItem()->title(), "");
+    EXPECT_EQ(screen->navigationItem()->titleView(), nullptr);
+    EXPECT_EQ(navigation->navigationBar()->backgroundColor(), qev::UIColor::backgroundColor::light());
+    setStyle(ui::UserInterfaceStyle::dark);
+    EXPECT_EQ(navigation->navigationBar()->backgroundColor(), qev::UIColor::backgroundColor::dark());
+    EXPECT_EQ(navigation->navigationBar()->tintColor(), qev::UIColor::sub::one::dark());
+}
+
 }  // namespace screen6_base_test

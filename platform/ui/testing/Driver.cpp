@@ -168,9 +168,9 @@ std::shared_ptr<Window> Driver::frontWindow() const {
     return all.front();
 }
 
-std::shared_ptr<Window> Driver::touchWindowAt(gfx::Point point) const {
-    for (const auto& w : windows()) {
-        if (w->hitTest(point, nullptr)) return w;
+std::shared_ptr<Window> Driver::windowTakingTouchAt(gfx::Point point) const {
+    for (const auto& window : windows()) {
+        if (window->hitTest(point, nullptr)) return window;
     }
     return frontWindow();
 }
@@ -280,7 +280,7 @@ void Driver::tap(const std::string& textOrId, std::size_t index) {
 }
 
 void Driver::tapAt(gfx::Point point) {
-    EventDispatcher::tap(touchWindowAt(point), point);
+    EventDispatcher::tap(windowTakingTouchAt(point), point);
     dispatch::MainQueue::shared().drain();
 }
 
@@ -304,17 +304,14 @@ void Driver::tapBack() {
 }
 
 void Driver::swipe(Direction direction, const std::shared_ptr<View>& on) {
-    std::shared_ptr<Window> window;
-    gfx::Point from;
-    if (on) {
-        window = on->window();
-        if (!window) throw DriverError("swipe on a view that is not on screen");
-        from = centerInWindow(*on);
-    } else {
-        const auto front = frontWindow();
-        from = {front->bounds().size.width / 2, front->bounds().size.height / 2};
-        window = touchWindowAt(from);
+    std::shared_ptr<Window> window = on ? on->window() : nullptr;
+    if (!on) {
+        auto front = frontWindow();
+        window = windowTakingTouchAt({front->bounds().size.width / 2, front->bounds().size.height / 2});
     }
+    if (!window) throw DriverError("swipe on a view that is not on screen");
+    gfx::Point from =
+        on ? centerInWindow(*on) : gfx::Point{window->bounds().size.width / 2, window->bounds().size.height / 2};
     gfx::Point delta;
     switch (direction) {
         case Direction::up:
@@ -348,7 +345,7 @@ void Driver::drag(const std::shared_ptr<View>& view, double dx, double dy, doubl
 void Driver::dragAt(gfx::Point from, double dx, double dy, double velocity) {
     if (!(velocity > 0) || !std::isfinite(velocity)) throw std::invalid_argument("drag velocity must be above 0");
     double distance = std::hypot(dx, dy);
-    EventDispatcher::drag(touchWindowAt(from), from, {dx, dy}, distance > 0 ? distance / velocity : 0.1, 10);
+    EventDispatcher::drag(windowTakingTouchAt(from), from, {dx, dy}, distance > 0 ? distance / velocity : 0.1, 10);
     dispatch::MainQueue::shared().drain();
 }
 

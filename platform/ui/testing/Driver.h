@@ -93,9 +93,8 @@ public:
     // else covers at that point, is an error naming what is there instead.
     void tap(const std::shared_ptr<View>& view);
     void tap(const std::string& textOrId, std::size_t index = 0);
-    // A point in screen (window) coordinates, given to the front-most
-    // window whose hit test finds a view there, so a window that takes no
-    // touches (a toast's) does not swallow it.
+    // A point in window coordinates, in the front-most window that takes a
+    // touch there (windowTakingTouchAt).
     void tapAt(gfx::Point point);
     // The view a shown navigation bar made for the item (or its custom
     // view).
@@ -103,14 +102,12 @@ public:
     // The back button of the front-most shown navigation bar.
     void tapBack();
     // A quick flick of 100 points (at 1000 points per second) across the
-    // view's centre, or the screen's centre in the front-most window that
-    // takes touches there.
+    // view's centre, or the front window's.
     void swipe(Direction direction, const std::shared_ptr<View>& on = nullptr);
     // A finger from the view's centre moved by (dx, dy) at `velocity` points
     // per second (positive and finite, else std::invalid_argument), then
     // lifted: a pan reads that velocity.
     void drag(const std::shared_ptr<View>& view, double dx, double dy, double velocity = 500);
-    // From a point, in the front-most window that takes touches there.
     void dragAt(gfx::Point from, double dx, double dy, double velocity = 500);
 
     // ---- keyboard and text (into the first responder)
@@ -146,9 +143,10 @@ private:
     // Visits views front-most first until `visit` returns true.
     void walk(const std::function<bool(const std::shared_ptr<View>&)>& visit) const;
     std::shared_ptr<Window> frontWindow() const;
-    // The front-most window whose hit test finds a view at `point`; the
-    // front window when none does.
-    std::shared_ptr<Window> touchWindowAt(gfx::Point point) const;
+    // The front-most window whose hit test takes a touch at `point` (a
+    // window that takes no touches there, like an overlay of toasts, lets it
+    // through to the one below); the front window when none does.
+    std::shared_ptr<Window> windowTakingTouchAt(gfx::Point point) const;
     gfx::Point centerInWindow(const View& view) const;
     std::string describeScreen() const;
 

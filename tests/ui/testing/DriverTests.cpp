@@ -138,45 +138,6 @@ TEST_F(UiTestingDriverTest, TapsReachWhatAPersonWouldTouch) {
     EXPECT_THROW(driver.tap(form->note), DriverError) << "hidden";
 }
 
-// A window above everything that takes touches only on its own views (as a
-// toast's does): its hit test finds nothing elsewhere.
-class PassThroughWindow : public ui::WindowRoot {
-public:
-    std::shared_ptr<ui::View> hitTest(gfx::Point point, const ui::Event* event) override {
-        auto hit = ui::WindowRoot::hitTest(point, event);
-        return hit.get() == this ? nullptr : hit;
-    }
-};
-
-TEST_F(UiTestingDriverTest, UntargetedTouchesGoToTheFrontMostWindowThatTakesThem) {
-    auto overlay = std::make_shared<PassThroughWindow>();
-    overlay->setWindowLevel(2000);
-    overlay->makeKeyAndVisible();
-    int overlayTaps = 0;
-    auto toast = ui::Button::make();
-    toast->setFrame({24, 60, 342, 52});
-    toast->addAction([&] { ++overlayTaps; }, ui::ControlEvent::touchUpInside);
-    overlay->addSubview(toast);
-    drain();
-    ASSERT_EQ(driver.windows().front(), overlay);
-
-    driver.tapAt({195, 726});
-    EXPECT_EQ(form->taps, 1) << "the overlay window takes no touch there";
-    driver.tapAt({195, 86});
-    EXPECT_EQ(overlayTaps, 1) << "its own view takes it";
-    EXPECT_EQ(form->taps, 1);
-
-    auto pan = ui::PanGestureRecognizer::make();
-    int pans = 0;
-    pan->addTarget(form, [&] {
-        if (pan->state() == ui::GestureRecognizerState::ended) ++pans;
-    });
-    form->view()->addGestureRecognizer(pan);
-    driver.dragAt({195, 400}, 0, 120);
-    driver.swipe(ui::testing::Direction::left);
-    EXPECT_EQ(pans, 2) << "the drag and the swipe reach the screen under the overlay";
-}
-
 TEST_F(UiTestingDriverTest, BarButtonsAndTheBackButton) {
     int taps = 0;
     auto help = ui::BarButtonItem::withTitle("Help", ui::BarButtonItemStyle::plain, [&] { ++taps; });
@@ -282,6 +243,45 @@ TEST_F(UiTestingDriverTest, SnapshotsDrawEveryWindow) {
     EXPECT_EQ(both.pixelAt(5, 100).r, 255);
     EXPECT_EQ(both.pixelAt(5, 100).g, 0);
     EXPECT_EQ(both.pixelAt(5, 600).g, 255);
+}
+
+// A window above everything that takes touches only on its own views (as a
+// toast's does): its hit test finds nothing elsewhere.
+class PassThroughWindow : public ui::WindowRoot {
+public:
+    std::shared_ptr<ui::View> hitTest(gfx::Point point, const ui::Event* event) override {
+        auto hit = ui::WindowRoot::hitTest(point, event);
+        return hit.get() == this ? nullptr : hit;
+    }
+};
+
+TEST_F(UiTestingDriverTest, UntargetedTouchesGoToTheFrontMostWindowThatTakesThem) {
+    auto overlay = std::make_shared<PassThroughWindow>();
+    overlay->setWindowLevel(2000);
+    overlay->makeKeyAndVisible();
+    int overlayTaps = 0;
+    auto toast = ui::Button::make();
+    toast->setFrame({24, 60, 342, 52});
+    toast->addAction([&] { ++overlayTaps; }, ui::ControlEvent::touchUpInside);
+    overlay->addSubview(toast);
+    drain();
+    ASSERT_EQ(driver.windows().front(), overlay);
+
+    driver.tapAt({195, 726});
+    EXPECT_EQ(form->taps, 1) << "the overlay window takes no touch there";
+    driver.tapAt({195, 86});
+    EXPECT_EQ(overlayTaps, 1) << "its own view takes it";
+    EXPECT_EQ(form->taps, 1);
+
+    auto pan = ui::PanGestureRecognizer::make();
+    int pans = 0;
+    pan->addTarget(form, [&] {
+        if (pan->state() == ui::GestureRecognizerState::ended) ++pans;
+    });
+    form->view()->addGestureRecognizer(pan);
+    driver.dragAt({195, 400}, 0, 120);
+    driver.swipe(ui::testing::Direction::left);
+    EXPECT_EQ(pans, 2) << "the drag and the swipe reach the screen under the overlay";
 }
 
 }  // namespace ui_testing_driver_tests

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Component/ViewController/BottomSheet/BottomSheetWithDragBarViewController.h"
 #include "Component/ViewController/Protocol/BackgroundScrollViewProtocol.h"
 #include "Manager/Navigation/Flow/HasServices.h"
 #include "Manager/ThemeMananger.h"
@@ -44,6 +45,22 @@ auto whileAlive(Screen& screen, Body body) {
 // the plain one to every other; fixed with the screen's type.
 template <class Screen>
 inline constexpr bool hasScrollBackground = std::is_base_of_v<BackgroundScrollViewProtocol, Screen>;
+
+// Where a part's view goes: the scroll background in the scroll variant
+// (none when the screen has not got one), else the screen's view.
+template <class Screen>
+std::shared_ptr<ui::View> contentContainer(Screen& screen) {
+    if constexpr (hasScrollBackground<Screen>) {
+        return screen._backgroundScrollView;
+    } else {
+        return screen.view();
+    }
+}
+
+// The sheet variant of a part applies to a sheet screen; it wins over the
+// others.
+template <class Screen>
+inline constexpr bool isSheet = std::is_base_of_v<BottomSheetWithDragBarViewController, Screen>;
 
 // The theme service of the screen's view model's bundle; qev::FatalError
 // when the view model or its bundle is missing.

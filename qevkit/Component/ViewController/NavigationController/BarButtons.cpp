@@ -8,6 +8,7 @@
 #include "Define/UIImage.h"
 #include "rx/Map.h"
 #include "ui/ButtonRx.h"
+#include "ui/ConstraintMaker.h"
 #include "ui/Label.h"
 
 namespace qev::part {
@@ -71,6 +72,15 @@ void bindCloseButtonStep(const std::shared_ptr<ui::Button>& button, const ::rx::
                          const flow::Step& step, ::rx::DisposeBag& bag) {
     bag.insert(
         (ui::ButtonReactive(button).tap() | ::rx::map([step](const std::monostate&) { return step; })).bind(steps));
+}
+
+void placeSheetCloseButton(const std::shared_ptr<ui::View>& sheetView, const std::shared_ptr<ui::Button>& button) {
+    sheetView->addSubview(button);
+    button->makeConstraints([](ui::ConstraintMaker& make) {
+        make.top.equalToSuperview().offset(15);
+        make.right.equalToSuperview().offset(-20);
+        make.width.height.equalTo(32);
+    });
 }
 
 std::shared_ptr<ui::BarButtonItem> closeBarButtonItem(const std::shared_ptr<ui::Button>& button) {

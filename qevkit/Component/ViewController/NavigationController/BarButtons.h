@@ -41,6 +41,9 @@ void bindCloseButton(const std::shared_ptr<ui::Button>& button, const ::rx::Publ
                      ::rx::DisposeBag& bag);
 void bindCloseButtonStep(const std::shared_ptr<ui::Button>& button, const ::rx::PublishRelay<flow::Step>& steps,
                          const flow::Step& step, ::rx::DisposeBag& bag);
+// The sheet's close button in `sheetView`: 15 below its top, 20 from its
+// right, 32 by 32.
+void placeSheetCloseButton(const std::shared_ptr<ui::View>& sheetView, const std::shared_ptr<ui::Button>& button);
 // A bar button item with `button` as its custom view, carrying the "close"
 // transition identifier.
 std::shared_ptr<ui::BarButtonItem> closeBarButtonItem(const std::shared_ptr<ui::Button>& button);

@@ -60,10 +60,17 @@ public:
     }
 };
 
-// The close button of a sheet-like screen, as its navigationItemSetting.
-// On a plain screen (no screen uses it): a 28 by 28 close button as the
-// single right bar item (accessibility identifier "qev.close"); each tap
-// feeds `tappedToClose`, then emits QEVStep::dismiss on `steps`.
+// The close button of a sheet, as its navigationItemSetting. Each tap
+// feeds `tappedToClose`, then emits a step on `steps`, in that order.
+//
+// Sheet variant (a BottomSheetWithDragBarViewController): a 32 by 32 close
+// button in the sheet's own view (not the bar), 15 below its top and 20
+// from its right, accessibility identifier "qev.sheetClose"; the step is
+// QEVStep::parentScreen, which the flow turns into removing the sheet.
+// It is the first view the framework adds, so the sheet's own views lie
+// above it.
+// Plain variant (no screen uses it): a 28 by 28 close button as the single
+// right bar item ("qev.close"); the step is QEVStep::dismiss.
 //
 // Mix into a screen (CRTP) whose view model adopts CloseButtonProtocol and
 // is a flow::Stepper. The action holds the screen weakly.
@@ -78,12 +85,21 @@ public:
         return part::whileAlive(part::screenOf<Screen>(*this), [](Screen& screen) {
             auto& self = static_cast<NavigationCloseButtonProtocol&>(screen);
             auto& viewModel = screen.requireViewModel();
-            auto button = part::makeCloseButton(28, false);
-            button->setAccessibilityIdentifier("qev.close");
-            part::bindCloseButton(button, viewModel.tappedToClose(), screen.disposeBag());
-            part::bindCloseButtonStep(button, viewModel.steps(), QEVStep::dismiss(), screen.disposeBag());
-            self.closeButton = button;
-            screen.navigationItem()->setRightBarButtonItem(part::closeBarButtonItem(button));
+            if constexpr (part::isSheet<Screen>) {
+                auto button = part::makeCloseButton(32, false);
+                button->setAccessibilityIdentifier("qev.sheetClose");
+                part::bindCloseButton(button, viewModel.tappedToClose(), screen.disposeBag());
+                part::bindCloseButtonStep(button, viewModel.steps(), QEVStep::parentScreen(), screen.disposeBag());
+                self.closeButton = button;
+                part::placeSheetCloseButton(screen.view(), button);
+            } else {
+                auto button = part::makeCloseButton(28, false);
+                button->setAccessibilityIdentifier("qev.close");
+                part::bindCloseButton(button, viewModel.tappedToClose(), screen.disposeBag());
+                part::bindCloseButtonStep(button, viewModel.steps(), QEVStep::dismiss(), screen.disposeBag());
+                self.closeButton = button;
+                screen.navigationItem()->setRightBarButtonItem(part::closeBarButtonItem(button));
+            }
         });
     }
 };

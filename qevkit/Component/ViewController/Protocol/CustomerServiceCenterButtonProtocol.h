@@ -55,12 +55,7 @@ public:
             auto& theme = part::themeService(screen);
             if (!self._serviceButton) self._serviceButton = CustomerServiceCenterButton::make();
             part::markCustomerServiceButton(*self._serviceButton);
-            std::shared_ptr<ui::View> container;
-            if constexpr (part::hasScrollBackground<Screen>) {
-                container = screen._backgroundScrollView;
-            } else {
-                container = screen.view();
-            }
+            auto container = part::contentContainer(screen);
             if (!container) return;
             container->addSubview(self._serviceButton);
             part::bindCustomerServiceButton(self._serviceButton, viewModel.steps(), theme, screen.disposeBag());

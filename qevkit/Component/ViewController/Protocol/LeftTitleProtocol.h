@@ -37,13 +37,7 @@ public:
             auto& viewModel = screen.requireViewModel();
             auto& theme = part::themeService(screen);
             if (!self._titleLabel) self._titleLabel = part::makeTitleLabel(UIFont::B1_26(), gfx::TextAlignment::left);
-            std::shared_ptr<ui::View> container;
-            if constexpr (part::hasScrollBackground<Screen>) {
-                container = screen._backgroundScrollView;
-            } else {
-                container = screen.view();
-            }
-            if (container) container->addSubview(self._titleLabel);
+            if (auto container = part::contentContainer(screen)) container->addSubview(self._titleLabel);
             part::bindLeftTitle(self._titleLabel, viewModel.relayTitle(), theme, screen.disposeBag());
         });
     }

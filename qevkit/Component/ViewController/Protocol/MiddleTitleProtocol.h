@@ -35,11 +35,7 @@ public:
                 self._titleLabel = ui::Label::make();
                 self._titleLabel->setNumberOfLines(0);
             }
-            if constexpr (part::hasScrollBackground<Screen>) {
-                if (screen->_backgroundScrollView) screen->_backgroundScrollView->addSubview(self._titleLabel);
-            } else {
-                screen->view()->addSubview(self._titleLabel);
-            }
+            if (auto container = part::contentContainer(*screen)) container->addSubview(self._titleLabel);
             part::bindMiddleTitle(self._titleLabel, viewModel.title(), viewModel.subTitle(), theme,
                                   screen->disposeBag());
         };

@@ -16,6 +16,11 @@ namespace qev {
 // `title` (TitleProtocol), neither localised nor following the language;
 // the colour follows the theme's sub colour one.
 //
+// Sheet variant (a BottomSheetWithDragBarViewController): UIFont::B2_20,
+// the plain text set on every add, 48 below the top of the sheet's view
+// and 24 from its left. A label stored before the view loads keeps its
+// style and gets the text and the colour.
+//
 // Full-screen variants (no screen uses them): UIFont::B1_26 with a line
 // height of 1.16, text set only when the part makes the label, always in
 // the screen's root view; plain: 74 below the safe-area top, scroll
@@ -34,7 +39,11 @@ public:
             auto& self = static_cast<SmallLeftTitleProtocol&>(screen);
             auto& viewModel = screen.requireViewModel();
             auto& theme = part::themeService(screen);
-            if (!self._titleLabel) {
+            if constexpr (part::isSheet<Screen>) {
+                if (!self._titleLabel)
+                    self._titleLabel = part::makeTitleLabel(UIFont::B2_20(), gfx::TextAlignment::left);
+                self._titleLabel->setText(viewModel.title());
+            } else if (!self._titleLabel) {
                 self._titleLabel = part::makeTitleLabel(UIFont::B1_26(), gfx::TextAlignment::left);
                 self._titleLabel->setAttributedText(part::titleText(viewModel.title()));
             }
@@ -48,7 +57,7 @@ public:
             auto& label = static_cast<SmallLeftTitleProtocol&>(screen)._titleLabel;
             if (!label) return;
             const auto& view = screen.view();
-            if constexpr (part::hasScrollBackground<Screen>) {
+            if constexpr (part::isSheet<Screen> || part::hasScrollBackground<Screen>) {
                 part::constrainTitle(label, view->top(), 48, 24);
             } else {
                 part::constrainTitle(label, view->safeAreaLayoutGuide()->top(), 74, 24);

@@ -38,12 +38,8 @@ public:
                 self._titleLabel = part::makeTitleLabel(UIFont::B3_17(), gfx::TextAlignment::center);
                 self._titleLabel->setAttributedText(part::titleText(viewModel.title()));
             }
-            if constexpr (part::hasScrollBackground<Screen>) {
-                self._titleLabel->setText(viewModel.title());
-                if (screen._backgroundScrollView) screen._backgroundScrollView->addSubview(self._titleLabel);
-            } else {
-                screen.view()->addSubview(self._titleLabel);
-            }
+            if constexpr (part::hasScrollBackground<Screen>) self._titleLabel->setText(viewModel.title());
+            if (auto container = part::contentContainer(screen)) container->addSubview(self._titleLabel);
             part::bindTextColor(self._titleLabel, theme.rx().subColor1(), screen.disposeBag());
         });
     }
