@@ -10,6 +10,7 @@
 #include "ViewContrller/BankAuth/InputBankAuthNumberViewModel.h"
 #include "bank14_support.h"
 #include "foundation/Text.h"
+#include "ui/Keyboard.h"
 
 // Named, not anonymous: test files share a unity translation unit.
 namespace bank14_deposit_test {
@@ -188,6 +189,20 @@ TEST_F(DepositCodeTest, ACoveredScreenKeepsCountingAndAPoppedOneIsFreed) {
     EXPECT_TRUE(weakTimer.expired());
     // Nothing is left to fire at the end of the count.
     settle(200);
+}
+
+TEST_F(DepositCodeTest, OpenedWhileTheKeyboardShowsItsNextButtonStandsOnTheKeyboard) {
+    open();
+    settle();
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    logged.clear();
+    // A second screen made while the keyboard is up: one bottom for its Next
+    // button, not a resting one and a raised one that cannot both hold.
+    open();
+    settle();
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    const auto next = frameInWindow(*screen->_nextButton);
+    EXPECT_DOUBLE_EQ(next.origin.y + next.size.height, 844 - 336);
 }
 
 }  // namespace bank14_deposit_test
