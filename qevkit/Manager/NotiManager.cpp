@@ -1,16 +1,19 @@
 #include "Manager/NotiManager.h"
 
+#include <cmath>
 #include <vector>
 
+#include "Component/ViewController/UIViewController.h"
 #include "Component/Views/Popup/AlertDialog.h"
 #include "Component/Views/Popup/AlertDialogButton.h"
+#include "Component/Views/Toast/KeyboardObserver.h"
+#include "Component/Views/Toast/Toast.h"
 #include "Component/Views/UIWindow+Key.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
 #include "Manager/ThemeMananger.h"
 #include "Util/Localize.h"
-#include "Util/UIViewController.h"
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
 #include "kits/MessageView.h"
@@ -64,6 +67,25 @@ std::shared_ptr<AlertDialog> makeAlert(const std::string& message, const std::op
     return AlertDialog::make(title, message, image, ui::LayoutAxis::horizontal);
 }
 
+// Gives a transformed layer the frame `frame` the way the platform reads
+// a frame back (the box around the transformed bounds): bounds whose turned
+// and scaled box is `frame`, centred on it. A transform that flattens the
+// layer takes the frame as its bounds.
+void setFrameAroundTransform(ui::Layer& layer, const gfx::AffineTransform& transform, const gfx::Rect& frame) {
+    const double a = std::abs(transform.a), b = std::abs(transform.b);
+    const double c = std::abs(transform.c), d = std::abs(transform.d);
+    // |a| w + |c| h = W and |b| w + |d| h = H.
+    const double det = a * d - c * b;
+    if (std::abs(det) < 1e-9) {
+        layer.setFrame(frame);
+        return;
+    }
+    const double w = (frame.size.width * d - c * frame.size.height) / det;
+    const double h = (a * frame.size.height - b * frame.size.width) / det;
+    layer.setBounds({0, 0, std::abs(w), std::abs(h)});
+    layer.setPosition({frame.midX(), frame.midY()});
+}
+
 // Presents `popup` on the top controller, or drops it when there is none.
 void presentOnTop(const std::shared_ptr<AlertDialog>& popup) {
     if (auto top = UIViewController::topController()) top->present(popup, true);
@@ -78,6 +100,8 @@ NotiManager& NotiManager::shared() {
 
 NotiManager::NotiManager()
     : screenWidth_(ui::Screen::main().bounds().size.width), _notiProgressView(NotiProgressView::make()) {
+    // Before any toast window exists, so its keyboard handlers run first.
+    KeyboardObserver::shared();
     appearanceSetting();
     bindAction();
 }
@@ -140,7 +164,7 @@ void NotiManager::bindAction() {
 // ---- toasts
 
 void NotiManager::toast(const std::string& text) {
-    (void)text;
+    dispatch::MainQueue::shared().async([text] { std::make_shared<Toast>(text)->show(); });
 }
 
 // ---- alerts
@@ -221,8 +245,9 @@ void NotiManager::showSplashView() {
         gradient->setLocations({0, 1});
         gradient->setStartPoint({0.25, 0.5});
         gradient->setEndPoint({0.75, 0.5});
-        gradient->setAffineTransform(gfx::AffineTransform{0, 0.95, -0.73, 0, 0.86, 0.69});
-        gradient->setFrame(view->frame());
+        const gfx::AffineTransform turn{0, 0.95, -0.73, 0, 0.86, 0.69};
+        gradient->setAffineTransform(turn);
+        setFrameAroundTransform(*gradient, turn, view->frame());
         view->layer()->addSublayer(gradient);
         addCentredLogo(view, "whiteLogo");
     });

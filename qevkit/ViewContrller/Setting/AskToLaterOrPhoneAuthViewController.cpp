@@ -4,7 +4,6 @@
 #include "Define/K.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
-#include "Manager/ThemeMananger.h"
 #include "Util/Localize.h"
 #include "rx/Map.h"
 #include "ui/ButtonRx.h"
@@ -39,15 +38,6 @@ AskToLaterOrPhoneAuthViewController::~AskToLaterOrPhoneAuthViewController() = de
 
 void AskToLaterOrPhoneAuthViewController::addSubviews() {
     BottomSheetWithDragBarViewController::addSubviews();
-    // The sheet's small left title: the mode's text as written, not
-    // localised; its colour follows the theme's sub colour one.
-    _titleLabel = ui::Label::make();
-    _titleLabel->setFont(UIFont::B2_20());
-    _titleLabel->setTextAlignment(gfx::TextAlignment::left);
-    _titleLabel->setNumberOfLines(0);
-    _titleLabel->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
-    _titleLabel->setText(requireViewModel().title());
-    view()->addSubview(_titleLabel);
     view()->addSubview(bottomStackView_);
     bottomStackView_->addArrangedSubview(laterButton_);
     bottomStackView_->addArrangedSubview(phoneAuthButton_);
@@ -55,25 +45,11 @@ void AskToLaterOrPhoneAuthViewController::addSubviews() {
 
 void AskToLaterOrPhoneAuthViewController::makeConstraints() {
     BottomSheetWithDragBarViewController::makeConstraints();
-    _titleLabel->makeConstraints([](ui::ConstraintMaker& make) {
-        make.top.equalToSuperview().inset(48);
-        make.left.equalToSuperview().inset(24);
-    });
     bottomStackView_->makeConstraints([](ui::ConstraintMaker& make) {
         make.left.right.equalToSuperview().inset(24);
         make.height.equalTo(52);
         make.top.equalToSuperview().inset(171);
     });
-}
-
-void AskToLaterOrPhoneAuthViewController::bindData() {
-    BottomSheetWithDragBarViewController::bindData();
-    if (const auto& services = requireViewModel().services()) {
-        std::weak_ptr<ui::Label> title = _titleLabel;
-        disposeBag().insert(services->themeService().rx().subColor1().subscribe([title](const gfx::Color& color) {
-            if (auto l = title.lock()) l->setTextColor(color);
-        }));
-    }
 }
 
 void AskToLaterOrPhoneAuthViewController::bindAction() {

@@ -5,6 +5,7 @@
 #include "Component/ViewController/Base/ViewControllerBased.h"
 #include "Component/ViewController/Base/ViewModelBased.h"
 #include "Component/ViewController/BottomSheet/BottomSheetWithDragBarViewController.h"
+#include "Component/ViewController/Protocol/SmallLeftTitleProtocol.h"
 #include "Component/ViewController/Protocol/ThemeBackgroundProtocol.h"
 #include "Component/Views/Button/RoundButton.h"
 #include "ViewContrller/Setting/AskToLaterOrPhoneAuthViewModel.h"
@@ -22,14 +23,14 @@ class AskToLaterOrPhoneAuthViewController final
     : public BottomSheetWithDragBarViewController,
       public ViewModelBased<AskToLaterOrPhoneAuthViewController, AskToLaterOrPhoneAuthViewModel>,
       public ViewControllerBased,
-      public ThemeBackgroundProtocol<AskToLaterOrPhoneAuthViewController> {
+      public ThemeBackgroundProtocol<AskToLaterOrPhoneAuthViewController>,
+      public SmallLeftTitleProtocol<AskToLaterOrPhoneAuthViewController> {
 public:
     AskToLaterOrPhoneAuthViewController();
     ~AskToLaterOrPhoneAuthViewController() override;
 
     void addSubviews() override;
     void makeConstraints() override;
-    void bindData() override;
     void bindAction() override;
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return _titleLabel; }
@@ -40,7 +41,6 @@ public:
     std::string className() const override { return "AskToLaterOrPhoneAuthViewController"; }
 
 private:
-    std::shared_ptr<ui::Label> _titleLabel;
     std::shared_ptr<ui::StackView> bottomStackView_;
     std::shared_ptr<RoundButton> laterButton_;
     std::shared_ptr<RoundButton> phoneAuthButton_;

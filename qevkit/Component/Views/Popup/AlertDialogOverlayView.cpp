@@ -28,6 +28,12 @@ void AlertDialogOverlayView::setLiveBlurEnabled(bool live) {
     blurView_->setRefreshMode(live ? kits::BlurView::RefreshMode::continuous : kits::BlurView::RefreshMode::onRequest);
 }
 
+void AlertDialogOverlayView::resize(const gfx::Rect& frame) {
+    setFrame(frame);
+    blurView_->setFrame(bounds());
+    overlay_->setFrame(bounds());
+}
+
 // Both layers follow the overlay's size, as a flexible width and height
 // would make them.
 void AlertDialogOverlayView::layoutSubviews() {

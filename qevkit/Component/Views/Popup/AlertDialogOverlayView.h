@@ -42,6 +42,10 @@ public:
     bool liveBlur() const { return liveBlurEnabled(); }
     void setLiveBlur(bool live) { setLiveBlurEnabled(live); }
 
+    // Moves the overlay to `frame` and its two layers with it at once (a
+    // snapshot taken right after sees them at their size).
+    void resize(const gfx::Rect& frame);
+
     void layoutSubviews() override;
     std::string className() const override { return "AlertDialogOverlayView"; }
 

@@ -30,7 +30,7 @@ const std::shared_ptr<AlertDialogOverlayView>& PresentationController::overlay()
 void PresentationController::presentationTransitionWillBegin() {
     auto container = containerView();
     if (!container) return;
-    overlay()->setFrame(container->bounds());
+    overlay()->resize(container->bounds());
     container->insertSubview(overlay(), 0);
     fadeOverlayAlongside(presentedViewController(), weak_from_this(), 1);
 }
@@ -43,7 +43,7 @@ void PresentationController::containerViewWillLayoutSubviews() {
     auto presented = presentedView();
     if (!presented) return;
     presented->setFrame(frameOfPresentedViewInContainerView());
-    if (auto container = containerView()) overlay()->setFrame(container->bounds());
+    if (auto container = containerView()) overlay()->resize(container->bounds());
     overlay()->blurView()->refresh();
 }
 

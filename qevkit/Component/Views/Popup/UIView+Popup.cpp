@@ -13,10 +13,13 @@ namespace qev::UIView {
 void popup_fade(ui::View& view, AnimationDirection /*direction*/, float value, double duration) {
     ui::AnimationEngine::shared();
     const auto& layer = view.layer();
+    // What is on screen now, read before the running fade goes: without it
+    // the presentation would already show the model value.
+    auto presentation = layer->presentation();
     layer->removeAnimation(fadeKey);
     auto animation = ui::BasicAnimation::make("opacity");
     animation->setDuration(duration);
-    if (auto presentation = layer->presentation()) animation->setFromValue(ui::AnimValue(presentation->opacity()));
+    if (presentation) animation->setFromValue(ui::AnimValue(presentation->opacity()));
     layer->setOpacity(value);
     animation->setFillMode(ui::FillMode::forwards);
     layer->add(animation, fadeKey);
