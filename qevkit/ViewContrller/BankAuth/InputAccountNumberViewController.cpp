@@ -8,7 +8,7 @@
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
 #include "ViewContrller/BankAuth/BankAuthInput.h"
-#include "ViewContrller/BankAuth/FocusOnEntry.h"
+#include "ViewContrller/BankAuth/BankAuthScreenSupport.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "rx/StartWith.h"
@@ -21,7 +21,7 @@
 namespace qev {
 
 namespace {
-constexpr const char* tipText = "You can only verify yourself with the account number owned by the sender.";
+constexpr const char* accountTipText = "You can only verify yourself with the account number owned by the sender.";
 }
 
 InputAccountNumberViewController::InputAccountNumberViewController()
@@ -29,7 +29,7 @@ InputAccountNumberViewController::InputAccountNumberViewController()
       accountTitle_(ui::Label::make()),
       infoImageView_(ui::ImageView::make(UIImage::image("Info"))),
       hiddenViewForTipArrow_(ui::View::make()),
-      tipView_(kits::TooltipView::make(String::localized(tipText))),
+      tipView_(kits::TooltipView::make(String::localized(accountTipText))),
       accountNumberTextField_(LineInputTextField::make()) {
     // Stored as written, whatever the language.
     accountTitle_->setText(std::string("계좌번호"));
@@ -88,18 +88,8 @@ void InputAccountNumberViewController::bindData() {
 
     // Digits only, and no more than any real account number has: what is
     // typed or pasted beyond that is dropped, and the field shows what is kept.
-    std::weak_ptr<LineInputTextField> weakField = accountNumberTextField_;
-    const auto number = model.inputAccountNumber();
-    accountNumberTextField_->rx()
-        .text()
-        .subscribe([weakField, number](const std::optional<std::string>& text) {
-            if (!text) return;
-            const std::string kept = BankAuthInput::keepingDigits(*text, BankAuthInput::maxAccountNumberDigits);
-            auto field = weakField.lock();
-            if (field && kept != *text) field->textField()->setText(kept);
-            number.accept(kept);
-        })
-        .disposed(disposeBag());
+    keepDigits(accountNumberTextField_, BankAuthInput::maxAccountNumberDigits, model.inputAccountNumber(),
+               disposeBag());
 
     auto self = std::static_pointer_cast<InputAccountNumberViewController>(shared_from_this());
     (model.changedLanguage().asObservable() | ::rx::startWith(Localize::currentLanguage()) |
@@ -112,7 +102,7 @@ void InputAccountNumberViewController::bindData() {
 void InputAccountNumberViewController::renewTip(const std::string& languageCode) {
     const bool showing = tipView_->superview() != nullptr;
     if (showing) tipView_->dismiss();
-    tipView_ = kits::TooltipView::make(String::localized(tipText));
+    tipView_ = kits::TooltipView::make(String::localized(accountTipText));
     if (showing) tipView_->show(hiddenViewForTipArrow_, view());
     accountNumberTextField_->setPlaceholder(String::localized(
         languageCode == "en" ? "Please enter your account number" : "Please enter your account number placeholder"));
@@ -134,15 +124,7 @@ void InputAccountNumberViewController::bindAction() {
                             const std::shared_ptr<ui::TapGestureRecognizer>&) { screen.tipView_->dismiss(); })
         .disposed(disposeBag());
 
-    if (_nextButton) {
-        std::weak_ptr<ui::Button> next = _nextButton;
-        model.isAvailableToNext()
-            .asObservable()
-            .subscribe([next](const bool& enabled) {
-                if (auto button = next.lock()) button->setEnabled(enabled);
-            })
-            .disposed(disposeBag());
-    }
+    if (_nextButton) bindEnabled(_nextButton, model.isAvailableToNext(), disposeBag());
     focusOnEntry(shared_from_this(), accountNumberTextField_->textField(), disposeBag());
 }
 

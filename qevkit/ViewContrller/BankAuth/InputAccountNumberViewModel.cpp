@@ -1,29 +1,20 @@
 #include "ViewContrller/BankAuth/InputAccountNumberViewModel.h"
 
-#include "Component/ViewController/Base/QEVStep.h"
 #include "Manager/Navigation/Flow/BankAuthStep.h"
 #include "Manager/ThemeMananger.h"
+#include "ViewContrller/BankAuth/BankAuthViewModelWiring.h"
 #include "rx/Map.h"
 
 namespace qev {
 
 const std::vector<BarButtonItemData>& InputAccountNumberViewModel::buttonDatas() {
-    if (!buttonDatas_) {
-        std::weak_ptr<InputAccountNumberViewModel> weak = weak_from_this();
-        buttonDatas_ = std::vector<BarButtonItemData>{BarButtonItemData::named("Layer_1_2", [weak] {
-            if (auto self = weak.lock()) self->steps().accept(QEVStep::selectLanguage());
-        })};
-    }
+    if (!buttonDatas_) buttonDatas_ = BankAuthViewModelWiring::languageButton(steps());
     return *buttonDatas_;
 }
 
 void InputAccountNumberViewModel::servicesDidSet() {
     if (!services()) return;
-    const auto& theme = services()->themeService();
-    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor_)
-        .disposed(disposeBag_);
-    theme.rx().changedLaguage().bind(changedLanguage_).disposed(disposeBag_);
+    BankAuthViewModelWiring::bindTheme(services()->themeService(), backgroundColor_, changedLanguage_, disposeBag_);
 
     (inputAccountNumber_.asObservable() |
      ::rx::map([](const std::optional<std::string>& number) { return number && !number->empty(); }))

@@ -9,7 +9,7 @@
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
 #include "ViewContrller/BankAuth/BankAuthInput.h"
-#include "ViewContrller/BankAuth/FocusOnEntry.h"
+#include "ViewContrller/BankAuth/BankAuthScreenSupport.h"
 #include "ViewContrller/BankAuth/HighlightedText.h"
 #include "rx/Map.h"
 #include "rx/Merge.h"
@@ -28,14 +28,14 @@ namespace qev {
 
 namespace {
 
-std::shared_ptr<ui::Label> label(const gfx::Font& font, const gfx::Color& colour) {
+std::shared_ptr<ui::Label> depositLabel(const gfx::Font& font, const gfx::Color& colour) {
     auto l = ui::Label::make();
     l->setFont(font);
     l->setTextColor(colour);
     return l;
 }
 
-gfx::ParagraphStyle lineHeight134() {
+gfx::ParagraphStyle depositLineHeight() {
     gfx::ParagraphStyle style;
     style.lineHeightMultiple = 1.34;
     return style;
@@ -44,17 +44,17 @@ gfx::ParagraphStyle lineHeight134() {
 }  // namespace
 
 InputBankAuthNumberViewController::InputBankAuthNumberViewController()
-    : descriptonLabel_(label(UIFont::R3_12(), UIColor::primary::main_dark::green1())),
+    : descriptonLabel_(depositLabel(UIFont::R3_12(), UIColor::primary::main_dark::green1())),
       sendingTitleLabel_(ui::Label::make()),
-      sendingDescriptionLabel_(label(UIFont::B4_15(), UIColor::primary::main_dark::green3())),
-      ownerLabel_(label(UIFont::B3_17(), UIColor::sub::one::light())),
+      sendingDescriptionLabel_(depositLabel(UIFont::B4_15(), UIColor::primary::main_dark::green3())),
+      ownerLabel_(depositLabel(UIFont::B3_17(), UIColor::sub::one::light())),
       dotsStackView_(ui::StackView::make()),
-      amountLabel_(label(UIFont::B3_17(), UIColor::sub::one::light())),
+      amountLabel_(depositLabel(UIFont::B3_17(), UIColor::sub::one::light())),
       inputAuthNumberTitleLabel_(ui::Label::make()),
       authNumberTextField_(LineInputTextField::make()),
       _timerLabel(kits::CountdownLabel::make()),
-      _retryLabel(label(UIFont::B6_12(), UIColor::primary::main_dark::green1())),
-      _errorLabel(label(UIFont::M3_12(), UIColor::primary::main_dark::green1())) {
+      _retryLabel(depositLabel(UIFont::B6_12(), UIColor::primary::main_dark::green1())),
+      _errorLabel(depositLabel(UIFont::M3_12(), UIColor::primary::main_dark::green1())) {
     descriptonLabel_->setNumberOfLines(0);
     sendingDescriptionLabel_->setNumberOfLines(2);
     sendingDescriptionLabel_->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
@@ -94,9 +94,9 @@ const std::shared_ptr<ui::View>& InputBankAuthNumberViewController::authExplainV
     layer->setShadowOffset({0, 5});
     layer->setShadowOpacity(1.0);
 
-    depositorHeader_ = label(UIFont::R3_12(), UIColor::sub::two());
+    depositorHeader_ = depositLabel(UIFont::R3_12(), UIColor::sub::two());
     depositorHeader_->setText(String::localized("입금자명"));
-    amountHeader_ = label(UIFont::R3_12(), UIColor::sub::two());
+    amountHeader_ = depositLabel(UIFont::R3_12(), UIColor::sub::two());
     amountHeader_->setTextAlignment(gfx::TextAlignment::right);
     amountHeader_->setText(String::localized("입금액"));
 
@@ -216,18 +216,7 @@ void InputBankAuthNumberViewController::bindData() {
     amountLabel_->setText(model.amount() + "원");
 
     // Three ASCII digits at most: the code the deposit carries.
-    std::weak_ptr<LineInputTextField> weakField = authNumberTextField_;
-    const auto code = model.authString();
-    authNumberTextField_->rx()
-        .text()
-        .subscribe([weakField, code](const std::optional<std::string>& text) {
-            if (!text) return;
-            const std::string kept = BankAuthInput::keepingDigits(*text, BankAuthInput::authCodeDigits);
-            auto field = weakField.lock();
-            if (field && kept != *text) field->textField()->setText(kept);
-            code.accept(kept);
-        })
-        .disposed(disposeBag());
+    keepDigits(authNumberTextField_, BankAuthInput::authCodeDigits, model.authString(), disposeBag());
 }
 
 void InputBankAuthNumberViewController::bindAction() {
@@ -244,13 +233,7 @@ void InputBankAuthNumberViewController::bindAction() {
                             const std::shared_ptr<ui::TapGestureRecognizer>&) { screen.tipView()->dismiss(); })
         .disposed(disposeBag());
 
-    std::weak_ptr<ui::Button> next = _nextButton;
-    model.isAvailableToNext()
-        .asObservable()
-        .subscribe([next](const bool& enabled) {
-            if (auto button = next.lock()) button->setEnabled(enabled);
-        })
-        .disposed(disposeBag());
+    bindEnabled(_nextButton, model.isAvailableToNext(), disposeBag());
 
     // The first visibility shows the tip, then both it and every change of
     // language apply the texts.
@@ -302,14 +285,15 @@ void InputBankAuthNumberViewController::applyTexts() {
     sendingDescriptionLabel_->setAttributedText(
         gfx::AttributedString(description, gfx::TextAttributes{.font = sendingDescriptionLabel_->font(),
                                                                .foregroundColor = sendingDescriptionLabel_->textColor(),
-                                                               .paragraphStyle = lineHeight134()}));
+                                                               .paragraphStyle = depositLineHeight()}));
 
-    inputAuthNumberTitleLabel_->setAttributedText(HighlightedText::make(
-        "2. " + String::localized("Please enter 3-digit numbers after QEV"), "2. " + String::localized("Please enter "),
-        String::localized("3-digit numbers"),
-        gfx::TextAttributes{
-            .font = UIFont::B3_17(), .foregroundColor = UIColor::sub::one::light(), .paragraphStyle = lineHeight134()},
-        green));
+    inputAuthNumberTitleLabel_->setAttributedText(
+        HighlightedText::make("2. " + String::localized("Please enter 3-digit numbers after QEV"),
+                              "2. " + String::localized("Please enter "), String::localized("3-digit numbers"),
+                              gfx::TextAttributes{.font = UIFont::B3_17(),
+                                                  .foregroundColor = UIColor::sub::one::light(),
+                                                  .paragraphStyle = depositLineHeight()},
+                              green));
 
     _retryLabel->setText(String::localized("다시 시도하기>"));
     _errorLabel->setText(String::localized("계좌로 1원을 다시 보냈어요 계좌내역을 확인해 주세요"));

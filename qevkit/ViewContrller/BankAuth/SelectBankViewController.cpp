@@ -8,7 +8,7 @@
 #include "Define/UIColor.h"
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
-#include "ViewContrller/BankAuth/FocusOnEntry.h"
+#include "ViewContrller/BankAuth/BankAuthScreenSupport.h"
 #include "rx/Debounce.h"
 #include "rx/Map.h"
 #include "rx/ObserveOn.h"

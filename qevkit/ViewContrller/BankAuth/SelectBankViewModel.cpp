@@ -1,33 +1,23 @@
 #include "ViewContrller/BankAuth/SelectBankViewModel.h"
 
-#include "Component/ViewController/Base/QEVStep.h"
 #include "Manager/Navigation/Flow/BankAuthStep.h"
 #include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
 #include "Manager/UserManager.h"
 #include "Util/Localize.h"
+#include "ViewContrller/BankAuth/BankAuthViewModelWiring.h"
 #include "rx/Filter.h"
-#include "rx/Map.h"
 
 namespace qev {
 
 const std::vector<BarButtonItemData>& SelectBankViewModel::buttonDatas() {
-    if (!buttonDatas_) {
-        std::weak_ptr<SelectBankViewModel> weak = weak_from_this();
-        buttonDatas_ = std::vector<BarButtonItemData>{BarButtonItemData::named("Layer_1_2", [weak] {
-            if (auto self = weak.lock()) self->steps().accept(QEVStep::selectLanguage());
-        })};
-    }
+    if (!buttonDatas_) buttonDatas_ = BankAuthViewModelWiring::languageButton(steps());
     return *buttonDatas_;
 }
 
 void SelectBankViewModel::servicesDidSet() {
     if (!services()) return;
-    const auto& theme = services()->themeService();
-    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor_)
-        .disposed(disposeBag_);
-    theme.rx().changedLaguage().bind(changedLanguage_).disposed(disposeBag_);
+    BankAuthViewModelWiring::bindTheme(services()->themeService(), backgroundColor_, changedLanguage_, disposeBag_);
 
     // The first keyword (none) arrives before the screen binds its grid: its
     // items are only watched. The grid fills with the field's first settled
