@@ -73,14 +73,17 @@ void bindNextButton(const std::shared_ptr<RoundButton>& button,
 }
 
 void constrainNextButton(const std::shared_ptr<RoundButton>& button, ::rx::DisposeBag& bag) {
-    auto heights = ui::Keyboard::shared().rx().visibleHeight().asObservable();
-    bag.insert(heights.subscribe(
-        button, [](RoundButton& b, double height) { placeNextButton(b, height > 0 ? height : restingInset); }));
     button->makeConstraints([](ui::ConstraintMaker& make) {
         make.bottom.equalToSuperview().inset(restingInset);
         make.height.equalTo(buttonHeight);
         make.left.right.equalToSuperview().inset(sideInset);
     });
+    // The height comes at once when subscribed: it must replace the resting
+    // place, not be joined by it (a screen opened while the keyboard shows
+    // would hold two bottoms that cannot both be met).
+    auto heights = ui::Keyboard::shared().rx().visibleHeight().asObservable();
+    bag.insert(heights.subscribe(
+        button, [](RoundButton& b, double height) { placeNextButton(b, height > 0 ? height : restingInset); }));
 }
 
 void bindNextButtonTaps(const std::shared_ptr<RoundButton>& button, const ::rx::PublishRelay<std::monostate>& tapped,

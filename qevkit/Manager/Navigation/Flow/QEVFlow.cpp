@@ -9,6 +9,7 @@ namespace qev {
 // journey's flow file.
 const std::vector<std::pair<QEVStep::Kind, QEVFlow::Arm>>& QEVFlow::arms() {
     static const std::vector<std::pair<QEVStep::Kind, Arm>> built{
+        {QEVStep::Kind::bankAuthIsRequired, &QEVFlow::navigationToBankAuth},
         {QEVStep::Kind::setting, &QEVFlow::navigationToSetting},
         {QEVStep::Kind::transfer, &QEVFlow::navigationToTransfer},
         {QEVStep::Kind::phoneAuthIsRequired, &QEVFlow::navigationToPhoneAuth},

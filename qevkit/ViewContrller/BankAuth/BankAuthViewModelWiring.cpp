@@ -1,0 +1,21 @@
+#include "ViewContrller/BankAuth/BankAuthViewModelWiring.h"
+
+#include "Component/ViewController/Base/QEVStep.h"
+#include "Manager/ThemeMananger.h"
+#include "rx/Map.h"
+
+namespace qev::BankAuthViewModelWiring {
+
+std::vector<BarButtonItemData> languageButton(const ::rx::PublishRelay<flow::Step>& steps) {
+    return {BarButtonItemData::named("Layer_1_2", [steps] { steps.accept(QEVStep::selectLanguage()); })};
+}
+
+void bindTheme(const ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor,
+               const ::rx::PublishRelay<std::string>& changedLanguage, ::rx::DisposeBag& bag) {
+    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
+        .bind(backgroundColor)
+        .disposed(bag);
+    theme.rx().changedLaguage().bind(changedLanguage).disposed(bag);
+}
+
+}  // namespace qev::BankAuthViewModelWiring

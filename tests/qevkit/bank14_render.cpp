@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Util/Localize.h"
+#include "ViewContrller/BankAuth/InputAccountNumberViewController.h"
+#include "ViewContrller/BankAuth/InputBankAuthNumberViewController.h"
+#include "ViewContrller/BankAuth/SelectBankViewController.h"
+#include "bank14_support.h"
+#include "ui/Renderer.h"
+
+// Named, not anonymous: test files share a unity translation unit.
+namespace bank14_render_test {
+
+// Pictures of the three bank screens for a person to look at:
+// <output>/bank14/<screen>_<language>_<style>.png. Nothing compares pixels.
+class BankRenderTest : public bank14test::BankScreenTest {
+protected:
+    void shoot(const std::string& name) {
+        const auto folder = std::filesystem::path(QEV_TEST_OUTPUT_DIR) / "bank14";
+        std::filesystem::create_directories(folder);
+        for (auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+            setStyle(style);
+            settle(1);
+            const auto path = folder / (name + "_" + qev::Localize::currentLanguage() +
+                                        (style == ui::UserInterfaceStyle::dark ? "_dark.png" : "_light.png"));
+            ui::Renderer::writePNG(*window, path.string(), 2);
+            EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+        }
+        setStyle(ui::UserInterfaceStyle::light);
+    }
+};
+
+TEST_F(BankRenderTest, TheGridWholeAndSearched) {
+    for (const char* language : {"ko", "en"}) {
+        qev::Localize::setCurrentLanguage(language);
+        auto screen = qev::SelectBankViewController::instantiate(std::make_shared<qev::SelectBankViewModel>(),
+                                                                 bank14test::bankServices());
+        showInNavigation(screen);
+        settle(2);
+        shoot("grid");
+    }
+    driver.type("ㅅㅎ");
+    settle(2);
+    driver.tap("qev.bank.088");
+    settle(1);
+    shoot("grid_search");
+}
+
+TEST_F(BankRenderTest, TheAccountNumberWithItsTip) {
+    for (const char* language : {"ko", "en"}) {
+        qev::Localize::setCurrentLanguage(language);
+        auto screen = qev::InputAccountNumberViewController::instantiate(
+            std::make_shared<qev::InputAccountNumberViewModel>(qev::K::Bank::신한), bank14test::bankServices());
+        showInNavigation(screen);
+        settle(2);
+        shoot("account");
+    }
+    driver.type("110123456789");
+    driver.tap("qev.bank.info");
+    settle(1);
+    shoot("account_tip");
+}
+
+TEST_F(BankRenderTest, TheDepositCodeInEachLanguage) {
+    for (const char* language : {"ko", "en", "zh-Hans"}) {
+        qev::Localize::setCurrentLanguage(language);
+        auto screen = qev::InputBankAuthNumberViewController::instantiate(
+            std::make_shared<qev::InputBankAuthNumberViewModel>(qev::K::Bank::신한, "110123456789"),
+            bank14test::bankServices());
+        showInNavigation(screen);
+        settle(2);
+        shoot("deposit");
+    }
+    driver.type("123");
+    driver.tapAt({195, 150});
+    settle(1);
+    shoot("deposit_code");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+}  // namespace bank14_render_test
