@@ -1,7 +1,6 @@
 #include "ViewContrller/CDD/CddAddrStep1ViewController.h"
 
 #include "Component/Views/Base/ReusableView.h"
-#include "Component/Views/Button/RoundButtonRx.h"
 #include "Component/Views/Cell/AddrSearchRstCell.h"
 #include "Define/NamedImageLookup.h"
 #include "Define/UIColor.h"
@@ -9,6 +8,7 @@
 #include "ViewContrller/CDD/CddAddressTip.h"
 #include "ui/ButtonRx.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
 #include "ui/TableViewRx.h"
 
 namespace qev {
@@ -156,7 +156,9 @@ void CddAddrStep1ViewController::bindData() {
             cell->setItem(std::make_shared<SchAddrData>(row));
             cell->selectBtn()->setAccessibilityIdentifier("qev.addr.select." + std::to_string(indexPath.row() + 1));
             const std::size_t index = indexPath.row();
-            cell->disposeBag().insert(cell->selectBtn()->rx().tap().subscribe([weakModel, index](const auto&) {
+            // The row's own recogniser (the deepest) takes a tap anywhere on
+            // the row, its "선택" button included, before the screen's.
+            cell->disposeBag().insert(ui::tapGesture(cell).subscribe([weakModel, index](const auto&) {
                 if (auto vm = weakModel.lock()) vm->choose(index);
             }));
             return std::static_pointer_cast<ui::TableViewCell>(cell);
@@ -171,10 +173,6 @@ void CddAddrStep1ViewController::bindAction() {
     disposeBag().insert(ui::ButtonReactive(searchBtn_).tap().subscribe([tips, results](const auto&) {
         if (auto v = tips.lock()) v->setHidden(true);
         if (auto v = results.lock()) v->setHidden(false);
-    }));
-    std::weak_ptr<CddAddrStep1ViewModel> weakModel = viewModel();
-    disposeBag().insert(searchRstTableView_->rx().itemSelected().subscribe([weakModel](const ui::IndexPath& indexPath) {
-        if (auto vm = weakModel.lock()) vm->choose(indexPath.row());
     }));
     bindOneTimeTip(*this, tipView(), _textField);
 }

@@ -28,19 +28,18 @@ void bindOneTimeTip(RxViewController& screen, const std::shared_ptr<kits::Toolti
     std::weak_ptr<kits::TooltipView> weakTip = tip;
     std::weak_ptr<ui::View> weakTarget = target;
     std::weak_ptr<ui::View> weakView = screen.view();
-    // Once dismissed it stays away, even if the screen had not shown yet.
-    auto done = std::make_shared<bool>(false);
-    auto dismiss = [weakTip, done](const auto&) {
-        *done = true;
+    // Shown once: the first appearance only (a dismissal before it, such
+    // as the keyboard of the screen below closing, does not count).
+    auto dismiss = [weakTip](const auto&) {
         if (auto t = weakTip.lock()) t->dismiss();
     };
     screen.disposeBag().insert(
         (screen.rx().isVisible() | ::rx::filter([](const bool& visible) { return visible; }) | ::rx::take(1))
-            .subscribe([weakTip, weakTarget, weakView, done](const bool&) {
+            .subscribe([weakTip, weakTarget, weakView](const bool&) {
                 auto t = weakTip.lock();
                 auto target = weakTarget.lock();
                 auto view = weakView.lock();
-                if (*done || !t || !target || !view) return;
+                if (!t || !target || !view) return;
                 t->show(target, view);
             }));
     screen.disposeBag().insert(
