@@ -193,6 +193,32 @@ TEST_F(CddFlowTest, ASecondTapOnTheNationFieldWhileItsSheetIsUpOpensNoSecondShee
     EXPECT_EQ(sheets<qev::CddNationViewController>().size(), 1u);
 }
 
+TEST_F(CddFlowTest, ALanguageChangeLeavesAttachedSheetsAsTheyAre) {
+    auto nations = openNations();
+    ASSERT_TRUE(nations);
+    qev::Localize::setCurrentLanguage("zh-Hans");
+    pass(0.5);
+    qev::Localize::setCurrentLanguage("ko");
+    pass(0.5);
+    EXPECT_EQ(sheets<qev::CddNationViewController>().size(), 1u);
+    EXPECT_TRUE(driver.findByText("국적 선택"));
+    EXPECT_TRUE(driver.findByText("말레이시아"));
+    EXPECT_EQ(nation().value(), std::nullopt);
+}
+
+TEST_F(CddFlowTest, LeavingTheAddressSearchBeforeItsStepPushesNothing) {
+    driver.tap(form->selectAddrField());
+    pass(1);
+    driver.tap(driver.findById("qev.addr.search"));
+    pass(0.5);
+    driver.tap(driver.findById("qev.addr.select.1"));
+    pass(0.2);
+    driver.tapBack();
+    pass(3);
+    EXPECT_EQ(top<qev::CddAdditionalInfoViewController>(), form);
+    EXPECT_EQ(journey()->viewControllers().size(), 1u);
+}
+
 TEST_F(CddFlowTest, TheDetailScreenShowsTheSampleOnlyWhenNoAddressWasHandedOver) {
     const qev::CddAddrDetailViewModel none;
     EXPECT_EQ(none.address().roadNm, qev::CddAddrDetailViewModel::sampleAddress().roadNm);
