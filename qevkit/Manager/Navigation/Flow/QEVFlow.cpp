@@ -14,6 +14,8 @@ const std::vector<std::pair<QEVStep::Kind, QEVFlow::Arm>>& QEVFlow::arms() {
         {QEVStep::Kind::transfer, &QEVFlow::navigationToTransfer},
         {QEVStep::Kind::phoneAuthIsRequired, &QEVFlow::navigationToPhoneAuth},
         {QEVStep::Kind::ARSAuthIsRequired, &QEVFlow::navigationToARSAuth},
+        {QEVStep::Kind::InputAddInfoIsRequired, &QEVFlow::navigationToInputAddInfo},
+        {QEVStep::Kind::eddPurposeIsRequired, &QEVFlow::navigationToEddPurposeSelect},
     };
     return built;
 }
