@@ -144,6 +144,8 @@ gfx::Color BlurView::tint(Style style) {
             return gfx::Color::fromWhite(0.97, 0.45);
         case Style::prominent:
             return gfx::Color::fromWhite(0.92, 0.75);
+        case Style::none:
+            break;
     }
     return gfx::Color::clear();
 }

@@ -29,7 +29,9 @@ namespace kits {
 class BlurView : public ui::View {
 public:
     // The platform's blur styles; each lays its own tint over the blur.
-    enum class Style { extraLight, light, dark, regular, prominent };
+    // `none` lays no tint: the bare blur, for callers that put their own
+    // colour over it.
+    enum class Style { extraLight, light, dark, regular, prominent, none };
     enum class RefreshMode { continuous, onRequest };
 
     BlurView();

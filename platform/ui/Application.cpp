@@ -24,6 +24,10 @@ Application::Application() {
     });
 }
 
+DeviceOrientation Application::statusBarOrientation() const {
+    return Device::current().profile().orientation;
+}
+
 // ---- windows
 
 std::vector<std::shared_ptr<WindowRoot>> Application::windows() const {

@@ -42,6 +42,13 @@ public:
     static constexpr const char* willResignActiveNotification = "UIApplicationWillResignActiveNotification";
     static constexpr const char* didEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
     static constexpr const char* willEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+    // The interface follows the device here (windows take the device's
+    // orientation), so the status bar's orientation changes are the
+    // device's: both names are the device orientation notification, posted
+    // before the windows take the new size. An observer of the "will" name
+    // registered before one of the "did" name hears them in that order.
+    static constexpr const char* willChangeStatusBarOrientationNotification = deviceOrientationDidChangeNotification;
+    static constexpr const char* didChangeStatusBarOrientationNotification = deviceOrientationDidChangeNotification;
 
     static Application& shared();
 
@@ -65,6 +72,8 @@ public:
     ApplicationState applicationState() const;
 
     // ---- status bar
+    // The interface's orientation: the device's.
+    DeviceOrientation statusBarOrientation() const;
     StatusBarStyle statusBarStyle() const;
     bool isStatusBarHidden() const;
     // The animation of the last change of the status bar's visibility.

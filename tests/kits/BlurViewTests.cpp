@@ -126,3 +126,24 @@ TEST_F(KitsBlurTest, OutsideAHierarchyThereIsNothingToShow) {
 }
 
 }  // namespace kitstest_blur
+
+namespace kitstest_blur {
+
+// Without a tint the pure colours behind come through untouched far from
+// their edge: no haze of any style over them.
+TEST_F(KitsBlurTest, StyleNoneLaysNoTintOverTheBlur) {
+    EXPECT_EQ(BlurView::tint(BlurView::Style::none).rgba(gfx::Style::light).alpha, 0);
+    auto blur = makeBlur(root, {145, 100, 100, 100});
+    blur->setStyle(BlurView::Style::none);
+    blur->setBlurRadius(8);
+    blur->refresh();
+    auto left = at(*blur, 5, 50);
+    EXPECT_EQ(left.r, 255);
+    EXPECT_EQ(left.g, 0);
+    EXPECT_EQ(left.b, 0);
+    auto right = at(*blur, 95, 50);
+    EXPECT_EQ(right.b, 255);
+    EXPECT_EQ(right.r, 0);
+}
+
+}  // namespace kitstest_blur

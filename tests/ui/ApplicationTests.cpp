@@ -190,4 +190,26 @@ TEST_F(VcApplicationTest, RotationNotifiesThenTurnsTheInterfaceWithACoordinator)
     EXPECT_EQ(take(), (Log{"root.traits(dark, compact height)"}));
 }
 
+// The status bar's orientation is the device's, and its change
+// notifications are the device's one, heard while the windows still have
+// the old size.
+TEST_F(VcApplicationTest, StatusBarOrientationFollowsTheDevice) {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    std::vector<std::string> heard;
+    auto will = center.addObserver(ui::Application::willChangeStatusBarOrientationNotification,
+                                   [&](const foundation::Notification&) {
+                                       heard.push_back("will " + std::to_string(int(window->bounds().size.width)));
+                                   });
+    auto did = center.addObserver(
+        ui::Application::didChangeStatusBarOrientationNotification, [&](const foundation::Notification&) {
+            heard.push_back("did " + std::to_string(int(ui::Application::shared().statusBarOrientation() ==
+                                                        ui::DeviceOrientation::landscapeLeft)));
+        });
+    EXPECT_EQ(ui::Application::shared().statusBarOrientation(), ui::DeviceOrientation::portrait);
+    ui::Device::current().setOrientation(ui::DeviceOrientation::landscapeLeft);
+    EXPECT_EQ(heard, (std::vector<std::string>{"will 390", "did 1"}));
+    center.removeObserver(will);
+    center.removeObserver(did);
+}
+
 }  // namespace ui_vc_application_tests
