@@ -13,6 +13,7 @@ const std::vector<std::pair<QEVStep::Kind, QEVFlow::Arm>>& QEVFlow::arms() {
         {QEVStep::Kind::transfer, &QEVFlow::navigationToTransfer},
         {QEVStep::Kind::InputAddInfoIsRequired, &QEVFlow::navigationToInputAddInfo},
         {QEVStep::Kind::eddPurposeIsRequired, &QEVFlow::navigationToEddPurposeSelect},
+        {QEVStep::Kind::OcrSelectRequired, &QEVFlow::navigationToOcrSelect},
     };
     return built;
 }
