@@ -12,7 +12,9 @@
 #include "Component/ViewController/Base/QEVStep.h"
 #include "Manager/Navigation/Flow/OCRStep.h"
 #include "ViewContrller/OCR/OcrFirstStepViewController.h"
+#include "ViewContrller/OCR/OcrFirstStepViewModel.h"
 #include "ViewContrller/OCR/OcrFnPopupViewController.h"
+#include "ViewContrller/OCR/OcrFnPopupViewModel.h"
 #include "ViewContrller/OCR/OcrTakePicAgViewController.h"
 #include "ViewContrller/OCR/OcrTakePicViewController.h"
 #include "capture12_support.h"
@@ -119,6 +121,31 @@ TEST_F(CaptureJourneyTest, NextOpensTheGuideOfTheDocumentAndCloseComesBack) {
         qev::NavigationManager::shared().terminate();
         settle();
     }
+}
+
+TEST(Capture12ModelTest, ViewModelsStartEmptyAndTheBarButtonOutlivesNoModel) {
+    auto choice = std::make_shared<qev::OcrFirstStepViewModel>();
+    EXPECT_FALSE(choice->backgroundColor().value());
+    EXPECT_FLOAT_EQ(choice->progress().value(), 0.5f);
+    EXPECT_FALSE(choice->isAvailableToNext().value());
+    const auto& buttons = choice->buttonDatas();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(&choice->buttonDatas(), &buttons) << "built once";
+    std::vector<std::string> emitted;
+    auto subscription =
+        choice->steps().asObservable().subscribe([&](const flow::Step& step) { emitted.push_back(step.caseName()); });
+    auto action = buttons.front().action;
+    action();
+    EXPECT_EQ(emitted.size(), 1u);
+    subscription.dispose();
+    choice.reset();
+    action();  // the model is gone: nothing
+
+    qev::OcrFnPopupViewModel sheet;
+    EXPECT_EQ(sheet.title(), "일련번호 입력방법");
+    EXPECT_FALSE(sheet.titleFont());
+    EXPECT_FALSE(sheet.titleTextColor());
+    EXPECT_FALSE(sheet.backgroundColor().value());
 }
 
 TEST(Capture12KeyTest, OnlyALowercasePassInTheKeyGivesThePassportGuide) {
