@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Component/ViewController/UIViewController.h"
 #include "Component/Views/Popup/AlertDialog.h"
 #include "Component/Views/Popup/AlertDialogButton.h"
 #include "Component/Views/Toast/KeyboardObserver.h"
@@ -13,7 +14,6 @@
 #include "Define/UIImage.h"
 #include "Manager/ThemeMananger.h"
 #include "Util/Localize.h"
-#include "Component/ViewController/UIViewController.h"
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
 #include "kits/MessageView.h"

@@ -12,6 +12,7 @@
 #include "Component/Views/Popup/AlertDialogButton.h"
 #include "Component/Views/Popup/AlertDialogDefaultView.h"
 #include "Component/Views/Popup/AlertDialogDefaultViewController.h"
+#include "Component/Views/Popup/AlertDialogOverlayView.h"
 #include "Component/Views/Popup/PresentationController.h"
 #include "Component/Views/Popup/UIView+Popup.h"
 #include "Component/Views/Popup/UIViewController+Visibility.h"
@@ -331,6 +332,48 @@ TEST_F(AlertDialogTest, VisibilityHelpers) {
     auto popup = present({"A"});
     EXPECT_FALSE(qev::UIViewController::isTopViewController(*screen));
     EXPECT_TRUE(qev::UIViewController::isTopAndVisible(*popup));
+}
+
+// The content controller's properties are its view's: what is set reads
+// back, a title set to none reads none, and each change lays the content
+// out again inside a 0.08 s animation.
+TEST_F(AlertDialogTest, ContentPropertiesGoThroughTheView) {
+    auto popup = present({"A"});
+    auto content = std::static_pointer_cast<qev::AlertDialogDefaultViewController>(popup->viewController());
+    content->setTitleColor(gfx::Color::red());
+    EXPECT_EQ(content->titleColor(), gfx::Color::red());
+    EXPECT_EQ(content->standardView()->titleLabel()->textColor(), gfx::Color::red());
+    content->setMessageColor(gfx::Color::blue());
+    EXPECT_EQ(content->messageColor(), gfx::Color::blue());
+    content->setMessageTextAlignment(gfx::TextAlignment::left);
+    EXPECT_EQ(content->standardView()->messageLabel()->textAlignment(), gfx::TextAlignment::left);
+    content->setTitleText(std::nullopt);
+    EXPECT_EQ(content->titleText(), std::nullopt);
+
+    const auto before = windowFrame(*content->standardView()->messageLabel()).minY();
+    content->setMessageText(std::string("A message long enough to wrap onto a second line inside the card"));
+    const auto& label = *content->standardView()->messageLabel();
+    EXPECT_LT(windowFrame(label).minY(), before) << "the title is gone, the message moves up";
+    EXPECT_FALSE(label.layer()->animationKeys().empty()) << "animated";
+    advance(0.09);
+    EXPECT_TRUE(label.layer()->animationKeys().empty());
+}
+
+TEST_F(AlertDialogTest, OverlaySwitches) {
+    auto overlay = qev::AlertDialogOverlayView::make({0, 0, 100, 100});
+    EXPECT_DOUBLE_EQ(overlay->alpha(), 0);
+    EXPECT_TRUE(overlay->blurEnabled());
+    overlay->setBlurEnabled(false);
+    EXPECT_TRUE(overlay->blurView()->isHidden());
+    overlay->setColor(std::nullopt);
+    EXPECT_EQ(overlay->overlay()->backgroundColor(), gfx::Color::clear());
+    overlay->setOpacity(0);
+    EXPECT_DOUBLE_EQ(overlay->overlay()->alpha(), 0);
+    overlay->setLiveBlur(true);
+    EXPECT_TRUE(overlay->liveBlurEnabled());
+    EXPECT_EQ(overlay->blurView()->refreshMode(), kits::BlurView::RefreshMode::continuous);
+    overlay->resize({0, 0, 200, 50});
+    EXPECT_EQ(overlay->blurView()->frame(), gfx::Rect(0, 0, 200, 50));
 }
 
 }  // namespace alert7_popup_test

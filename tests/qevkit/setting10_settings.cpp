@@ -134,3 +134,35 @@ TEST_F(SettingJourneyTest, CloseConfirmationEndsTheModuleAndLanguageReturnsToSet
 }
 
 }  // namespace setting10_settings_tests
+
+namespace setting10_language_while_up_tests {
+
+using setting10_settings_tests::SettingJourneyTest;
+
+// A language change while the sheet or the language screen is up breaks
+// nothing: the sheet keeps its texts, the screens underneath renew theirs.
+TEST_F(SettingJourneyTest, ALanguageChangeWhileASheetOrTheLanguageScreenIsUp) {
+    gotoSettings();
+    driver.tap("qev.setting.namePencil");
+    settle();
+    ASSERT_EQ(sheets().size(), 1u);
+    qev::Localize::setCurrentLanguage("zh-Hans");
+    settle();
+    EXPECT_TRUE(driver.findByText("Maybe later"));
+    EXPECT_TRUE(driver.findByText("韩国汇款服务设置"));
+    driver.tap("qev.dim");
+    settle();
+
+    driver.tap("qev.language");
+    settle();
+    qev::Localize::setCurrentLanguage("en");
+    settle();
+    EXPECT_TRUE(driver.findByText("Please select your\ncountry · language"));
+    driver.tapBack();
+    settle();
+    EXPECT_TRUE(driver.findByText("Korea remittance settings"));
+    // A key a table lacks shows as written.
+    EXPECT_EQ(qev::String::localized("no such key in any table"), "no such key in any table");
+}
+
+}  // namespace setting10_language_while_up_tests
