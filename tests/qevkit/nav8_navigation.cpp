@@ -176,7 +176,7 @@ TEST_F(JourneyTest, StepsOfAnotherJourneyAndRootStepsWithoutAnArmDoNothing) {
     settle();
     EXPECT_EQ(top<qev::TransferViewController>(), home);
     EXPECT_EQ(journey()->viewControllers().size(), 1u);
-    EXPECT_FALSE(qev::QEVFlow::handles(qev::QEVStep::Kind::OcrSelectRequired));
+    EXPECT_FALSE(qev::QEVFlow::handles(qev::QEVStep::Kind::customerService));
     EXPECT_TRUE(qev::QEVFlow::handles(qev::QEVStep::Kind::transfer));
 }
 

@@ -16,6 +16,7 @@ const std::vector<std::pair<QEVStep::Kind, QEVFlow::Arm>>& QEVFlow::arms() {
         {QEVStep::Kind::ARSAuthIsRequired, &QEVFlow::navigationToARSAuth},
         {QEVStep::Kind::InputAddInfoIsRequired, &QEVFlow::navigationToInputAddInfo},
         {QEVStep::Kind::eddPurposeIsRequired, &QEVFlow::navigationToEddPurposeSelect},
+        {QEVStep::Kind::OcrSelectRequired, &QEVFlow::navigationToOcrSelect},
     };
     return built;
 }
