@@ -23,6 +23,8 @@ constexpr CommandSpec hostCommandSpecs[] = {
     {"tap-at", Command::Kind::tapAt, 2, 2, "tap-at x y"},
     {"back", Command::Kind::back, 0, 0, "back"},
     {"type", Command::Kind::type, 1, 1, "type \"<text>\""},
+    {"paste", Command::Kind::paste, 1, 1, "paste \"<text>\""},
+    {"delete", Command::Kind::delete_, 0, 1, "delete [n]"},
     {"clear", Command::Kind::clear, 0, 0, "clear"},
     {"swipe", Command::Kind::swipe, 1, 2, "swipe up|down|left|right [\"<target>\"]"},
     {"drag", Command::Kind::drag, 3, 3, "drag \"<target>\" dx dy"},
@@ -30,6 +32,10 @@ constexpr CommandSpec hostCommandSpecs[] = {
     {"expect", Command::Kind::expect, 1, 1, "expect \"<text>\""},
     {"expect-not", Command::Kind::expectNot, 1, 1, "expect-not \"<text>\""},
     {"expect-root", Command::Kind::expectRoot, 1, 1, "expect-root host|module"},
+    {"expect-enabled", Command::Kind::expectEnabled, 1, 1, "expect-enabled \"<id or text>\""},
+    {"expect-disabled", Command::Kind::expectDisabled, 1, 1, "expect-disabled \"<id or text>\""},
+    {"journey", Command::Kind::journey, 1, 1, "journey phone|ars|bank|capture|cdd|edd"},
+    {"authenticated", Command::Kind::authenticated, 1, 1, "authenticated on|off"},
     {"style", Command::Kind::style, 1, 1, "style light|dark"},
     {"language", Command::Kind::language, 1, 1, "language <code>"},
     {"shot", Command::Kind::shot, 1, 1, "shot <file.png>"},
@@ -69,6 +75,18 @@ std::size_t hostOrdinal(const CommandSpec& spec, const std::string& word) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& journeyNames() {
+    static const std::vector<std::string> names{"phone", "ars", "bank", "capture", "cdd", "edd"};
+    return names;
+}
+
+bool isJourneyName(std::string_view name) {
+    for (const auto& known : journeyNames()) {
+        if (name == known) return true;
+    }
+    return false;
+}
 
 std::string quoteText(std::string_view text) {
     std::string out = "\"";
@@ -222,13 +240,30 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
                 hostBadArgument(*spec, "no style " + quoteText(arg(0)));
             }
             break;
+        case Command::Kind::delete_:
+            command.index = args == 1 ? hostOrdinal(*spec, arg(0)) + 1 : 1;
+            break;
+        case Command::Kind::authenticated:
+            if (arg(0) == "on") {
+                command.on = true;
+            } else if (arg(0) != "off") {
+                hostBadArgument(*spec, "no setting " + quoteText(arg(0)));
+            }
+            break;
+        case Command::Kind::journey:
+            command.text = arg(0);
+            if (!isJourneyName(command.text)) hostBadArgument(*spec, "no journey " + quoteText(command.text));
+            break;
         case Command::Kind::type:
+        case Command::Kind::paste:
+        case Command::Kind::expectEnabled:
+        case Command::Kind::expectDisabled:
         case Command::Kind::expect:
         case Command::Kind::expectNot:
         case Command::Kind::language:
         case Command::Kind::shot:
             command.text = arg(0);
-            if (command.text.empty() && spec->kind != Command::Kind::type) {
+            if (command.text.empty() && spec->kind != Command::Kind::type && spec->kind != Command::Kind::paste) {
                 hostBadArgument(*spec, std::string(spec->name) + " needs a text that is not empty");
             }
             break;

@@ -29,35 +29,44 @@ public:
 // of the line; a line with nothing else is skipped.
 struct Command {
     enum class Kind {
-        launch,      // launch
-        settings,    // settings
-        tap,         // tap "<text or id>" [n]      (n counts from 1, front-most first)
-        tapAt,       // tap-at x y
-        back,        // back
-        type,        // type "<text>"
-        clear,       // clear
-        swipe,       // swipe up|down|left|right ["<target>"]
-        drag,        // drag "<target>" dx dy
-        wait,        // wait <seconds>
-        expect,      // expect "<text>"
-        expectNot,   // expect-not "<text>"
-        expectRoot,  // expect-root host|module
-        style,       // style light|dark
-        language,    // language <code>
-        shot,        // shot <file.png>
-        dump,        // dump
-        quit,        // quit
+        launch,          // launch
+        settings,        // settings
+        tap,             // tap "<text or id>" [n]      (n counts from 1, front-most first)
+        tapAt,           // tap-at x y
+        back,            // back
+        type,            // type "<text>"
+        paste,           // paste "<text>"
+        delete_,         // delete [n]                  (n backspaces, 1 when absent)
+        clear,           // clear
+        swipe,           // swipe up|down|left|right ["<target>"]
+        drag,            // drag "<target>" dx dy
+        wait,            // wait <seconds>
+        expect,          // expect "<text>"
+        expectNot,       // expect-not "<text>"
+        expectRoot,      // expect-root host|module
+        expectEnabled,   // expect-enabled "<id or text>"
+        expectDisabled,  // expect-disabled "<id or text>"
+        journey,         // journey phone|ars|bank|capture|cdd|edd
+        authenticated,   // authenticated on|off
+        style,           // style light|dark
+        language,        // language <code>
+        shot,            // shot <file.png>
+        dump,            // dump
+        quit,            // quit
     };
     enum class Root { host, module };
 
     Kind kind = Kind::quit;
-    // The target (tap, swipe, drag), the text (type, expect, expect-not),
-    // the language code or the file (shot).
+    // The target (tap, swipe, drag, expect-enabled, expect-disabled), the
+    // text (type, paste, expect, expect-not), the language code, the
+    // journey's name or the file (shot).
     std::string text;
     // swipe: whether a target was named.
     bool hasTarget = false;
-    // tap: which of the matches, 0 for the first.
+    // tap: which of the matches, 0 for the first; delete: how many.
     std::size_t index = 0;
+    // authenticated: the flag to write.
+    bool on = false;
     // tap-at: the point; drag: the distance; wait: seconds in `x`.
     double x = 0;
     double y = 0;
@@ -77,6 +86,10 @@ std::vector<std::string> splitWords(std::string_view line);
 // The command of one line, or nothing for a blank or comment line. Throws
 // ScriptError naming the problem and the usage of the command.
 std::optional<Command> parseCommand(std::string_view line, int lineNumber = 0);
+
+// The journeys `journey` starts, by the names scripts use.
+const std::vector<std::string>& journeyNames();
+bool isJourneyName(std::string_view name);
 
 // The usage lines of every command, for the help text.
 std::string commandUsage();

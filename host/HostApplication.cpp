@@ -108,10 +108,14 @@ void HostApplication::tearDown() {
 }
 
 void HostApplication::settle() {
-    dispatch::MainQueue::shared().drain();
+    // Work the module started on other queues (a settling delay, a
+    // measurement) comes back to the main queue; a script waits for it
+    // instead of guessing a wait.
+    auto& queue = dispatch::MainQueue::shared();
+    queue.drainWithBackground();
     for (const auto& w : ui::Application::shared().windows()) w->layoutIfNeeded();
     // Layout may have queued work of its own (appearance, intrinsic sizes).
-    dispatch::MainQueue::shared().drain();
+    queue.drainWithBackground();
 }
 
 }  // namespace host

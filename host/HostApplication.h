@@ -38,8 +38,9 @@ public:
     const std::shared_ptr<HostViewController>& hostController() const { return host_; }
     const std::filesystem::path& homeDirectory() const { return home_; }
 
-    // Runs what is due now on the main queue and lays out every window, so
-    // what a command changed is on screen.
+    // Runs what is due now on the main queue, and what work in flight on
+    // other queues brings back to it, and lays out every window, so what a
+    // command changed is on screen. The clock does not move.
     void settle();
 
 private:

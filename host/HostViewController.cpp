@@ -4,6 +4,8 @@
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Interface/QEV.h"
+#include "JourneyStepper.h"
+#include "Manager/Navigation/NavigationManager.h"
 #include "Util/Localize.h"
 #include "ui/ConstraintMaker.h"
 
@@ -196,11 +198,25 @@ std::shared_ptr<ui::Button> HostViewController::makeButton(const std::string& ti
     return button;
 }
 
+void HostViewController::startJourney(const qev::QEVStep& rootStep) {
+    auto& navigation = qev::NavigationManager::shared();
+    if (!moduleStepper_) moduleStepper_ = navigation.appStepper();
+    navigation.setAppStepper(std::make_shared<JourneyStepper>(navigation.qevServices(), rootStep));
+    qev::QEV::shared().launch();
+}
+
+void HostViewController::useModuleStepper() {
+    if (!moduleStepper_) return;
+    qev::NavigationManager::shared().setAppStepper(moduleStepper_);
+}
+
 void HostViewController::launch() {
+    useModuleStepper();
     qev::QEV::shared().launch();
 }
 
 void HostViewController::gotoSettings() {
+    useModuleStepper();
     qev::QEV::shared().gotoSettings();
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "Component/ViewController/Base/QEVStep.h"
+#include "Manager/Navigation/Flow/QEVStepper.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -25,9 +27,13 @@ public:
 
     void viewDidLoad() override;
 
-    // What the buttons do: the module's two entry calls.
+    // What the buttons do: the module's two entry calls, with the module's
+    // own root stepper.
     void launch();
     void gotoSettings();
+    // Starts the journey of `rootStep` as an entry call would, through a
+    // root stepper of the host's own (JourneyStepper).
+    void startJourney(const qev::QEVStep& rootStep);
 
     // Shows a line the module reported (a warning or an error) under the
     // card; an empty text hides it.
@@ -39,6 +45,9 @@ private:
     std::shared_ptr<ui::View> makeCard();
     std::shared_ptr<ui::Button> makeButton(const std::string& title, bool primary);
     void updateLanguage();
+    // Puts the module's own root stepper back after a journey started by
+    // the host's stepper.
+    void useModuleStepper();
 
     std::shared_ptr<ui::Label> eyebrowLabel_;
     std::shared_ptr<ui::Label> titleLabel_;
@@ -50,6 +59,7 @@ private:
     std::shared_ptr<ui::Button> launchButton_;
     std::shared_ptr<ui::Button> settingsButton_;
     foundation::NotificationCenter::Observer languageObserver_;
+    std::shared_ptr<qev::QEVStepper> moduleStepper_;
 };
 
 }  // namespace host

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
+#include "JourneyStepper.h"
+#include "Manager/UserManager.h"
 #include "ScreenShot.h"
 #include "Util/Localize.h"
 #include "dispatch/MainQueue.h"
+#include "ui/AnimationEngine.h"
 #include "ui/Application.h"
+#include "ui/Control.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
 namespace host {
@@ -48,11 +54,54 @@ bool ScriptRunner::waitUntil(Predicate met) {
     return false;
 }
 
+bool ScriptRunner::screensAtRest() const {
+    for (const auto& window : ui::Application::shared().windows()) {
+        // The root, what it presents and what that presents, and every
+        // navigation stack among them.
+        for (auto controller = window->rootViewController(); controller;
+             controller = controller->presentedViewController()) {
+            if (controller->isBeingPresented() || controller->isBeingDismissed()) return false;
+            if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
+                if (navigation->isTransitioning()) return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::movingInPlace(const std::shared_ptr<ui::View>& view) const {
+    const auto& engine = ui::AnimationEngine::shared();
+    for (auto v = view; v; v = v->superview()) {
+        if (engine.blocksInteraction(*v->layer())) return true;
+    }
+    return false;
+}
+
 bool ScriptRunner::rootIs(Command::Root root) const {
     auto key = ui::Application::shared().keyWindow();
     auto controller = key ? key->rootViewController() : nullptr;
     bool isHost = controller && controller == app_.hostController();
     return root == Command::Root::host ? isHost : controller && !isHost;
+}
+
+std::optional<bool> ScriptRunner::controlEnabled(const std::string& target) const {
+    std::shared_ptr<ui::View> view = driver_.findById(target);
+    if (!view) view = driver_.findByText(target);
+    // A text usually sits in its control's label: the control is above it.
+    for (; view; view = view->superview()) {
+        if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) return control->isEnabled();
+    }
+    return std::nullopt;
+}
+
+void ScriptRunner::startJourney(const std::string& name) {
+    auto step = hostJourneyRootStep(name);
+    if (!step) {
+        auto built = builtJourneyNames();
+        throw ScriptError("the journey " + quoteText(name) +
+                          " is not built yet (built: " + (built.empty() ? std::string("none") : hostJoin(built)) + ")");
+    }
+    app_.hostController()->startJourney(*step);
 }
 
 void ScriptRunner::language(const std::string& code) {
@@ -76,6 +125,25 @@ void ScriptRunner::shot(const std::string& file) {
 
 bool ScriptRunner::run(const Command& command) {
     using Kind = Command::Kind;
+    // A person waits for a screen that is still sliding in or out before
+    // touching it: so does every command that touches the screen.
+    switch (command.kind) {
+        case Kind::tap:
+        case Kind::tapAt:
+        case Kind::back:
+        case Kind::type:
+        case Kind::paste:
+        case Kind::delete_:
+        case Kind::clear:
+        case Kind::swipe:
+        case Kind::drag:
+        case Kind::shot:
+        case Kind::dump:
+            waitUntil([this] { return screensAtRest(); });
+            break;
+        default:
+            break;
+    }
     switch (command.kind) {
         case Kind::launch:
             app_.hostController()->launch();
@@ -83,9 +151,14 @@ bool ScriptRunner::run(const Command& command) {
         case Kind::settings:
             app_.hostController()->gotoSettings();
             break;
-        case Kind::tap:
-            driver_.tap(command.text, command.index);
+        case Kind::tap: {
+            // A view still moving into place (a sheet rising) takes no
+            // touches yet: wait for it as a person would.
+            auto target = driver_.find(command.text, command.index);
+            waitUntil([&] { return !movingInPlace(target); });
+            driver_.tap(target);
             break;
+        }
         case Kind::tapAt:
             driver_.tapAt({command.x, command.y});
             break;
@@ -94,6 +167,12 @@ bool ScriptRunner::run(const Command& command) {
             break;
         case Kind::type:
             driver_.type(command.text);
+            break;
+        case Kind::paste:
+            driver_.paste(command.text);
+            break;
+        case Kind::delete_:
+            driver_.deleteBackward(static_cast<int>(command.index));
             break;
         case Kind::clear:
             driver_.clearText();
@@ -128,6 +207,27 @@ bool ScriptRunner::run(const Command& command) {
                                   (command.root == Command::Root::host ? "host screen" : "module") +
                                   " at the window's root; " + actual);
             }
+            break;
+        case Kind::expectEnabled:
+        case Kind::expectDisabled: {
+            const bool wanted = command.kind == Kind::expectEnabled;
+            std::optional<bool> enabled;
+            waitUntil([&] {
+                enabled = controlEnabled(command.text);
+                return enabled == wanted;
+            });
+            if (enabled != wanted) {
+                if (!enabled) throw ScriptError("wanted a control " + quoteText(command.text) + "; there is none");
+                throw ScriptError("wanted " + quoteText(command.text) + (wanted ? " enabled" : " disabled") +
+                                  "; it is " + (wanted ? "disabled" : "enabled"));
+            }
+            break;
+        }
+        case Kind::journey:
+            startJourney(command.text);
+            break;
+        case Kind::authenticated:
+            qev::UserManager::shared().rx().isAlreadyAuthenticated().accept(command.on);
             break;
         case Kind::style:
             driver_.setStyle(command.style);

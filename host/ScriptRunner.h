@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,9 +13,10 @@ namespace host {
 // Runs host commands on the application through the test driver, the way
 // a person would use the screen. Every command ends with the screen
 // settled (due work run, windows laid out); only `wait` moves the clock,
-// except that an expectation waits for what it wants, up to
-// `expectTimeout` seconds of clock time (so `expect` after a tap that
-// starts a transition needs no `wait`).
+// except that an expectation waits for what it wants, and a command that
+// touches the screen waits for presentations and pushes to finish, each up
+// to `expectTimeout` seconds of clock time (so neither `expect` nor `tap`
+// after a tap that starts a transition needs a `wait`).
 //
 // A command that cannot be done throws: ScriptError (an expectation not
 // met, an unknown language), ui::testing::DriverError (nothing to tap,
@@ -39,6 +41,16 @@ private:
     template <class Predicate>
     bool waitUntil(Predicate met);
     bool rootIs(Command::Root root) const;
+    // No controller of any window is being presented or dismissed, and no
+    // navigation controller among them is moving.
+    bool screensAtRest() const;
+    // `view` or a view it lies in runs an animation that takes touches
+    // away (it is still moving into place).
+    bool movingInPlace(const std::shared_ptr<ui::View>& view) const;
+    // Whether the control named by an identifier or a shown text (or the
+    // control a text sits in) is enabled; nothing when there is none.
+    std::optional<bool> controlEnabled(const std::string& target) const;
+    void startJourney(const std::string& name);
     void language(const std::string& code);
     void shot(const std::string& file);
 

@@ -14,7 +14,9 @@ std::shared_ptr<MainQueue> MainQueue::sharedPtr() {
     return *instance;
 }
 
-MainQueue& MainQueue::shared() { return *sharedPtr(); }
+MainQueue& MainQueue::shared() {
+    return *sharedPtr();
+}
 
 void MainQueue::async(Work work) {
     {
@@ -24,7 +26,9 @@ void MainQueue::async(Work work) {
     wake_.notify_all();
 }
 
-double MainQueue::clockNow() const { return clock_->now(); }
+double MainQueue::clockNow() const {
+    return clock_->now();
+}
 
 double MainQueue::now() const {
     std::lock_guard lock(mutex_);
@@ -233,6 +237,17 @@ void MainQueue::backgroundWorkFinished() {
         --bgInFlight_;
     }
     bgIdle_.notify_all();
+}
+
+std::size_t MainQueue::drainWithBackground() {
+    std::size_t count = 0;
+    for (;;) {
+        count += drain();
+        waitForBackground();
+        std::unique_lock lock(mutex_);
+        fireDue(clockNow(), lock);
+        if (ready_.empty()) return count;
+    }
 }
 
 bool MainQueue::runUntilIdle(double limit) {

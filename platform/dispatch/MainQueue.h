@@ -50,6 +50,11 @@ public:
     // Returns the number of items run.
     std::size_t drain();
 
+    // Like `drain`, and also waits for background work in flight and runs
+    // what it hands back to this queue, until neither is left. The clock
+    // does not move. Returns the number of items run.
+    std::size_t drainWithBackground();
+
     // Virtual clock: moves time forward by `seconds`, firing due timers in time
     // order and draining after each. System clock: pumps the queue for that
     // long in real time.
@@ -79,7 +84,7 @@ private:
     struct Timer {
         double due;
         std::uint64_t seq;
-        double interval;  // 0 = one shot
+        double interval;                 // 0 = one shot
         std::weak_ptr<Executor> target;  // empty = the main queue
         bool targetsMain;
         std::shared_ptr<std::atomic<bool>> cancelled;
@@ -110,6 +115,8 @@ private:
 };
 
 // Shorthand for the main queue.
-inline MainQueue& mainQueue() { return MainQueue::shared(); }
+inline MainQueue& mainQueue() {
+    return MainQueue::shared();
+}
 
 }  // namespace dispatch

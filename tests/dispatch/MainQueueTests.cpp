@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,25 @@ TEST_F(MainQueueTest, SerialQueueKeepsOrderAndRunUntilIdleWaitsForIt) {
     ASSERT_EQ(seen.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
     EXPECT_EQ(pooled.load(), 100);
+}
+
+TEST_F(MainQueueTest, DrainWithBackgroundRunsWhatBackgroundWorkHandsBackWithoutMovingTheClock) {
+    auto serial = dispatch::SerialQueue::make("settle");
+    std::vector<std::string> events;
+    // Work that takes a while on another thread, then hands its result to
+    // the main queue, which hands one more step to the serial queue.
+    serial->async([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        main.async([&] {
+            events.push_back("first on main");
+            serial->async([&] { main.async([&] { events.push_back("second on main"); }); });
+        });
+    });
+    // Due later on the virtual clock: not run.
+    main.asyncAfter(1.0, [&] { events.push_back("later"); });
+    main.drainWithBackground();
+    EXPECT_EQ(events, (std::vector<std::string>{"first on main", "second on main"}));
+    EXPECT_DOUBLE_EQ(main.now(), 0.0);
 }
 
 TEST_F(MainQueueTest, TimerOfADestroyedQueueIsDropped) {

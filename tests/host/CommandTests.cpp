@@ -63,6 +63,15 @@ TEST(HostCommandTest, ReadsEachCommandsArguments) {
     EXPECT_EQ(host::parseCommand("language zh-Hans")->text, "zh-Hans");
     EXPECT_EQ(host::parseCommand("type \"\"")->text, "");
     EXPECT_FALSE(host::parseCommand("  # nothing to run"));
+
+    EXPECT_EQ(host::parseCommand("paste \"010 1234\"")->text, "010 1234");
+    EXPECT_EQ(host::parseCommand("delete")->index, 1u);
+    EXPECT_EQ(host::parseCommand("delete 3")->index, 3u);
+    EXPECT_EQ(host::parseCommand("expect-enabled qev.next")->kind, Command::Kind::expectEnabled);
+    EXPECT_EQ(host::parseCommand("expect-disabled \"Next\"")->text, "Next");
+    EXPECT_TRUE(host::parseCommand("authenticated on")->on);
+    EXPECT_FALSE(host::parseCommand("authenticated off")->on);
+    EXPECT_EQ(host::parseCommand("journey capture")->text, "capture");
 }
 
 TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
@@ -89,6 +98,10 @@ TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
         {"style sepia", "no style \"sepia\""},
         {"expect \"\"", "expect needs a text that is not empty"},
         {"shot \"\"", "shot needs a text that is not empty"},
+        {"delete 0", "n must be a whole number from 1"},
+        {"authenticated maybe", "no setting \"maybe\""},
+        {"journey space", "no journey \"space\" (usage: journey phone|ars|bank|capture|cdd|edd)"},
+        {"expect-enabled", "expect-enabled given no argument"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

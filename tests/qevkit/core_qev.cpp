@@ -6,7 +6,11 @@
 #include "Define/FontRegistration.h"
 #include "Interface/QEV.h"
 #include "Manager/KeyboardManagerSwitch.h"
+#include "Manager/Navigation/NavigationManager.h"
+#include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
+#include "ui/Application.h"
+#include "ui/WindowRoot.h"
 
 // A named namespace: test files share unity translation units.
 namespace core_qev_tests {
@@ -37,15 +41,24 @@ TEST_F(CoreQEVTest, CreatingRegistersFontsAndTouchesNothingElse) {
     EXPECT_EQ(&qev::QEV::shared(), &qev::QEV::shared());
 }
 
-TEST_F(CoreQEVTest, EntriesSwitchTheKeyboardManagerOnAndReportNoJourney) {
+// Without a host window there is nothing to take over: each entry call
+// switches the keyboard manager on and, on the main queue, reports that no
+// journey starts, instead of crashing.
+TEST_F(CoreQEVTest, EntriesWithoutAWindowSwitchTheKeyboardManagerOnAndStartNothing) {
+    dispatch::MainQueue::shared().reset();
+    dispatch::MainQueue::shared().useVirtualClock();
+    ui::Application::shared().reset();
     qev::QEV::shared().launch();
     qev::QEV::shared().launch();
     qev::QEV::shared().gotoSettings();
     EXPECT_EQ(switched, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(qev::KeyboardManagerSwitch::enable());
-    EXPECT_EQ(lines, (std::vector<std::string>{"QEV.launch(): no journey is available",
-                                               "QEV.launch(): no journey is available",
-                                               "QEV.gotoSettings(): no journey is available"}));
+    dispatch::MainQueue::shared().drain();
+    const std::string warning =
+        "NavigationManager: the host has no window with a root view controller; no journey starts";
+    EXPECT_EQ(lines, (std::vector<std::string>{warning, warning, warning}));
+    EXPECT_EQ(qev::NavigationManager::shared().window(), nullptr);
+    dispatch::MainQueue::shared().reset();
 }
 
 }  // namespace core_qev_tests

@@ -1,0 +1,13 @@
+#include "ViewContrller/QEV/LanguageButton.h"
+
+#include "Component/ViewController/Base/QEVStep.h"
+
+namespace qev {
+
+BarButtonItemData languageButtonData(std::weak_ptr<flow::Stepper> viewModel) {
+    return BarButtonItemData::named("Layer_1_2", [viewModel] {
+        if (auto vm = viewModel.lock()) vm->steps().accept(QEVStep::selectLanguage());
+    });
+}
+
+}  // namespace qev

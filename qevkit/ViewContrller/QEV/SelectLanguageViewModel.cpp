@@ -1,0 +1,30 @@
+#include "ViewContrller/QEV/SelectLanguageViewModel.h"
+
+#include "Component/ViewController/Base/QEVStep.h"
+#include "Manager/ThemeMananger.h"
+#include "rx/Filter.h"
+#include "rx/Map.h"
+
+namespace qev {
+
+SelectLanguageViewModel::SelectLanguageViewModel() = default;
+SelectLanguageViewModel::~SelectLanguageViewModel() = default;
+
+void SelectLanguageViewModel::servicesDidSet() {
+    disposeBag_ = ::rx::DisposeBag();
+    if (!services()) return;
+    auto& theme = services()->themeService();
+    disposeBag_.insert((theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
+                            return std::optional<gfx::Color>(c);
+                        })).bind(backgroundColor_));
+    // The step first, then the language: the flow's pop is queued before
+    // the screens look their texts up again.
+    disposeBag_.insert((selectedCountry_.asObservable() |
+                        ::rx::filter([](const std::optional<K::NationEnum>& n) { return n.has_value(); }) |
+                        ::rx::map([](const std::optional<K::NationEnum>&) {
+                            return flow::Step(QEVStep::previousScreen(1));
+                        })).bind(steps()));
+    disposeBag_.insert(selectedCountry_.asObservable().bind(theme.rx().selectedLaguage()));
+}
+
+}  // namespace qev

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Component/ViewController/Base/QEVStep.h"
+#include "Manager/Navigation/Flow/TransferStep.h"
+#include "Manager/Navigation/SharedServices.h"
+#include "ViewContrller/QEV/SelectLanguageViewController.h"
+#include "ViewContrller/Transfer/AccountView.h"
+#include "ViewContrller/Transfer/Guide/TransferGuideViewController.h"
+#include "ViewContrller/Transfer/TransferViewController.h"
+#include "kits/PagingMenuView.h"
+#include "nav8_support.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+
+namespace transfer9_remittance_tests {
+
+using nav8test::JourneyTest;
+
+TEST(Transfer9AccountViewTest, ShowsTheLastFourCharactersBehindTheMask) {
+    struct Case {
+        std::string number;
+        std::string shown;
+    };
+    for (const auto& c : std::vector<Case>{{"1234567890", "***************7890"},
+                                           {"12", "***************12"},
+                                           {"", "***************"},
+                                           {"가나다라마바", "***************다라마바"}}) {
+        EXPECT_EQ(qev::AccountView::maskedAccountNumber(c.number), c.shown) << c.number;
+    }
+    auto card = qev::AccountView::make();
+    EXPECT_FALSE(card->accountNumberLabel()->text());
+    card->setItem(qev::Account{qev::K::Bank::하나, "1002003004"});
+    EXPECT_EQ(card->bankTitleLabel()->text(), "하나은행");
+    EXPECT_TRUE(card->iconImageView()->image());
+    card->setItem(std::nullopt);
+    EXPECT_EQ(card->accountNumberLabel()->text(), "***************");
+    EXPECT_FALSE(card->bankTitleLabel()->text());
+    EXPECT_FALSE(card->iconImageView()->image());
+}
+
+TEST_F(JourneyTest, HomeTextsFollowTheLanguageButTheNotesStayKorean) {
+    launch();
+    auto home = top<qev::TransferViewController>();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(driver.findByText("Please select a payment method"));
+    EXPECT_TRUE(driver.findByText("Transfer money from my account"));
+    // The overlay of the virtual-account card stays hidden; its label has
+    // no text before the first language change.
+    EXPECT_TRUE(home->virtualAccountReadyView()->isHidden());
+    EXPECT_TRUE(home->bottomDescription()->attributedText()->string().starts_with("꼭 알아두세요"));
+
+    qev::Localize::setCurrentLanguage("zh-Hans");
+    settle();
+    EXPECT_TRUE(driver.findByText("请选择付款方式"));
+    EXPECT_FALSE(driver.findByText("Remittance information"));
+    EXPECT_TRUE(home->bottomDescription()->attributedText()->string().starts_with("꼭 알아두세요"));
+    shoot("transfer9", "home-zh");
+}
+
+TEST_F(JourneyTest, CloseAsksFirstCancelKeepsTheJourneyCloseEndsIt) {
+    launch();
+    driver.tap("qev.close");
+    settle();
+    ASSERT_TRUE(driver.findByText("Do you want to end the remittance?"));
+    shoot("transfer9", "close-question");
+    driver.tap("Cancel");
+    settle();
+    EXPECT_FALSE(driver.findByText("Do you want to end the remittance?"));
+    EXPECT_TRUE(top<qev::TransferViewController>());
+
+    driver.tap("qev.close");
+    settle();
+    driver.tap("Close");
+    settle();
+    EXPECT_EQ(windowRoot(), hostRoot);
+    EXPECT_EQ(count("TransferFlow: deinit"), 1u);
+}
+
+// Setting the bundle again replaces the view model's bindings: one step
+// per tap, not one per assignment; the stored closures hold it weakly.
+TEST_F(JourneyTest, ServicesSetAgainReplaceTheBindingsAndClosuresHoldTheViewModelWeakly) {
+    auto viewModel = std::make_shared<qev::TransferViewModel>();
+    viewModel->setServices(qev::sharedServices<qev::TransferServices>());
+    viewModel->setServices(qev::sharedServices<qev::TransferServices>());
+    std::vector<std::string> steps;
+    auto subscription =
+        viewModel->steps().asObservable().subscribe([&](const flow::Step& s) { steps.push_back(s.description()); });
+    viewModel->tappedGuide().accept({});
+    viewModel->buttonDatas().front().action();
+    viewModel->tappedTranserFromMyAccount().accept({});
+    viewModel->changeAccount().accept({});
+    EXPECT_EQ(steps, (std::vector<std::string>{"TransferStep.guide", "QEVStep.selectLanguage"}));
+    subscription.dispose();
+
+    auto action = viewModel->buttonDatas().front().action;
+    std::weak_ptr<qev::TransferViewModel> weak = viewModel;
+    viewModel.reset();
+    EXPECT_TRUE(weak.expired());
+    action();  // the view model is gone: nothing happens
+}
+
+TEST_F(JourneyTest, GuideShowsThreeTabsAndTheQuestionsPage) {
+    launch();
+    driver.tap("qev.transfer.guide");
+    settle();
+    auto guide = top<qev::TransferGuideViewController>();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(driver.findByText("Korea remittance guide"));
+    EXPECT_TRUE(driver.findByText("Please choose how you want to send money"));
+    auto menu = guide->transferGuidePageViewController()->pagingMenuView();
+    ASSERT_TRUE(menu);
+    EXPECT_DOUBLE_EQ(guide->transferGuidePageViewController()->options().tabView.itemWidth, 130);
+    EXPECT_EQ(guide->transferGuidePageViewController()->titleForPage(0), "Transfer money from my account");
+    EXPECT_EQ(guide->transferGuidePageViewController()->titleForPage(2), "FAQ");
+    shoot("transfer9", "guide-my-account");
+
+    driver.tap("FAQ");
+    settle();
+    EXPECT_TRUE(logged("will change from section1  to section3"));
+    EXPECT_TRUE(logged("did change from section1  to section3"));
+    auto faq = guide->transferGuidePageViewController()->transferGuideForFAQViewController();
+    const auto& sections = faq->requireViewModel().sections().value();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_TRUE(sections[0].title.ends_with(" 시행"));
+    EXPECT_EQ(sections[0].items.front().contents(), "a");
+    EXPECT_EQ(sections[1].items.front().contents(), "b");
+    // One line of R1_17 is under the cap of 24: 36 + its height.
+    auto headerHeight = faq->heightForHeaderInSection(*faq->tableView(), 0);
+    ASSERT_TRUE(headerHeight);
+    EXPECT_GT(*headerHeight, 36);
+    EXPECT_LE(*headerHeight, 60);
+    shoot("transfer9", "guide-questions");
+
+    // Folding a section takes its row to 0 at the next reload.
+    sections[0].isExpanded.accept(false);
+    settle();
+    EXPECT_EQ(faq->heightForRowAt(*faq->tableView(), ui::IndexPath::forRow(0, 0)), 0.0);
+}
+
+TEST_F(JourneyTest, ALanguageChosenFromTheGuideReturnsToTheGuideTranslated) {
+    launch();
+    driver.tap("qev.transfer.guide");
+    settle();
+    driver.tap("qev.language");
+    settle();
+    ASSERT_TRUE(top<qev::SelectLanguageViewController>());
+    driver.tap("qev.language.ko");
+    settle();
+    EXPECT_TRUE(top<qev::TransferGuideViewController>());
+    EXPECT_TRUE(driver.findByText("한국 송금 이용 안내"));
+    EXPECT_TRUE(driver.findByText("원하시는 송금 방법을 선택해 주세요"));
+    EXPECT_TRUE(driver.findByText("자주 묻는 질문"));
+    driver.tapBack();
+    settle();
+    EXPECT_TRUE(driver.findByText("결제 방법을 선택해 주세요"));
+}
+
+TEST_F(JourneyTest, HomePicturesTopAndScrolled) {
+    qev::Localize::setCurrentLanguage("ko");
+    launch();
+    shoot("transfer9", "home-top");
+    auto home = top<qev::TransferViewController>();
+    ASSERT_TRUE(home && home->_backgroundScrollView);
+    settle(0.5);
+    const auto& scroll = home->_backgroundScrollView;
+    EXPECT_GT(scroll->contentSize().height, scroll->bounds().size.height);
+    scroll->setContentOffset({0, scroll->contentSize().height - scroll->bounds().size.height});
+    shoot("transfer9", "home-scrolled");
+    EXPECT_TRUE(driver.findByText("꼭 알아두세요", ui::testing::TextMatch::contains));
+}
+
+}  // namespace transfer9_remittance_tests
