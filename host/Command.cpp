@@ -36,6 +36,12 @@ constexpr CommandSpec hostCommandSpecs[] = {
     {"expect-disabled", Command::Kind::expectDisabled, 1, 1, "expect-disabled \"<id or text>\""},
     {"journey", Command::Kind::journey, 1, 1, "journey phone|ars|bank|capture|cdd|edd"},
     {"authenticated", Command::Kind::authenticated, 1, 1, "authenticated on|off"},
+    {"camera-image", Command::Kind::cameraImage, 1, 1, "camera-image <file>"},
+    {"camera-fail", Command::Kind::cameraFail, 1, 1,
+     "camera-fail "
+     "noDevice|inputFails|cannotAddInput|cannotAddOutput|lockFails|captureError|noData|undecodableData|none"},
+    {"camera-permission", Command::Kind::cameraPermission, 1, 1,
+     "camera-permission notDetermined|restricted|denied|authorized"},
     {"style", Command::Kind::style, 1, 1, "style light|dark"},
     {"language", Command::Kind::language, 1, 1, "language <code>"},
     {"shot", Command::Kind::shot, 1, 1, "shot <file.png>"},
@@ -250,6 +256,46 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
                 hostBadArgument(*spec, "no setting " + quoteText(arg(0)));
             }
             break;
+        case Command::Kind::cameraFail: {
+            using F = camera::InjectedFailure;
+            static const std::pair<const char*, F> failures[] = {
+                {"noDevice", F::noDevice},
+                {"inputFails", F::inputFails},
+                {"cannotAddInput", F::cannotAddInput},
+                {"cannotAddOutput", F::cannotAddOutput},
+                {"lockFails", F::lockFails},
+                {"captureError", F::captureError},
+                {"noData", F::noData},
+                {"undecodableData", F::undecodableData},
+            };
+            bool known = arg(0) == "none";
+            for (const auto& [name, failure] : failures) {
+                if (arg(0) == name) {
+                    command.failure = failure;
+                    known = true;
+                }
+            }
+            if (!known) hostBadArgument(*spec, "no failure " + quoteText(arg(0)));
+            break;
+        }
+        case Command::Kind::cameraPermission: {
+            using S = camera::AuthorizationStatus;
+            static const std::pair<const char*, S> statuses[] = {
+                {"notDetermined", S::notDetermined},
+                {"restricted", S::restricted},
+                {"denied", S::denied},
+                {"authorized", S::authorized},
+            };
+            bool known = false;
+            for (const auto& [name, status] : statuses) {
+                if (arg(0) == name) {
+                    command.permission = status;
+                    known = true;
+                }
+            }
+            if (!known) hostBadArgument(*spec, "no permission " + quoteText(arg(0)));
+            break;
+        }
         case Command::Kind::journey:
             command.text = arg(0);
             if (!isJourneyName(command.text)) hostBadArgument(*spec, "no journey " + quoteText(command.text));
@@ -262,6 +308,7 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
         case Command::Kind::expectNot:
         case Command::Kind::language:
         case Command::Kind::shot:
+        case Command::Kind::cameraImage:
             command.text = arg(0);
             if (command.text.empty() && spec->kind != Command::Kind::type && spec->kind != Command::Kind::paste) {
                 hostBadArgument(*spec, std::string(spec->name) + " needs a text that is not empty");

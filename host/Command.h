@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "camera/CaptureTypes.h"
 #include "ui/TraitCollection.h"
 #include "ui/testing/Driver.h"
 
@@ -53,13 +54,18 @@ struct Command {
         shot,            // shot <file.png>
         dump,            // dump
         quit,            // quit
+
+        // The image-file camera.
+        cameraImage,       // camera-image <file>
+        cameraFail,        // camera-fail <failure>|none
+        cameraPermission,  // camera-permission notDetermined|restricted|denied|authorized
     };
     enum class Root { host, module };
 
     Kind kind = Kind::quit;
     // The target (tap, swipe, drag, expect-enabled, expect-disabled), the
     // text (type, paste, expect, expect-not), the language code, the
-    // journey's name or the file (shot).
+    // journey's name or the file (shot, camera-image).
     std::string text;
     // swipe: whether a target was named.
     bool hasTarget = false;
@@ -73,6 +79,10 @@ struct Command {
     ui::testing::Direction direction = ui::testing::Direction::up;
     ui::UserInterfaceStyle style = ui::UserInterfaceStyle::light;
     Root root = Root::host;
+    // camera-fail: the failure to inject, none to clear them.
+    std::optional<camera::InjectedFailure> failure;
+    // camera-permission: the camera's authorisation.
+    camera::AuthorizationStatus permission = camera::AuthorizationStatus::notDetermined;
 
     // The line as written (for reports) and its number (1 first).
     std::string source;

@@ -8,6 +8,8 @@
 #include "Manager/UserManager.h"
 #include "ScreenShot.h"
 #include "Util/Localize.h"
+#include "camera/CaptureDevice.h"
+#include "camera/ImageFileDevice.h"
 #include "dispatch/MainQueue.h"
 #include "ui/AnimationEngine.h"
 #include "ui/Application.h"
@@ -111,6 +113,16 @@ void ScriptRunner::language(const std::string& code) {
                           (available.empty() ? std::string("none") : hostJoin(available)));
     }
     qev::Localize::setCurrentLanguage(code);
+}
+
+void ScriptRunner::cameraImage(const std::string& file) {
+    std::filesystem::path path(file);
+    if (path.is_relative() && !scriptFolder_.empty()) path = scriptFolder_ / path;
+    try {
+        camera::ImageFileDevice::shared()->loadFile(path.string());
+    } catch (const std::exception& e) {
+        throw ScriptError("the camera cannot show " + quoteText(file) + ": " + e.what());
+    }
 }
 
 void ScriptRunner::shot(const std::string& file) {
@@ -228,6 +240,21 @@ bool ScriptRunner::run(const Command& command) {
             break;
         case Kind::authenticated:
             qev::UserManager::shared().rx().isAlreadyAuthenticated().accept(command.on);
+            break;
+        case Kind::cameraImage:
+            cameraImage(command.text);
+            break;
+        case Kind::cameraFail: {
+            auto device = camera::ImageFileDevice::shared();
+            if (command.failure) {
+                device->injectFailure(*command.failure);
+            } else {
+                device->clearFailures();
+            }
+            break;
+        }
+        case Kind::cameraPermission:
+            camera::CaptureDevice::setAuthorizationStatus(camera::MediaType::video, command.permission);
             break;
         case Kind::style:
             driver_.setStyle(command.style);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,6 +32,10 @@ public:
     // Runs one command; false for `quit`.
     bool run(const Command& command);
 
+    // The folder a relative camera-image file is found in (the script's);
+    // the working folder when not set.
+    void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
+
     // Every text on screen, front first, quoted and joined ("no text" when
     // there is none): what a failure report shows.
     std::string screenTexts() const;
@@ -53,10 +58,13 @@ private:
     void startJourney(const std::string& name);
     void language(const std::string& code);
     void shot(const std::string& file);
+    // Feeds the image-file camera; a file it cannot read is an error.
+    void cameraImage(const std::string& file);
 
     HostApplication& app_;
     std::ostream& out_;
     ui::testing::Driver driver_;
+    std::filesystem::path scriptFolder_;
 };
 
 }  // namespace host

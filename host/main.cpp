@@ -67,6 +67,7 @@ std::vector<std::string> hostLines(const std::string& text) {
 // not leave a half-run script behind.
 int hostRunScript(host::ScriptRunner& runner, const std::string& name, const std::string& text) {
     std::vector<host::Command> commands;
+    if (name != "-") runner.setScriptFolder(std::filesystem::absolute(name).parent_path());
     const auto lines = hostLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string where = name + ":" + std::to_string(i + 1);

@@ -719,6 +719,18 @@ void Solver::setConstant(const Constraint& c, double constant) {
     if (!std::isfinite(constant)) throw std::invalid_argument("layout::Solver::setConstant: constant is not finite");
     auto it = impl_->constraints_.find(c.id());
     if (it == impl_->constraints_.end()) throw UnknownConstraint(c);
+    if (!c.strength().isRequired()) {
+        // Shifting a preference's constant in place could leave a row the
+        // dual pass cannot mend (seen with text sizes that change while
+        // typing); taking it out and back with the new constant always
+        // works, as a preference never contradicts. Edit variables keep the
+        // in-place shift (suggestValue).
+        if (constant == it->second.constant) return;
+        impl_->removeConstraint(c);
+        c.data_->constant = constant;
+        impl_->addConstraint(c);
+        return;
+    }
     impl_->setConstant(it->second, constant);
 }
 

@@ -40,8 +40,10 @@ public:
 
     bool hasConstraint(const Constraint& c) const;
 
-    // Changes `c`'s constant (see Constraint::constant) without rebuilding the
-    // tableau, and re-solves from the current solution.
+    // Changes `c`'s constant (see Constraint::constant) and re-solves from
+    // the current solution: a required constraint in place, without
+    // rebuilding the tableau; a preference by taking it out and adding it
+    // back with the new constant.
     // Throws std::invalid_argument when `constant` is not finite,
     // UnknownConstraint when `c` is not in this solver, and
     // UnsatisfiableConstraint when `c` is required and the new constant

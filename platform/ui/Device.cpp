@@ -2,7 +2,25 @@
 
 #include <algorithm>
 
+#include "foundation/NotificationCenter.h"
+#include "ui/Application.h"
+
 namespace ui {
+
+bool isUpright(DeviceOrientation orientation) {
+    switch (orientation) {
+        case DeviceOrientation::portrait:
+        case DeviceOrientation::portraitUpsideDown:
+        case DeviceOrientation::landscapeLeft:
+        case DeviceOrientation::landscapeRight:
+            return true;
+        case DeviceOrientation::unknown:
+        case DeviceOrientation::faceUp:
+        case DeviceOrientation::faceDown:
+            return false;
+    }
+    return false;
+}
 
 DeviceProfile DeviceProfile::withoutHomeIndicator() {
     DeviceProfile p;
@@ -18,6 +36,9 @@ gfx::EdgeInsets DeviceProfile::orientedSafeAreaInsets() const {
     const gfx::EdgeInsets& s = safeAreaInsets;
     switch (orientation) {
         case DeviceOrientation::portrait:
+        case DeviceOrientation::unknown:
+        case DeviceOrientation::faceUp:
+        case DeviceOrientation::faceDown:
             return s;
         case DeviceOrientation::portraitUpsideDown:
             return {s.bottom, s.right, s.top, s.left};
@@ -47,6 +68,8 @@ Device& Device::current() {
 void Device::setProfile(const DeviceProfile& profile) {
     DeviceProfile previous = profile_;
     profile_ = profile;
+    orientation_ = profile.orientation;
+    if (!isUpright(profile.orientation)) profile_.orientation = previous.orientation;
     if (previous == profile_) return;
     // Copy: an observer may add or remove observers.
     std::vector<Entry> observers = observers_;
@@ -64,9 +87,17 @@ void Device::setUserInterfaceStyle(UserInterfaceStyle style) {
 }
 
 void Device::setOrientation(DeviceOrientation orientation) {
-    DeviceProfile p = profile_;
-    p.orientation = orientation;
-    setProfile(p);
+    if (isUpright(orientation) && orientation != profile_.orientation) {
+        // The windows turn; the application posts the notification.
+        DeviceProfile p = profile_;
+        p.orientation = orientation;
+        setProfile(p);
+        return;
+    }
+    const bool changed = orientation_ != orientation;
+    orientation_ = orientation;
+    if (changed)
+        foundation::NotificationCenter::defaultCenter().post(Application::deviceOrientationDidChangeNotification);
 }
 
 std::uint64_t Device::addObserver(Observer observer) {

@@ -9,7 +9,12 @@
 
 namespace ui {
 
-enum class DeviceOrientation { portrait, portraitUpsideDown, landscapeLeft, landscapeRight };
+// How the device is held. The last three are not upright: the interface
+// keeps the orientation it had (windows do not turn).
+enum class DeviceOrientation { portrait, portraitUpsideDown, landscapeLeft, landscapeRight, unknown, faceUp, faceDown };
+
+// Portrait, upside down or either landscape.
+bool isUpright(DeviceOrientation orientation);
 
 // What the simulated device looks like. The defaults are a phone with a home
 // indicator held upright in light style.
@@ -50,13 +55,25 @@ public:
     static Device& current();
 
     const DeviceProfile& profile() const { return profile_; }
-    // Tells every observer (windows first follow the new profile).
+    // Tells every observer (windows first follow the new profile). A profile
+    // whose orientation is not upright keeps the interface orientation it
+    // had; the device reports the new one.
     void setProfile(const DeviceProfile& profile);
     void setUserInterfaceStyle(UserInterfaceStyle style);
+    // An upright orientation turns the interface (the profile); face up,
+    // face down and unknown only change what the device reports, posting
+    // the device orientation notification (Application.h) without a
+    // profile change.
     void setOrientation(DeviceOrientation orientation);
+    // How the device is held now: the last orientation set, upright or not
+    // (portrait at first and after reset).
+    DeviceOrientation orientation() const { return orientation_; }
     // Back to the default profile, observers kept. Tests call it between
     // cases.
-    void reset() { setProfile(DeviceProfile{}); }
+    void reset() {
+        setProfile(DeviceProfile{});
+        orientation_ = profile_.orientation;
+    }
 
     using Observer = std::function<void(const DeviceProfile& previous, const DeviceProfile& current)>;
     // Returns an id for removeObserver. Observers run in the order added.
@@ -66,6 +83,7 @@ public:
 private:
     Device() = default;
     DeviceProfile profile_;
+    DeviceOrientation orientation_ = DeviceOrientation::portrait;
     struct Entry {
         std::uint64_t id;
         Observer fn;

@@ -88,4 +88,31 @@ TEST(IncrementalTest, MatchesAFreshSolveAfterEveryChange) {
     }
 }
 
+// A label's size bounds as the platform sets them: a low "no larger than
+// its text" and a high "no smaller than its text" on the same width, both
+// moved to each new text width, among required edges. Every step must keep
+// the required edges and give the width a fresh solve would.
+TEST(IncrementalTest, SizeBoundsFollowEveryNewTextWidth) {
+    for (unsigned seed : {1u, 7u, 42u, 2024u, 31337u}) {
+        std::mt19937 random(seed);
+        layout::Variable left("left"), right("right"), other("other");
+        layout::Solver solver;
+        std::vector<layout::Constraint> live{left == 24, right <= 366, other - left == 0, right - left >= 0};
+        layout::Constraint hugging = (right - left <= 30) | 250;
+        layout::Constraint compression = (right - left >= 30) | 750;
+        live.push_back(hugging);
+        live.push_back(compression);
+        for (const auto& c : live) solver.addConstraint(c);
+        for (int step = 0; step < 60; ++step) {
+            const double width = static_cast<double>(random() % 500);
+            solver.setConstant(hugging, width);
+            solver.setConstant(compression, width);
+            solver.updateVariables();
+            ASSERT_NEAR(left.value(), 24, 1e-7) << "seed " << seed << " step " << step;
+            ASSERT_NEAR(right.value() - left.value(), std::min(width, 342.0), 1e-6)
+                << "seed " << seed << " step " << step;
+        }
+    }
+}
+
 }  // namespace layout_tests

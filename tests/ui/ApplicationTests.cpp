@@ -190,6 +190,30 @@ TEST_F(VcApplicationTest, RotationNotifiesThenTurnsTheInterfaceWithACoordinator)
     EXPECT_EQ(take(), (Log{"root.traits(dark, compact height)"}));
 }
 
+// Lying flat or unknown: the device says so and posts the notification,
+// the interface stays as it was; an upright orientation that the
+// interface already has still reports the device's change.
+TEST_F(VcApplicationTest, FaceUpFaceDownAndUnknownLeaveTheInterfaceWhereItWas) {
+    auto& device = ui::Device::current();
+    device.setOrientation(ui::DeviceOrientation::landscapeLeft);
+    std::vector<std::string> posted;
+    Recorder recorder(&posted);
+    for (auto flat : {ui::DeviceOrientation::faceUp, ui::DeviceOrientation::faceDown, ui::DeviceOrientation::unknown}) {
+        device.setOrientation(flat);
+        EXPECT_EQ(device.orientation(), flat);
+        EXPECT_FALSE(ui::isUpright(flat));
+        EXPECT_EQ(device.profile().orientation, ui::DeviceOrientation::landscapeLeft);
+        EXPECT_EQ(ui::Screen::main().bounds(), (gfx::Rect{0, 0, 844, 390}));
+    }
+    EXPECT_EQ(posted.size(), 3u);
+    device.setOrientation(ui::DeviceOrientation::landscapeLeft);
+    EXPECT_EQ(device.orientation(), ui::DeviceOrientation::landscapeLeft);
+    EXPECT_EQ(posted.size(), 4u);
+    device.setOrientation(ui::DeviceOrientation::portrait);
+    EXPECT_EQ(device.orientation(), ui::DeviceOrientation::portrait);
+    EXPECT_EQ(ui::Screen::main().bounds(), (gfx::Rect{0, 0, 390, 844}));
+}
+
 // The status bar's orientation is the device's, and its change
 // notifications are the device's one, heard while the windows still have
 // the old size.

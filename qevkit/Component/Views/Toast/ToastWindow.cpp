@@ -102,6 +102,9 @@ double ToastWindow::angleForOrientation(ui::DeviceOrientation orientation) {
         case ui::DeviceOrientation::landscapeRight:
             return -std::numbers::pi / 2;
         case ui::DeviceOrientation::portrait:
+        case ui::DeviceOrientation::unknown:
+        case ui::DeviceOrientation::faceUp:
+        case ui::DeviceOrientation::faceDown:
             break;
     }
     return 0;

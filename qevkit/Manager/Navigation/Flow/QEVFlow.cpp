@@ -11,6 +11,9 @@ const std::vector<std::pair<QEVStep::Kind, QEVFlow::Arm>>& QEVFlow::arms() {
     static const std::vector<std::pair<QEVStep::Kind, Arm>> built{
         {QEVStep::Kind::setting, &QEVFlow::navigationToSetting},
         {QEVStep::Kind::transfer, &QEVFlow::navigationToTransfer},
+        {QEVStep::Kind::InputAddInfoIsRequired, &QEVFlow::navigationToInputAddInfo},
+        {QEVStep::Kind::eddPurposeIsRequired, &QEVFlow::navigationToEddPurposeSelect},
+        {QEVStep::Kind::OcrSelectRequired, &QEVFlow::navigationToOcrSelect},
     };
     return built;
 }

@@ -1,0 +1,180 @@
+#include "ViewContrller/CDD/CddAddrStep1ViewController.h"
+
+#include "Component/Views/Base/ReusableView.h"
+#include "Component/Views/Cell/AddrSearchRstCell.h"
+#include "Define/NamedImageLookup.h"
+#include "Define/UIColor.h"
+#include "Define/UIFont.h"
+#include "ViewContrller/CDD/CddAddressTip.h"
+#include "ui/ButtonRx.h"
+#include "ui/ConstraintMaker.h"
+#include "ui/GestureRx.h"
+#include "ui/TableViewRx.h"
+
+namespace qev {
+
+namespace {
+
+std::shared_ptr<ui::Label> tipLabel(const std::string& text, const gfx::Font& font, bool wraps = false,
+                                    std::optional<gfx::Color> color = std::nullopt) {
+    auto label = ui::Label::make();
+    label->setFont(font);
+    label->setTextAlignment(gfx::TextAlignment::left);
+    if (wraps) {
+        label->setNumberOfLines(0);
+        label->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
+    }
+    if (color) label->setTextColor(*color);
+    label->setText(text);
+    return label;
+}
+
+}  // namespace
+
+CddAddrStep1ViewController::CddAddrStep1ViewController()
+    : _textField(BorderTextField::make()),
+      searchBtn_(std::make_shared<ui::Button>()),
+      searchField_(std::make_shared<ui::View>()),
+      _container1View(std::make_shared<ui::View>()),
+      addrSearchTips_{
+          tipLabel("주소 검색 Tip", UIFont::B2_20()),
+          tipLabel("아래와 같은 조합으로 검색하면\n더욱 정확하게 검색돼요", UIFont::R2_15(), true),
+          tipLabel("*도로명 + ", UIFont::R2_15()),
+          tipLabel("건물번호", UIFont::R2_15(), false, UIColor::primary::main_dark::green1()),
+          tipLabel("(예 : 세종대로 110)", UIFont::R2_15()),
+          tipLabel("*동/읍/면/리 + ", UIFont::R2_15()),
+          tipLabel("번지", UIFont::R2_15(), false, UIColor::primary::main_dark::green1()),
+          tipLabel("(예 : 태평로1가 31)", UIFont::R2_15()),
+          tipLabel("*건물명, 아파트명\n(예 : 서울특별시청)", UIFont::R2_15(), true),
+      },
+      _container2View(std::make_shared<ui::View>()),
+      searchRstTableView_(std::make_shared<ui::TableView>(gfx::Rect{}, ui::TableViewStyle::plain)) {
+    _textField->setType(BorderTextFieldType::none);
+    _textField->layer()->setCornerRadius(16);
+    _textField->setInsetX(37);
+    _textField->setInsetY(2);
+    _textField->setFrame(gfx::Rect{0, 0, 252, 52});
+    _textField->setPlaceholder("예) 세종대로 110, 시청앞 아파트");
+    _textField->setAccessibilityIdentifier("qev.addr.query");
+
+    if (auto image = UIImage::named("addr_search_btn")) searchBtn_->setImage(*image, ui::ControlState::normal);
+    searchBtn_->setFrame(gfx::Rect{0, 0, 52, 52});
+    searchBtn_->setBackgroundColor(gfx::Color::systemGreen());
+    searchBtn_->setAccessibilityIdentifier("qev.addr.search");
+
+    _container2View->setHidden(true);
+    searchRstTableView_->setBackgroundColor(gfx::Color::clear());
+    searchRstTableView_->setRowHeight(80);
+    registerCell<AddrSearchRstCell>(*searchRstTableView_);
+}
+
+CddAddrStep1ViewController::~CddAddrStep1ViewController() = default;
+
+const std::shared_ptr<kits::TooltipView>& CddAddrStep1ViewController::tipView() {
+    if (!tipView_) tipView_ = makeAddressTip(tipText);
+    return tipView_;
+}
+
+void CddAddrStep1ViewController::addSubviews() {
+    AutomaticallyKeyboardDissmissViewController::addSubviews();
+    view()->addSubview(searchField_);
+    view()->addSubview(_container1View);
+    view()->addSubview(_container2View);
+    searchField_->addSubview(_textField);
+    searchField_->addSubview(searchBtn_);
+    for (const auto& tip : addrSearchTips_) _container1View->addSubview(tip);
+    _container2View->addSubview(searchRstTableView_);
+}
+
+void CddAddrStep1ViewController::makeConstraints() {
+    AutomaticallyKeyboardDissmissViewController::makeConstraints();
+    if (!_titleLabel) return;
+    const auto screen = view();
+    const auto& tips = addrSearchTips_;
+    searchField_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(_titleLabel->top()).offset(101);
+        make.left.right.equalTo(screen).inset(24);
+        make.height.equalTo(52);
+    });
+    // The field and the button fill the search row's height.
+    _textField->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.width.equalTo(252);
+        make.left.equalTo(searchField_->left());
+        make.top.bottom.equalTo(searchField_);
+    });
+    searchBtn_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.width.equalTo(52);
+        make.right.equalTo(searchField_->right());
+        make.top.bottom.equalTo(searchField_);
+    });
+    const auto below = [&screen](const std::shared_ptr<ui::View>& v, const ui::LayoutYAxisAnchor& top, double offset,
+                                 bool bothSides) {
+        v->makeConstraints([&](ui::ConstraintMaker& make) {
+            make.top.equalTo(top).offset(offset);
+            if (bothSides) {
+                make.left.right.equalTo(screen).inset(24);
+            } else {
+                make.left.equalTo(screen).inset(24);
+            }
+        });
+    };
+    const auto beside = [](const std::shared_ptr<ui::View>& v, const std::shared_ptr<ui::View>& lead,
+                           const ui::LayoutYAxisAnchor& top, double offset) {
+        v->makeConstraints([&](ui::ConstraintMaker& make) {
+            make.top.equalTo(top).offset(offset);
+            make.left.equalTo(lead->right()).offset(2);
+        });
+    };
+    below(tips[0], searchField_->bottom(), 26, true);
+    below(tips[1], tips[0]->bottom(), 8, true);
+    below(tips[2], tips[1]->bottom(), 18, false);
+    beside(tips[3], tips[2], tips[1]->bottom(), 18);
+    below(tips[4], tips[2]->bottom(), 1, true);
+    below(tips[5], tips[4]->bottom(), 18, false);
+    beside(tips[6], tips[5], tips[4]->bottom(), 18);
+    below(tips[7], tips[5]->bottom(), 1, true);
+    below(tips[8], tips[7]->bottom(), 8, true);
+    _container2View->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(searchField_->bottom()).offset(16);
+        make.left.right.equalTo(screen).inset(24);
+        if (_bottomView) make.bottom.equalTo(_bottomView->top()).offset(26);
+    });
+    searchRstTableView_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalToSuperview().offset(2);
+        make.left.right.equalTo(screen).inset(24);
+        make.height.greaterThanOrEqualTo(480);
+    });
+}
+
+void CddAddrStep1ViewController::bindData() {
+    AutomaticallyKeyboardDissmissViewController::bindData();
+    using DataSource = ui::TableViewSectionedReloadDataSource<SchAddrSectionData>;
+    std::weak_ptr<CddAddrStep1ViewModel> weakModel = viewModel();
+    auto dataSource = std::make_shared<DataSource>(
+        [weakModel](DataSource&, ui::TableView& table, const ui::IndexPath& indexPath, const SchAddrData& row) {
+            auto cell = dequeueReusableCell<AddrSearchRstCell>(table, indexPath);
+            cell->setItem(std::make_shared<SchAddrData>(row));
+            cell->selectBtn()->setAccessibilityIdentifier("qev.addr.select." + std::to_string(indexPath.row() + 1));
+            const std::size_t index = indexPath.row();
+            // The row's own recogniser (the deepest) takes a tap anywhere on
+            // the row, its "선택" button included, before the screen's.
+            cell->disposeBag().insert(ui::tapGesture(cell).subscribe([weakModel, index](const auto&) {
+                if (auto vm = weakModel.lock()) vm->choose(index);
+            }));
+            return std::static_pointer_cast<ui::TableViewCell>(cell);
+        });
+    disposeBag().insert(searchRstTableView_->rx().items(dataSource, requireViewModel().sections().asObservable()));
+}
+
+void CddAddrStep1ViewController::bindAction() {
+    AutomaticallyKeyboardDissmissViewController::bindAction();
+    std::weak_ptr<ui::View> tips = _container1View;
+    std::weak_ptr<ui::View> results = _container2View;
+    disposeBag().insert(ui::ButtonReactive(searchBtn_).tap().subscribe([tips, results](const auto&) {
+        if (auto v = tips.lock()) v->setHidden(true);
+        if (auto v = results.lock()) v->setHidden(false);
+    }));
+    bindOneTimeTip(*this, tipView(), _textField);
+}
+
+}  // namespace qev

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "ViewContrller/EDD/EDDPurposeViewModel.h"
+#include "ViewContrller/EDD/EddChoiceViewController.h"
+
+namespace qev {
+
+// The first screen of enhanced due diligence: what the transactions are
+// for ("해외송금", "해외결제 + 국내결제", "해외결제", "국내결제").
+class EDDPurposeViewController final : public EddChoiceViewController<EDDPurposeViewController, EDDPurposeViewModel> {
+public:
+    std::string className() const override { return "EDDPurposeViewController"; }
+};
+
+}  // namespace qev

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "ViewContrller/EDD/EddOutcomeViewController.h"
+
+namespace qev {
+
+// The review-in-progress outcome: "서비스 이용에 필요한 절차를\n진행 중이에요."
+// in green over "결과가 나오기까지 영업일 기준 1~2일 걸려요", and "Exit".
+class IsProcessingToUseServiceViewController final
+    : public EddOutcomeViewController<IsProcessingToUseServiceViewController, IsProcessingToUseServiceViewModel> {
+public:
+    IsProcessingToUseServiceViewController();
+    std::string className() const override { return "IsProcessingToUseServiceViewController"; }
+};
+
+}  // namespace qev
