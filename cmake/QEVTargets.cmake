@@ -1,10 +1,12 @@
 # Helpers that keep every layer's build file to a few lines.
 
 # GCC 12 reports -Wrestrict, -Warray-bounds, -Wstringop-overflow and -Wmaybe-uninitialized inside
-# the standard library at -O2/-O3 where nothing is wrong; in optimised builds
-# they stay warnings instead of errors.
+# the standard library at -O2/-O3 where nothing is wrong (std::string copies
+# inlined through the optimiser); optimised builds leave these four out, so
+# the release build of the example host prints no warning. The Debug build,
+# which CI and the sanitizers use, keeps them as errors.
 set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized>)
+  $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized>)
 
 # qev_add_layer(<name> [DEPS targets...])
 # Builds every .cpp below the calling folder into the static library qev_<name>.
