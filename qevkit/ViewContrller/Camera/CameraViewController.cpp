@@ -124,6 +124,10 @@ CameraViewController::CameraViewController()
 CameraViewController::~CameraViewController() {
     if (orientationObserver_) foundation::NotificationCenter::defaultCenter().removeObserver(*orientationObserver_);
     stopSession();
+    // The queue goes with this screen, on the main thread, after finishing
+    // its blocks: a session outliving it in a block must not be the one to
+    // release it on its own thread.
+    captureSession_->setSessionQueue(nullptr);
 }
 
 std::shared_ptr<CameraViewController> CameraViewController::show(
