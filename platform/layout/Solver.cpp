@@ -719,19 +719,23 @@ void Solver::setConstant(const Constraint& c, double constant) {
     if (!std::isfinite(constant)) throw std::invalid_argument("layout::Solver::setConstant: constant is not finite");
     auto it = impl_->constraints_.find(c.id());
     if (it == impl_->constraints_.end()) throw UnknownConstraint(c);
-    if (!c.strength().isRequired()) {
-        // Shifting a preference's constant in place could leave a row the
-        // dual pass cannot mend (seen with text sizes that change while
-        // typing); taking it out and back with the new constant always
-        // works, as a preference never contradicts. Edit variables keep the
-        // in-place shift (suggestValue).
-        if (constant == it->second.constant) return;
-        impl_->removeConstraint(c);
-        c.data_->constant = constant;
+    // Taken out and added back with the new constant. Shifting the constant
+    // in place (as edit variables do) can leave a row that the dual pass
+    // cannot mend, and then no way back to the old constant either (seen
+    // with text sizes changing while typing, and a sheet moving to its
+    // height); a fresh add always ends in a consistent tableau.
+    const double old = it->second.constant;
+    if (constant == old) return;
+    impl_->removeConstraint(c);
+    c.data_->constant = constant;
+    try {
         impl_->addConstraint(c);
-        return;
+    } catch (const UnsatisfiableConstraint&) {
+        // Only a required one is refused: it keeps its old constant.
+        c.data_->constant = old;
+        impl_->addConstraint(c);
+        throw;
     }
-    impl_->setConstant(it->second, constant);
 }
 
 void Solver::addEditVariable(const Variable& v, Strength strength) {

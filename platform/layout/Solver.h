@@ -41,9 +41,8 @@ public:
     bool hasConstraint(const Constraint& c) const;
 
     // Changes `c`'s constant (see Constraint::constant) and re-solves from
-    // the current solution: a required constraint in place, without
-    // rebuilding the tableau; a preference by taking it out and adding it
-    // back with the new constant.
+    // the current solution, by taking `c` out and adding it back with the
+    // new constant (edit variables move in place, see suggestValue).
     // Throws std::invalid_argument when `constant` is not finite,
     // UnknownConstraint when `c` is not in this solver, and
     // UnsatisfiableConstraint when `c` is required and the new constant

@@ -72,8 +72,8 @@ const std::string& defaultMailAddress() {
 }
 
 const std::string& mailAddress() {
-    static const std::string address = resolveMailAddress(
-        foundation::Bundle::main()->objectForInfoDictionaryKey(mailInfoKey), defaultMailAddress());
+    static const std::string address =
+        resolveMailAddress(foundation::Bundle::main()->objectForInfoDictionaryKey(mailInfoKey), defaultMailAddress());
     return address;
 }
 

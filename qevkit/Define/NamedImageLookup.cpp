@@ -34,8 +34,7 @@ void reportOnce(const std::filesystem::path& file, const std::string& reason) {
     static std::set<std::filesystem::path> reported;
     std::lock_guard lock(mutex);
     if (!reported.insert(file).second) return;
-    foundation::Logger::shared().error("QEVKit: image file " + file.filename().string() +
-                                       " cannot be read: " + reason);
+    foundation::Logger::shared().error("QEVKit: image file " + file.filename().string() + " cannot be read: " + reason);
 }
 
 std::optional<gfx::Image> decode(const std::filesystem::path& file) {

@@ -69,7 +69,8 @@ TEST_F(CddFlowTest, TheFormStartsTheJourneyWithNextDisabledAndTheJobFieldInert) 
     EXPECT_TRUE(driver.findByText("영문 성(Surname)"));
     EXPECT_TRUE(driver.findByText("영문 명(Given Name)"));
     EXPECT_FALSE(form->_nextButton->isEnabled());
-    EXPECT_EQ(form->_nextButton->title(ui::ControlState::normal).value_or(""), qev::String::localized("저장 후 다음단계"));
+    EXPECT_EQ(form->_nextButton->title(ui::ControlState::normal).value_or(""),
+              qev::String::localized("저장 후 다음단계"));
     EXPECT_FLOAT_EQ(form->requireViewModel().progress().value(), 1.0f / 6.0f);
     // The notice label takes touches (a recogniser alone would not do).
     EXPECT_TRUE(form->noticeTitle()->isUserInteractionEnabled());
@@ -156,6 +157,17 @@ TEST_F(CddFlowTest, PickersShowTheStoredChoiceAndChangeTheUserStateOnlyOnTaps) {
     EXPECT_EQ(job().value(), JobEnum::주부);
     EXPECT_EQ(nation().value(), NationEnum::중국);
 
+    // The nationality sheet, covered and uncovered again, is still wired:
+    // a new choice there counts and opens the job sheet again.
+    tapRow(nations, 0);
+    EXPECT_EQ(nation().value(), NationEnum::대한민국);
+    pass(1.1);
+    ASSERT_EQ(sheets<qev::CddJobViewController>().size(), 1u);
+    pass(1);
+    driver.tap(sheets<qev::CddJobViewController>().front()->closeButton);
+    pass(1);
+    EXPECT_TRUE(sheets<qev::CddJobViewController>().empty());
+
     driver.tap(driver.findById("qev.sheetClose"));
     settle();
     EXPECT_TRUE(sheets<ui::ViewController>().empty());
@@ -179,6 +191,40 @@ TEST_F(CddFlowTest, ASecondTapOnTheNationFieldWhileItsSheetIsUpOpensNoSecondShee
     form->requireViewModel().steps().accept(qev::CDDStep::ShowNationPopup());
     pass(0.5);
     EXPECT_EQ(sheets<qev::CddNationViewController>().size(), 1u);
+}
+
+TEST_F(CddFlowTest, ALanguageChangeLeavesAttachedSheetsAsTheyAre) {
+    auto nations = openNations();
+    ASSERT_TRUE(nations);
+    qev::Localize::setCurrentLanguage("zh-Hans");
+    pass(0.5);
+    qev::Localize::setCurrentLanguage("ko");
+    pass(0.5);
+    EXPECT_EQ(sheets<qev::CddNationViewController>().size(), 1u);
+    EXPECT_TRUE(driver.findByText("국적 선택"));
+    EXPECT_TRUE(driver.findByText("말레이시아"));
+    EXPECT_EQ(nation().value(), std::nullopt);
+}
+
+TEST_F(CddFlowTest, LeavingTheAddressSearchBeforeItsStepPushesNothing) {
+    driver.tap(form->selectAddrField());
+    pass(1);
+    driver.tap(driver.findById("qev.addr.search"));
+    pass(0.5);
+    driver.tap(driver.findById("qev.addr.select.1"));
+    pass(0.2);
+    driver.tapBack();
+    pass(3);
+    EXPECT_EQ(top<qev::CddAdditionalInfoViewController>(), form);
+    EXPECT_EQ(journey()->viewControllers().size(), 1u);
+}
+
+TEST_F(CddFlowTest, TheDetailScreenShowsTheSampleOnlyWhenNoAddressWasHandedOver) {
+    const qev::CddAddrDetailViewModel none;
+    EXPECT_EQ(none.address().roadNm, qev::CddAddrDetailViewModel::sampleAddress().roadNm);
+    EXPECT_EQ(none.address().grndNm, qev::CddAddrDetailViewModel::sampleAddress().grndNm);
+    const qev::CddAddrDetailViewModel chosen(qev::CddAddress{"도로", "지번"});
+    EXPECT_EQ(chosen.address().roadNm, "도로");
 }
 
 TEST_F(CddFlowTest, AChosenAddressRowLeadsToOneDetailScreenWithItsTexts) {

@@ -12,7 +12,7 @@
 #include "rx/Skip.h"
 #include "screen6_support.h"
 
-namespace {
+namespace cdd15_single_choice_tests {
 
 using qev::SingleChoiceSelection;
 
@@ -81,17 +81,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoiceCase{"tap", std::nullopt, {{0, 1, true}}, 1, {false, true, false}, {1.0}, 0, 1},
         ChoiceCase{"tapAnother", std::nullopt, {{0, 0, true}, {2, 2, true}}, 2, {false, false, true}, {1.0, 3.0}, 1, 2},
-        ChoiceCase{"retapUnchecks", std::nullopt, {{0, 1, true}, {2, 1, false}}, std::nullopt, {false, false, false},
-                   {1.0}, 0, 2},
-        ChoiceCase{"twoTapsWithinASecond", std::nullopt, {{0, 0, true}, {0.5, 1, true}}, 1, {false, true, false},
-                   {1.5}, 1, 2},
-        ChoiceCase{"uncheckWithinASecond", std::nullopt, {{0, 0, true}, {0.5, 0, false}}, std::nullopt,
-                   {false, false, false}, {}, 0, 2},
+        ChoiceCase{"retapUnchecks",
+                   std::nullopt,
+                   {{0, 1, true}, {2, 1, false}},
+                   std::nullopt,
+                   {false, false, false},
+                   {1.0},
+                   0,
+                   2},
+        ChoiceCase{
+            "twoTapsWithinASecond", std::nullopt, {{0, 0, true}, {0.5, 1, true}}, 1, {false, true, false}, {1.5}, 1, 2},
+        ChoiceCase{"uncheckWithinASecond",
+                   std::nullopt,
+                   {{0, 0, true}, {0.5, 0, false}},
+                   std::nullopt,
+                   {false, false, false},
+                   {},
+                   0,
+                   2},
         ChoiceCase{"idleWritesNothing", std::nullopt, {}, std::nullopt, {false, false, false}, {}, 0, 0},
         ChoiceCase{"storedChoiceShown", 2, {}, 2, {false, false, true}, {}, 0, 0},
         ChoiceCase{"storedChoiceMovedByATap", 2, {{0, 0, true}}, 0, {true, false, false}, {1.0}, 1, 1},
-        ChoiceCase{"freshTapOutlivesAStaleNone", std::nullopt, {{0, 0, true}, {2, 0, false}, {2.005, 1, true}}, 1,
-                   {false, true, false}, {1.0, 3.005}, 0, 2}),
+        ChoiceCase{"freshTapOutlivesAStaleNone",
+                   std::nullopt,
+                   {{0, 0, true}, {2, 0, false}, {2.005, 1, true}},
+                   1,
+                   {false, true, false},
+                   {1.0, 3.005},
+                   0,
+                   2}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 using SingleChoiceLifetimeTest = screen6test::ScreenTest;
@@ -113,4 +131,4 @@ TEST_F(SingleChoiceLifetimeTest, EndsWithItsHandle) {
     EXPECT_TRUE(flags[0].value());
 }
 
-}  // namespace
+}  // namespace cdd15_single_choice_tests

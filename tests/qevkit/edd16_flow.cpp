@@ -71,8 +71,8 @@ TEST_F(EddFlowTest, BothChoiceScreensChooseOneOptionAndEnableNext) {
         for (int i = 0; i < 4; ++i) {
             const auto& o = options[static_cast<std::size_t>(i)];
             const bool isDark = o->backgroundColor() == qev::UIColor::primary::main_dark::green4();
-            EXPECT_EQ(o->titleColor(ui::ControlState::normal),
-                      isDark ? qev::UIColor::primary::main_dark::green3() : qev::UIColor::primary::main_light::green1());
+            EXPECT_EQ(o->titleColor(ui::ControlState::normal), isDark ? qev::UIColor::primary::main_dark::green3()
+                                                                      : qev::UIColor::primary::main_light::green1());
             if (isDark) {
                 dark.push_back(i);
             } else {
@@ -148,8 +148,8 @@ TEST_F(EddFlowTest, SourceNextPresentsOneReviewScreenWhoseExitEndsTheModule) {
     settle();
     EXPECT_EQ(count(">>>>>>>> GO NEXT"), 3u);
     EXPECT_EQ(count(">>>>>>> step EDDFlow :: isProcessing"), 3u);
-    auto review = std::dynamic_pointer_cast<qev::IsProcessingToUseServiceViewController>(
-        journey()->presentedViewController());
+    auto review =
+        std::dynamic_pointer_cast<qev::IsProcessingToUseServiceViewController>(journey()->presentedViewController());
     ASSERT_TRUE(review);
     EXPECT_EQ(review->modalPresentationStyle(), ui::ModalPresentationStyle::fullScreen);
     EXPECT_TRUE(driver.findByText("결과가 나오기까지 영업일 기준 1~2일 걸려요"));

@@ -132,12 +132,11 @@ void CddAdditionalInfoViewController::makeConstraints() {
 void CddAdditionalInfoViewController::bindAction() {
     AutomaticallyKeyboardDissmissViewController::bindAction();
     auto& vm = requireViewModel();
-    if (_nextButton) disposeBag().insert(vm.isAvailableToNext().asObservable().bind(ui::reactive(_nextButton).isEnabled()));
+    if (_nextButton)
+        disposeBag().insert(vm.isAvailableToNext().asObservable().bind(ui::reactive(_nextButton).isEnabled()));
 
     const ::rx::PublishRelay<flow::Step> steps = vm.steps();
-    const auto emit = [steps](CDDStep step) {
-        return [steps, step](const auto&) { steps.accept(step); };
-    };
+    const auto emit = [steps](CDDStep step) { return [steps, step](const auto&) { steps.accept(step); }; };
     // A tap recogniser alone does not make a label take touches.
     noticeTitle_->setUserInteractionEnabled(true);
     disposeBag().insert(ui::tapGesture(noticeTitle_).subscribe(emit(CDDStep::ShowAnouncePopup())));

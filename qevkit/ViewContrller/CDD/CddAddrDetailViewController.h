@@ -30,18 +30,17 @@ namespace qev {
 // runs long is cut short before its badge.
 //
 // Identifiers: qev.addr.detail, qev.addr.tip.
-class CddAddrDetailViewController final
-    : public AutomaticallyKeyboardDissmissViewController,
-      public ViewModelBased<CddAddrDetailViewController, CddAddrDetailViewModel>,
-      public ViewControllerBased,
-      public ThemeBackgroundProtocol<CddAddrDetailViewController>,
-      public NavigationButtonsProtocol<CddAddrDetailViewController>,
-      public BackgroundScrollViewProtocol,
-      public TopProgressProtocol<CddAddrDetailViewController>,
-      public LeftTitleProtocol<CddAddrDetailViewController>,
-      public CustomerServiceCenterButtonProtocol<CddAddrDetailViewController>,
-      public BottomLogoProtocol,
-      public BottomNextButtonProtocol<CddAddrDetailViewController> {
+class CddAddrDetailViewController final : public AutomaticallyKeyboardDissmissViewController,
+                                          public ViewModelBased<CddAddrDetailViewController, CddAddrDetailViewModel>,
+                                          public ViewControllerBased,
+                                          public ThemeBackgroundProtocol<CddAddrDetailViewController>,
+                                          public NavigationButtonsProtocol<CddAddrDetailViewController>,
+                                          public BackgroundScrollViewProtocol,
+                                          public TopProgressProtocol<CddAddrDetailViewController>,
+                                          public LeftTitleProtocol<CddAddrDetailViewController>,
+                                          public CustomerServiceCenterButtonProtocol<CddAddrDetailViewController>,
+                                          public BottomLogoProtocol,
+                                          public BottomNextButtonProtocol<CddAddrDetailViewController> {
 public:
     static constexpr const char* tipText = "터치하여 입력 후\n[입력완료] 버튼을 눌러주세요";
 

@@ -32,16 +32,15 @@ namespace qev {
 //
 // Identifiers: qev.addr.query, qev.addr.search, qev.addr.select.1 …
 // qev.addr.select.10, qev.addr.tip.
-class CddAddrStep1ViewController final
-    : public AutomaticallyKeyboardDissmissViewController,
-      public ViewModelBased<CddAddrStep1ViewController, CddAddrStep1ViewModel>,
-      public ViewControllerBased,
-      public ThemeBackgroundProtocol<CddAddrStep1ViewController>,
-      public NavigationButtonsProtocol<CddAddrStep1ViewController>,
-      public TopProgressProtocol<CddAddrStep1ViewController>,
-      public LeftTitleProtocol<CddAddrStep1ViewController>,
-      public CustomerServiceCenterButtonProtocol<CddAddrStep1ViewController>,
-      public BottomLogoProtocol {
+class CddAddrStep1ViewController final : public AutomaticallyKeyboardDissmissViewController,
+                                         public ViewModelBased<CddAddrStep1ViewController, CddAddrStep1ViewModel>,
+                                         public ViewControllerBased,
+                                         public ThemeBackgroundProtocol<CddAddrStep1ViewController>,
+                                         public NavigationButtonsProtocol<CddAddrStep1ViewController>,
+                                         public TopProgressProtocol<CddAddrStep1ViewController>,
+                                         public LeftTitleProtocol<CddAddrStep1ViewController>,
+                                         public CustomerServiceCenterButtonProtocol<CddAddrStep1ViewController>,
+                                         public BottomLogoProtocol {
 public:
     static constexpr const char* tipText = "터치하여 입력 후\n[돋보기]버튼을 눌러주세요";
 

@@ -40,8 +40,8 @@ CddNameAnounceViewController::~CddNameAnounceViewController() = default;
 
 void CddNameAnounceViewController::addSubviews() {
     BottomSheetWithDragBarViewController::addSubviews();
-    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{anounceMain_, anounceEtc_, anouncePic_,
-                                                                          anouncelast1_, anouncelast2_, anouncelast3_}) {
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
+             anounceMain_, anounceEtc_, anouncePic_, anouncelast1_, anouncelast2_, anouncelast3_}) {
         view()->addSubview(v);
     }
 }

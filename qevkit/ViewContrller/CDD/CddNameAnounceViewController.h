@@ -20,13 +20,12 @@ namespace qev {
 // the module's catalogue; a green box when neither has it) and a worked
 // example. Its texts are fixed Korean and English, whatever the language.
 // Only the close button acts.
-class CddNameAnounceViewController final
-    : public BottomSheetWithDragBarViewController,
-      public ViewModelBased<CddNameAnounceViewController, CddNameAnounceViewModel>,
-      public ViewControllerBased,
-      public ThemeBackgroundProtocol<CddNameAnounceViewController>,
-      public TopTitleProtocol<CddNameAnounceViewController>,
-      public NavigationCloseButtonProtocol<CddNameAnounceViewController> {
+class CddNameAnounceViewController final : public BottomSheetWithDragBarViewController,
+                                           public ViewModelBased<CddNameAnounceViewController, CddNameAnounceViewModel>,
+                                           public ViewControllerBased,
+                                           public ThemeBackgroundProtocol<CddNameAnounceViewController>,
+                                           public TopTitleProtocol<CddNameAnounceViewController>,
+                                           public NavigationCloseButtonProtocol<CddNameAnounceViewController> {
 public:
     CddNameAnounceViewController();
     ~CddNameAnounceViewController() override;

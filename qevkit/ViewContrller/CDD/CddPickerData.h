@@ -46,8 +46,7 @@ struct CddPickerSectionData {
 
     explicit CddPickerSectionData(std::vector<Item> items) : items(std::move(items)) {}
     // A section holding only the new items.
-    CddPickerSectionData(const CddPickerSectionData& /*original*/, std::vector<Item> items)
-        : items(std::move(items)) {}
+    CddPickerSectionData(const CddPickerSectionData& /*original*/, std::vector<Item> items) : items(std::move(items)) {}
 };
 
 using NationData = CddPickerData<K::NationEnum>;

@@ -13,9 +13,9 @@ BarButtonItemData eddPurposeButtonData(std::weak_ptr<flow::Stepper> viewModel) {
 
 void bindThemeBackground(ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor,
                          ::rx::DisposeBag& bag) {
-    bag.insert((theme.rx().backgroundColor() |
-                ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-                   .bind(backgroundColor));
+    bag.insert((theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
+                    return std::optional<gfx::Color>(c);
+                })).bind(backgroundColor));
 }
 
 }  // namespace qev

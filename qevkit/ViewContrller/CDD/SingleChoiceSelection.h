@@ -36,9 +36,8 @@ public:
 
     using ChoiceChanged = std::function<void(std::optional<std::size_t>)>;
 
-    static ::rx::Disposable bind(std::vector<::rx::BehaviorRelay<bool>> flags,
-                                 std::optional<std::size_t> initialChoice, ChoiceChanged choiceChanged,
-                                 std::function<void()> step);
+    static ::rx::Disposable bind(std::vector<::rx::BehaviorRelay<bool>> flags, std::optional<std::size_t> initialChoice,
+                                 ChoiceChanged choiceChanged, std::function<void()> step);
 
 private:
     struct State;

@@ -1,5 +1,4 @@
 #include "ViewContrller/CDD/UILabel+Attachment.h"
-
 #include "gfx/AttributedString.h"
 
 namespace qev::UILabel {

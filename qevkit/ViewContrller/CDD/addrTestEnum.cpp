@@ -44,10 +44,9 @@ std::optional<addrTestEnum> addrTestEnum_fromRawValue(std::string_view rawValue)
 }
 
 const std::vector<addrTestEnum>& addrTestEnum_allCases() {
-    static const std::vector<addrTestEnum> all{addrTestEnum::add1, addrTestEnum::add2, addrTestEnum::add3,
-                                               addrTestEnum::add4, addrTestEnum::add5, addrTestEnum::add6,
-                                               addrTestEnum::add7, addrTestEnum::add8, addrTestEnum::add9,
-                                               addrTestEnum::add10};
+    static const std::vector<addrTestEnum> all{
+        addrTestEnum::add1, addrTestEnum::add2, addrTestEnum::add3, addrTestEnum::add4, addrTestEnum::add5,
+        addrTestEnum::add6, addrTestEnum::add7, addrTestEnum::add8, addrTestEnum::add9, addrTestEnum::add10};
     return all;
 }
 

@@ -38,9 +38,9 @@ protected:
         if (!services()) return;
         auto& theme = services()->themeService();
         bindThemeBackground(theme, backgroundColor_, disposeBag_);
-        disposeBag_.insert((tappedNextButton_.asObservable() |
-                            ::rx::map([](const std::monostate&) { return flow::Step(QEVStep::terminate()); }))
-                               .bind(this->steps()));
+        disposeBag_.insert((tappedNextButton_.asObservable() | ::rx::map([](const std::monostate&) {
+                                return flow::Step(QEVStep::terminate());
+                            })).bind(this->steps()));
         const ::rx::BehaviorRelay<std::optional<std::string>> title = nextButtonTitle_;
         disposeBag_.insert(theme.rx().changedLaguage().subscribe(
             [title](const std::string&) { title.accept(std::optional<std::string>(Derived::buttonTitle())); }));
@@ -49,7 +49,8 @@ protected:
 private:
     ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> nextButtonTitle_{std::optional<std::string>(Derived::buttonTitle())};
+    ::rx::BehaviorRelay<std::optional<std::string>> nextButtonTitle_{
+        std::optional<std::string>(Derived::buttonTitle())};
     ::rx::PublishRelay<std::monostate> tappedNextButton_;
 };
 

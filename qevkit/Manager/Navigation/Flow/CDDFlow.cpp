@@ -91,7 +91,8 @@ flow::FlowContributors CDDFlow::navigationToAddrDetail() {
     // The step carries nothing: the address is the one chosen on the search
     // screen that asked for this one (the top screen).
     std::optional<CddAddress> address;
-    if (auto search = std::dynamic_pointer_cast<CddAddrStep1ViewController>(rootViewController()->topViewController())) {
+    if (auto search =
+            std::dynamic_pointer_cast<CddAddrStep1ViewController>(rootViewController()->topViewController())) {
         if (const auto& chosen = search->requireViewModel().selectedAddr().value()) {
             address = CddAddress{chosen->roadNm(), chosen->grndNm()};
         }
