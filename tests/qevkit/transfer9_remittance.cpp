@@ -12,6 +12,7 @@
 #include "ViewContrller/Transfer/Guide/TransferGuideViewController.h"
 #include "ViewContrller/Transfer/TransferViewController.h"
 #include "kits/PagingMenuView.h"
+#include "Define/UIFont.h"
 #include "nav8_support.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
@@ -31,6 +32,7 @@ TEST(Transfer9AccountViewTest, ShowsTheLastFourCharactersBehindTheMask) {
                                            {"가나다라마바", "***************다라마바"}}) {
         EXPECT_EQ(qev::AccountView::maskedAccountNumber(c.number), c.shown) << c.number;
     }
+    qev::UIFont::registerFontsIfNeeded();
     auto card = qev::AccountView::make();
     EXPECT_FALSE(card->accountNumberLabel()->text());
     card->setItem(qev::Account{qev::K::Bank::하나, "1002003004"});
