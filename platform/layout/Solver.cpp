@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -530,24 +531,22 @@ struct Solver::Impl {
         }
     }
 
-    void setConstant(ConstraintRecord& record, double constant) {
+    // Moves the constant in place and repairs with the dual simplex. False
+    // when the repair gets stuck: the tableau is then left inconsistent and
+    // the caller rebuilds it (Solver::rebuildWithConstant). The dual pass
+    // may not pivot on dummies, so it can get stuck on a change that has a
+    // solution (seen with a preference's bound) as well as on one that has
+    // none, and shifting back does not always return either.
+    bool setConstant(ConstraintRecord& record, double constant) {
         const Constraint& c = record.constraint;
         double delta = constant - record.constant;
-        if (delta == 0.0) return;
+        if (delta == 0.0) return true;
         ++operation_;
         shiftConstant(record, delta);
-        Symbol stuck = dualOptimise();
-        if (stuck.valid()) {
-            // Only required constraints can get here; errors always give way.
-            std::vector<Constraint> conflicts = conflictsIn(stuck, *rowFor(stuck));
-            std::erase_if(conflicts, [&](const Constraint& other) { return other.sameAs(c); });
-            infeasible_.push_back(stuck);
-            shiftConstant(record, -delta);
-            if (dualOptimise().valid()) throw Error("layout: internal error: could not restore a constant");
-            throw UnsatisfiableConstraint(c, std::move(conflicts));
-        }
+        if (dualOptimise().valid()) return false;
         record.constant = constant;
         c.data_->constant = constant;
+        return true;
     }
 
     // ------------------------------------------------------------ optimisers
@@ -681,10 +680,11 @@ struct Solver::Impl {
         edits_.erase(it);
     }
 
-    void suggestValue(const Variable& v, double value) {
+    // False as setConstant: the caller rebuilds.
+    bool suggestValue(const Variable& v, double value) {
         auto it = edits_.find(v.id());
         if (it == edits_.end()) throw UnknownEditVariable(v);
-        setConstant(constraints_.at(it->second.constraint.id()), value);
+        return setConstant(constraints_.at(it->second.constraint.id()), value);
     }
 
     // -------------------------------------------------------------- results
@@ -719,23 +719,34 @@ void Solver::setConstant(const Constraint& c, double constant) {
     if (!std::isfinite(constant)) throw std::invalid_argument("layout::Solver::setConstant: constant is not finite");
     auto it = impl_->constraints_.find(c.id());
     if (it == impl_->constraints_.end()) throw UnknownConstraint(c);
-    // Taken out and added back with the new constant. Shifting the constant
-    // in place (as edit variables do) can leave a row that the dual pass
-    // cannot mend, and then no way back to the old constant either (seen
-    // with text sizes changing while typing, and a sheet moving to its
-    // height); a fresh add always ends in a consistent tableau.
     const double old = it->second.constant;
-    if (constant == old) return;
-    impl_->removeConstraint(c);
-    c.data_->constant = constant;
-    try {
-        impl_->addConstraint(c);
-    } catch (const UnsatisfiableConstraint&) {
-        // Only a required one is refused: it keeps its old constant.
-        c.data_->constant = old;
-        impl_->addConstraint(c);
-        throw;
+    if (!impl_->setConstant(it->second, constant)) rebuildWithConstant(c, constant, old);
+}
+
+void Solver::rebuildWithConstant(const Constraint& changed, double constant, double old) {
+    // Every constraint again, in the order they were made, the changed one
+    // last so that a refusal names it; the edit variables stay as they are.
+    std::vector<Constraint> all;
+    all.reserve(impl_->constraints_.size());
+    for (const auto& [id, record] : impl_->constraints_) {
+        if (!record.constraint.sameAs(changed)) all.push_back(record.constraint);
     }
+    std::sort(all.begin(), all.end(), [](const Constraint& a, const Constraint& b) { return a.id() < b.id(); });
+    auto fresh = std::make_unique<Impl>();
+    for (const Constraint& c : all) fresh->addConstraint(c);
+    std::optional<UnsatisfiableConstraint> refused;
+    changed.data_->constant = constant;
+    try {
+        fresh->addConstraint(changed);
+    } catch (const UnsatisfiableConstraint& e) {
+        // A required constraint that no longer fits keeps its old constant.
+        refused = e;
+        changed.data_->constant = old;
+        fresh->addConstraint(changed);
+    }
+    fresh->edits_ = std::move(impl_->edits_);
+    impl_ = std::move(fresh);
+    if (refused) throw *refused;
 }
 
 void Solver::addEditVariable(const Variable& v, Strength strength) {
@@ -752,7 +763,11 @@ bool Solver::hasEditVariable(const Variable& v) const {
 
 void Solver::suggestValue(const Variable& v, double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("layout::Solver::suggestValue: value is not finite");
-    impl_->suggestValue(v, value);
+    auto it = impl_->edits_.find(v.id());
+    if (it == impl_->edits_.end()) throw UnknownEditVariable(v);
+    const Constraint edit = it->second.constraint;
+    const double old = impl_->constraints_.at(edit.id()).constant;
+    if (!impl_->suggestValue(v, value)) rebuildWithConstant(edit, value, old);
 }
 
 void Solver::updateVariables() {

@@ -40,9 +40,10 @@ public:
 
     bool hasConstraint(const Constraint& c) const;
 
-    // Changes `c`'s constant (see Constraint::constant) and re-solves from
-    // the current solution, by taking `c` out and adding it back with the
-    // new constant (edit variables move in place, see suggestValue).
+    // Changes `c`'s constant (see Constraint::constant) without rebuilding the
+    // tableau, and re-solves from the current solution; when that repair
+    // gets stuck, the tableau is built afresh from every constraint with
+    // the new constant (rare, and as dear as building the layout once).
     // Throws std::invalid_argument when `constant` is not finite,
     // UnknownConstraint when `c` is not in this solver, and
     // UnsatisfiableConstraint when `c` is required and the new constant
@@ -75,6 +76,12 @@ public:
 
 private:
     struct Impl;
+
+    // The fallback of setConstant and suggestValue: a fresh tableau of every
+    // constraint, `changed` with `constant`, or with `old` (and
+    // UnsatisfiableConstraint thrown) when it is required and no longer fits.
+    void rebuildWithConstant(const Constraint& changed, double constant, double old);
+
     std::unique_ptr<Impl> impl_;
 };
 

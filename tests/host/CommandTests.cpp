@@ -72,6 +72,11 @@ TEST(HostCommandTest, ReadsEachCommandsArguments) {
     EXPECT_TRUE(host::parseCommand("authenticated on")->on);
     EXPECT_FALSE(host::parseCommand("authenticated off")->on);
     EXPECT_EQ(host::parseCommand("journey capture")->text, "capture");
+    EXPECT_EQ(host::parseCommand("camera-image card.png")->text, "card.png");
+    EXPECT_EQ(host::parseCommand("camera-fail lockFails")->failure, camera::InjectedFailure::lockFails);
+    EXPECT_EQ(host::parseCommand("camera-fail undecodableData")->failure, camera::InjectedFailure::undecodableData);
+    EXPECT_FALSE(host::parseCommand("camera-fail none")->failure);
+    EXPECT_EQ(host::parseCommand("camera-permission denied")->permission, camera::AuthorizationStatus::denied);
 }
 
 TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
@@ -102,6 +107,9 @@ TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
         {"authenticated maybe", "no setting \"maybe\""},
         {"journey space", "no journey \"space\" (usage: journey phone|ars|bank|capture|cdd|edd)"},
         {"expect-enabled", "expect-enabled given no argument"},
+        {"camera-fail often", "no failure \"often\""},
+        {"camera-permission Denied", "no permission \"Denied\""},
+        {"camera-image \"\"", "camera-image needs a text that is not empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

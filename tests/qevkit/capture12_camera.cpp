@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Resources/R.h"
+#include "camera/CaptureConnection.h"
+#include "camera/DeviceInput.h"
 #include "capture12_support.h"
 #include "ui/AlertController.h"
 #include "ui/Device.h"
@@ -109,6 +111,30 @@ TEST_F(CaptureTest, Base64ComesIn64CharacterLinesJoinedByCarriageReturnAndLineFe
     const auto decoded = capture12test::decodeBase64JPEG(text);
     EXPECT_EQ(decoded.pixelWidth(), 120);
     EXPECT_EQ(decoded.pixelHeight(), 80);
+}
+
+// The preview view: its own layer is the preview layer; every read of the
+// session fills the view and turns a connection back to portrait.
+TEST_F(CaptureTest, PreviewViewHandsItsSessionToItsOwnLayer) {
+    auto view = qev::CameraView::make();
+    auto layer = std::dynamic_pointer_cast<camera::VideoPreviewLayer>(view->layer());
+    ASSERT_TRUE(layer);
+    EXPECT_FALSE(view->session());
+    EXPECT_EQ(layer->videoGravity(), camera::VideoGravity::resizeAspectFill);
+
+    auto session = camera::CaptureSession::make();
+    session->beginConfiguration();
+    session->addInput(camera::DeviceInput::make(device()));
+    session->commitConfiguration();
+    view->setSession(session);
+    EXPECT_EQ(view->session(), session);
+    layer->connection()->setVideoOrientation(camera::VideoOrientation::landscapeLeft);
+    EXPECT_EQ(view->session(), session);
+    EXPECT_EQ(layer->connection()->videoOrientation(), camera::VideoOrientation::portrait);
+
+    view->setSession(nullptr);
+    EXPECT_FALSE(view->session());
+    EXPECT_FALSE(layer->connection());
 }
 
 TEST(Capture12OrientationTest, EveryUprightOrientationCapturesInLandscapeRight) {
