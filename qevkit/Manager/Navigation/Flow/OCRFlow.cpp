@@ -3,6 +3,11 @@
 #include "Component/ViewController/Base/QEVStep.h"
 #include "Manager/Navigation/Flow/QEVFlow.h"
 #include "Manager/Navigation/SharedServices.h"
+#include "ViewContrller/OCR/Check/OcrCheckDriverViewController.h"
+#include "ViewContrller/OCR/Check/OcrCheckJuminViewController.h"
+#include "ViewContrller/OCR/Check/OcrForiegnViewController.h"
+#include "ViewContrller/OCR/Check/OcrPassportFnViewController.h"
+#include "ViewContrller/OCR/Check/OcrPassportKoViewController.h"
 #include "ViewContrller/OCR/OcrFirstStepViewController.h"
 #include "ViewContrller/OCR/OcrFnPopupViewController.h"
 #include "ViewContrller/OCR/OcrTakePicAgViewController.h"
@@ -52,12 +57,15 @@ flow::FlowContributors OCRFlow::navigateTo(const flow::Step& step) {
         case OCRStep::Kind::OcrAnouncePopup:
             return navigationToOcrAncePopup();
         case OCRStep::Kind::OcrCheckJuminRequired:
+            return navigationToOcrCheck<OcrCheckJuminViewController>();
         case OCRStep::Kind::OcrCheckDriverRequired:
+            return navigationToOcrCheck<OcrCheckDriverViewController>();
         case OCRStep::Kind::OcrCheckForiegnRequired:
+            return navigationToOcrCheck<OcrForiegnViewController>();
         case OCRStep::Kind::OcrCheckPassKoRequired:
+            return navigationToOcrCheck<OcrPassportKoViewController>();
         case OCRStep::Kind::OcrCheckPassFnRequired:
-            // The check screens come with the document-check journey.
-            return flow::FlowContributors::none();
+            return navigationToOcrCheck<OcrPassportFnViewController>();
     }
     return flow::FlowContributors::none();
 }
@@ -75,6 +83,12 @@ flow::FlowContributors OCRFlow::navigationToOcrFirstTake(const std::string& type
 flow::FlowContributors OCRFlow::navigationToOcrTakeAgain(const std::string& type) {
     auto viewModel = std::make_shared<OcrTakePicAgViewModel>(type);
     return placeFirstScreen(flowScreen(OcrTakePicAgViewController::instantiate(viewModel, services_)));
+}
+
+template <class CheckScreen>
+flow::FlowContributors OCRFlow::navigationToOcrCheck() {
+    auto viewModel = std::make_shared<typename CheckScreen::ViewModelType>();
+    return placeFirstScreen(flowScreen(CheckScreen::instantiate(viewModel, services_)));
 }
 
 flow::FlowContributors OCRFlow::navigationToOcrAncePopup() {

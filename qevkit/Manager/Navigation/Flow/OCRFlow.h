@@ -13,8 +13,8 @@ namespace qev {
 // The identity-document journey: the document choice, the two photo-tip
 // screens (which open the camera themselves) and the serial-number sheet.
 // Customer service and dismiss give the host its root back; the sheet's
-// close removes it. The check screens' steps place nothing while those
-// screens are not built.
+// close removes it. Each check step shows its document check screen (no
+// screen of the module emits those steps).
 class OCRFlow final : public FeatureFlow {
 public:
     explicit OCRFlow(OCRServices services);
@@ -30,6 +30,9 @@ private:
     flow::FlowContributors navigationToOcrSelect();
     flow::FlowContributors navigationToOcrFirstTake(const std::string& type);
     flow::FlowContributors navigationToOcrTakeAgain(const std::string& type);
+    // A document check screen with a new view model of its kind.
+    template <class CheckScreen>
+    flow::FlowContributors navigationToOcrCheck();
     flow::FlowContributors navigationToOcrAncePopup();
     flow::FlowContributors navigationToDismiss();
 
