@@ -2,9 +2,12 @@
 
 # GCC 12 reports -Wrestrict, -Warray-bounds, -Wstringop-overflow and -Wmaybe-uninitialized inside
 # the standard library at -O2/-O3 where nothing is wrong; in optimised builds
-# they stay warnings instead of errors.
-set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized>)
+# they stay warnings instead of errors. Clang knows none of these options.
+set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND QEV_WARNINGS
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized>)
+endif()
 
 # qev_add_layer(<name> [DEPS targets...])
 # Builds every .cpp below the calling folder into the static library qev_<name>.
