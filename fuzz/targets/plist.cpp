@@ -1,7 +1,7 @@
 // Property lists as Info.plist, user defaults and compiled tables hold them:
 // whatever is read writes back whole, or is refused as a whole. The binary
 // form gives back the very values read; the XML form (whole-second dates)
-// at least writes the same bytes again.
+// writes the same bytes again.
 #include <cmath>
 #include <string>
 
@@ -58,8 +58,11 @@ QEV_FUZZ_HARNESS(plist) {
         }
         const Value reread = PropertyList::parse(written);
         if (format == PropertyList::Format::binary) {
+            // Values, not bytes: libplist's binary writer shares equal
+            // objects by a hash that may differ between two equal lists.
             fuzz::check(sameValue(reread, value), "a binary property list gives back the values written");
+        } else {
+            fuzz::check(PropertyList::serialize(reread, format) == written, "an XML property list writes back as read");
         }
-        fuzz::check(PropertyList::serialize(reread, format) == written, "a property list writes back as it was read");
     }
 }

@@ -24,6 +24,7 @@ auto debugWithLabel(std::string label, Format format) {
                 down,
                 [label, format](const Subscriber<T>& d, const T& value) {
                     if constexpr (std::is_same_v<Format, std::nullptr_t>) {
+                        (void)format;  // captured for the other branch; clang warns when it goes unused
                         debugTrace(label, "Event next(...)");
                     } else {
                         debugTrace(label, "Event next(" + std::string(format(value)) + ")");
