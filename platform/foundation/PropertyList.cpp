@@ -143,49 +143,55 @@ struct PlistBinaryLayout {
         }
         return refs;
     }
-};
 
-// libplist stops the process on a dictionary key holding U+0000 (and keys
-// pass through its C-string interface, which would cut them there). Such a
-// file is refused before libplist reads it.
-bool plistBinaryKeysWithoutNul(std::string_view bytes) {
-    auto layout = PlistBinaryLayout::of(bytes);
-    if (!layout) return true;
-    auto keyHoldsNul = [&](std::uint64_t key) {
-        auto offset = layout->offsetOf(key);
+    // Whether object `key` is text holding U+0000 (ASCII or big-endian UTF-16).
+    bool textHoldsNul(std::uint64_t key) const {
+        auto offset = offsetOf(key);
         if (!offset) return false;
-        auto header = layout->headerAt(*offset);
+        auto header = headerAt(*offset);
         if (!header) return false;
-        const std::size_t available = layout->trailer - header->contents;
-        if (header->kind == 0x5) {  // ASCII
-            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available));
+        const std::size_t available = trailer - header->contents;
+        if (header->kind == 0x5) {
+            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available));
             return bytes.substr(header->contents, n).find('\0') != std::string_view::npos;
         }
-        if (header->kind == 0x6) {  // UTF-16, big-endian
-            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available / 2));
+        if (header->kind == 0x6) {
+            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available / 2));
             for (std::size_t i = 0; i < n; ++i) {
                 if (plistReadBigEndian(bytes, header->contents + 2 * i, 2) == 0) return true;
             }
         }
         return false;
-    };
-    for (std::uint64_t index = 0; index < layout->count; ++index) {
-        auto offset = layout->offsetOf(index);
-        if (!offset || (static_cast<unsigned char>(bytes[*offset]) >> 4) != 0xD) continue;
-        auto refs = layout->children(index);
-        for (std::size_t i = 0; i < refs.size() / 2; ++i) {
-            if (keyHoldsNul(refs[i])) return false;
-        }
     }
-    return true;
-}
 
-bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
+    bool isDictionary(std::uint64_t index) const {
+        auto offset = offsetOf(index);
+        return offset && (static_cast<unsigned char>(bytes[*offset]) >> 4) == 0xD;
+    }
+};
+
+// Why libplist must not see a binary list, or nullptr. libplist parses
+// and frees nested containers recursively, so nesting is bounded; it stops
+// the process on a dictionary key holding U+0000 (and keys pass through its
+// C-string interface, which would cut them there), so such keys are refused.
+// One walk from the top object, reading each object once.
+const char* plistBinaryRefusal(std::string_view bytes, int limit) {
+    static constexpr const char* tooDeep = "Property list nests too deeply";
+    static constexpr const char* nulKey = "Property list has a key holding U+0000";
     auto layout = PlistBinaryLayout::of(bytes);
-    if (!layout) return true;
+    if (!layout) return nullptr;
     const std::uint64_t count = layout->count;
     const std::uint64_t top = layout->top;
-    auto children = [&](std::uint64_t index) { return layout->children(index); };
+    // The refs of an object opened for the first time; a dictionary's keys
+    // (the first half) are checked then.
+    bool badKey = false;
+    auto children = [&](std::uint64_t index) {
+        auto refs = layout->children(index);
+        if (layout->isDictionary(index)) {
+            for (std::size_t i = 0; i < refs.size() / 2 && !badKey; ++i) badKey = layout->textHoldsNul(refs[i]);
+        }
+        return refs;
+    };
     // The longest chain of containers below the top object, found without
     // recursion and measuring each object once; a loop counts as too deep.
     enum : unsigned char { unvisited, open, done };
@@ -198,6 +204,7 @@ bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
     };
     std::vector<Frame> stack;
     stack.push_back(Frame{top, children(top)});
+    if (badKey) return nulKey;
     state[static_cast<std::size_t>(top)] = open;
     while (!stack.empty()) {
         Frame& frame = stack.back();
@@ -205,11 +212,12 @@ bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
             std::uint64_t child = frame.refs[frame.next++];
             if (child >= count) continue;
             auto& childState = state[static_cast<std::size_t>(child)];
-            if (childState == open) return false;
+            if (childState == open) return tooDeep;
             if (childState == unvisited) {
-                if (static_cast<int>(stack.size()) > limit) return false;
+                if (static_cast<int>(stack.size()) > limit) return tooDeep;
                 childState = open;
                 auto refs = children(child);
+                if (badKey) return nulKey;
                 stack.push_back(Frame{child, std::move(refs)});
             } else {
                 auto& h = height[static_cast<std::size_t>(frame.index)];
@@ -221,13 +229,13 @@ bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
         int finishedHeight = height[static_cast<std::size_t>(finished)];
         state[static_cast<std::size_t>(finished)] = done;
         stack.pop_back();
-        if (finishedHeight > limit) return false;
+        if (finishedHeight > limit) return tooDeep;
         if (!stack.empty()) {
             auto& h = height[static_cast<std::size_t>(stack.back().index)];
             h = std::max(h, finishedHeight + 1);
         }
     }
-    return true;
+    return nullptr;
 }
 
 // Text read from a file must be UTF-8; anything else would be cut or
@@ -419,9 +427,11 @@ Value PropertyList::parse(std::string_view bytes) {
     if (bytes.empty()) throw plistError(1, "Property list is empty");
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) throw plistError(1, "Property list is too large");
     const bool binary = bytes.starts_with("bplist");
-    bool shallow = binary ? plistBinaryDepthWithin(bytes, kPlistMaxDepth) : plistXmlDepthWithin(bytes, kPlistMaxDepth);
-    if (!shallow) throw plistError(3, "Property list nests too deeply");
-    if (binary && !plistBinaryKeysWithoutNul(bytes)) throw plistError(3, "Property list has a key holding U+0000");
+    if (binary) {
+        if (const char* refusal = plistBinaryRefusal(bytes, kPlistMaxDepth)) throw plistError(3, refusal);
+    } else if (!plistXmlDepthWithin(bytes, kPlistMaxDepth)) {
+        throw plistError(3, "Property list nests too deeply");
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     if (!root) throw plistError(2, "Property list is malformed");
