@@ -171,16 +171,23 @@ struct PlistBinaryLayout {
 };
 
 // Why libplist must not see a binary list, or nullptr. libplist parses
-// and frees nested containers recursively, so nesting is bounded; it stops
+// and frees nested containers recursively, so nesting is bounded; it parses
+// an object once for every reference to it, so a few hundred bytes of
+// shared references could expand to billions of objects, and the expanded
+// count is bounded; it stops
 // the process on a dictionary key holding U+0000 (and keys pass through its
 // C-string interface, which would cut them there), so such keys are refused.
 // One walk from the top object, reading each object once.
 const char* plistBinaryRefusal(std::string_view bytes, int limit) {
     static constexpr const char* tooDeep = "Property list nests too deeply";
     static constexpr const char* nulKey = "Property list has a key holding U+0000";
+    static constexpr const char* tooLarge = "Property list expands to too many objects";
     auto layout = PlistBinaryLayout::of(bytes);
     if (!layout) return nullptr;
     const std::uint64_t count = layout->count;
+    // What a list may expand to: far more than any settings or strings file
+    // holds, while every object shared many times over is still allowed.
+    const std::uint64_t expansionLimit = std::max<std::uint64_t>(std::uint64_t{1} << 20, 8 * count);
     const std::uint64_t top = layout->top;
     // The refs of an object opened for the first time; a dictionary's keys
     // (the first half) are checked then.
@@ -197,6 +204,8 @@ const char* plistBinaryRefusal(std::string_view bytes, int limit) {
     enum : unsigned char { unvisited, open, done };
     std::vector<unsigned char> state(static_cast<std::size_t>(count), unvisited);
     std::vector<int> height(static_cast<std::size_t>(count), 0);
+    // The objects each one expands to (itself included), capped past the limit.
+    std::vector<std::uint64_t> expanded(static_cast<std::size_t>(count), 1);
     struct Frame {
         std::uint64_t index;
         std::vector<std::uint64_t> refs;
@@ -226,6 +235,11 @@ const char* plistBinaryRefusal(std::string_view bytes, int limit) {
             continue;
         }
         std::uint64_t finished = frame.index;
+        std::uint64_t& size = expanded[static_cast<std::size_t>(finished)];
+        for (std::uint64_t child : frame.refs) {
+            if (child < count) size = std::min(size + expanded[static_cast<std::size_t>(child)], expansionLimit + 1);
+        }
+        if (size > expansionLimit) return tooLarge;
         int finishedHeight = height[static_cast<std::size_t>(finished)];
         state[static_cast<std::size_t>(finished)] = done;
         stack.pop_back();

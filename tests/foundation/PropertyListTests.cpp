@@ -137,6 +137,25 @@ TEST(PropertyListTest, ABinaryDictionaryKeyHoldingNulIsRefused) {
               Value(Value::Dictionary{{"abc", Value(true)}}));
 }
 
+// libplist reads a shared object once per reference: 40 arrays each holding
+// the next one twice would expand to 2^40 objects. Such a file is refused at
+// once; ordinary sharing still reads.
+TEST(PropertyListTest, SharedReferencesExpandingWithoutEndAreRefused) {
+    auto doublingChain = [](int depth) {
+        std::vector<std::string> objects;
+        for (int i = 0; i < depth; ++i) {
+            const char next = static_cast<char>(i + 1);
+            objects.push_back(std::string{'\xA2', next, next});
+        }
+        objects.push_back("\x09");
+        return binaryPlist(objects);
+    };
+    expectPropertyListError(doublingChain(40), "2^40 objects");
+    EXPECT_EQ(PropertyList::parse(doublingChain(4)).arrayValue()->size(), 2u);
+    std::vector<std::string> shared{std::string{'\xAF', '\x10', '\x64'} + std::string(100, '\x01'), "\x53" "key"};
+    EXPECT_EQ(PropertyList::parse(binaryPlist(shared)).arrayValue()->size(), 100u);
+}
+
 TEST(PropertyListTest, TextThatIsNotUTF8IsRefusedWhenRead) {
     expectPropertyListError(
         "<plist><string>a\xE2"
