@@ -185,9 +185,11 @@ const char* plistBinaryRefusal(std::string_view bytes, int limit) {
     auto layout = PlistBinaryLayout::of(bytes);
     if (!layout) return nullptr;
     const std::uint64_t count = layout->count;
-    // What a list may expand to: far more than any settings or strings file
-    // holds, while every object shared many times over is still allowed.
-    const std::uint64_t expansionLimit = std::max<std::uint64_t>(std::uint64_t{1} << 20, 8 * count);
+    // What a list may expand to. Without shared containers (writers share
+    // only scalars) every object beyond the top one costs a reference of at
+    // least a byte, so a list never needs more than its size; twice that,
+    // and at least 65536, leaves room and still bounds the work to the bytes.
+    const std::uint64_t expansionLimit = std::max<std::uint64_t>(std::uint64_t{1} << 16, 2 * bytes.size());
     const std::uint64_t top = layout->top;
     // The refs of an object opened for the first time; a dictionary's keys
     // (the first half) are checked then.
