@@ -4,9 +4,13 @@
 # the standard library at -O2/-O3 where nothing is wrong (std::string copies
 # inlined through the optimiser); optimised builds leave these four out, so
 # the release build of the example host prints no warning. The Debug build,
-# which CI and the sanitizers use, keeps them as errors.
-set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized>)
+# which CI and the sanitizers use, keeps them as errors. Clang knows none of
+# these options.
+set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND QEV_WARNINGS
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized>)
+endif()
 
 # qev_add_layer(<name> [DEPS targets...])
 # Builds every .cpp below the calling folder into the static library qev_<name>.

@@ -85,9 +85,12 @@ bool CaptureSession::canAddOutput(const std::shared_ptr<CaptureOutput>& output) 
     for (const auto& input : inputs_) {
         if (input->device()->hasFailure(InjectedFailure::cannotAddOutput)) return false;
     }
-    const auto& kind = typeid(*output);
+    // References, not typeid(*ptr): clang warns that the call to operator* is evaluated.
+    const CaptureOutput& added = *output;
+    const auto& kind = typeid(added);
     for (const auto& existing : outputs_) {
-        if (typeid(*existing) == kind) return false;
+        const CaptureOutput& present = *existing;
+        if (typeid(present) == kind) return false;
     }
     return true;
 }

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,11 @@ namespace flow {
 namespace detail {
 
 namespace {
+
+// A reference, not typeid(*ptr): clang warns that the call to operator* is evaluated.
+std::string flowTypeName(const Flow& flow) {
+    return unqualifiedTypeName(typeid(flow));
+}
 
 // ---- the one queue of flow work, on the main thread
 //
@@ -355,7 +362,7 @@ private:
                     });
                 });
             },
-            [flowName = detail::unqualifiedTypeName(typeid(*flow)), description = step.description()](rx::Error e) {
+            [flowName = flowTypeName(*flow), description = step.description()](rx::Error e) {
                 foundation::Logger::shared().warning("flow: " + flowName + " could not adapt " + description + ": " +
                                                      rx::errorMessage(e));
             });

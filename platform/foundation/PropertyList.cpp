@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "foundation/Error.h"
 #include "foundation/FileIO.h"
+#include "foundation/Text.h"
 
 namespace foundation {
 
@@ -59,42 +64,140 @@ std::uint64_t plistReadBigEndian(std::string_view bytes, std::size_t offset, std
     return value;
 }
 
-bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
-    if (bytes.size() < 40) return true;
-    std::size_t trailer = bytes.size() - 32;
-    auto offsetSize = static_cast<std::size_t>(static_cast<unsigned char>(bytes[trailer + 6]));
-    auto refSize = static_cast<std::size_t>(static_cast<unsigned char>(bytes[trailer + 7]));
-    std::uint64_t count = plistReadBigEndian(bytes, trailer + 8, 8);
-    std::uint64_t top = plistReadBigEndian(bytes, trailer + 16, 8);
-    std::uint64_t table = plistReadBigEndian(bytes, trailer + 24, 8);
-    if (offsetSize == 0 || offsetSize > 8 || refSize == 0 || refSize > 8 || count == 0 || count > bytes.size() ||
-        top >= count || table > trailer || (trailer - table) / offsetSize < count) {
-        return true;
+// The trailer and offset table of a binary property list, read without
+// trusting them: every read is checked against the bytes.
+struct PlistBinaryLayout {
+    std::string_view bytes;
+    std::size_t trailer = 0;
+    std::size_t offsetSize = 0;
+    std::size_t refSize = 0;
+    std::uint64_t count = 0;
+    std::uint64_t top = 0;
+    std::uint64_t table = 0;
+
+    // nullopt when the trailer cannot be trusted: libplist judges such a file.
+    static std::optional<PlistBinaryLayout> of(std::string_view bytes) {
+        if (bytes.size() < 40) return std::nullopt;
+        PlistBinaryLayout layout;
+        layout.bytes = bytes;
+        layout.trailer = bytes.size() - 32;
+        layout.offsetSize = static_cast<unsigned char>(bytes[layout.trailer + 6]);
+        layout.refSize = static_cast<unsigned char>(bytes[layout.trailer + 7]);
+        layout.count = plistReadBigEndian(bytes, layout.trailer + 8, 8);
+        layout.top = plistReadBigEndian(bytes, layout.trailer + 16, 8);
+        layout.table = plistReadBigEndian(bytes, layout.trailer + 24, 8);
+        if (layout.offsetSize == 0 || layout.offsetSize > 8 || layout.refSize == 0 || layout.refSize > 8 ||
+            layout.count == 0 || layout.count > bytes.size() || layout.top >= layout.count ||
+            layout.table > layout.trailer || (layout.trailer - layout.table) / layout.offsetSize < layout.count) {
+            return std::nullopt;
+        }
+        return layout;
     }
-    // The objects a container refers to (none for scalars or what cannot be read).
-    auto children = [&](std::uint64_t index) {
-        std::vector<std::uint64_t> refs;
+
+    // Where object `index` starts, or nullopt when that is outside the objects.
+    std::optional<std::size_t> offsetOf(std::uint64_t index) const {
+        if (index >= count) return std::nullopt;
         std::uint64_t offset =
             plistReadBigEndian(bytes, static_cast<std::size_t>(table + index * offsetSize), offsetSize);
-        if (offset >= trailer) return refs;
-        auto marker = static_cast<unsigned char>(bytes[static_cast<std::size_t>(offset)]);
-        unsigned kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD) return refs;
-        std::uint64_t n = marker & 0x0F;
-        std::size_t pos = static_cast<std::size_t>(offset) + 1;
-        if (n == 0x0F) {
-            if (pos >= trailer) return refs;
+        if (offset >= trailer) return std::nullopt;
+        return static_cast<std::size_t>(offset);
+    }
+
+    // The marker's kind (high nibble) and the object's length, with the
+    // position of its contents; nullopt when the length cannot be read.
+    struct Header {
+        unsigned kind;
+        std::uint64_t length;
+        std::size_t contents;
+    };
+    std::optional<Header> headerAt(std::size_t offset) const {
+        auto marker = static_cast<unsigned char>(bytes[offset]);
+        Header header{static_cast<unsigned>(marker >> 4), static_cast<std::uint64_t>(marker & 0x0F), offset + 1};
+        if (header.length == 0x0F) {
+            std::size_t pos = offset + 1;
+            if (pos >= trailer) return std::nullopt;
             auto intMarker = static_cast<unsigned char>(bytes[pos]);
             std::size_t intSize = std::size_t{1} << (intMarker & 0x0F);
-            if ((intMarker >> 4) != 0x1 || intSize > 8 || pos + 1 + intSize > trailer) return refs;
-            n = plistReadBigEndian(bytes, pos + 1, intSize);
-            pos += 1 + intSize;
+            if ((intMarker >> 4) != 0x1 || intSize > 8 || pos + 1 + intSize > trailer) return std::nullopt;
+            header.length = plistReadBigEndian(bytes, pos + 1, intSize);
+            header.contents = pos + 1 + intSize;
         }
-        if (kind == 0xD) n *= 2;
-        if (n > (trailer - pos) / refSize) return refs;
+        return header;
+    }
+
+    // The objects a container refers to (keys first for a dictionary); none
+    // for scalars or what cannot be read.
+    std::vector<std::uint64_t> children(std::uint64_t index) const {
+        std::vector<std::uint64_t> refs;
+        auto offset = offsetOf(index);
+        if (!offset) return refs;
+        auto header = headerAt(*offset);
+        if (!header || (header->kind != 0xA && header->kind != 0xC && header->kind != 0xD)) return refs;
+        std::uint64_t n = header->length;
+        if (header->kind == 0xD) n *= 2;
+        if (n > (trailer - header->contents) / refSize) return refs;
         refs.reserve(static_cast<std::size_t>(n));
         for (std::uint64_t i = 0; i < n; ++i) {
-            refs.push_back(plistReadBigEndian(bytes, pos + static_cast<std::size_t>(i) * refSize, refSize));
+            refs.push_back(
+                plistReadBigEndian(bytes, header->contents + static_cast<std::size_t>(i) * refSize, refSize));
+        }
+        return refs;
+    }
+
+    // Whether object `key` is text holding U+0000 (ASCII or big-endian UTF-16).
+    bool textHoldsNul(std::uint64_t key) const {
+        auto offset = offsetOf(key);
+        if (!offset) return false;
+        auto header = headerAt(*offset);
+        if (!header) return false;
+        const std::size_t available = trailer - header->contents;
+        if (header->kind == 0x5) {
+            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available));
+            return bytes.substr(header->contents, n).find('\0') != std::string_view::npos;
+        }
+        if (header->kind == 0x6) {
+            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available / 2));
+            for (std::size_t i = 0; i < n; ++i) {
+                if (plistReadBigEndian(bytes, header->contents + 2 * i, 2) == 0) return true;
+            }
+        }
+        return false;
+    }
+
+    bool isDictionary(std::uint64_t index) const {
+        auto offset = offsetOf(index);
+        return offset && (static_cast<unsigned char>(bytes[*offset]) >> 4) == 0xD;
+    }
+};
+
+// Why libplist must not see a binary list, or nullptr. libplist parses
+// and frees nested containers recursively, so nesting is bounded; it parses
+// an object once for every reference to it, so a few hundred bytes of
+// shared references could expand to billions of objects, and the expanded
+// count is bounded; it stops
+// the process on a dictionary key holding U+0000 (and keys pass through its
+// C-string interface, which would cut them there), so such keys are refused.
+// One walk from the top object, reading each object once.
+const char* plistBinaryRefusal(std::string_view bytes, int limit) {
+    static constexpr const char* tooDeep = "Property list nests too deeply";
+    static constexpr const char* nulKey = "Property list has a key holding U+0000";
+    static constexpr const char* tooLarge = "Property list expands to too many objects";
+    auto layout = PlistBinaryLayout::of(bytes);
+    if (!layout) return nullptr;
+    const std::uint64_t count = layout->count;
+    // What a list may expand to. Without shared containers (writers share
+    // only scalars) every object beyond the top one costs a reference of at
+    // least a byte, so a list never needs more than its size; twice that,
+    // and at least 65536, leaves room and still bounds the work to the bytes.
+    const std::uint64_t expansionLimit = std::max<std::uint64_t>(std::uint64_t{1} << 16, 2 * bytes.size());
+    const std::uint64_t top = layout->top;
+    // The refs of an object opened for the first time; a dictionary's keys
+    // (the first half) are checked then.
+    bool badKey = false;
+    auto children = [&](std::uint64_t index) {
+        auto refs = layout->children(index);
+        if (layout->isDictionary(index)) {
+            for (std::size_t i = 0; i < refs.size() / 2 && !badKey; ++i) badKey = layout->textHoldsNul(refs[i]);
         }
         return refs;
     };
@@ -103,6 +206,8 @@ bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
     enum : unsigned char { unvisited, open, done };
     std::vector<unsigned char> state(static_cast<std::size_t>(count), unvisited);
     std::vector<int> height(static_cast<std::size_t>(count), 0);
+    // The objects each one expands to (itself included), capped past the limit.
+    std::vector<std::uint64_t> expanded(static_cast<std::size_t>(count), 1);
     struct Frame {
         std::uint64_t index;
         std::vector<std::uint64_t> refs;
@@ -110,6 +215,7 @@ bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
     };
     std::vector<Frame> stack;
     stack.push_back(Frame{top, children(top)});
+    if (badKey) return nulKey;
     state[static_cast<std::size_t>(top)] = open;
     while (!stack.empty()) {
         Frame& frame = stack.back();
@@ -117,11 +223,12 @@ bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
             std::uint64_t child = frame.refs[frame.next++];
             if (child >= count) continue;
             auto& childState = state[static_cast<std::size_t>(child)];
-            if (childState == open) return false;
+            if (childState == open) return tooDeep;
             if (childState == unvisited) {
-                if (static_cast<int>(stack.size()) > limit) return false;
+                if (static_cast<int>(stack.size()) > limit) return tooDeep;
                 childState = open;
                 auto refs = children(child);
+                if (badKey) return nulKey;
                 stack.push_back(Frame{child, std::move(refs)});
             } else {
                 auto& h = height[static_cast<std::size_t>(frame.index)];
@@ -130,16 +237,91 @@ bool plistBinaryDepthWithin(std::string_view bytes, int limit) {
             continue;
         }
         std::uint64_t finished = frame.index;
+        std::uint64_t& size = expanded[static_cast<std::size_t>(finished)];
+        for (std::uint64_t child : frame.refs) {
+            if (child < count) size = std::min(size + expanded[static_cast<std::size_t>(child)], expansionLimit + 1);
+        }
+        if (size > expansionLimit) return tooLarge;
         int finishedHeight = height[static_cast<std::size_t>(finished)];
         state[static_cast<std::size_t>(finished)] = done;
         stack.pop_back();
-        if (finishedHeight > limit) return false;
+        if (finishedHeight > limit) return tooDeep;
         if (!stack.empty()) {
             auto& h = height[static_cast<std::size_t>(stack.back().index)];
             h = std::max(h, finishedHeight + 1);
         }
     }
-    return true;
+    return nullptr;
+}
+
+// Text read from a file must be UTF-8; anything else would be cut or
+// garbled by the next write.
+std::string plistCheckedText(const char* text, std::size_t length) {
+    std::string_view view(text ? text : "", text ? length : 0);
+    if (!Text::isValidUTF8(view)) throw plistError(3, "Property list holds text that is not valid UTF-8");
+    return std::string(view);
+}
+
+// libplist takes text as C strings: U+0000 would cut it, and invalid UTF-8
+// would be cut by its binary writer. Such text is refused, never cut.
+const char* plistWritableText(const std::string& text) {
+    if (text.find('\0') != std::string::npos) throw plistError(4, "Text holding U+0000 has no property-list form");
+    if (!Text::isValidUTF8(text)) throw plistError(4, "Text that is not valid UTF-8 has no property-list form");
+    return text.c_str();
+}
+
+// Dates from year 1 to year 9999: what both forms can hold. Seconds since
+// 2001-01-01.
+constexpr double kPlistEarliestDate = -63113904000.0;
+constexpr double kPlistLatestDate = 252423993599.0;
+
+// libplist's date interface is 32-bit seconds with an unsigned fraction;
+// its binary form keeps the exact double, both ways. Dates therefore travel
+// through a one-object binary list: the object sits right after the 8-byte
+// header, a 0x33 marker and the big-endian double.
+constexpr std::size_t kPlistLoneObjectOffset = 8;
+
+double plistDateSeconds(plist_t node) {
+    PlistNode copy(plist_copy(node));
+    char* out = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(copy.get(), &out, &length);
+    std::unique_ptr<char, void (*)(char*)> owner(out, [](char* p) { plist_to_bin_free(p); });
+    std::string_view bytes(out ? out : "", out ? length : 0);
+    if (bytes.size() < kPlistLoneObjectOffset + 9 ||
+        static_cast<unsigned char>(bytes[kPlistLoneObjectOffset]) != 0x33) {
+        throw plistError(3, "Property list holds a date that cannot be read");
+    }
+    const std::uint64_t bits = plistReadBigEndian(bytes, kPlistLoneObjectOffset + 1, 8);
+    double seconds = 0;
+    std::memcpy(&seconds, &bits, sizeof seconds);
+    return seconds;
+}
+
+PlistNode plistDateNode(double seconds) {
+    if (!std::isfinite(seconds) || seconds < kPlistEarliestDate || seconds > kPlistLatestDate) {
+        throw plistError(4, "Date out of the property-list range");
+    }
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    std::string bytes = "bplist00";
+    bytes += static_cast<char>(0x33);
+    for (int shift = 56; shift >= 0; shift -= 8) bytes += static_cast<char>((bits >> shift) & 0xFF);
+    const auto offsetTable = bytes.size();
+    bytes += static_cast<char>(kPlistLoneObjectOffset);
+    std::string trailer(32, '\0');
+    trailer[6] = 1;   // offset size
+    trailer[7] = 1;   // reference size
+    trailer[15] = 1;  // one object; the top one is object 0
+    trailer[31] = static_cast<char>(offsetTable);
+    bytes += trailer;
+    plist_t node = nullptr;
+    plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);
+    if (!node || plist_get_node_type(node) != PLIST_DATE) {
+        plist_free(node);
+        throw plistError(4, "Date could not be written");
+    }
+    return PlistNode(node);
 }
 
 Value plistNodeToValue(plist_t node, int depth) {
@@ -165,7 +347,7 @@ Value plistNodeToValue(plist_t node, int depth) {
         case PLIST_KEY: {
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return Value(std::string(text ? text : "", text ? length : 0));
+            return Value(plistCheckedText(text, static_cast<std::size_t>(length)));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
@@ -175,9 +357,7 @@ Value plistNodeToValue(plist_t node, int depth) {
             return Value(Data(std::move(out)));
         }
         case PLIST_DATE: {
-            std::int32_t sec = 0, usec = 0;
-            plist_get_date_val(node, &sec, &usec);
-            return Value(Date::fromTimeIntervalSinceReferenceDate(sec + usec / 1e6));
+            return Value(Date::fromTimeIntervalSinceReferenceDate(plistDateSeconds(node)));
         }
         case PLIST_UID: {
             std::uint64_t v = 0;
@@ -197,6 +377,8 @@ Value plistNodeToValue(plist_t node, int depth) {
             Value::Dictionary dict;
             plist_dict_iter it = nullptr;
             plist_dict_new_iter(node, &it);
+            // A refused key or item throws out of the loop: nothing may leak then.
+            std::unique_ptr<void, void (*)(void*)> iterOwner(it, std::free);
             for (;;) {
                 char* key = nullptr;
                 plist_t item = nullptr;
@@ -205,11 +387,10 @@ Value plistNodeToValue(plist_t node, int depth) {
                     std::free(key);
                     break;
                 }
-                std::string name = key ? key : "";
-                std::free(key);
+                std::unique_ptr<char, void (*)(void*)> keyOwner(key, std::free);
+                std::string name = plistCheckedText(key, key ? std::strlen(key) : 0);
                 dict.insert_or_assign(std::move(name), plistNodeToValue(item, depth + 1));
             }
-            std::free(it);
             return Value(std::move(dict));
         }
         case PLIST_NONE:
@@ -230,24 +411,13 @@ PlistNode valueToPlistNode(const Value& value, int depth) {
         case Value::Type::real:
             return PlistNode(plist_new_real(*value.doubleValue()));
         case Value::Type::string:
-            return PlistNode(plist_new_string(value.stringValue()->c_str()));
+            return PlistNode(plist_new_string(plistWritableText(*value.stringValue())));
         case Value::Type::data: {
             const Data& data = *value.dataValue();
             return PlistNode(plist_new_data(reinterpret_cast<const char*>(data.data()), data.size()));
         }
-        case Value::Type::date: {
-            double seconds = value.dateValue()->timeIntervalSinceReferenceDate();
-            if (!std::isfinite(seconds) || std::abs(seconds) > std::numeric_limits<std::int32_t>::max()) {
-                throw plistError(4, "Date out of the property-list range");
-            }
-            double whole = std::floor(seconds);
-            auto usec = std::lround((seconds - whole) * 1e6);
-            if (usec >= 1000000) {
-                whole += 1;
-                usec = 0;
-            }
-            return PlistNode(plist_new_date(static_cast<std::int32_t>(whole), static_cast<std::int32_t>(usec)));
-        }
+        case Value::Type::date:
+            return plistDateNode(value.dateValue()->timeIntervalSinceReferenceDate());
         case Value::Type::array: {
             PlistNode node(plist_new_array());
             for (const Value& item : *value.arrayValue()) {
@@ -258,7 +428,8 @@ PlistNode valueToPlistNode(const Value& value, int depth) {
         case Value::Type::dictionary: {
             PlistNode node(plist_new_dict());
             for (const auto& [key, item] : *value.dictionaryValue()) {
-                plist_dict_set_item(node.get(), key.c_str(), valueToPlistNode(item, depth + 1).release());
+                const char* name = plistWritableText(key);
+                plist_dict_set_item(node.get(), name, valueToPlistNode(item, depth + 1).release());
             }
             return node;
         }
@@ -271,9 +442,12 @@ PlistNode valueToPlistNode(const Value& value, int depth) {
 Value PropertyList::parse(std::string_view bytes) {
     if (bytes.empty()) throw plistError(1, "Property list is empty");
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) throw plistError(1, "Property list is too large");
-    bool shallow = bytes.starts_with("bplist") ? plistBinaryDepthWithin(bytes, kPlistMaxDepth)
-                                               : plistXmlDepthWithin(bytes, kPlistMaxDepth);
-    if (!shallow) throw plistError(3, "Property list nests too deeply");
+    const bool binary = bytes.starts_with("bplist");
+    if (binary) {
+        if (const char* refusal = plistBinaryRefusal(bytes, kPlistMaxDepth)) throw plistError(3, refusal);
+    } else if (!plistXmlDepthWithin(bytes, kPlistMaxDepth)) {
+        throw plistError(3, "Property list nests too deeply");
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     if (!root) throw plistError(2, "Property list is malformed");

@@ -53,7 +53,7 @@ public:
             std::string key = readString("a key");
             skipSpaceAndComments();
             std::string value;
-            if (peek() == '=') {
+            if (!atEnd() && peek() == '=') {
                 ++pos_;
                 skipSpaceAndComments();
                 if (atEnd()) fail("expected a value after '='");

@@ -214,19 +214,69 @@ std::optional<std::string> URLComponents::percentEncodedQuery() const {
     return query;
 }
 
+namespace {
+
+// A host is written bare only where it cannot read back otherwise: an IPv6
+// literal in brackets keeps its ':'; any other host has ':' '[' ']'
+// encoded, so that no part of it reads as a port.
+std::string urlEncodedHost(std::string_view host) {
+    const bool literal = host.size() >= 2 && host.front() == '[' && host.back() == ']' &&
+                         host.substr(1, host.size() - 2).find_first_of("[]") == std::string_view::npos;
+    std::string encoded = URLComponents::percentEncode(host, URLComponents::Allowed::host);
+    if (literal) return encoded;
+    std::string out;
+    for (char c : encoded) {
+        if (c == ':') {
+            out += "%3A";
+        } else if (c == '[') {
+            out += "%5B";
+        } else if (c == ']') {
+            out += "%5D";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Without an authority, a path starting "//" would read back as a host, and
+// (without a scheme as well) a ':' in its first segment as a scheme: those
+// characters are encoded.
+std::string urlEncodedPath(std::string_view path, bool hasScheme, bool hasAuthority) {
+    std::string encoded = URLComponents::percentEncode(path, URLComponents::Allowed::path);
+    if (hasAuthority) return encoded;
+    if (encoded.starts_with("//")) encoded.replace(1, 1, "%2F");
+    if (!hasScheme) {
+        const auto firstSlash = encoded.find('/');
+        std::string out;
+        for (std::size_t i = 0; i < encoded.size(); ++i) {
+            if (encoded[i] == ':' && i < firstSlash) {
+                out += "%3A";
+            } else {
+                out += encoded[i];
+            }
+        }
+        return out;
+    }
+    return encoded;
+}
+
+}  // namespace
+
 std::string URLComponents::string() const {
     std::string out;
     if (scheme_) {
         out += *scheme_;
         out += ':';
     }
-    if (host_ || port_) {
+    const bool hasAuthority = host_ || port_;
+    if (hasAuthority) {
         out += "//";
-        if (host_) out += percentEncode(*host_, Allowed::host);
+        if (host_) out += urlEncodedHost(*host_);
         if (port_) out += ":" + std::to_string(*port_);
         if (!path_.empty() && path_.front() != '/') out += '/';
     }
-    out += percentEncode(path_, Allowed::path);
+    out += urlEncodedPath(path_, scheme_.has_value(), hasAuthority);
     if (auto query = percentEncodedQuery()) {
         out += '?';
         out += *query;

@@ -202,8 +202,6 @@ void UserDefaults::setObject(std::string_view key, Value value) {
         store(key, std::nullopt);
         return;
     }
-    // Refuse what cannot be written before it reaches memory.
-    PropertyList::serialize(Value(Value::Dictionary{{std::string(key), value}}));
     store(key, std::move(value));
 }
 
@@ -218,6 +216,10 @@ bool UserDefaults::synchronize() {
 }
 
 void UserDefaults::store(std::string_view key, std::optional<Value> value) {
+    // Refuse what cannot be written (a null, text holding U+0000 or not
+    // UTF-8, a date out of range) before it reaches memory: once stored, it
+    // would make every later write of the file fail.
+    if (value) PropertyList::serialize(Value(Value::Dictionary{{std::string(key), *value}}));
     std::lock_guard lock(mutex_);
     if (value) {
         values_.insert_or_assign(std::string(key), std::move(*value));

@@ -63,6 +63,8 @@ public:
     void setData(std::string_view key, Data value);
     // A null value removes the key. A value with a null inside has no
     // property-list form and throws foundation::Error, storing nothing.
+    // Every setter does the same for what the file cannot hold: a key or
+    // text holding U+0000 or not valid UTF-8, a date outside years 1-9999.
     void setObject(std::string_view key, Value value);
     void removeObject(std::string_view key);
 

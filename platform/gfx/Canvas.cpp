@@ -11,6 +11,7 @@
 #include "gfx/Error.h"
 #include "gfx/TextLayout.h"
 #include "gfx/detail/PixelBuffer.h"
+#include "gfx/detail/PixelLimits.h"
 #include "gfx/detail/PngEncoder.h"
 #include "gfx/detail/TextBackend.h"
 
@@ -40,8 +41,6 @@ namespace {
 using detail::CanvasState;
 using detail::ContextPtr;
 using detail::SurfacePtr;
-
-constexpr long long kMaxCanvasPixels = 16384LL * 16384LL;
 
 void setCairoColor(cairo_t* cr, const Rgba& c, double alpha = 1) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
@@ -293,7 +292,7 @@ Canvas::Canvas(Size size, double scale, Style style) : impl_(std::make_unique<Im
     }
     const double pw = std::ceil(size.width * scale - 1e-9);
     const double ph = std::ceil(size.height * scale - 1e-9);
-    if (pw * ph > double(kMaxCanvasPixels) || pw > 65535 || ph > 65535) throw Error("canvas too large");
+    if (!detail::pixelSizeWithinLimits(pw, ph)) throw Error("canvas too large");
     impl_->size = size;
     impl_->scale = scale;
     impl_->style = style;

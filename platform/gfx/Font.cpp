@@ -249,7 +249,16 @@ double Font::lineHeight() const {
 
 }  // namespace gfx
 
+// GCC says __SANITIZE_ADDRESS__; clang 14 only answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define QEV_FONT_LEAK_SUPPRESSIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEV_FONT_LEAK_SUPPRESSIONS 1
+#endif
+#endif
+
+#if defined(QEV_FONT_LEAK_SUPPRESSIONS)
 // fontconfig and Pango keep their font caches for the life of the process
 // and never free them; LeakSanitizer would report those caches at exit in
 // every program that draws text. Kept beside the font setup so that any

@@ -12,26 +12,25 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
+#include "gfx/detail/PixelLimits.h"
 #include "gfx/detail/PngEncoder.h"
 
 namespace gfx {
 
 namespace {
 
-// Decoders refuse bitmaps beyond this many pixels (a 16k square) so a forged
-// header cannot make them allocate gigabytes.
-constexpr long long kMaxImagePixels = 16384LL * 16384LL;
-
 void checkImageDimensions(long long width, long long height, const char* codec) {
     if (width <= 0 || height <= 0) {
         throw Error(std::string(codec) + ": image has no pixels");
     }
-    if (width * height > kMaxImagePixels) {
+    // Decoders stop where the canvas does, so every image they give can be drawn.
+    if (!detail::pixelSizeWithinLimits(double(width), double(height))) {
         throw Error(std::string(codec) + ": image of " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels is too large");
     }
@@ -303,13 +302,18 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg.newFromStream(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
     g_object_unref(stream);
+    // Owned until the end, whichever way the decoding ends (the canvas may throw too).
+    struct HandleUnref {
+        void operator()(RsvgHandle* h) const { g_object_unref(h); }
+    };
+    const std::unique_ptr<RsvgHandle, HandleUnref> handleOwner(handle);
     auto failure = [&](const char* what) {
         std::string message = std::string("SVG: ") + what;
         if (error) {
             message += std::string(": ") + error->message;
             g_error_free(error);
+            error = nullptr;
         }
-        if (handle) g_object_unref(handle);
         return Error(message);
     };
     if (!handle) throw failure("cannot parse document");
@@ -329,7 +333,7 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     const double pixelW = std::ceil(width * scale - 1e-9);
     const double pixelH = std::ceil(height * scale - 1e-9);
     // Checked here so that the canvas below cannot throw past the handle.
-    if (pixelW * pixelH > double(kMaxImagePixels) || pixelW > 65535 || pixelH > 65535) {
+    if (!detail::pixelSizeWithinLimits(pixelW, pixelH)) {
         throw failure("document too large at this scale");
     }
     Canvas canvas(Size{pixelW / scale, pixelH / scale}, scale);
@@ -337,7 +341,6 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     const bool rendered =
         canvas.drawWithCairo([&](cairo_t* cr) { return rsvg.renderDocument(handle, cr, &viewport, &error) != FALSE; });
     if (!rendered) throw failure("cannot render document");
-    g_object_unref(handle);
     return std::move(canvas).makeImage();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -25,6 +24,7 @@ auto debugWithLabel(std::string label, Format format) {
                 down,
                 [label, format](const Subscriber<T>& d, const T& value) {
                     if constexpr (std::is_same_v<Format, std::nullptr_t>) {
+                        (void)format;  // captured for the other branch; clang warns when it goes unused
                         debugTrace(label, "Event next(...)");
                     } else {
                         debugTrace(label, "Event next(" + std::string(format(value)) + ")");
@@ -70,9 +70,17 @@ auto debug(std::string_view file, int line, std::string_view function, Format fo
     return detail::debugWithLabel(detail::debugLabel(file, line, function), std::move(format));
 }
 
+// Where a debug() call sits in the source. The builtins stand in for
+// std::source_location, which clang 14 cannot provide with libstdc++.
+struct CallSite {
+    const char* file;
+    int line;
+    const char* function;
+};
+
 // Labelled with the caller's own file, line and function.
-inline auto debug(std::source_location where = std::source_location::current()) {
-    return debug(where.file_name(), static_cast<int>(where.line()), where.function_name());
+inline auto debug(CallSite where = {__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()}) {
+    return debug(std::string_view(where.file), where.line, std::string_view(where.function));
 }
 
 }  // namespace rx

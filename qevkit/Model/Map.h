@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -26,12 +27,19 @@ public:
 // number any JSON number, a nested model a JSON object read with its own
 // `T(const Map&)`. No conversions between them (a numeric string is no
 // integer).
+//
+// A Map never copies the JSON: it owns what it is given, or refers to a
+// value that outlives it (a nested model's Map refers into its parent's),
+// so reading a model costs no walk over the whole value.
 class Map {
 public:
     // Throws MapError when `json` is not an object.
     explicit Map(nlohmann::json json);
+    // Refers to `json`, which must outlive the Map and every copy of it.
+    // Throws MapError when `json` is not an object.
+    static Map borrowing(const nlohmann::json& json);
 
-    const nlohmann::json& JSON() const { return json_; }
+    const nlohmann::json& JSON() const { return *json_; }
 
     // A required key: absent, null or of the wrong type throws MapError.
     template <class T>
@@ -72,14 +80,17 @@ private:
         } else if constexpr (std::is_floating_point_v<T>) {
             if (json.is_number()) return json.get<T>();
         } else if constexpr (std::is_constructible_v<T, const Map&>) {
-            if (json.is_object()) return T(Map(json));
+            if (json.is_object()) return T(Map::borrowing(json));
         } else {
             static_assert(sizeof(T) == 0, "Map cannot read this type");
         }
         throw MapError("key \"" + std::string(key) + "\" has the wrong type");
     }
 
-    nlohmann::json json_;
+    Map(std::shared_ptr<const nlohmann::json> owned, const nlohmann::json* json);
+
+    std::shared_ptr<const nlohmann::json> owned_;
+    const nlohmann::json* json_;
 };
 
 }  // namespace qev

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,136 @@ TEST(PropertyListTest, HostileNestingIsRefusedBeforeLibplistSeesIt) {
     Value nested(Value::Array{});
     for (int i = 0; i < 100; ++i) nested = Value(Value::Array{nested});
     EXPECT_EQ(PropertyList::parse(PropertyList::serialize(nested)), nested);
+}
+
+// A binary property list of the given objects (already encoded), object 0
+// on top, one-byte offsets and references.
+std::string binaryPlist(const std::vector<std::string>& objects) {
+    std::string out = "bplist00";
+    std::string table;
+    for (const auto& object : objects) {
+        table += static_cast<char>(out.size());
+        out += object;
+    }
+    const auto tableOffset = out.size();
+    out += table;
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = static_cast<char>(objects.size());
+    trailer[31] = static_cast<char>(tableOffset);
+    return out + trailer;
+}
+
+void expectPropertyListError(const std::string& bytes, const char* what) {
+    try {
+        PropertyList::parse(bytes);
+        ADD_FAILURE() << "parsed " << what;
+    } catch (const foundation::Error& e) {
+        EXPECT_EQ(e.domain(), "foundation.PropertyList") << what;
+    }
+}
+
+// libplist stops the process on such a key; the reader refuses the file first.
+TEST(PropertyListTest, ABinaryDictionaryKeyHoldingNulIsRefused) {
+    const std::string dictionary("\xD1\x01\x02", 3);
+    expectPropertyListError(binaryPlist({dictionary,
+                                         std::string("\x53"
+                                                     "a\0b",
+                                                     4),
+                                         "\x09"}),
+                            "an ASCII key");
+    expectPropertyListError(binaryPlist({dictionary, std::string("\x62\0a\0\0", 5), "\x09"}), "a UTF-16 key");
+    // The same file with an ordinary key reads.
+    EXPECT_EQ(PropertyList::parse(binaryPlist({dictionary,
+                                               "\x53"
+                                               "abc",
+                                               "\x09"})),
+              Value(Value::Dictionary{{"abc", Value(true)}}));
+}
+
+// libplist reads a shared object once per reference: 40 arrays each holding
+// the next one twice would expand to 2^40 objects. Such a file is refused at
+// once; ordinary sharing still reads.
+TEST(PropertyListTest, SharedReferencesExpandingWithoutEndAreRefused) {
+    auto doublingChain = [](int depth) {
+        std::vector<std::string> objects;
+        for (int i = 0; i < depth; ++i) {
+            const char next = static_cast<char>(i + 1);
+            objects.push_back(std::string{'\xA2', next, next});
+        }
+        objects.push_back("\x09");
+        return binaryPlist(objects);
+    };
+    expectPropertyListError(doublingChain(40), "2^40 objects");
+    EXPECT_EQ(PropertyList::parse(doublingChain(4)).arrayValue()->size(), 2u);
+    std::vector<std::string> shared{std::string{'\xAF', '\x10', '\x64'} + std::string(100, '\x01'), "\x53" "key"};
+    EXPECT_EQ(PropertyList::parse(binaryPlist(shared)).arrayValue()->size(), 100u);
+}
+
+TEST(PropertyListTest, TextThatIsNotUTF8IsRefusedWhenRead) {
+    expectPropertyListError(
+        "<plist><string>a\xE2"
+        "b</string></plist>",
+        "an XML string");
+    expectPropertyListError(
+        "<plist><dict><key>a\xE2"
+        "b</key><true/></dict></plist>",
+        "an XML key");
+    expectPropertyListError(binaryPlist({"\x53"
+                                         "a\xE2"
+                                         "b"}),
+                            "a binary string");
+}
+
+// libplist takes text as C strings: the writer refuses what it would cut
+// instead of writing less than it was given, and leaves the file alone.
+TEST(PropertyListTest, TextThatCannotBeWrittenWholeIsRefused) {
+    const std::string withNul("a\0b", 3);
+    const std::string notUTF8 =
+        "a\xE2"
+        "b";
+    const Value unwritable[] = {
+        Value(withNul),
+        Value(notUTF8),
+        Value(Value::Dictionary{{withNul, Value(1)}}),
+        Value(Value::Dictionary{{notUTF8, Value(1)}}),
+        Value(Value::Array{Value("fine"), Value(withNul)}),
+    };
+    const auto file = std::filesystem::temp_directory_path() / "qev-plist-refused.plist";
+    PropertyList::write(Value("kept"), file);
+    for (const Value& value : unwritable) {
+        for (auto format : {PropertyList::Format::xml, PropertyList::Format::binary}) {
+            EXPECT_THROW(PropertyList::serialize(value, format), foundation::Error);
+            EXPECT_THROW(PropertyList::write(value, file, format), foundation::Error);
+        }
+    }
+    EXPECT_EQ(PropertyList::read(file), Value("kept"));
+    std::filesystem::remove(file);
+}
+
+// Dates are seconds since 2001 as a double: any year from 1 to 9999, with
+// their fractions, read and written exactly, however often they are saved.
+TEST(PropertyListTest, DatesKeepEveryYearAndFractionInBothDirections) {
+    using foundation::Date;
+    // Fractions a double keeps exactly after the Date's own 1970 offset.
+    const double seconds[] = {-10.25,         -0.125,         0.5,           2147483648.0, 3124137600.0, 3124137600.375,
+                              -3124137600.75, 252423993599.0, -63113904000.0};
+    for (double s : seconds) {
+        Value value(Date::fromTimeIntervalSinceReferenceDate(s));
+        Value saved = value;
+        for (int round = 0; round < 3; ++round) {
+            saved = PropertyList::parse(PropertyList::serialize(saved, PropertyList::Format::binary));
+        }
+        EXPECT_EQ(saved.dateValue()->timeIntervalSinceReferenceDate(), s);
+        if (s == std::floor(s)) {
+            EXPECT_EQ(PropertyList::parse(PropertyList::serialize(value)), value) << s;
+        }
+    }
+    // 2100-01-01, past 32-bit seconds, read from XML.
+    EXPECT_EQ(PropertyList::parse("<plist><date>2100-01-01T00:00:00Z</date></plist>").dateValue(),
+              Date::fromTimeIntervalSinceReferenceDate(3124137600.0));
+    EXPECT_THROW(PropertyList::serialize(Value(Date::fromTimeIntervalSinceReferenceDate(1e12))), foundation::Error);
 }
 
 TEST(ErrorTest, DescriptionComesFromUserInfoOrNamesDomainAndCode) {

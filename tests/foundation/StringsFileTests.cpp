@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/PropertyList.h"
 #include "foundation/StringsFile.h"
@@ -97,6 +100,21 @@ TEST(StringsFileTest, ReadsACompiledTableAndRefusesOneWithoutText) {
 
     std::string wrong = foundation::PropertyList::serialize(Value(Value::Dictionary{{"n", Value(1)}}));
     EXPECT_THROW(StringsFile::parse(wrong), StringsFileError);
+}
+
+// The bytes sit in a buffer of exactly their size, so that a read past the
+// end is a heap overflow the sanitizer reports, not a terminating NUL.
+TEST(StringsFileTest, StopsAtTheEndAfterAnUnquotedKey) {
+    for (std::string_view input : {"a", "key", "\"a\" = b"}) {
+        auto bytes = std::make_unique<char[]>(input.size());
+        std::copy(input.begin(), input.end(), bytes.get());
+        try {
+            StringsFile::parse(std::string_view(bytes.get(), input.size()));
+            FAIL() << "parsed " << input;
+        } catch (const StringsFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("expected ';'"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "foundation/URLComponents.h"
@@ -53,6 +54,44 @@ TEST(URLComponentsTest, PercentEncodingUsesEachPartsAllowedSet) {
     EXPECT_EQ(URLComponents::percentDecode("%ED%95%9C%20x"), "한 x");
     EXPECT_EQ(URLComponents::percentDecode("%FF"), std::nullopt);
     EXPECT_EQ(URLComponents::percentDecode("100%"), std::nullopt);
+}
+
+// What the written URL would otherwise read as another part is encoded: a
+// ':' in a host (not an IPv6 literal) as a port, a path's leading "//"
+// without a host as a host, a ':' in the first segment without a scheme as
+// a scheme.
+TEST(URLComponentsTest, WrittenURLsReadBackToTheSameComponents) {
+    struct Case {
+        std::optional<std::string> scheme;
+        std::optional<std::string> host;
+        std::string path;
+        const char* written;
+    };
+    const Case cases[] = {
+        {std::nullopt, ":", "", "//%3A"},
+        {"https", "a:80", "/x", "https://a%3A80/x"},
+        {"https", "[::1]", "/", "https://[::1]/"},
+        {"https", "[a]b]", "", "https://%5Ba%5Db%5D"},
+        {std::nullopt, std::nullopt, "//x", "/%2Fx"},
+        {"file", std::nullopt, "//etc/hosts", "file:/%2Fetc/hosts"},
+        {std::nullopt, std::nullopt, ":", "%3A"},
+        {std::nullopt, std::nullopt, "a:b/c:d", "a%3Ab/c:d"},
+        {"mailto", std::nullopt, "a:b@c", "mailto:a:b@c"},
+    };
+    for (const Case& c : cases) {
+        URLComponents components;
+        components.setScheme(c.scheme);
+        components.setHost(c.host);
+        components.setPath(c.path);
+        EXPECT_EQ(components.string(), c.written);
+        EXPECT_EQ(URLComponents::fromString(components.string()), components) << c.written;
+    }
+    // Read from text first, as the fuzzer found them.
+    for (const char* text : {"//::", "%2F%2Fx", "%3a"}) {
+        const auto read = URLComponents::fromString(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(URLComponents::fromString(read->string()), read) << text;
+    }
 }
 
 }  // namespace

@@ -150,6 +150,29 @@ TEST_F(UserDefaultsTest, AValueWithoutPlistFormIsRefusedAndNullRemoves) {
     EXPECT_FALSE(defaults.objectForKey("k"));
 }
 
+// Text the file cannot hold whole is refused before it is stored, so the
+// file keeps saving; dates past 2038 and before 1970 survive a restart (in
+// whole seconds, as the XML form holds them).
+TEST_F(UserDefaultsTest, WhatTheFileCannotHoldIsRefusedAndTheFileKeepsSaving) {
+    const auto file = root / "whole.plist";
+    {
+        UserDefaults defaults(file);
+        EXPECT_THROW(defaults.setString("nul", std::string("a\0b", 3)), foundation::Error);
+        EXPECT_THROW(defaults.setString(std::string("k\0ey", 4), "v"), foundation::Error);
+        EXPECT_THROW(defaults.setStringArray("list", {"ok", "\xE2"}), foundation::Error);
+        EXPECT_FALSE(defaults.objectForKey("nul"));
+        defaults.setObject("future", Value(foundation::Date::fromTimeIntervalSinceReferenceDate(3124137600.0)));
+        defaults.setObject("past", Value(foundation::Date::fromTimeIntervalSinceReferenceDate(-3124137600.0)));
+        defaults.setString("after", "saved");
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    UserDefaults reread(file);
+    EXPECT_FALSE(reread.loadError());
+    EXPECT_EQ(reread.stringForKey("after"), "saved");
+    EXPECT_EQ(reread.objectForKey("future"), Value(foundation::Date::fromTimeIntervalSinceReferenceDate(3124137600.0)));
+    EXPECT_EQ(reread.objectForKey("past"), Value(foundation::Date::fromTimeIntervalSinceReferenceDate(-3124137600.0)));
+}
+
 TEST_F(UserDefaultsTest, SandboxFoldersAreMadeOnDemandUnderTheChosenHome) {
     EXPECT_EQ(foundation::Application::homeDirectory(), root / "home");
     EXPECT_EQ(foundation::Application::documentsDirectory(), root / "home" / "Documents");

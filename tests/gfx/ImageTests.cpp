@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Canvas.h"
 #include "gfx/Error.h"
 #include "gfx/Image.h"
 
@@ -336,6 +337,30 @@ TEST(ImageTest, SvgRendersAtTheRequestedScale) {
     EXPECT_EQ(icon.size(), (gfx::Size{4, 2}));
     EXPECT_EQ(icon.pixelAt(6, 3).a, 255);  // centre of the circle
     EXPECT_EQ(icon.pixelAt(0, 0).a, 0);
+}
+
+// Cairo draws at most 32767 pixels a side; the canvas and the decoders stop
+// there too, so an image that decodes can always be drawn and turned
+// upright, and an SVG beyond it is refused (its document freed: the leak
+// check would see it otherwise).
+TEST(ImageTest, ImagesBeyondWhatCairoDrawsAreRefusedClearly) {
+    auto expectTooLarge = [](auto make, const char* what) {
+        try {
+            make();
+            ADD_FAILURE() << what << " was made";
+        } catch (const gfx::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << what << ": " << e.what();
+        }
+    };
+    expectTooLarge([] { gfx::Canvas({40000, 1}, 1); }, "a canvas 40000 wide");
+    expectTooLarge([] { gfx::Canvas({1, 20000}, 2); }, "a canvas 40000 pixels high");
+    const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40000" height="1"/>)";
+    expectTooLarge([&] { Image::decode(Bytes(wide.begin(), wide.end())); }, "an SVG 40000 wide");
+
+    const std::string widest = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32767" height="1"/>)";
+    const Image image = Image::decode(Bytes(widest.begin(), widest.end()));
+    EXPECT_EQ(image.pixelWidth(), 32767);
+    EXPECT_EQ(image.withOrientation(Image::Orientation::left).normalized().pixelHeight(), 32767);
 }
 
 TEST(ImageTest, BadDataGivesAClearError) {

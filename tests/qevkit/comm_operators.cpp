@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "Manager/Communication/DataRequest.h"
@@ -12,6 +13,7 @@
 #include "comm_server.h"
 #include "foundation/Error.h"
 #include "rx/Just.h"
+#include "rx/Observable.h"
 
 // A named namespace: test files share unity translation units.
 namespace comm_operators_tests {
@@ -95,6 +97,33 @@ TEST_F(CommOperatorsTest, DecodeWeirdStructureTakesTheFirstElementOfAnArray) {
     mapped.subscribe(rx::just(commPair(200, nlohmann::json::parse(R"(["x",{"id":1}])"))) |
                      qev::decodeWeirdStructure<User>());
     EXPECT_NE(mapped.errorMessage().find("expected a JSON object"), std::string::npos);
+}
+
+// Decoding reads the model in place: a value nested far deeper than any
+// server answer may be (built here without the serializer) is never copied
+// or walked, so it cannot exhaust the stack.
+TEST_F(CommOperatorsTest, DecodingNeverCopiesTheValue) {
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i) {
+        nlohmann::json outer = nlohmann::json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    nlohmann::json body = {{"id", 7}};
+    body["deep"] = std::move(deep);
+    nlohmann::json list = nlohmann::json::array();
+    list.push_back(std::move(body));
+    auto pairs = std::make_shared<std::vector<ResponsePair>>();
+    pairs->emplace_back(HTTPURLResponse("https://api.example/api/users/me", 200), std::move(list));
+
+    StreamRecorder<User> users;
+    users.subscribe(rx::Observable<ResponsePair>([pairs](const rx::Subscriber<ResponsePair>& s) {
+                        s.onNext(pairs->front());
+                        s.onCompleted();
+                    }) |
+                    qev::decodeWeirdStructure<User>());
+    ASSERT_EQ(users.values().size(), 1u);
+    EXPECT_EQ(users.values()[0].id(), 7);
 }
 
 TEST_F(CommOperatorsTest, FailuresBeforeTheResponseArePrintedAndSwallowed) {

@@ -122,6 +122,45 @@ TEST(CommSerializerTest, WhatIsNotJSONFailsWithoutQuotingTheBody) {
     }
 }
 
+// A number no double holds is the client's serialization error like any
+// other failure, and the message names no part of the body.
+TEST(CommSerializerTest, ANumberTooLargeForADoubleIsASerializationError) {
+    const QEVJSONResponseSerializer serializer;
+    for (const std::string body : {"1e873", "[-12345e400]", "{\"SECRET\": 98765e999}"}) {
+        const auto failure = commSerializerFailure(serializer, Data::fromString(body));
+        ASSERT_TRUE(failure) << body;
+        EXPECT_EQ(failure->serializationFailure(), Failure::jsonSerializationFailed);
+        for (const char* quoted : {"e873", "e400", "e999", "SECRET"}) {
+            EXPECT_EQ(std::string(failure->what()).find(quoted), std::string::npos) << failure->what();
+        }
+    }
+}
+
+// Answers nest at most 512 levels: deeper ones fail before any recursive
+// walk over the value could exhaust the stack.
+TEST(CommSerializerTest, AnswersNestingTooDeeplyAreASerializationError) {
+    const QEVJSONResponseSerializer serializer;
+    const auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    EXPECT_TRUE(
+        serializer
+            .serialize(std::nullopt, commSerializerResponse(200), Data::fromString(nested(512, '[', ']')), nullptr)
+            .is_array());
+    for (const std::string& body :
+         {nested(513, '[', ']'), std::string(40000, '['), std::string(20000, '[') + std::string(20000, ']')}) {
+        const auto failure = commSerializerFailure(serializer, Data::fromString(body));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->serializationFailure(), Failure::jsonSerializationFailed);
+        EXPECT_NE(std::string(failure->what()).find("nests deeper than 512 levels"), std::string::npos)
+            << failure->what();
+    }
+    std::string objects;
+    for (int i = 0; i < 600; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(600, '}');
+    EXPECT_TRUE(commSerializerFailure(serializer, Data::fromString(objects)));
+}
+
 TEST(CommSerializerTest, WithoutFragmentsTheTopLevelMustBeAContainer) {
     const QEVJSONResponseSerializer strict(qev::ResponseSerializerDefaults::defaultDataPreprocessor(),
                                            qev::ResponseSerializerDefaults::defaultEmptyResponseCodes(),

@@ -24,7 +24,8 @@ using gfx::Color;
 
 std::shared_ptr<ui::View> comp4LineView(const ui::View& field) {
     for (const auto& subview : field.subviews()) {
-        if (typeid(*subview) == typeid(ui::View)) return subview;
+        const ui::View& candidate = *subview;  // clang warns about typeid(*ptr): the call is evaluated
+        if (typeid(candidate) == typeid(ui::View)) return subview;
     }
     return nullptr;
 }

@@ -49,6 +49,7 @@ protected:
         std::shared_ptr<ui::View> previous;
         for (const auto& [view, height] : views) {
             root->addSubview(view);
+            const auto fixedHeight = height;  // clang 14 cannot capture a structured binding
             view->makeConstraints([&](ui::ConstraintMaker& make) {
                 if (previous) {
                     make.top.equalTo(previous->bottom()).offset(gap);
@@ -56,7 +57,7 @@ protected:
                     make.top.equalToSuperview().offset(top);
                 }
                 make.left.right.equalToSuperview().inset(side);
-                if (height > 0) make.height.equalTo(height);
+                if (fixedHeight > 0) make.height.equalTo(fixedHeight);
             });
             previous = view;
         }

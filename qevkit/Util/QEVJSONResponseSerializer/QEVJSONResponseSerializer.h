@@ -46,10 +46,11 @@ public:
     //    inputDataNilOrZeroLength);
     // 3. the body goes through the preprocessor (its error is thrown
     //    unchanged);
-    // 4. the bytes are parsed as JSON with `options`; a failure throws
-    //    HTTPClientError (responseSerializationFailed,
-    //    jsonSerializationFailed) that says where parsing stopped, never
-    //    what the body holds.
+    // 4. the bytes are parsed as JSON with `options`; any failure (a syntax
+    //    error, a number no double holds, nesting deeper than 512 arrays
+    //    and objects) throws HTTPClientError (responseSerializationFailed,
+    //    jsonSerializationFailed) that says where or why parsing stopped,
+    //    never what the body holds.
     nlohmann::json serialize(const std::optional<URLRequest>& request, const std::optional<HTTPURLResponse>& response,
                              const std::optional<foundation::Data>& data, std::exception_ptr error) const override;
 

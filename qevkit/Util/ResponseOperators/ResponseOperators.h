@@ -95,7 +95,7 @@ inline auto QEVValidate() {
 template <class T>
 auto decode() {
     return [](const ::rx::Observable<ResponsePair>& source) {
-        return source | ::rx::map([](const ResponsePair& pair) { return T(Map(pair.second)); });
+        return source | ::rx::map([](const ResponsePair& pair) { return T(Map::borrowing(pair.second)); });
     };
 }
 
@@ -108,7 +108,7 @@ auto decodeWeirdStructure() {
     return [](const ::rx::Observable<ResponsePair>& source) {
         return source | ::rx::map([](const ResponsePair& pair) {
                    if (!pair.second.is_array() || pair.second.empty()) throw notAvailableStructureError();
-                   return T(Map(pair.second.front()));
+                   return T(Map::borrowing(pair.second.front()));
                });
     };
 }
