@@ -1,5 +1,6 @@
 #include "ViewContrller/ARSAuth/ARSAuthBindings.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/Navigation/Flow/ARSAuthStep.h"
 #include "rx/Filter.h"
 #include "rx/Map.h"
@@ -12,9 +13,7 @@ void bindCallNext(ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<
                   const ::rx::PublishRelay<std::monostate>& tappedNextButton,
                   const ::rx::BehaviorRelay<std::optional<std::string>>& authNumber,
                   const ::rx::PublishRelay<flow::Step>& steps, ::rx::DisposeBag& bag) {
-    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor)
-        .disposed(bag);
+    bindThemeBackground(theme, backgroundColor).disposed(bag);
     theme.rx().changedLaguage().bind(changedLanguage).disposed(bag);
     (tappedNextButton.asObservable() | ::rx::withLatestFrom(authNumber.asObservable()) |
      ::rx::filter([](const std::optional<std::string>& number) { return number && !number->empty(); }) |

@@ -1,6 +1,7 @@
 #include "ViewContrller/BankAuth/BankAuthViewModelWiring.h"
 
 #include "Component/ViewController/Base/QEVStep.h"
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "rx/Map.h"
 
@@ -12,9 +13,7 @@ std::vector<BarButtonItemData> languageButton(const ::rx::PublishRelay<flow::Ste
 
 void bindTheme(const ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor,
                const ::rx::PublishRelay<std::string>& changedLanguage, ::rx::DisposeBag& bag) {
-    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor)
-        .disposed(bag);
+    bindThemeBackground(theme, backgroundColor).disposed(bag);
     theme.rx().changedLaguage().bind(changedLanguage).disposed(bag);
 }
 

@@ -23,7 +23,7 @@ void CddAddrStep1ViewModel::choose(std::size_t row) const {
 void CddAddrStep1ViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
-    bindThemeBackground(services()->themeService(), backgroundColor_, disposeBag_);
+    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
 
     std::vector<SchAddrData> rows;
     for (addrTestEnum sample : addrTestEnum_allCases()) rows.emplace_back(roadNm(sample), grndNm(sample));

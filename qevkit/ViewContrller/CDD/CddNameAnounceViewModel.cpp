@@ -7,7 +7,7 @@ namespace qev {
 void CddNameAnounceViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
-    bindThemeBackground(services()->themeService(), backgroundColor_, disposeBag_);
+    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
 }
 
 }  // namespace qev

@@ -65,7 +65,7 @@ protected:
     void servicesDidSet() final {
         disposeBag_ = ::rx::DisposeBag();
         if (!this->services()) return;
-        bindThemeBackground(this->services()->themeService(), backgroundColor_, disposeBag_);
+        disposeBag_.insert(bindThemeBackground(this->services()->themeService(), backgroundColor_));
         wire();
     }
 

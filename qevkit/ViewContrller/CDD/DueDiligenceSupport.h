@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Component/ViewController/NavigationController/BarButtonItemData.h"
 #include "Manager/ThemeMananger.h"
 #include "flow/Stepper.h"
@@ -18,10 +19,5 @@ namespace qev {
 // on the view model's steps (neither journey's flow acts on it). Holds the
 // view model weakly.
 BarButtonItemData eddPurposeButtonData(std::weak_ptr<flow::Stepper> viewModel);
-
-// The theme's background colour of the current style, now and at every
-// change, into `backgroundColor`, for as long as `bag` lives.
-void bindThemeBackground(ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor,
-                         ::rx::DisposeBag& bag);
 
 }  // namespace qev

@@ -37,7 +37,7 @@ protected:
         disposeBag_ = ::rx::DisposeBag();
         if (!services()) return;
         auto& theme = services()->themeService();
-        bindThemeBackground(theme, backgroundColor_, disposeBag_);
+        disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
         disposeBag_.insert((tappedNextButton_.asObservable() | ::rx::map([](const std::monostate&) {
                                 return flow::Step(QEVStep::terminate());
                             })).bind(this->steps()));

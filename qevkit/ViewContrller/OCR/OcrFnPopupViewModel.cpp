@@ -1,5 +1,6 @@
 #include "ViewContrller/OCR/OcrFnPopupViewModel.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "rx/Map.h"
 
@@ -10,9 +11,7 @@ OcrFnPopupViewModel::~OcrFnPopupViewModel() = default;
 
 void OcrFnPopupViewModel::servicesDidSet() {
     const auto& bundle = requireServices();
-    disposeBag_.insert((bundle.themeService().rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
-                            return std::optional<gfx::Color>(c);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(bundle.themeService(), backgroundColor_));
 }
 
 }  // namespace qev

@@ -1,6 +1,7 @@
 #include "ViewContrller/OCR/OcrScreenViewModel.h"
 
 #include "Component/ViewController/Base/QEVStep.h"
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "rx/Map.h"
 
@@ -23,9 +24,7 @@ const std::vector<BarButtonItemData>& OcrScreenViewModel::buttonDatas() {
 
 void OcrScreenViewModel::servicesDidSet() {
     const auto& bundle = requireServices();
-    disposeBag_.insert((bundle.themeService().rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
-                            return std::optional<gfx::Color>(c);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(bundle.themeService(), backgroundColor_));
 }
 
 }  // namespace qev

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
 #include "ViewContrller/PhoneAuth/LanguageButton.h"
@@ -36,9 +37,7 @@ void InputAuthNumberViewModel::wire() {
     ThemeMananger& theme = services.themeService();
     NotiManager& noti = services.notiService();
 
-    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor_)
-        .disposed(disposeBag_);
+    bindThemeBackground(theme, backgroundColor_).disposed(disposeBag_);
     (theme.rx().changedLaguage() | ::rx::map([](const std::string& code) { return std::optional<std::string>(code); }))
         .bind(changedLanguage_)
         .disposed(disposeBag_);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Component/ViewController/Base/QEVStep.h"
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/Navigation/Flow/PhoneAuthStep.h"
 #include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
@@ -85,9 +86,7 @@ void InputPersonalInfoViewModel::wire() {
     using ::rx::Observable;
 
     // 1, 2: theme.
-    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor_)
-        .disposed(disposeBag_);
+    bindThemeBackground(theme, backgroundColor_).disposed(disposeBag_);
     (theme.rx().changedLaguage() | ::rx::map([](const std::string& code) { return std::optional<std::string>(code); }))
         .bind(changedLanguage_)
         .disposed(disposeBag_);

@@ -1,5 +1,6 @@
 #include "ViewContrller/PhoneAuth/PhoneAuthAgreementViewModel.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/Navigation/Flow/PhoneAuthStep.h"
 #include "Manager/ThemeMananger.h"
 #include "rx/CombineLatest.h"
@@ -52,9 +53,7 @@ void PhoneAuthAgreementViewModel::wire() {
     ThemeMananger& theme = services.themeService();
     const auto steps = this->steps();
 
-    (theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor_)
-        .disposed(disposeBag_);
+    bindThemeBackground(theme, backgroundColor_).disposed(disposeBag_);
     theme.rx().changedLaguage().bind(changedLanguage_).disposed(disposeBag_);
 
     std::vector<::rx::Observable<bool>> essential, all;

@@ -1,5 +1,6 @@
 #include "ViewContrller/PhoneAuth/TermsViewModel.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "Util/TermDateFormatterTransform/TermDateFormatterTransform.h"
 #include "rx/Just.h"
@@ -21,10 +22,7 @@ std::vector<TermSectionData> TermsViewModel::sectionsOf(const std::vector<K::Agr
 
 void TermsViewModel::servicesDidSet() {
     const auto& services = requireServices();
-    (services.themeService().rx().backgroundColor() |
-     ::rx::map([](const gfx::Color& c) { return std::optional<gfx::Color>(c); }))
-        .bind(backgroundColor_)
-        .disposed(disposeBag_);
+    bindThemeBackground(services.themeService(), backgroundColor_).disposed(disposeBag_);
     ::rx::just(sectionsOf(agreement_.items())).bind(sections_).disposed(disposeBag_);
 }
 

@@ -1,6 +1,7 @@
 #include "ViewContrller/QEV/SelectLanguageViewModel.h"
 
 #include "Component/ViewController/Base/QEVStep.h"
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "rx/Filter.h"
 #include "rx/Map.h"
@@ -14,9 +15,7 @@ void SelectLanguageViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
     auto& theme = services()->themeService();
-    disposeBag_.insert((theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
-                            return std::optional<gfx::Color>(c);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
     // The step first, then the language: the flow's pop is queued before
     // the screens look their texts up again.
     disposeBag_.insert((selectedCountry_.asObservable() |

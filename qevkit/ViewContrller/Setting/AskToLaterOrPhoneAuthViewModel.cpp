@@ -1,5 +1,6 @@
 #include "ViewContrller/Setting/AskToLaterOrPhoneAuthViewModel.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "rx/Map.h"
 #include "rx/Merge.h"
@@ -14,9 +15,7 @@ AskToLaterOrPhoneAuthViewModel::~AskToLaterOrPhoneAuthViewModel() = default;
 void AskToLaterOrPhoneAuthViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
-    disposeBag_.insert((services()->themeService().rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
-                            return std::optional<gfx::Color>(c);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
     auto later = tappedLater_.asObservable() |
                  ::rx::map([](const std::monostate&) { return flow::Step(SettingStep::parentScreen()); });
     auto auth = tappedAuth_.asObservable() |

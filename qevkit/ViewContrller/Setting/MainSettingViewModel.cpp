@@ -1,5 +1,6 @@
 #include "ViewContrller/Setting/MainSettingViewModel.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/Navigation/Flow/SettingStep.h"
 #include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
@@ -23,9 +24,7 @@ void MainSettingViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
     auto& theme = services()->themeService();
-    disposeBag_.insert((theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
-                            return std::optional<gfx::Color>(c);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
     disposeBag_.insert(theme.rx().changedLaguage().bind(changedLanguage_));
     std::weak_ptr<MainSettingViewModel> weak = weak_from_this();
     disposeBag_.insert(tappedToClose_.asObservable().subscribe([weak](const std::monostate&) {

@@ -1,5 +1,6 @@
 #include "ViewContrller/Transfer/TransferViewModel.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/Navigation/Flow/TransferStep.h"
 #include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
@@ -23,9 +24,7 @@ void TransferViewModel::servicesDidSet() {
     if (!services()) return;
     auto& theme = services()->themeService();
 
-    disposeBag_.insert((theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
-                            return std::optional<gfx::Color>(c);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
     disposeBag_.insert(theme.rx().changedLaguage().bind(changedLanguage_));
     disposeBag_.insert((changedLanguage_.asObservable() | ::rx::map([](const std::string&) {
                             return std::optional<std::string>(String::localized("Please select a payment method"));

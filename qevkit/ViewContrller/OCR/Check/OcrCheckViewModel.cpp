@@ -1,6 +1,7 @@
 #include "ViewContrller/OCR/Check/OcrCheckViewModel.h"
 
 #include "Component/ViewController/Base/QEVStep.h"
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "rx/Map.h"
 
@@ -23,9 +24,7 @@ const std::vector<BarButtonItemData>& OcrCheckViewModel::buttonDatas() {
 
 void OcrCheckViewModel::servicesDidSet() {
     auto& theme = requireServices().themeService();
-    disposeBag_.insert((theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& colour) {
-                            return std::optional<gfx::Color>(colour);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
 }
 
 }  // namespace qev

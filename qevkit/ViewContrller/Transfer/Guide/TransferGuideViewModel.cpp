@@ -1,5 +1,6 @@
 #include "ViewContrller/Transfer/Guide/TransferGuideViewModel.h"
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/ThemeMananger.h"
 #include "ViewContrller/QEV/LanguageButton.h"
 #include "rx/Map.h"
@@ -18,9 +19,7 @@ void TransferGuideViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
     auto& theme = services()->themeService();
-    disposeBag_.insert((theme.rx().backgroundColor() | ::rx::map([](const gfx::Color& c) {
-                            return std::optional<gfx::Color>(c);
-                        })).bind(backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
     disposeBag_.insert(theme.rx().changedLaguage().bind(changedLanguage_));
 }
 
