@@ -1,11 +1,39 @@
 #include "Manager/UIScreen.h"
 
 #include "rx/StartWith.h"
+#include "ui/Device.h"
 
 namespace qev {
 
+namespace {
+
+gfx::Style styleOf(ui::UserInterfaceStyle style) {
+    switch (style) {
+        case ui::UserInterfaceStyle::dark:
+            return gfx::Style::dark;
+        case ui::UserInterfaceStyle::light:
+            return gfx::Style::light;
+        case ui::UserInterfaceStyle::unspecified:
+            break;
+    }
+    return gfx::Style::unspecified;
+}
+
+}  // namespace
+
 UIScreen& UIScreen::main() {
-    static auto* screen = new UIScreen;  // the screen outlives every subscriber
+    // The screen outlives every subscriber, and the device's observer with it.
+    static auto* screen = [] {
+        auto* created = new UIScreen;
+        auto& device = ui::Device::current();
+        created->current_ = styleOf(device.profile().style);
+        // Without this feed the module would keep the style it started with
+        // when the host or the user switches between light and dark.
+        device.addObserver([created](const ui::DeviceProfile& previous, const ui::DeviceProfile& current) {
+            if (previous.style != current.style) created->traitCollectionDidChange(styleOf(current.style));
+        });
+        return created;
+    }();
     return *screen;
 }
 

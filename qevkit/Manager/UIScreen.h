@@ -8,12 +8,12 @@
 
 namespace qev {
 
-// The module's view of the main screen's interface style. The UI toolkit
-// owns the screen and its traits; it feeds this object by calling
-// traitCollectionDidChange with the style of the current trait collection
-// every time the main screen's traits change (and may call it once at start
-// with the profile's style). Until then the style is light, the device
-// profile's.
+// The module's view of the main screen's interface style. It starts with
+// the device's style and follows every change of it: created on the main
+// thread, it observes the UI toolkit's device, and calls
+// traitCollectionDidChange with the new style whenever the device's style
+// changes. Tests and the toolkit may also call traitCollectionDidChange
+// themselves.
 //
 // Thread safe; values are delivered on the thread that feeds them.
 class UIScreen {

@@ -18,6 +18,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "rx/PublishSubject.h"
+#include "ui/Device.h"
 
 // A named namespace: test files share unity translation units.
 namespace core_theme_tests {
@@ -243,6 +244,27 @@ TEST_F(CoreThemeTest, StyleFollowsTheScreenAndRecolours) {
     EXPECT_EQ(seperator, coreHex("#444444"));
     subscription.dispose();
     late.dispose();
+}
+
+// The host or the user switching the device between light and dark reaches
+// the theme service, and through it every themed colour.
+TEST_F(CoreThemeTest, StyleFollowsTheDevice) {
+    auto& theme = ThemeMananger::shared();
+    auto& device = ui::Device::current();
+    const auto saved = device.profile();
+    std::vector<Color> backgrounds;
+    auto subscription = theme.rx().backgroundColor().subscribe([&](const Color& c) { backgrounds.push_back(c); });
+    device.setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    EXPECT_EQ(theme.rx().userInterfaceStyle().value(), Style::dark);
+    // A device change that keeps the style is no trait change of the style.
+    auto turned = device.profile();
+    turned.orientation = ui::DeviceOrientation::landscapeLeft;
+    device.setProfile(turned);
+    device.setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    EXPECT_EQ(theme.rx().userInterfaceStyle().value(), Style::light);
+    EXPECT_EQ(backgrounds, (std::vector<Color>{Color::white(), coreHex("#212123"), Color::white()}));
+    subscription.dispose();
+    device.setProfile(saved);
 }
 
 TEST_F(CoreThemeTest, ColourMembersStandForTheirTokens) {
