@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "Command.h"
-#include "Manager/Navigation/Flow/QEVFlow.h"
-
 namespace host {
 
 namespace {
@@ -28,16 +25,8 @@ JourneyStepper::JourneyStepper(qev::QEVServices services, qev::QEVStep rootStep)
 
 std::optional<qev::QEVStep> hostJourneyRootStep(const std::string& name) {
     auto kind = hostJourneyKind(name);
-    if (!kind || !qev::QEVFlow::handles(*kind)) return std::nullopt;
+    if (!kind) return std::nullopt;
     return qev::QEVStep(*kind);
-}
-
-std::vector<std::string> builtJourneyNames() {
-    std::vector<std::string> built;
-    for (const auto& name : journeyNames()) {
-        if (hostJourneyRootStep(name)) built.push_back(name);
-    }
-    return built;
 }
 
 }  // namespace host

@@ -28,10 +28,7 @@ private:
 };
 
 // The root step of a journey by the name scripts use ("phone", "ars",
-// "bank", "capture", "cdd", "edd"), when the module has built that journey;
-// nothing otherwise.
+// "bank", "capture", "cdd", "edd"); nothing for any other name.
 std::optional<qev::QEVStep> hostJourneyRootStep(const std::string& name);
-// The names whose journeys are built.
-std::vector<std::string> builtJourneyNames();
 
 }  // namespace host

@@ -98,11 +98,7 @@ std::optional<bool> ScriptRunner::controlEnabled(const std::string& target) cons
 
 void ScriptRunner::startJourney(const std::string& name) {
     auto step = hostJourneyRootStep(name);
-    if (!step) {
-        auto built = builtJourneyNames();
-        throw ScriptError("the journey " + quoteText(name) +
-                          " is not built yet (built: " + (built.empty() ? std::string("none") : hostJoin(built)) + ")");
-    }
+    if (!step) throw ScriptError("no journey " + quoteText(name));
     app_.hostController()->startJourney(*step);
 }
 

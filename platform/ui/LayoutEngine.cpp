@@ -173,18 +173,15 @@ struct LayoutEngine::Impl {
         bool sameShape = s.key == key && s.priority == priority && s.relation == relation;
         if (sameShape && s.broken && s.constant == constant) return;
         if (sameShape && s.constraint) {
-            if (s.constant == constant) return;
-            try {
-                solver.setConstant(*s.constraint, constant);
-                s.constant = constant;
-                return;
-            } catch (const layout::UnsatisfiableConstraint& e) {
-                logUnsatisfiable(view.description() + " " + engineSlotLabels[index], e);
-                return;
-            } catch (const layout::Error&) {
-                // The solver could not move the constant in place (and could
-                // not put it back either): the slot is made anew below.
+            if (s.constant != constant) {
+                try {
+                    solver.setConstant(*s.constraint, constant);
+                    s.constant = constant;
+                } catch (const layout::UnsatisfiableConstraint& e) {
+                    logUnsatisfiable(view.description() + " " + engineSlotLabels[index], e);
+                }
             }
+            return;
         }
         dropSlot(s);
         s.key = key;

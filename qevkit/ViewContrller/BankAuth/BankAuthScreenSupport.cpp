@@ -8,17 +8,6 @@
 
 namespace qev {
 
-void focusOnEntry(const std::shared_ptr<ui::ViewController>& screen, const std::shared_ptr<ui::View>& field,
-                  ::rx::DisposeBag& bag) {
-    if (!field || field->becomeFirstResponder()) return;
-    std::weak_ptr<ui::View> weakField = field;
-    (screen->rx().viewDidAppear() | ::rx::take(1))
-        .subscribe([weakField](const bool&) {
-            if (auto f = weakField.lock()) f->becomeFirstResponder();
-        })
-        .disposed(bag);
-}
-
 void keepDigits(const std::shared_ptr<LineInputTextField>& field, std::size_t maxDigits,
                 const ::rx::BehaviorRelay<std::optional<std::string>>& kept, ::rx::DisposeBag& bag) {
     std::weak_ptr<LineInputTextField> weakField = field;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Component/ViewController/FocusOnEntry.h"
 #include "Component/Views/TextField/LineInputTextField.h"
 #include "rx/BehaviorRelay.h"
 #include "rx/DisposeBag.h"
@@ -13,13 +14,6 @@
 #include "ui/ViewController.h"
 
 namespace qev {
-
-// Gives `field` the keyboard as the screen opens. A screen binds its actions
-// while its view loads, before it is in a window, where no field can take
-// the focus yet: the request then stands until the screen first appears.
-// Holds both weakly.
-void focusOnEntry(const std::shared_ptr<ui::ViewController>& screen, const std::shared_ptr<ui::View>& field,
-                  ::rx::DisposeBag& bag);
 
 // Keeps the number-pad `field` to its first `maxDigits` ASCII digits, typed
 // or pasted (the field shows what is kept), and writes what it keeps to

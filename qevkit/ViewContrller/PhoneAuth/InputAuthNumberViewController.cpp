@@ -2,17 +2,16 @@
 
 #include <utility>
 
+#include "Component/ViewController/FocusOnEntry.h"
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Define/K.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ViewContrller/PhoneAuth/FieldText.h"
-#include "rx/Filter.h"
 #include "rx/Map.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "rx/Share.h"
-#include "rx/Take.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/GestureRx.h"
 #include "ui/ViewControllerRx.h"
@@ -126,15 +125,7 @@ void InputAuthNumberViewController::bindAction() {
     const std::weak_ptr<InputAuthNumberViewController> weak =
         std::static_pointer_cast<InputAuthNumberViewController>(shared_from_this());
 
-    // Asked again once the screen is on screen: a field outside a window
-    // cannot take the keyboard.
-    authNumberTextField_->becomeFirstResponder();
-    (rx().isVisible() | ::rx::filter([](bool visible) { return visible; }) | ::rx::take(1))
-        .subscribe(authNumberTextField_,
-                   [](LineInputTextField& field, bool) {
-                       if (!field.textField()->isFirstResponder()) field.becomeFirstResponder();
-                   })
-        .disposed(bag);
+    focusOnEntry(shared_from_this(), authNumberTextField_->textField(), bag);
     startTimer();
 
     auto hasError = vm.errorText().asObservable() |
