@@ -10,9 +10,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -344,15 +347,84 @@ Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     return std::move(canvas).makeImage();
 }
 
+namespace {
+
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Files decoded before, by path and scale, while the file keeps its size and
+// modification time. A screen names the same pictures every time it opens
+// (a grid of 24 bank logos, each an SVG with text in it, costs more than the
+// rest of its screen), and an image's pixels never change once made, so the
+// same decoded picture serves every caller. Bounded: past the budget the
+// cache starts again empty.
+class DecodedFileCache {
+public:
+    static DecodedFileCache& shared() {
+        // Never destroyed: images may be asked for while the process exits.
+        static auto* cache = new DecodedFileCache;
+        return *cache;
+    }
+
+    std::optional<Image> find(const std::string& path, double scale, const FileStamp& stamp) {
+        std::lock_guard lock(mutex_);
+        auto it = entries_.find({path, scale});
+        if (it == entries_.end() || it->second.stamp != stamp) return std::nullopt;
+        return it->second.image;
+    }
+
+    void insert(const std::string& path, double scale, const FileStamp& stamp, const Image& image) {
+        const std::size_t bytes = std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()) * 4;
+        if (bytes > kBudgetBytes) return;
+        std::lock_guard lock(mutex_);
+        const std::pair<std::string, double> key{path, scale};
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            bytes_ -= it->second.bytes;
+            entries_.erase(it);
+        }
+        if (bytes_ + bytes > kBudgetBytes) {
+            entries_.clear();
+            bytes_ = 0;
+        }
+        entries_.emplace(key, Entry{stamp, image, bytes});
+        bytes_ += bytes;
+    }
+
+private:
+    static constexpr std::size_t kBudgetBytes = std::size_t(32) << 20;
+    struct Entry {
+        FileStamp stamp;
+        Image image;
+        std::size_t bytes = 0;
+    };
+    std::mutex mutex_;
+    std::map<std::pair<std::string, double>, Entry> entries_;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace
+
 Image Image::fromFile(const std::string& path, double scale) {
+    std::error_code sizeError, timeError;
+    const FileStamp stamp{std::filesystem::file_size(path, sizeError), std::filesystem::last_write_time(path, timeError)};
+    const bool cacheable = !sizeError && !timeError;
+    if (cacheable) {
+        if (auto cached = DecodedFileCache::shared().find(path, scale, stamp)) return *cached;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error("cannot open image file " + path);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image image;
     try {
-        return decode(bytes, scale);
+        image = decode(bytes, scale);
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }
+    if (cacheable) DecodedFileCache::shared().insert(path, scale, stamp, image);
+    return image;
 }
 
 int Image::pixelWidth() const {

@@ -20,49 +20,73 @@ struct BlurPixels {
     std::vector<std::array<float, 4>> data;
 };
 
-BlurPixels blurRead(const gfx::Image& image, int x0, int y0, int width, int height) {
+// The snapshot's pixels, premultiplied in floats; `packed` receives the
+// straight pixels as read, which is what decides whether a snapshot is the
+// same as the last one.
+BlurPixels blurRead(const gfx::Image& image, std::vector<std::uint32_t>& packed) {
+    const int width = image.pixelWidth();
+    const int height = image.pixelHeight();
     BlurPixels out{width, height, std::vector<std::array<float, 4>>(static_cast<std::size_t>(width) * height)};
+    packed.resize(out.data.size());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            int sx = x0 + x, sy = y0 + y;
-            if (sx < 0 || sy < 0 || sx >= image.pixelWidth() || sy >= image.pixelHeight()) continue;
-            gfx::Image::Pixel p = image.pixelAt(sx, sy);
-            float a = p.a / 255.0f;
-            out.data[static_cast<std::size_t>(y) * width + x] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a,
-                                                                 a};
+            const gfx::Image::Pixel p = image.pixelAt(x, y);
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            packed[i] = std::uint32_t(p.r) << 24 | std::uint32_t(p.g) << 16 | std::uint32_t(p.b) << 8 | p.a;
+            const float a = p.a / 255.0f;
+            out.data[i] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
         }
     }
     return out;
 }
 
 // One box pass of half-width `r` along rows (horizontal) or columns; the
-// edges repeat their last pixel.
+// edges repeat their last pixel. The running sum adds and takes off pixels
+// in the same order whatever the line's position, so a pixel's value does
+// not depend on how the loop is split: the middle of a line, where no index
+// needs clamping, runs without the clamps.
 void blurBoxPass(BlurPixels& pixels, int r, bool horizontal) {
+    using Pixel = std::array<float, 4>;
     const int length = horizontal ? pixels.width : pixels.height;
     const int lines = horizontal ? pixels.height : pixels.width;
     if (length == 0 || r <= 0) return;
-    std::vector<std::array<float, 4>> line(static_cast<std::size_t>(length));
-    auto at = [&](int line_, int i) -> std::array<float, 4>& {
-        std::size_t index = horizontal ? static_cast<std::size_t>(line_) * pixels.width + i
-                                       : static_cast<std::size_t>(i) * pixels.width + line_;
-        return pixels.data[index];
-    };
+    std::vector<Pixel> line(static_cast<std::size_t>(length));
+    const std::size_t step = horizontal ? 1 : static_cast<std::size_t>(pixels.width);
     const float scale = 1.0f / static_cast<float>(2 * r + 1);
+    auto add = [](Pixel& sum, const Pixel& p) {
+        for (int c = 0; c < 4; ++c) sum[c] += p[c];
+    };
+    auto slide = [&](Pixel& out, Pixel& sum, const Pixel& leaving, const Pixel& entering) {
+        for (int c = 0; c < 4; ++c) out[c] = sum[c] * scale;
+        for (int c = 0; c < 4; ++c) sum[c] += entering[c] - leaving[c];
+    };
+    // Indices i with both i - r >= 0 and i + r + 1 <= length - 1.
+    const int middleBegin = std::min(r, length);
+    const int middleEnd = std::max(middleBegin, length - r - 1);
     for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < length; ++i) line[i] = at(l, i);
-        std::array<float, 4> sum{};
-        for (int k = -r; k <= r; ++k) {
-            const auto& p = line[std::clamp(k, 0, length - 1)];
-            for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        Pixel* first = pixels.data.data() + (horizontal ? static_cast<std::size_t>(l) * pixels.width
+                                                        : static_cast<std::size_t>(l));
+        for (int i = 0; i < length; ++i) line[i] = first[i * step];
+        const Pixel* in = line.data();
+        const int last = length - 1;
+        Pixel sum{};
+        for (int k = -r; k <= r; ++k) add(sum, in[std::clamp(k, 0, last)]);
+        int i = 0;
+        for (; i < middleBegin; ++i) {
+            slide(first[i * step], sum, in[std::clamp(i - r, 0, last)], in[std::clamp(i + r + 1, 0, last)]);
         }
-        for (int i = 0; i < length; ++i) {
-            auto& out = at(l, i);
-            for (int c = 0; c < 4; ++c) out[c] = sum[c] * scale;
-            const auto& leaving = line[std::clamp(i - r, 0, length - 1)];
-            const auto& entering = line[std::clamp(i + r + 1, 0, length - 1)];
-            for (int c = 0; c < 4; ++c) sum[c] += entering[c] - leaving[c];
+        for (; i < middleEnd; ++i) slide(first[i * step], sum, in[i - r], in[i + r + 1]);
+        for (; i < length; ++i) {
+            slide(first[i * step], sum, in[std::clamp(i - r, 0, last)], in[std::clamp(i + r + 1, 0, last)]);
         }
     }
+}
+
+// std::lround of a value in [0, 255]: adding a half to a float in double is
+// exact, so truncation rounds halves away from zero as lround does, without
+// a call per channel.
+std::uint8_t blurRoundByte(float value) {
+    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(value) + 0.5));
 }
 
 gfx::Image blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int height, const gfx::Rgba& tint,
@@ -80,9 +104,9 @@ gfx::Image blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int he
             std::size_t o = (static_cast<std::size_t>(y) * width + x) * 4;
             for (int k = 0; k < 3; ++k) {
                 float straight = a > 0 ? c[k] / a : 0;
-                rgba[o + k] = static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255));
+                rgba[o + k] = blurRoundByte(std::clamp(straight, 0.0f, 1.0f) * 255);
             }
-            rgba[o + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+            rgba[o + 3] = blurRoundByte(std::clamp(a, 0.0f, 1.0f) * 255);
         }
     }
     return gfx::Image::fromRGBA(width, height, rgba, scale);
@@ -193,42 +217,62 @@ void BlurView::refresh() {
     gfx::Rect area = host ? convertTo(bounds(), host.get()) : gfx::Rect{};
     const double scale = 1.0;
     gfx::Image result;
+    std::unique_ptr<BlurInputs> inputs;
 
     // Nothing here may animate or count as a change of the model: the
     // snapshot borrows the tree for a moment.
     ui::Transaction::begin();
     ui::Transaction::setDisableActions(true);
     if (host && area.width() >= 1 && area.height() >= 1) {
+        const int pad = static_cast<int>(std::ceil(radius_ * scale)) + 1;
+        const gfx::Rect pixels{(area.minX() - host->bounds().minX()) * scale,
+                               (area.minY() - host->bounds().minY()) * scale, area.width() * scale,
+                               area.height() * scale};
+        const int x0 = static_cast<int>(std::floor(pixels.minX()));
+        const int y0 = static_cast<int>(std::floor(pixels.minY()));
+        const int width = std::max(1, static_cast<int>(std::lround(pixels.width())));
+        const int height = std::max(1, static_cast<int>(std::lround(pixels.height())));
+        // Only what the blur reaches is drawn: the host's part under the
+        // view and its padding, not the whole host.
         gfx::Image snapshot;
         {
             BlurHiddenAbove hidden(*host->layer(), layer());
-            snapshot = ui::Renderer::render(*host, scale);
+            snapshot = ui::Renderer::render(
+                *host, scale,
+                {double(x0 - pad), double(y0 - pad), double(width + 2 * pad), double(height + 2 * pad)});
         }
         if (!snapshot.isEmpty()) {
-            const int pad = static_cast<int>(std::ceil(radius_ * scale)) + 1;
-            const gfx::Rect pixels{(area.minX() - host->bounds().minX()) * scale,
-                                   (area.minY() - host->bounds().minY()) * scale, area.width() * scale,
-                                   area.height() * scale};
-            const int x0 = static_cast<int>(std::floor(pixels.minX()));
-            const int y0 = static_cast<int>(std::floor(pixels.minY()));
-            const int width = std::max(1, static_cast<int>(std::lround(pixels.width())));
-            const int height = std::max(1, static_cast<int>(std::lround(pixels.height())));
-            BlurPixels padded = blurRead(snapshot, x0 - pad, y0 - pad, width + 2 * pad, height + 2 * pad);
             // Three box passes of half-width r spread a pixel with a variance
             // of r(r + 1): close to a Gaussian whose standard deviation is half
             // the radius.
             const double sigma = radius_ * scale / 2;
             const int box = static_cast<int>(std::lround((std::sqrt(1 + 4 * sigma * sigma) - 1) / 2));
+            const bool dark = traitCollection().userInterfaceStyle() == ui::UserInterfaceStyle::dark;
+            const gfx::Rgba tintValue = tint(style_).rgba(dark ? gfx::Style::dark : gfx::Style::light);
+            inputs = std::make_unique<BlurInputs>();
+            BlurPixels padded = blurRead(snapshot, inputs->snapshot);
+            inputs->width = width;
+            inputs->height = height;
+            inputs->pad = pad;
+            inputs->box = box;
+            inputs->tint = tintValue;
+            // Layout passes refresh the view again and again while what lies
+            // behind it stays the same: the same snapshot, blur and tint give
+            // the picture the view already shows.
+            if (lastInputs_ && *lastInputs_ == *inputs) {
+                ui::Transaction::commit();
+                refreshing_ = false;
+                return;
+            }
             for (int pass = 0; pass < 3; ++pass) {
                 blurBoxPass(padded, box, true);
                 blurBoxPass(padded, box, false);
             }
-            const bool dark = traitCollection().userInterfaceStyle() == ui::UserInterfaceStyle::dark;
-            const gfx::Rgba tintValue = tint(style_).rgba(dark ? gfx::Style::dark : gfx::Style::light);
             result = blurWrite(padded, pad, pad, width, height, tintValue, scale);
         }
     }
     layer()->setContents(result);
+    lastInputs_ = result.isEmpty() ? nullptr : std::move(inputs);
     ui::Transaction::commit();
     refreshing_ = false;
 }

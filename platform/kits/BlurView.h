@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/Color.h"
 #include "gfx/Image.h"
@@ -63,6 +64,18 @@ public:
     std::string className() const override { return "BlurView"; }
 
 private:
+    // What the picture shown was made from: the snapshot's pixels, the
+    // view's size in pixels, the blur and the tint.
+    struct BlurInputs {
+        std::vector<std::uint32_t> snapshot;
+        int width = 0;
+        int height = 0;
+        int pad = 0;
+        int box = 0;
+        gfx::Rgba tint;
+        bool operator==(const BlurInputs&) const = default;
+    };
+
     void refreshIfContinuous();
 
     Style style_ = Style::light;
@@ -71,6 +84,7 @@ private:
     bool deep_ = false;
     std::uint64_t refreshCount_ = 0;
     bool refreshing_ = false;
+    std::unique_ptr<BlurInputs> lastInputs_;
 };
 
 }  // namespace kits

@@ -525,6 +525,19 @@ gfx::Image Renderer::render(const View& root, double scale) {
     return std::move(canvas).makeImage();
 }
 
+gfx::Image Renderer::render(const View& root, double scale, const gfx::Rect& pixels) {
+    const gfx::Rect b = root.bounds().standardized();
+    const gfx::Rect area = pixels.standardized().integral();
+    gfx::Canvas canvas(gfx::Size{area.width() / scale, area.height() / scale}, scale,
+                       root.traitCollection().colorStyle());
+    canvas.concat(gfx::AffineTransform::translation(-area.minX() / scale, -area.minY() / scale));
+    // The whole picture's edge, in whole pixels as its canvas has them:
+    // nothing beyond it is drawn there.
+    canvas.clipToRect({0, 0, std::ceil(b.width() * scale - 1e-9) / scale, std::ceil(b.height() * scale - 1e-9) / scale});
+    RendererPass(canvas).drawTree(*root.layer(), true);
+    return std::move(canvas).makeImage();
+}
+
 gfx::Image Renderer::renderWindow(Window& window, double scale) {
     window.layoutIfNeeded();
     return render(window, scale);

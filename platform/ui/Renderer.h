@@ -37,6 +37,11 @@ public:
     // transparent. A view with an empty bounds gives an empty image. Does not
     // lay out: use renderWindow, or lay the window out first.
     static gfx::Image render(const View& root, double scale);
+    // The part of render(root, scale) in `pixels` (a rectangle of that
+    // picture's pixels, in whole pixels), drawn alone: the same pixels as
+    // cut out of the whole picture, for the work of the part. Pixels of the
+    // area outside the whole picture are transparent.
+    static gfx::Image render(const View& root, double scale, const gfx::Rect& pixels);
     // Runs the window's layout pass, then renders it.
     static gfx::Image renderWindow(Window& window, double scale);
 

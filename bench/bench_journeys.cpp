@@ -1,0 +1,234 @@
+// Opening each journey screen: the screen built the way its flow builds it
+// (its view model, the shared services, its flow's navigation controller),
+// put at the root of the host's window, laid out and rendered once at the
+// device's scale (390 x 844 points at scale 3), PNG encoding left out. The
+// host's own screen, opened the same way, is the reference.
+//
+// Every open goes through openScreen, the first of each screen through
+// firstOpen too, so a callgrind profile counts an open as the inclusive cost
+// of one function. bench/journey-screens.sh prints the table: the first open
+// of each screen in a fresh process (the caches of faces and pictures cold,
+// the way a person first sees it), in instructions and wall time, and the
+// wall median of later opens.
+//
+// QEV_BENCH_PICTURES=<folder> writes each screen's first render there as
+// PNG, to compare renders before and after a change pixel by pixel.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Command.h"
+#include "HostApplication.h"
+#include "HostViewController.h"
+#include "ScriptRunner.h"
+#include "Component/ViewController/NavigationController/NavigationContoller.h"
+#include "Manager/Navigation/SharedServices.h"
+#include "ViewContrller/ARSAuth/AuthViaCallViewController.h"
+#include "ViewContrller/BankAuth/InputAccountNumberViewController.h"
+#include "ViewContrller/BankAuth/InputBankAuthNumberViewController.h"
+#include "ViewContrller/BankAuth/SelectBankViewController.h"
+#include "ViewContrller/CDD/CddAdditionalInfoViewController.h"
+#include "ViewContrller/CDD/CddAddrStep1ViewController.h"
+#include "ViewContrller/Camera/CameraViewController.h"
+#include "ViewContrller/EDD/EDDPurposeViewController.h"
+#include "ViewContrller/OCR/OcrFirstStepViewController.h"
+#include "ViewContrller/OCR/OcrTakePicViewController.h"
+#include "ViewContrller/PhoneAuth/InputAuthNumberViewController.h"
+#include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
+#include "ViewContrller/Setting/MainSettingViewController.h"
+#include "ViewContrller/Transfer/Guide/TransferGuideViewController.h"
+#include "ViewContrller/Transfer/TransferViewController.h"
+#include "camera/CaptureDevice.h"
+#include "dispatch/MainQueue.h"
+#include "foundation/Logger.h"
+#include "gfx/Image.h"
+#include "kits/TransitionIdentifiers.h"
+#include "ui/NavigationBar.h"
+#include "ui/Renderer.h"
+
+namespace {
+
+using MakeScreen = std::function<std::shared_ptr<ui::ViewController>()>;
+
+constexpr double kScale = 3;
+
+// The host as it starts, once per process: the screens below open in its
+// window, as the module's journeys do.
+host::HostApplication& hostApplication() {
+    static host::HostApplication& app = [] () -> host::HostApplication& {
+        static host::HostApplication made;
+        // The module's log lines are not the benchmark's output.
+        foundation::Logger::shared().setSink([](foundation::Logger::Level, std::string_view) {});
+        return made;
+    }();
+    return app;
+}
+
+// The flow's root: a feature flow's navigation controller with the screen
+// on it. A screen the flow pushes has one below it (its back button shows).
+std::shared_ptr<ui::ViewController> inFlowRoot(const std::shared_ptr<ui::ViewController>& screen, bool pushed) {
+    auto root = std::make_shared<qev::NavigationContoller>();
+    root->navigationBar()->setTranslucent(true);
+    kits::TransitionIdentifiers::setEnabled(root, true);
+    root->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    if (pushed) root->pushViewController(std::make_shared<ui::ViewController>(), false);
+    root->pushViewController(screen, false);
+    return root;
+}
+
+template <class Screen, class Services, class ViewModel, class... Args>
+MakeScreen flowScreen(bool pushed, Args... args) {
+    return [=] {
+        auto screen = Screen::instantiate(std::make_shared<ViewModel>(args...), qev::sharedServices<Services>());
+        return inFlowRoot(screen, pushed);
+    };
+}
+
+// Built, placed at the window's root, the main queue's due work run (as the
+// host settles after a command), laid out and rendered. Out of line so that
+// a profile counts exactly this.
+[[gnu::noinline]] gfx::Image openScreen(const MakeScreen& make) {
+    auto& app = hostApplication();
+    app.window()->setRootViewController(make());
+    app.settle();
+    return ui::Renderer::renderWindow(*app.window(), kScale);
+}
+
+// The first open of a screen in the process, which a profile counts apart.
+[[gnu::noinline]] gfx::Image firstOpen(const MakeScreen& make) {
+    return openScreen(make);
+}
+
+void closeScreen() {
+    auto& app = hostApplication();
+    app.window()->setRootViewController(app.hostController());
+    app.settle();
+}
+
+void writePicture(const std::string& name, const gfx::Image& image) {
+    const char* folder = std::getenv("QEV_BENCH_PICTURES");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    image.writePNG((std::filesystem::path(folder) / (name + ".png")).string());
+}
+
+void openBenchmark(benchmark::State& state, const std::string& name, const MakeScreen& make) {
+    hostApplication();
+    // The first open in the process is the one a person waits for: the
+    // caches of fonts and pictures are cold. Later opens are the medians.
+    static std::map<std::string, double> firstOpenMs;
+    if (!firstOpenMs.count(name)) {
+        const auto start = std::chrono::steady_clock::now();
+        gfx::Image first = firstOpen(make);
+        firstOpenMs[name] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        writePicture(name, first);
+        closeScreen();
+    }
+    for (auto _ : state) {
+        gfx::Image image = openScreen(make);
+        benchmark::DoNotOptimize(image);
+        state.PauseTiming();
+        image = {};
+        closeScreen();
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = firstOpenMs[name];
+}
+
+void registerScreen(const std::string& name, MakeScreen make) {
+    benchmark::RegisterBenchmark(("BM_Open/" + name).c_str(),
+                                 [name, make](benchmark::State& state) { openBenchmark(state, name, make); })
+        ->Unit(benchmark::kMillisecond);
+}
+
+void registerScreens() {
+    using namespace qev;
+    registerScreen("host", [] { return std::static_pointer_cast<ui::ViewController>(
+                                    std::make_shared<host::HostViewController>()); });
+    registerScreen("remittance-home", flowScreen<TransferViewController, TransferServices, TransferViewModel>(false));
+    registerScreen("guide", flowScreen<TransferGuideViewController, TransferServices, TransferGuideViewModel>(true));
+    registerScreen("settings", flowScreen<MainSettingViewController, SettingServices, MainSettingViewModel>(false));
+    registerScreen("phone-form",
+                   flowScreen<InputPersonalInfoViewController, PhoneAuthServices, InputPersonalInfoViewModel>(false));
+    registerScreen("sms-code",
+                   flowScreen<InputAuthNumberViewController, PhoneAuthServices, InputAuthNumberViewModel>(
+                       true, std::string("홍길동"), std::string("900101"), std::string("1"),
+                       std::string("01099998888"), K::Carrier::SKT));
+    registerScreen("calling", flowScreen<AuthViaCallViewController, ARSAuthServices, AuthViaCallViewModel>(
+                                  true, std::string("67")));
+    registerScreen("bank-grid", flowScreen<SelectBankViewController, BankAuthServices, SelectBankViewModel>(false));
+    registerScreen("account-number",
+                   flowScreen<InputAccountNumberViewController, BankAuthServices, InputAccountNumberViewModel>(
+                       true, K::Bank(K::Bank::신한)));
+    registerScreen("deposit-code",
+                   flowScreen<InputBankAuthNumberViewController, BankAuthServices, InputBankAuthNumberViewModel>(
+                       true, K::Bank(K::Bank::신한), std::string("110123456789")));
+    registerScreen("capture-choice", flowScreen<OcrFirstStepViewController, OCRServices, OcrFirstStepViewModel>(false));
+    registerScreen("capture-notice", flowScreen<OcrTakePicViewController, OCRServices, OcrTakePicViewModel>(
+                                         false, std::string("jumin")));
+    registerScreen("camera", [] {
+        camera::CaptureDevice::setAuthorizationStatus(camera::MediaType::video, camera::AuthorizationStatus::authorized);
+        // Made as the capture notice shows it, full screen over the journey.
+        return std::static_pointer_cast<ui::ViewController>(qev::CameraViewController::show(nullptr, 0, 300, {}));
+    });
+    registerScreen("additional-info",
+                   flowScreen<CddAdditionalInfoViewController, CDDServices, CddAdditionalInfoViewModel>(false));
+    registerScreen("address-search",
+                   flowScreen<CddAddrStep1ViewController, CDDServices, CddAddrStep1ViewModel>(false));
+    registerScreen("edd-purpose", flowScreen<EDDPurposeViewController, EDDServices, EDDPurposeViewModel>(false));
+}
+
+// Starts and closes of a journey in one process, by the host's commands
+// (the journey's close confirmation, the host screen back). What the heap
+// holds after 20 warm-up starts and after all of them gives the growth per
+// start: a journey that leaves anything behind grows it.
+void runLines(host::ScriptRunner& runner, const char* script) {
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (auto command = host::parseCommand(line)) runner.run(*command);
+    }
+}
+
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+void repeatedStarts(benchmark::State& state, const char* script) {
+    std::ostringstream out;
+    host::ScriptRunner runner(hostApplication(), out);
+    constexpr int warmUp = 20;
+    constexpr int starts = 200;
+    for (auto _ : state) {
+        for (int i = 0; i < warmUp; ++i) runLines(runner, script);
+        const std::size_t before = heapInUse();
+        for (int i = 0; i < starts; ++i) runLines(runner, script);
+        const std::size_t after = heapInUse();
+        state.counters["bytes/start"] =
+            (static_cast<double>(after) - static_cast<double>(before)) / static_cast<double>(starts);
+    }
+}
+
+void BM_RepeatedStarts_Remittance(benchmark::State& state) {
+    repeatedStarts(state, "launch\nexpect-root module\ntap \"qev.close\"\ntap \"Close\"\nexpect-root host\n");
+}
+BENCHMARK(BM_RepeatedStarts_Remittance)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatedStarts_Bank(benchmark::State& state) {
+    repeatedStarts(state,
+                   "journey bank\nexpect-root module\ntap \"qev.close\"\ntap \"Close\"\nexpect-root host\n");
+}
+BENCHMARK(BM_RepeatedStarts_Bank)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const bool registered = (registerScreens(), true);
+
+}  // namespace
