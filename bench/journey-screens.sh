@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The cost of opening each journey screen beside the host's own screen
-# (bench/bench_journeys.cpp): for each, the instructions of its first open
-# in a fresh process, counted by callgrind (the inclusive cost of
-# `firstOpen`), then the wall medians of later opens and the first open's
-# wall time from one ordinary run of every screen.
+# (bench/bench_journeys.cpp). For each, in a fresh process under callgrind,
+# the instructions of its first open (the inclusive cost of `firstOpen`)
+# and of the open after it (the rest of `openScreen`); then the first
+# open's wall time, the median of five fresh processes, and the wall median
+# of later opens, all screens in one process.
 #   bash bench/journey-screens.sh [build dir] [screen...]
 # Use an optimised build with -DQEV_BUILD_BENCH=ON.
 set -euo pipefail
@@ -25,9 +26,10 @@ trap 'rm -rf "$work"' EXIT
 for screen in "${screens[@]}"; do
   valgrind --tool=callgrind --callgrind-out-file="$work/$screen.out" "$bench" \
     --benchmark_filter="^BM_Open/$screen\$" --benchmark_min_time=0 >/dev/null 2>&1
-  count=$(python3 "$root/bench/callgrind-cost.py" "$work/$screen.out" firstOpen | awk '{ print $4 }')
-  echo "$screen $count" >>"$work/instructions"
-  echo "journey-screens: $screen: $count instructions" >&2
+  counts=$(python3 "$root/bench/callgrind-cost.py" "$work/$screen.out" firstOpen openScreen |
+    awk '{ n[NR] = $4; c[NR] = $2 } END { later = c[2] > 1 ? (n[2] - n[1]) / (c[2] - 1) : 0; printf "%d %d\n", n[1], later }')
+  echo "$screen $counts" >>"$work/instructions"
+  echo "journey-screens: $screen: $counts instructions (first, later)" >&2
   rm -f "$work/$screen.out"
 done
 
@@ -49,7 +51,11 @@ filter="^BM_Open/($(IFS='|'; echo "${screens[*]}"))\$"
 python3 - "$work" "${screens[@]}" <<'EOF'
 import json, statistics, sys
 work = sys.argv[1]
-counts = dict(line.split() for line in open(f"{work}/instructions") if line.strip())
+counts = {}
+for line in open(f"{work}/instructions"):
+    if line.strip():
+        name, first_count, later_count = line.split()
+        counts[name] = (int(first_count), int(later_count))
 firsts = {}
 for line in open(f"{work}/first"):
     name, ms = line.split()
@@ -59,8 +65,9 @@ median = {}
 for b in json.load(open(f"{work}/wall.json"))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         median[b["run_name"].split("/", 1)[1]] = b["real_time"]
-print(f"{'screen':<18} {'first open, instr.':>19} {'first open, ms':>15} {'median open, ms':>16}")
+print(f"| screen | first open, instructions | later open, instructions | first open, wall ms | later open, wall ms |")
+print("|---|---|---|---|---|")
 for name in sys.argv[2:]:
-    n = int(counts.get(name, 0))
-    print(f"{name:<18} {n / 1e6:>17.1f} M {first.get(name, 0):>15.1f} {median.get(name, 0):>16.1f}")
+    f, l = counts.get(name, (0, 0))
+    print(f"| {name} | {f / 1e6:.1f} M | {l / 1e6:.1f} M | {first.get(name, 0):.1f} | {median.get(name, 0):.1f} |")
 EOF

@@ -14,7 +14,7 @@ protected:
     // Red on the left of x = 195, blue on the right, under the blur view.
     void SetUp() override {
         KitTest::SetUp();
-        auto red = ui::View::make({0, 0, 195, 844});
+        red = ui::View::make({0, 0, 195, 844});
         red->setBackgroundColor(gfx::Color::red());
         auto blue = ui::View::make({195, 0, 195, 844});
         blue->setBackgroundColor(gfx::Color::blue());
@@ -29,6 +29,7 @@ protected:
         return blur;
     }
     static gfx::Image::Pixel at(const BlurView& blur, int x, int y) { return blur.layer()->contents().pixelAt(x, y); }
+    std::shared_ptr<ui::View> red;
 };
 
 TEST_F(KitsBlurTest, RefreshBlursWhatLiesBehind) {
@@ -116,6 +117,25 @@ TEST_F(KitsBlurTest, ContinuousModeRefreshesOnLayoutOnRequestModeDoesNot) {
     window->layoutIfNeeded();
     EXPECT_GT(blur->refreshCount(), switched);
     EXPECT_EQ(blur->layer()->contents().pixelWidth(), 80);
+}
+
+// Layout passes refresh a continuous blur again and again over the same
+// background: the picture it shows is kept, and made anew once what lies
+// behind changes.
+TEST_F(KitsBlurTest, ARefreshOverAnUnchangedBackgroundKeepsThePicture) {
+    auto blur = makeBlur(root, {145, 100, 100, 100});
+    blur->refresh();
+    const gfx::Image first = blur->layer()->contents();
+    ASSERT_FALSE(first.isEmpty());
+    blur->refresh();
+    EXPECT_EQ(blur->layer()->contents(), first);
+    EXPECT_EQ(blur->refreshCount(), 2u);
+
+    red->setBackgroundColor(gfx::Color::green());
+    blur->refresh();
+    EXPECT_FALSE(blur->layer()->contents() == first);
+    EXPECT_GT(at(*blur, 10, 50).g, 50);
+    EXPECT_LT(at(*blur, 10, 50).r, 50);
 }
 
 TEST_F(KitsBlurTest, OutsideAHierarchyThereIsNothingToShow) {

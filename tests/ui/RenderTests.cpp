@@ -228,6 +228,37 @@ TEST_F(UiRenderTest, SameInputGivesTheSamePixels) {
     EXPECT_TRUE(samePixels(first, ui::Renderer::render(*fixtureTree(), 2)));
 }
 
+// The blur view draws only the part of a screen it blurs: a part drawn
+// alone is exactly that part of the whole picture, and transparent beyond
+// it, at any scale and wherever it lies.
+TEST_F(UiRenderTest, APartDrawnAloneIsThatPartOfTheWholePicture) {
+    const auto tree = fixtureTree();
+    for (const double scale : {1.0, 2.0}) {
+        const gfx::Image whole = ui::Renderer::render(*tree, scale);
+        const double w = whole.pixelWidth(), h = whole.pixelHeight();
+        for (const gfx::Rect area : {gfx::Rect{13, 7, 60, 41}, gfx::Rect{w - 30, h - 20, 50, 40},
+                                     gfx::Rect{-10, -5, 40, 30}, gfx::Rect{0, 0, w, h}}) {
+            const gfx::Image part = ui::Renderer::render(*tree, scale, area);
+            ASSERT_EQ(part.pixelWidth(), static_cast<int>(area.width()));
+            ASSERT_EQ(part.pixelHeight(), static_cast<int>(area.height()));
+            int differing = 0;
+            for (int y = 0; y < part.pixelHeight(); ++y) {
+                for (int x = 0; x < part.pixelWidth(); ++x) {
+                    const int wx = x + static_cast<int>(area.minX()), wy = y + static_cast<int>(area.minY());
+                    const bool inside = wx >= 0 && wy >= 0 && wx < whole.pixelWidth() && wy < whole.pixelHeight();
+                    const Rgba8 expected = inside ? pixel(whole, wx, wy) : Rgba8{0, 0, 0, 0};
+                    const Rgba8 actual = pixel(part, x, y);
+                    if (actual.r != expected.r || actual.g != expected.g || actual.b != expected.b ||
+                        actual.a != expected.a) {
+                        ++differing;
+                    }
+                }
+            }
+            EXPECT_EQ(differing, 0) << "scale " << scale << ", area at " << area.minX() << ", " << area.minY();
+        }
+    }
+}
+
 // What the picture shows at single points, where the fixture's rules are
 // easiest to see (scale 1, pixel centres away from edges).
 TEST_F(UiRenderTest, DrawingRulesHoldAtSamplePoints) {
