@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Error.h"
 #include "gfx/Image.h"
 
 namespace {

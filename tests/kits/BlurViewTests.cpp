@@ -134,8 +134,9 @@ TEST_F(KitsBlurTest, ARefreshOverAnUnchangedBackgroundKeepsThePicture) {
     red->setBackgroundColor(gfx::Color::green());
     blur->refresh();
     EXPECT_FALSE(blur->layer()->contents() == first);
-    EXPECT_GT(at(*blur, 10, 50).g, 50);
-    EXPECT_LT(at(*blur, 10, 50).r, 50);
+    // Green under the light tint (white at 0.3) where red was.
+    EXPECT_GT(at(*blur, 10, 50).g, 200);
+    EXPECT_LT(at(*blur, 10, 50).r, 100);
 }
 
 TEST_F(KitsBlurTest, OutsideAHierarchyThereIsNothingToShow) {
