@@ -210,11 +210,12 @@ TEST_F(FormScreenTest, NumberFieldsKeepDigitsOnlyAndTheModelHearsWhatTheyShow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field + " " + c.input);
+        // Straight on after the tap: six registration digits move the focus
+        // on 50 ms later.
         if (c.field == "qev.phone.number") {
             tapPhoneField();
         } else {
             driver.tap(c.field);
-            settle(0.1);
         }
         driver.clearText();
         if (c.paste) {
@@ -351,6 +352,7 @@ TEST_F(FormScreenTest, APoppedFormIsFreed) {
     qev::Localize::setCurrentLanguage("en");
     settle(0.1);
     recorder.reset();
+    navigation.reset();
     screen.reset();
     viewModel.reset();
     window.reset();

@@ -81,7 +81,7 @@ TEST_F(SmsScreenTest, NextOpensTheReRequestPopupWhateverTheCode) {
     int requests = 0;
     ::rx::DisposeBag bag;
     viewModel->rquireToNewAuthNumber().asObservable().subscribe([&](std::monostate) { ++requests; }).disposed(bag);
-    driver.type("abcdef");
+    driver.type("000000");
     driver.tap("qev.next");
     settle(1);
     EXPECT_TRUE(driver.findByText("인증번호 5회 오류"));
