@@ -85,6 +85,10 @@ TEST_F(AccountNumberTest, KeepsAsciiDigitsOnlyUpToSixteen) {
     driver.paste("1234567890123456");
     driver.type("7");
     EXPECT_EQ(fieldText(), "1234567890123456");
+    // Next carries what the field shows, not the digit cut off.
+    driver.tap("qev.next");
+    ASSERT_NE(log.lastBankStep(), nullptr);
+    EXPECT_EQ(log.lastBankStep()->accountNumber(), fieldText());
 }
 
 TEST_F(AccountNumberTest, NextIsOnWhileThereIsANumberAndCarriesTheBankAndTheWholeNumber) {

@@ -141,6 +141,7 @@ TEST_F(DepositCodeTest, TheCodeFieldKeepsThreeDigitsAndNextLeadsNowhere) {
     driver.type("4");
     driver.paste("😀99");
     EXPECT_EQ(screen->authNumberTextField()->text(), "123");
+    EXPECT_EQ(model->authString().value(), screen->authNumberTextField()->text());
     driver.tap("qev.next");
     driver.tap("qev.close");
     settle();

@@ -44,6 +44,7 @@ TEST_F(FormModelTest, PhoneCheckOnlyLooksAtTextsLongerThanTwelveCharacters) {
         {"02 1234 5678", std::nullopt},                                  // ten digits with their separators
         {"010 9999 8888", true},        {"012 3456 7890", false},        // 13 characters, not a mobile number
         {"abc defg hijk", false},       {"😀😀😀 😀😀😀😀 😀😀😀😀", false},        // emoji count as one character each
+        {"010-9999-8888", false},                                        // the pattern's dashes are not digits
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InputPersonalInfoViewModel::phoneCheck(c.text), c.expected) << c.text.value_or("(none)");
@@ -55,6 +56,8 @@ TEST_F(FormModelTest, RegistrationCheckNeedsSixDigitsAndTheSexDigit) {
     EXPECT_FALSE(InputPersonalInfoViewModel::rrnCheck("90010", "1"));
     EXPECT_FALSE(InputPersonalInfoViewModel::rrnCheck(std::nullopt, "1"));
     EXPECT_TRUE(InputPersonalInfoViewModel::rrnCheck("900101", "1"));
+    EXPECT_FALSE(InputPersonalInfoViewModel::rrnCheck("abcdef", "1"));
+    EXPECT_FALSE(InputPersonalInfoViewModel::rrnCheck("900101", "a"));
 }
 
 TEST_F(FormModelTest, AFreshFormOpensAtItsLastStepWithNextEnabled) {

@@ -1,6 +1,6 @@
 // The personal-data form screen through the test driver: the reveal, the
-// formatting while typing, the cuts, the dim view, the title keys and the
-// language.
+// formatting while typing, what the number fields keep, what Next carries,
+// the dim view, the title keys and the language.
 
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "Define/UIColor.h"
 #include "Manager/Navigation/Flow/PhoneAuthStep.h"
+#include "Manager/UserManager.h"
 #include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
 #include "foundation/Text.h"
 #include "phone11_support.h"
@@ -24,13 +25,19 @@ protected:
     void SetUp() override {
         PhoneTest::SetUp();
         ui::View::setAnimationsEnabled(false);
+        open();
+    }
+    // A fresh form on a navigation controller in a new window.
+    void open() {
+        recorder.reset();
         viewModel = std::make_shared<InputPersonalInfoViewModel>();
         screen = InputPersonalInfoViewController::instantiate(viewModel, phone11test::phoneServices());
         recorder = std::make_unique<StepRecorder>(*viewModel);
-        showInNavigation(screen);
+        navigation = showInNavigation(screen);
     }
     void TearDown() override {
         recorder.reset();
+        navigation.reset();
         screen.reset();
         viewModel.reset();
         PhoneTest::TearDown();
@@ -51,11 +58,20 @@ protected:
         driver.type(text);
         settle(0.1);
     }
+    // The text's characters, each as one key.
+    static std::vector<std::string> characters(const std::string& text) {
+        std::vector<std::string> out;
+        const auto bounds = foundation::Text::characterBoundaries(text);
+        for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
+            out.push_back(text.substr(bounds[i], bounds[i + 1] - bounds[i]));
+        return out;
+    }
     std::string title() const { return screen->_titleLabel ? screen->_titleLabel->text().value_or("") : ""; }
 
     ui::testing::Driver driver;
     std::shared_ptr<InputPersonalInfoViewModel> viewModel;
     std::shared_ptr<InputPersonalInfoViewController> screen;
+    std::shared_ptr<ui::NavigationController> navigation;
     std::unique_ptr<StepRecorder> recorder;
 };
 
@@ -134,37 +150,89 @@ TEST_F(FormScreenTest, OtherPrefixesGroupByTheirOwnRule) {
     }
 }
 
-TEST_F(FormScreenTest, ATypedNumberOpensTheSheetButAPastedOneDoesNot) {
-    tapPhoneField();
-    settle(0.1);
-    driver.paste("01099998888");
-    settle(0.1);
-    EXPECT_EQ(fieldText(screen->phoneNumberTextField()), "010 9999 8888");
-    EXPECT_TRUE(recorder->steps.empty());
-    driver.clearText();
-    for (char c : std::string("01099998888")) driver.type(std::string(1, c));
-    settle(0.1);
-    EXPECT_EQ(recorder->names(), (std::vector<std::string>{"PhoneAuthStep.selectCarrier"}));
-    EXPECT_FALSE(screen->backgroundDimView()->isHidden());
-    EXPECT_EQ(viewModel->relayTitle().value(), std::optional<std::string>("통신사를\n선택해 주세요"));
+TEST_F(FormScreenTest, APastedNumberIsReadAsItsDigitsAndOpensTheSheetAsATypedOneDoes) {
+    struct Case {
+        bool paste;
+        std::string input;
+    };
+    const std::vector<Case> cases = {
+        {false, "01099998888"},           {true, "01099998888"},     {true, "010-9999-8888"},
+        {true, "０１０９９９９８８８８"}, {true, "(010) 9999.8888"}, {false, "010-9999-8888"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        open();
+        tapPhoneField();
+        if (c.paste) {
+            driver.paste(c.input);
+        } else {
+            for (const auto& character : characters(c.input)) driver.type(character);
+        }
+        settle(0.1);
+        EXPECT_EQ(fieldText(screen->phoneNumberTextField()), "010 9999 8888");
+        EXPECT_EQ(viewModel->phoneNumber().value(), std::optional<std::string>("010 9999 8888"));
+        EXPECT_EQ(recorder->names(), (std::vector<std::string>{"PhoneAuthStep.selectCarrier"}));
+        EXPECT_FALSE(screen->backgroundDimView()->isHidden());
+        EXPECT_EQ(viewModel->relayTitle().value(), std::optional<std::string>("통신사를\n선택해 주세요"));
+    }
 }
 
-TEST_F(FormScreenTest, BadInputIsCutNotRefused) {
-    tapPhoneField();
-    driver.type(std::string(200, '9') + "😀abc");
-    EXPECT_EQ(foundation::Text::characterCount(fieldText(screen->phoneNumberTextField())), 13u);
-    typeInto("qev.phone.rrn", "9001017");
-    EXPECT_EQ(fieldText(screen->RRNTextField()), "900101");
+TEST_F(FormScreenTest, NumberFieldsKeepDigitsOnlyAndTheModelHearsWhatTheyShow) {
+    struct Case {
+        std::string field;
+        bool paste;
+        std::string input;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"qev.phone.rrn", true, "ab-cd!", ""},
+        {"qev.phone.rrn", false, "90a01b017", "900101"},
+        {"qev.phone.rrn", true, "９００１０１", "900101"},
+        {"qev.phone.rrn", true,
+         "👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍"
+         "👦",
+         ""},
+        {"qev.phone.sex", true, "a", ""},
+        {"qev.phone.sex", false, "12", "1"},
+        {"qev.phone.sex", true, "３", "3"},
+        {"qev.phone.number", false, std::string(200, '9') + "😀abc", "9999999999999"},
+        {"qev.phone.number", true, "공일공-abc", ""},
+    };
+    const auto relay = [this](const std::string& id) {
+        if (id == "qev.phone.rrn") return viewModel->rrnNumber().value();
+        if (id == "qev.phone.sex") return viewModel->sexNumber().value();
+        return viewModel->phoneNumber().value();
+    };
+    const auto field = [this](const std::string& id) {
+        if (id == "qev.phone.rrn") return screen->RRNTextField();
+        if (id == "qev.phone.sex") return screen->sexNumberTextField();
+        return screen->phoneNumberTextField();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field + " " + c.input);
+        // Straight on after the tap: six registration digits move the focus
+        // on 50 ms later.
+        if (c.field == "qev.phone.number") {
+            tapPhoneField();
+        } else {
+            driver.tap(c.field);
+        }
+        driver.clearText();
+        if (c.paste) {
+            driver.paste(c.input);
+        } else {
+            driver.type(c.input);
+        }
+        EXPECT_EQ(fieldText(field(c.field)), c.shown);
+        EXPECT_EQ(relay(c.field).value_or(""), c.shown);
+        settle(0.1);
+    }
+    // Six registration digits move the focus to the sex digit; letters do not
+    // count as a registration number.
+    typeInto("qev.phone.rrn", "900101");
     settle(0.06);
     EXPECT_TRUE(screen->sexNumberTextField()->textField()->isFirstResponder());
-    driver.type("12");
-    EXPECT_EQ(fieldText(screen->sexNumberTextField()), "1");
-    typeInto("qev.phone.rrn", "");
-    driver.clearText();
-    driver.paste(
-        "👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍"
-        "👦");
-    EXPECT_EQ(foundation::Text::characterCount(fieldText(screen->RRNTextField())), 6u);
+    EXPECT_FALSE(InputPersonalInfoViewModel::rrnCheck("abcdef", "1"));
 }
 
 TEST_F(FormScreenTest, TheCarrierFieldDimsTheScreenAndTheDimViewUndimsIt) {
@@ -227,6 +295,56 @@ TEST_F(FormScreenTest, NextCarriesTheFieldsAndDimsTheScreen) {
     EXPECT_FALSE(screen->backgroundDimView()->isHidden());
 }
 
+TEST_F(FormScreenTest, NextCarriesWhatTheFieldsShowAfterTypingPastEveryLimit) {
+    // The whole walk: the phone number, the carrier, the registration
+    // number and the name, each typed one key past its field's size.
+    tapPhoneField();
+    for (const auto& key : characters("01012345678")) driver.type(key);
+    settle(0.1);
+    driver.tap("qev.dim");
+    settle(0.1);
+    tapPhoneField();
+    driver.type("9");
+    qev::UserManager::shared().rx().selectedCarrier().accept(qev::K::Carrier::SKT);
+    settle(0.5);
+    typeInto("qev.phone.rrn", "9001017");
+    settle(0.1);
+    typeInto("qev.phone.sex", "12");
+    settle(0.5);
+    typeInto("qev.phone.name", "Hong");
+    settle(0.5);
+    EXPECT_EQ(fieldText(screen->phoneNumberTextField()), "010 1234 5678");
+    EXPECT_EQ(fieldText(screen->RRNTextField()), "900101");
+    EXPECT_EQ(fieldText(screen->sexNumberTextField()), "1");
+    driver.tap("qev.next");
+    settle(0.1);
+    ASSERT_FALSE(recorder->steps.empty());
+    const auto* step = recorder->steps.back().as<qev::PhoneAuthStep>();
+    ASSERT_TRUE(step && step->authCode());
+    EXPECT_EQ(step->authCode()->phoneNumber, "01012345678");
+    EXPECT_EQ(step->authCode()->rrnNumber, "900101");
+    EXPECT_EQ(step->authCode()->sexNumber, "1");
+    EXPECT_EQ(step->authCode()->name, "Hong");
+}
+
+TEST_F(FormScreenTest, ComingBackAfterNextShowsTheFormAsTheUserLeftIt) {
+    driver.tap("qev.next");
+    settle(0.1);
+    EXPECT_FALSE(screen->backgroundDimView()->isHidden());
+    // What the flow does with the step: the SMS screen on top, then back.
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), true);
+    settle();
+    driver.tapBack();
+    settle();
+    EXPECT_TRUE(screen->backgroundDimView()->isHidden());
+    EXPECT_EQ(viewModel->relayTitle().value(), std::optional<std::string>("Please confirm the information"));
+    EXPECT_EQ(title(), qev::String::localized("Please confirm the information"));
+    recorder->steps.clear();
+    driver.tap("qev.next");
+    settle(0.1);
+    EXPECT_EQ(recorder->names(), (std::vector<std::string>{"PhoneAuthStep.inputAuthCode"}));
+}
+
 TEST_F(FormScreenTest, APoppedFormIsFreed) {
     std::weak_ptr<InputPersonalInfoViewController> weakScreen = screen;
     std::weak_ptr<InputPersonalInfoViewModel> weakModel = viewModel;
@@ -234,6 +352,7 @@ TEST_F(FormScreenTest, APoppedFormIsFreed) {
     qev::Localize::setCurrentLanguage("en");
     settle(0.1);
     recorder.reset();
+    navigation.reset();
     screen.reset();
     viewModel.reset();
     window.reset();

@@ -1,8 +1,10 @@
 // The SMS code screen: the three-minute countdown and the field it switches
-// off, Next from six characters, the re-request popup and the error label.
+// off, Next from six digits, the re-request popup and the error label.
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ViewContrller/PhoneAuth/InputAuthNumberViewController.h"
 #include "phone11_support.h"
@@ -48,7 +50,7 @@ TEST_F(SmsScreenTest, TheCountdownRunsThreeMinutesAndThenSwitchesTheFieldOff) {
     EXPECT_FALSE(screen->authNumberTextField()->isEnabled());
 }
 
-TEST_F(SmsScreenTest, NextNeedsSixCharactersAndTheFieldKeepsSix) {
+TEST_F(SmsScreenTest, NextNeedsSixDigitsAndTheFieldKeepsSixDigits) {
     EXPECT_TRUE(screen->authNumberTextField()->textField()->isFirstResponder());
     driver.type("12345");
     EXPECT_FALSE(screen->_nextButton->isEnabled());
@@ -62,13 +64,24 @@ TEST_F(SmsScreenTest, NextNeedsSixCharactersAndTheFieldKeepsSix) {
     driver.clearText();
     driver.paste("87654321");
     EXPECT_EQ(screen->authNumberTextField()->text(), std::optional<std::string>("876543"));
+    // Digits only, whatever a paste brings; the model hears what is shown.
+    const std::vector<std::pair<std::string, std::string>> pastes = {
+        {"abcdef", ""}, {"12ab３4５6", "123456"}, {"12 34-5", "12345"}};
+    for (const auto& [pasted, kept] : pastes) {
+        SCOPED_TRACE(pasted);
+        driver.clearText();
+        driver.paste(pasted);
+        EXPECT_EQ(screen->authNumberTextField()->text().value_or(""), kept);
+        EXPECT_EQ(viewModel->inputAuthNumber().value().value_or(""), kept);
+        EXPECT_EQ(screen->_nextButton->isEnabled(), kept.size() == 6);
+    }
 }
 
 TEST_F(SmsScreenTest, NextOpensTheReRequestPopupWhateverTheCode) {
     int requests = 0;
     ::rx::DisposeBag bag;
     viewModel->rquireToNewAuthNumber().asObservable().subscribe([&](std::monostate) { ++requests; }).disposed(bag);
-    driver.type("abcdef");
+    driver.type("000000");
     driver.tap("qev.next");
     settle(1);
     EXPECT_TRUE(driver.findByText("인증번호 5회 오류"));

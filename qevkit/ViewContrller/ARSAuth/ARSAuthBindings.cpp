@@ -2,8 +2,11 @@
 
 #include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/Navigation/Flow/ARSAuthStep.h"
+#include "Util/Localize.h"
 #include "rx/Filter.h"
 #include "rx/Map.h"
+#include "rx/ObserveOn.h"
+#include "rx/Scheduler.h"
 #include "rx/WithLatestFrom.h"
 
 namespace qev {
@@ -19,6 +22,16 @@ void bindCallNext(ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<
      ::rx::filter([](const std::optional<std::string>& number) { return number && !number->empty(); }) |
      ::rx::map([](const std::optional<std::string>& number) { return flow::Step(ARSAuthStep::authViaCall(*number)); }))
         .bind(steps)
+        .disposed(bag);
+}
+
+void bindCallClose(NotiManager& noti, const ::rx::PublishRelay<std::monostate>& tappedToClose,
+                   const ::rx::PublishRelay<flow::Step>& steps, ::rx::DisposeBag& bag) {
+    (tappedToClose.asObservable() | ::rx::observeOn(::rx::MainScheduler::instance()))
+        .subscribe([&noti, steps](std::monostate) {
+            noti.showAlert("", String::localized("휴대폰 인증을 종료하시겠습니까?"), String::localized("Cancel"),
+                           String::localized("Close"), [steps] { steps.accept(ARSAuthStep::dismiss()); });
+        })
         .disposed(bag);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
 #include "flow/Step.h"
 #include "gfx/Color.h"
@@ -21,5 +22,12 @@ void bindCallNext(ThemeMananger& theme, const ::rx::BehaviorRelay<std::optional<
                   const ::rx::PublishRelay<std::monostate>& tappedNextButton,
                   const ::rx::BehaviorRelay<std::optional<std::string>>& authNumber,
                   const ::rx::PublishRelay<flow::Step>& steps, ::rx::DisposeBag& bag);
+
+// The close button of both ARS screens: it asks first, with the phone
+// verification's own question (a call in progress is not given up on one
+// tap), and Close asks the flow to dismiss, which ends the journey and gives
+// the host its screen back. Cancel only closes the question.
+void bindCallClose(NotiManager& noti, const ::rx::PublishRelay<std::monostate>& tappedToClose,
+                   const ::rx::PublishRelay<flow::Step>& steps, ::rx::DisposeBag& bag);
 
 }  // namespace qev

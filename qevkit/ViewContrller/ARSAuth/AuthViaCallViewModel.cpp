@@ -26,6 +26,7 @@ void AuthViaCallViewModel::wire() {
     const auto& services = requireServices();
     ThemeMananger& theme = services.themeService();
     bindCallNext(theme, backgroundColor_, changedLanguage_, tappedNextButton_, authNumber_, steps(), disposeBag_);
+    bindCallClose(services.notiService(), tappedToClose_, steps(), disposeBag_);
 }
 
 }  // namespace qev

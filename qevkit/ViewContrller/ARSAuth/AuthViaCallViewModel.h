@@ -19,6 +19,7 @@ namespace qev {
 // The ARS calling screen's model: the number to key in, whether Next is
 // available (the screen's countdown decides), and the call-again request.
 // Next asks for another calling screen with the same number.
+// Close asks before it ends the journey (bindCallClose).
 class AuthViaCallViewModel : public ServicesViewModel<ARSAuthServices>,
                              public flow::Stepper,
                              public ThemeBackground,

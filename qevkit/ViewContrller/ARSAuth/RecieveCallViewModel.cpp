@@ -25,6 +25,7 @@ void RecieveCallViewModel::wire() {
     const auto& services = requireServices();
     ThemeMananger& theme = services.themeService();
     bindCallNext(theme, backgroundColor_, changedLanguage_, tappedNextButton_, authNumber_, steps(), disposeBag_);
+    bindCallClose(services.notiService(), tappedToClose_, steps(), disposeBag_);
 }
 
 }  // namespace qev

@@ -19,6 +19,7 @@ namespace qev {
 // The ARS introduction: the number to key in during the call ("67") and
 // the name and phone number of the person being verified. Next asks for
 // the calling screen with that number.
+// Close asks before it ends the journey (bindCallClose).
 class RecieveCallViewModel : public ServicesViewModel<ARSAuthServices>,
                              public flow::Stepper,
                              public ThemeBackground,

@@ -7,7 +7,7 @@
 #include "Define/K.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
-#include "ViewContrller/PhoneAuth/FieldText.h"
+#include "ViewContrller/PhoneAuth/FieldTextBinding.h"
 #include "rx/Map.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
@@ -108,8 +108,10 @@ void InputAuthNumberViewController::bindData() {
     AutomaticallyKeyboardDissmissViewController::bindData();
     auto& vm = requireViewModel();
     auto& bag = disposeBag();
-    FieldText::limit(authNumberTextField_->rx().text(), codeLimit, bag);
-    authNumberTextField_->rx().text().bind(vm.inputAuthNumber()).disposed(bag);
+    // Digits only, six of them; the view model hears what the field shows.
+    FieldText::keep(
+        authNumberTextField_->rx().text(), [](std::string_view text) { return FieldText::digits(text, codeLimit); },
+        vm.inputAuthNumber(), bag);
     vm.errorText()
         .asObservable()
         .subscribe(_errorLabel, [](ui::Label& label, const std::optional<std::string>& text) { label.setText(text); })

@@ -20,9 +20,10 @@
 
 namespace qev {
 
-// The SMS code screen: a six-character code field with a three-minute
-// countdown beside it (the field is switched off when it ends), the error
-// label and the resend link below, and Next from six characters on.
+// The SMS code screen: a six-digit code field (digits only, typed or
+// pasted) with a three-minute countdown beside it (the field is switched
+// off when it ends), the error label and the resend link below, and Next
+// from six digits on.
 class InputAuthNumberViewController final
     : public AutomaticallyKeyboardDissmissViewController,
       public ViewModelBased<InputAuthNumberViewController, InputAuthNumberViewModel>,

@@ -5,8 +5,8 @@
 #include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
+#include "Util/FieldText.h"
 #include "ViewContrller/PhoneAuth/LanguageButton.h"
-#include "foundation/Text.h"
 #include "rx/Map.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
@@ -42,9 +42,8 @@ void InputAuthNumberViewModel::wire() {
         .bind(changedLanguage_)
         .disposed(disposeBag_);
 
-    (inputAuthNumber_.asObservable() | ::rx::map([](const std::optional<std::string>& code) {
-         return code && foundation::Text::characterCount(*code) > 5;
-     }))
+    (inputAuthNumber_.asObservable() |
+     ::rx::map([](const std::optional<std::string>& code) { return FieldText::isDigits(code, 6); }))
         .bind(isAvailableToNext_)
         .disposed(disposeBag_);
 

@@ -17,8 +17,8 @@
 
 namespace qev {
 
-// The SMS code screen's model: the six-character code, Next from six
-// characters on, and the re-request popup that Next opens. It keeps the
+// The SMS code screen's model: the six-digit code, Next from six ASCII
+// digits on, and the re-request popup that Next opens. It keeps the
 // personal data the form handed over (for the request that a real
 // verification would make) and never prints it.
 //

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Component/ViewController/BottomSheet/BottomSheetController.h"
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/K.h"
@@ -10,7 +11,7 @@
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
 #include "Util/Rx/UIViewController+Rx.h"
-#include "ViewContrller/PhoneAuth/FieldText.h"
+#include "ViewContrller/PhoneAuth/FieldTextBinding.h"
 #include "rx/Delay.h"
 #include "rx/Filter.h"
 #include "rx/Just.h"
@@ -23,6 +24,7 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/GestureRx.h"
 #include "ui/ImageView.h"
+#include "ui/ViewControllerRx.h"
 
 namespace qev {
 
@@ -51,6 +53,24 @@ Reveal revealOf(InputPersonalInfoViewModel::InputStep step) {
             break;
     }
     return {true, true, true, true, true, 161};
+}
+
+// The title each step shows when no field is being edited.
+const char* titleOf(InputPersonalInfoViewModel::InputStep step) {
+    using S = InputPersonalInfoViewModel::InputStep;
+    switch (step) {
+        case S::phoneNumber:
+            return "Please enter your mobile number";
+        case S::carrier:
+            return "통신사를\n선택해 주세요";
+        case S::RRN:
+            return "Please enter the first 7 digits of your social security number.";
+        case S::name:
+            return "Please enter your name";
+        case S::confirmPersonalInfo:
+            break;
+    }
+    return "Please confirm the information";
 }
 
 std::shared_ptr<ui::Label> makeTitle(std::string text) {
@@ -205,16 +225,13 @@ void InputPersonalInfoViewController::bindData() {
     auto& bag = disposeBag();
     phoneFormat_ = std::make_shared<PhoneFormat>(" ");
 
-    // The view model hears the text as typed; the cut and regrouped text is
-    // written back without a new event.
-    const auto phoneText = phoneNumberTextField_->rx().text();
-    phoneText.bind(vm.phoneNumber()).disposed(bag);
-    (phoneText.asObservable() | ::rx::compactMap([](const std::optional<std::string>& text) { return text; }) |
-     ::rx::map([format = phoneFormat_](const std::string& text) {
-         return std::optional<std::string>(format->addCharacter(FieldText::prefix(text, phoneLimit)));
-     }))
-        .bind(phoneText)
-        .disposed(bag);
+    // Each field keeps its digits only, cut to its size (the phone number
+    // regrouped as if typed), and the view model hears what the field then
+    // shows, so what Next carries is what the user sees.
+    FieldText::keep(
+        phoneNumberTextField_->rx().text(),
+        [format = phoneFormat_](std::string_view text) { return FieldText::phoneText(*format, text, phoneLimit); },
+        vm.phoneNumber(), bag);
 
     (vm.carrier().asObservable() | ::rx::map([](const std::optional<K::Carrier>& carrier) {
          return carrier ? std::optional<std::string>(carrier->title()) : std::nullopt;
@@ -222,11 +239,12 @@ void InputPersonalInfoViewController::bindData() {
         .bind(selectCarrierField_->rx().text())
         .disposed(bag);
 
-    FieldText::limit(RRNTextField_->rx().text(), rrnLimit, bag);
-    FieldText::limit(sexNumberTextField_->rx().text(), sexLimit, bag);
-
-    RRNTextField_->rx().text().bind(vm.rrnNumber()).disposed(bag);
-    sexNumberTextField_->rx().text().bind(vm.sexNumber()).disposed(bag);
+    FieldText::keep(
+        RRNTextField_->rx().text(), [](std::string_view text) { return FieldText::digits(text, rrnLimit); },
+        vm.rrnNumber(), bag);
+    FieldText::keep(
+        sexNumberTextField_->rx().text(), [](std::string_view text) { return FieldText::digits(text, sexLimit); },
+        vm.sexNumber(), bag);
     nameTextField_->rx().text().bind(vm.name()).disposed(bag);
 }
 
@@ -240,6 +258,14 @@ void InputPersonalInfoViewController::bindAction() {
         std::static_pointer_cast<InputPersonalInfoViewController>(shared_from_this());
     using Void = std::monostate;
 
+    // Coming back to the form dimmed by Next (the screen it pushed was
+    // popped) with no sheet open: the form shows as the user left it.
+    auto cameBack = ui::ViewControllerReactive(weak).viewWillAppear() | ::rx::filter([weak](bool) {
+                        auto self = weak.lock();
+                        return self && !self->backgroundDimView_->isHidden() && !self->holdsSheet();
+                    }) |
+                    ::rx::map([](bool) { return Void{}; }) | ::rx::share();
+
     // 1: the dim view shows while the carrier sheet is open, or after Next.
     auto dim =
         ::rx::merge(::rx::merge(vm.tappedNextButton().asObservable(), vm.tappedSelectCarrierField().asObservable()) |
@@ -251,7 +277,7 @@ void InputPersonalInfoViewController::bindAction() {
                         }),
                     ::rx::merge(UIViewController::rx(shared_from_this()).removeBottomSheetContoller() |
                                     ::rx::map([](bool) { return Void{}; }),
-                                vm.tappedBackgroundDimView().asObservable()) |
+                                vm.tappedBackgroundDimView().asObservable(), cameBack) |
                         ::rx::map([](Void) { return true; })) |
         ::rx::share();
     dim.subscribe(backgroundDimView_, [](ui::View& dimView, bool hidden) { dimView.setHidden(hidden); }).disposed(bag);
@@ -274,7 +300,9 @@ void InputPersonalInfoViewController::bindAction() {
             ::rx::map(key("Please enter the first 7 digits of your social security number.")),
         dim | ::rx::filter([](bool hidden) { return !hidden; }) | ::rx::map(key("통신사를\n선택해 주세요")),
         phoneNumberTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin) |
-            ::rx::map(key("Please enter your mobile number")));
+            ::rx::map(key("Please enter your mobile number")),
+        cameBack |
+            ::rx::map([step = vm.inputStep()](Void) { return std::optional<std::string>(titleOf(step.value())); }));
     titles.bind(vm.relayTitle()).disposed(bag);
     // A language change shows the current title again (it is kept as a key).
     (vm.changedLanguage().asObservable() | ::rx::withLatestFrom(vm.relayTitle().asObservable()) |
@@ -312,6 +340,13 @@ void InputPersonalInfoViewController::bindAction() {
         .subscribe(weak.lock(), [](InputPersonalInfoViewController& self,
                                    const std::optional<std::string>&) { self.localizeTexts(); })
         .disposed(bag);
+}
+
+bool InputPersonalInfoViewController::holdsSheet() const {
+    for (const auto& child : children()) {
+        if (std::dynamic_pointer_cast<BottomSheetController>(child)) return true;
+    }
+    return false;
 }
 
 void InputPersonalInfoViewController::localizeTexts() {

@@ -31,10 +31,11 @@ namespace qev {
 // others move down. A dim view covers the screen while the carrier sheet
 // is open. The title follows the field being edited.
 //
-// Field texts reach the view model as typed; the screen then cuts them
-// (13 characters of phone text, 6 registration digits, 1 sex digit,
-// counted as characters) and regroups the phone number, writing the result
-// back without a new text event.
+// The number fields keep digits only, whatever the keyboard or a paste
+// delivers (full-width digits become ASCII), cut to 6 registration digits,
+// 1 sex digit and 13 characters of phone text, the phone number regrouped
+// as if typed. The view model hears each field's text as the field then
+// shows it.
 class InputPersonalInfoViewController final
     : public AutomaticallyKeyboardDissmissViewController,
       public ViewModelBased<InputPersonalInfoViewController, InputPersonalInfoViewModel>,
@@ -81,6 +82,8 @@ public:
 
 private:
     void reveal(InputStep step);
+    // Whether a bottom sheet (the carrier sheet) is attached to the form.
+    bool holdsSheet() const;
     void localizeTexts();
 
     std::shared_ptr<ui::Constraint> _topConstraintOfNamefield;

@@ -8,9 +8,9 @@
 #include "Manager/NotiManager.h"
 #include "Manager/ThemeMananger.h"
 #include "Manager/UserManager.h"
+#include "Util/FieldText.h"
 #include "Util/Localize.h"
 #include "Util/Validator.h"
-#include "ViewContrller/PhoneAuth/FieldText.h"
 #include "ViewContrller/PhoneAuth/LanguageButton.h"
 #include "foundation/Text.h"
 #include "rx/CombineLatest.h"
@@ -57,12 +57,14 @@ float InputPersonalInfoViewModel::progressOf(InputStep step) {
 std::optional<bool> InputPersonalInfoViewModel::phoneCheck(const std::optional<std::string>& phoneNumber) {
     if (!phoneNumber) return std::nullopt;
     if (FieldText::count(phoneNumber) <= 12) return std::nullopt;
-    return Validator::hp(foundation::Text::replacingOccurrences(*phoneNumber, " ", "")).isValid();
+    // The pattern admits dashes; the number is its digits only.
+    const auto number = foundation::Text::replacingOccurrences(*phoneNumber, " ", "");
+    return FieldText::isDigits(number, 1) && Validator::hp(number).isValid();
 }
 
 bool InputPersonalInfoViewModel::rrnCheck(const std::optional<std::string>& rrnNumber,
                                           const std::optional<std::string>& sexNumber) {
-    return FieldText::count(rrnNumber) > 5 && FieldText::count(sexNumber) >= 1;
+    return FieldText::isDigits(rrnNumber, 6) && FieldText::isDigits(sexNumber, 1);
 }
 
 InputPersonalInfoViewModel::InputPersonalInfoViewModel() = default;
@@ -164,10 +166,9 @@ void InputPersonalInfoViewModel::wire() {
     // 11: Next carries what was entered.
     (tappedNextButton_.asObservable() |
      ::rx::map([name = name_, rrn = rrnNumber_, sex = sexNumber_, phone = phoneNumber_, carrier = carrier_](Void) {
-         return flow::Step(
-             PhoneAuthStep::inputAuthCode(name.value().value_or(""), rrn.value().value_or(""), sex.value().value_or(""),
-                                          foundation::Text::replacingOccurrences(phone.value().value_or(""), " ", ""),
-                                          carrier.value().value_or(K::Carrier::KT)));
+         return flow::Step(PhoneAuthStep::inputAuthCode(
+             name.value().value_or(""), rrn.value().value_or(""), sex.value().value_or(""),
+             FieldText::digits(phone.value().value_or("")), carrier.value().value_or(K::Carrier::KT)));
      }))
         .bind(steps)
         .disposed(disposeBag_);

@@ -52,9 +52,11 @@ public:
 
     // The check of a phone text as the form receives it: only a text of
     // more than 12 characters (separators included) is checked, with its
-    // blanks removed; none for shorter or empty texts.
+    // blanks removed, and only digits pass; none for shorter or empty
+    // texts.
     static std::optional<bool> phoneCheck(const std::optional<std::string>& phoneNumber);
-    // More than five registration characters and at least one sex digit.
+    // Six registration digits (or more) and at least one sex digit, ASCII
+    // digits only.
     static bool rrnCheck(const std::optional<std::string>& rrnNumber, const std::optional<std::string>& sexNumber);
 
     InputPersonalInfoViewModel();

@@ -50,10 +50,11 @@ flow::FlowContributors ARSAuthFlow::navigateTo(const flow::Step& step) {
             return navigationToPreviousScreen(own->step());
         case Kind::selectLanguage:
             return navigationToSelectLanguageScreen();
-        case Kind::customerService:
         case Kind::parentScreen:
+            return navigationToParentScreen();
+        case Kind::customerService:
         case Kind::dismiss:
-            return flow::FlowContributors::none();
+            return navigationToDismiss();
     }
     return flow::FlowContributors::none();
 }
@@ -67,6 +68,10 @@ flow::FlowContributors ARSAuthFlow::navigationToRecieveCallScreen(const std::str
 flow::FlowContributors ARSAuthFlow::navigationToAuthViaCallScreen(const std::string& authNumber) {
     auto viewModel = std::make_shared<AuthViaCallViewModel>(authNumber);
     return push(flowScreen(AuthViaCallViewController::instantiate(viewModel, services_)));
+}
+
+flow::FlowContributors ARSAuthFlow::navigationToDismiss() {
+    return restoreHostRoot();
 }
 
 flow::FlowContributors ARSAuthFlow::navigationToSelectLanguageScreen() {

@@ -12,8 +12,9 @@
 namespace qev {
 
 // Call (ARS) verification: the introduction, then one calling screen per
-// Next, and the country-and-language screen. It has no close of its own:
-// customer service, parentScreen and dismiss are adapted and dropped.
+// Next, and the country-and-language screen. Customer service and dismiss
+// (the screens' close, once confirmed) give the host its screen back and
+// end the journey; parentScreen removes a sheet, as in the other flows.
 class ARSAuthFlow final : public FeatureFlow {
 public:
     explicit ARSAuthFlow(ARSAuthServices services);
@@ -29,6 +30,7 @@ private:
     flow::FlowContributors navigationToRecieveCallScreen(const std::string& name, const std::string& phoneNumber);
     flow::FlowContributors navigationToAuthViaCallScreen(const std::string& authNumber);
     flow::FlowContributors navigationToSelectLanguageScreen();
+    flow::FlowContributors navigationToDismiss();
 
     ARSAuthServices services_;
 };

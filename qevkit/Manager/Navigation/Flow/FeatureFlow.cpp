@@ -107,8 +107,10 @@ flow::FlowContributors FeatureFlow::attachSheet(FlowScreen sheet, bool animated)
         if (!top || !leaving) return;
         // One sheet of a kind per screen: a second request (a double tap)
         // leaves the first in place. One that is sliding out does not count.
+        const ui::ViewController& wanted = *controller;
         for (const auto& child : top->children()) {
-            if (child != controller && typeid(*child) == typeid(*controller) &&
+            const ui::ViewController& held = *child;
+            if (child != controller && typeid(held) == typeid(wanted) &&
                 !featureSheetIsLeaving(*leaving, child)) {
                 return;
             }
