@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,10 +74,10 @@ gfx::Rect auditInWindow(const View& view) {
     return view.convertTo(view.bounds(), nullptr);
 }
 
-// `inner` lies inside `outer`, give or take rounding.
-bool auditInside(const gfx::Rect& inner, const gfx::Rect& outer) {
-    return inner.minX() >= outer.minX() - auditTolerance && inner.minY() >= outer.minY() - auditTolerance &&
-           inner.maxX() <= outer.maxX() + auditTolerance && inner.maxY() <= outer.maxY() + auditTolerance;
+// How far `ink` runs out of `area` on its worst side (0 when inside).
+double auditOverflow(const gfx::Rect& ink, const gfx::Rect& area) {
+    return std::max({0.0, area.minX() - ink.minX(), area.minY() - ink.minY(), ink.maxX() - area.maxX(),
+                     ink.maxY() - area.maxY()});
 }
 
 // The rectangles share more than rounding.
@@ -261,6 +262,7 @@ struct AuditText {
     std::shared_ptr<View> named;  // the view a finding names (a button for its title)
     std::size_t order = 0;        // paint order
     gfx::Rect ink;                // the glyphs, in the window
+    std::vector<gfx::Rect> lines;  // the glyphs of each line, in the window
     gfx::Rect own;                // where the view lets its text show, in the window
     bool truncated = false;
     // A field's typed text scrolls inside the field.
@@ -268,31 +270,45 @@ struct AuditText {
     std::vector<AuditRun> runs;
 };
 
-// The rectangle of a layout's glyphs relative to its top-left corner, drawn
-// by the renderer's own text drawing; null when nothing shows.
-gfx::Rect auditInk(const gfx::TextLayout& layout, gfx::Style style) {
+// The rectangles of a layout's glyphs, line by line, relative to its
+// top-left corner, drawn by the renderer's own text drawing; lines that
+// show nothing are left out.
+std::vector<gfx::Rect> auditInk(const gfx::TextLayout& layout, gfx::Style style) {
     const gfx::Size s = layout.size();
     const double pad = s.height + 4;
     const gfx::Size size{s.width + 2 * pad, s.height + 2 * pad};
     if (!(size.width > 0 && size.height > 0) || size.width * auditScale > 8000 || size.height * auditScale > 8000) {
-        return gfx::Rect{0, 0, s.width, s.height};
+        return {gfx::Rect{0, 0, s.width, s.height}};
     }
     gfx::Canvas canvas(size, auditScale, style);
     canvas.drawText(layout, {pad, pad});
     gfx::Image image = std::move(canvas).makeImage();
-    int minX = image.pixelWidth(), minY = image.pixelHeight(), maxX = -1, maxY = -1;
+    const auto& lines = layout.lines();
+    struct Box {
+        int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
+    };
+    std::vector<Box> boxes(std::max<std::size_t>(1, lines.size()));
     for (int y = 0; y < image.pixelHeight(); ++y) {
+        // The line a row belongs to: the last one starting above it.
+        const double at = y / auditScale - pad;
+        std::size_t line = 0;
+        while (line + 1 < lines.size() && lines[line + 1].frame.minY() <= at) ++line;
+        Box& box = boxes[line];
         for (int x = 0; x < image.pixelWidth(); ++x) {
             if (image.pixelAt(x, y).a < auditInkAlpha) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
+            box.minX = std::min(box.minX, x);
+            box.maxX = std::max(box.maxX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxY = std::max(box.maxY, y);
         }
     }
-    if (maxX < 0) return gfx::Rect::null();
-    return {minX / auditScale - pad, minY / auditScale - pad, (maxX + 1 - minX) / auditScale,
-            (maxY + 1 - minY) / auditScale};
+    std::vector<gfx::Rect> out;
+    for (const auto& box : boxes) {
+        if (box.maxX < 0) continue;
+        out.push_back({box.minX / auditScale - pad, box.minY / auditScale - pad, (box.maxX + 1 - box.minX) / auditScale,
+                       (box.maxY + 1 - box.minY) / auditScale});
+    }
+    return out;
 }
 
 // Draws the view alone the way the renderer does and hears its text: the
@@ -311,10 +327,10 @@ std::optional<AuditText> auditDrawnText(const std::shared_ptr<View>& view) {
         drew = true;
         text.truncated = text.truncated || layout.isTruncated();
         // Canvas points are the view's bounds moved to the origin.
-        gfx::Rect ink = auditInk(layout, style);
-        if (!ink.isNull()) {
-            ink = ink.offsetBy(origin.x + b.origin.x, origin.y + b.origin.y);
-            text.ink = text.ink.union_(view->convertTo(ink, nullptr));
+        for (const auto& line : auditInk(layout, style)) {
+            gfx::Rect ink = view->convertTo(line.offsetBy(origin.x + b.origin.x, origin.y + b.origin.y), nullptr);
+            text.lines.push_back(ink);
+            text.ink = text.ink.union_(ink);
         }
         text.own = text.own.union_(view->convertTo(clip.offsetBy(b.origin.x, b.origin.y), nullptr));
     });
@@ -358,13 +374,22 @@ void auditCollect(const std::shared_ptr<View>& view, const std::shared_ptr<Windo
     for (const auto& s : view->subviews()) auditCollect(s, window, out);
 }
 
-// Covers its whole window and takes the touch at the window's centre: the
-// user answers it (or what it holds) before anything behind it.
-bool auditCovers(const AuditEntry& e) {
+// Spans its window's width and at least half its height, and the touch at
+// its centre goes to it or to something in front of it (a sheet over a dim
+// view), never behind: a screen's view, the dim view behind a sheet, an
+// alert's backdrop. What lies behind it, within it, waits for the user to
+// answer what is in front.
+bool auditCovers(const AuditEntry& e, const std::unordered_map<const View*, std::size_t>& order, std::size_t index) {
     const gfx::Rect w = e.window->bounds();
-    if (!auditInside(w, auditInWindow(*e.view))) return false;
-    auto hit = e.window->hitTest({w.midX(), w.midY()}, nullptr);
-    return hit && (hit == e.view || hit->isDescendant(*e.view));
+    const gfx::Rect r = auditInWindow(*e.view);
+    if (r.minX() > w.minX() + auditTolerance || r.maxX() < w.maxX() - auditTolerance ||
+        r.height() < w.height() / 2) {
+        return false;
+    }
+    auto hit = e.window->hitTest({r.midX(), r.midY()}, nullptr);
+    if (!hit) return false;
+    auto at = order.find(hit.get());
+    return hit == e.view || hit->isDescendant(*e.view) || (at != order.end() && at->second > index);
 }
 
 bool auditTextLike(const View& view) {
@@ -398,13 +423,16 @@ public:
     std::vector<AuditFinding> run() {
         for (const auto& w : windows_) w->layoutIfNeeded();
         for (const auto& w : windows_) auditCollect(w, w, entries_);
-        std::size_t start = 0;
+        // Covers in paint order, each in screen coordinates.
+        std::unordered_map<const View*, std::size_t> order;
+        for (std::size_t i = 0; i < entries_.size(); ++i) order[entries_[i].view.get()] = i;
+        std::vector<std::pair<std::size_t, gfx::Rect>> covers;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (auditCovers(entries_[i])) start = i;
+            if (auditCovers(entries_[i], order, i)) covers.push_back({i, onScreen(entries_[i], auditInWindow(*entries_[i].view))});
         }
-        for (std::size_t i = start; i < entries_.size(); ++i) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
             const auto& view = entries_[i].view;
-            if (!isShown(*view)) continue;
+            if (!isShown(*view) || behindCover(i, covers)) continue;
             if (auditTextLike(*view)) {
                 if (auto text = auditDrawnText(view)) {
                     text->order = i;
@@ -412,8 +440,8 @@ public:
                 }
             }
             if (auto control = std::dynamic_pointer_cast<Control>(view)) controls_.push_back({i, control});
+            inScope_.insert(view.get());
         }
-        scope_ = start;
         renderScreen();
         for (const auto& t : texts_) checkClipped(t);
         checkOverlaps();
@@ -443,6 +471,23 @@ private:
         findings_.push_back({std::move(f), order});
     }
 
+    static gfx::Rect onScreen(const AuditEntry& e, const gfx::Rect& r) {
+        return r.offsetBy(e.window->frame().origin.x, e.window->frame().origin.y);
+    }
+
+    // Painted before a cover that holds its centre, and not one of the
+    // views the cover lies in.
+    bool behindCover(std::size_t i, const std::vector<std::pair<std::size_t, gfx::Rect>>& covers) const {
+        const auto& e = entries_[i];
+        const gfx::Rect r = onScreen(e, auditInWindow(*e.view));
+        const gfx::Point centre{r.midX(), r.midY()};
+        for (const auto& [j, area] : covers) {
+            if (j <= i || entries_[j].view->isDescendant(*e.view)) continue;
+            if (area.contains(centre)) return true;
+        }
+        return false;
+    }
+
     static std::string name(const View& view) {
         std::string out = view.className();
         if (!view.accessibilityIdentifier().empty()) out += " id=" + view.accessibilityIdentifier();
@@ -463,6 +508,13 @@ private:
         picture_ = std::move(canvas).makeImage();
     }
 
+    // Glyphs cut by under a tenth of a line's height (the bottom of a
+    // descender in a label as tall as its font) lose nothing a reader needs.
+    static bool cut(const AuditText& t, const gfx::Rect& area) {
+        double line = t.lines.empty() ? t.ink.height() : t.ink.height() / double(t.lines.size());
+        return auditOverflow(t.ink, area) > std::max(auditTolerance, 0.1 * line);
+    }
+
     void checkClipped(const AuditText& t) {
         const View& view = *t.view;
         if (!t.scrollsItself) {
@@ -470,7 +522,7 @@ private:
                 return add(AuditRule::clipped, *t.named, t.order, "truncated: the text does not fit " +
                                                                        auditRect(t.own) + " and ends in an ellipsis or loses lines");
             }
-            if (!auditInside(t.ink, t.own)) {
+            if (cut(t, t.own)) {
                 return add(AuditRule::clipped, *t.named, t.order,
                            "text drawn at " + auditRect(t.ink) + " runs beyond its bounds " + auditRect(t.own));
             }
@@ -479,7 +531,7 @@ private:
         for (auto a = view.superview(); a; a = a->superview()) {
             if (!a->clipsToBounds() || std::dynamic_pointer_cast<Window>(a)) continue;
             const gfx::Rect area = auditInWindow(*a);
-            if (auditInside(t.ink, area)) continue;
+            if (!cut(t, area)) continue;
             if (auto scroll = std::dynamic_pointer_cast<ScrollView>(a); scroll && scroll->isScrollEnabled()) {
                 if (auditScrollsInto(view, t.ink, area, gfx::Rect::null())) continue;
             }
@@ -488,7 +540,7 @@ private:
         }
         auto window = view.window();
         const gfx::Rect safe = window->bounds().inset(window->safeAreaInsets());
-        if (!auditInside(t.ink, safe) && !auditScrollsInto(view, t.ink, safe, gfx::Rect::null())) {
+        if (cut(t, safe) && !auditScrollsInto(view, t.ink, safe, gfx::Rect::null())) {
             add(AuditRule::clipped, *t.named, t.order,
                 "text drawn at " + auditRect(t.ink) + " lies beyond the safe area " + auditRect(safe));
         }
@@ -501,10 +553,15 @@ private:
             // Another text drawn over this one.
             for (std::size_t j = i + 1; j < texts_.size(); ++j) {
                 const AuditText& front = texts_[j];
-                if (front.named == back.named || !auditMeet(back.ink, front.ink)) continue;
-                if (front.view->window() != back.view->window()) continue;
+                if (front.named == back.named || front.view->window() != back.view->window()) continue;
+                gfx::Rect common = gfx::Rect::null();
+                for (const auto& a : back.lines) {
+                    for (const auto& b : front.lines) {
+                        if (auditMeet(a, b)) common = common.union_(a.intersection(b));
+                    }
+                }
+                if (common.isNull()) continue;
                 if (!seen.insert({front.named.get(), back.named.get()}).second) continue;
-                gfx::Rect common = back.ink.intersection(front.ink);
                 add(AuditRule::overlapping, *front.named, front.order,
                     "text drawn at " + auditRect(front.ink) + " overlaps " + name(*back.named) + " drawn at " +
                         auditRect(back.ink) + " by " + auditRect(common));
@@ -513,13 +570,16 @@ private:
             for (std::size_t k = back.order + 1; k < entries_.size(); ++k) {
                 const auto& e = entries_[k];
                 const View& cover = *e.view;
-                if (e.window != back.view->window()) continue;
+                if (e.window != back.view->window() || !inScope_.count(&cover)) continue;
                 if (back.view->isDescendant(cover) || cover.isDescendant(*back.named)) continue;
                 const bool control = dynamic_cast<const Control*>(&cover) && auditTakesTouches(cover);
                 if (!control && !auditOpaque(cover)) continue;
                 if (!isShown(cover)) continue;
                 const gfx::Rect area = auditVisibleRect(cover);
-                if (!auditMeet(back.ink, area)) continue;
+                if (std::none_of(back.lines.begin(), back.lines.end(),
+                                 [&](const gfx::Rect& line) { return auditMeet(line, area); })) {
+                    continue;
+                }
                 // A label inside the covering control belongs to it.
                 if (control && back.named->isDescendant(cover)) continue;
                 if (auto scroll = auditScrollAncestor(*back.view);
@@ -670,7 +730,8 @@ private:
 
     std::vector<std::shared_ptr<Window>> windows_;  // back to front
     std::vector<AuditEntry> entries_;                // paint order
-    std::size_t scope_ = 0;
+    // The views of the front-most screen.
+    std::set<const View*> inScope_;
     std::vector<AuditText> texts_;
     std::vector<std::pair<std::size_t, std::shared_ptr<Control>>> controls_;
     gfx::Image picture_;

@@ -292,7 +292,9 @@ TEST_F(UiTestingAuditTest, AFieldTheContentCanScrollAboveNextIsReachable) {
 TEST_F(UiTestingAuditTest, WhatADimViewCoversWaitsForItsSheet) {
     screen->addSubview(field({24, 300, 342, 48}, "Phone number"));
     screen->addSubview(label({24, 300, 342, 24}, "Under the sheet"));
-    auto dim = std::make_shared<ui::View>(window->bounds());
+    // Above the dim view, which starts below the bar: still audited.
+    screen->addSubview(label({24, 55, 200, 24}, "Faint title", 17, hex("#DDDDDD")));
+    auto dim = std::make_shared<ui::View>(gfx::Rect{0, 91, 390, 753});
     dim->setBackgroundColor(gfx::Color::fromWhite(0, 0.5));
     dim->setAccessibilityIdentifier("dim");
     screen->addSubview(dim);
@@ -301,12 +303,24 @@ TEST_F(UiTestingAuditTest, WhatADimViewCoversWaitsForItsSheet) {
     sheet->addSubview(button({24, 200, 342, 52}, "Verify", "verify"));
     screen->addSubview(sheet);
     window->layoutIfNeeded();
-    auto all = ui::testing::audit(driver);
     std::vector<AuditFinding> failures;
-    for (const auto& f : all) {
+    for (const auto& f : ui::testing::audit(driver)) {
         if (f.level == AuditLevel::failure) failures.push_back(f);
     }
-    EXPECT_TRUE(failures.empty()) << lines(failures);
+    ASSERT_EQ(failures.size(), 1u) << lines(failures);
+    EXPECT_EQ(failures[0].rule, AuditRule::contrast);
+    EXPECT_EQ(failures[0].text, "Faint title");
+}
+
+TEST_F(UiTestingAuditTest, TextBesideAParagraphsShortLastLineDoesNotOverlapIt) {
+    // The paragraph's rectangle holds the word; its lines do not.
+    auto paragraph = label({24, 100, 200, 60}, "Please select your country");
+    paragraph->setNumberOfLines(0);
+    screen->addSubview(paragraph);
+    screen->addSubview(label({150, 136, 100, 20}, "Beside"));
+    window->layoutIfNeeded();
+    ASSERT_GT(paragraph->layoutForDrawing({200, 60}).lineCount(), 1);
+    EXPECT_TRUE(findings(AuditRule::overlapping).empty()) << lines(findings(AuditRule::overlapping));
 }
 
 // ---- unnamed and small targets
