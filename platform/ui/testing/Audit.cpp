@@ -24,6 +24,7 @@
 #include "ui/TextView.h"
 #include "ui/Window.h"
 #include "ui/testing/Driver.h"
+#include "ui/testing/ReportText.h"
 
 namespace ui::testing {
 
@@ -40,35 +41,17 @@ constexpr double auditTolerance = 0.75;
 // Two colours this close on every channel (0...255) are the same paint.
 constexpr int auditSameColour = 12;
 
+// Report numbers to a tenth of a point: glyph edges fall on half pixels.
 std::string auditNumber(double value) {
-    std::ostringstream os;
-    os << std::round(value * 10) / 10;
-    return os.str();
+    return report::number(std::round(value * 10) / 10);
 }
 
 std::string auditRect(const gfx::Rect& r) {
-    return "(" + auditNumber(r.origin.x) + " " + auditNumber(r.origin.y) + "; " + auditNumber(r.size.width) + " " +
-           auditNumber(r.size.height) + ")";
+    return report::rect({std::round(r.origin.x * 10) / 10, std::round(r.origin.y * 10) / 10,
+                         std::round(r.size.width * 10) / 10, std::round(r.size.height * 10) / 10});
 }
 
-std::string auditQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '"') {
-            out += "\\\"";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::size_t auditCodePoints(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+using report::quoted;
 
 gfx::Rect auditInWindow(const View& view) {
     return view.convertTo(view.bounds(), nullptr);
@@ -406,6 +389,23 @@ bool auditShowsText(const View& view) {
     return false;
 }
 
+std::size_t auditControlCount(const View& view) {
+    std::size_t n = dynamic_cast<const Control*>(&view) ? 1 : 0;
+    for (const auto& s : view.subviews()) n += auditControlCount(*s);
+    return n;
+}
+
+// The control's identifier, or that of a view around it that holds no other
+// control (a labelled field's wrapper names its field).
+bool auditHasName(const Control& control) {
+    if (!control.accessibilityIdentifier().empty()) return true;
+    for (auto v = control.superview(); v && !std::dynamic_pointer_cast<Window>(v); v = v->superview()) {
+        if (auditControlCount(*v) > 1) return false;
+        if (!v->accessibilityIdentifier().empty()) return true;
+    }
+    return false;
+}
+
 // Paints over what is behind it: an opaque background, or a picture.
 bool auditOpaque(const View& view) {
     if (auditEffectiveAlpha(view) < 0.5) return false;
@@ -492,7 +492,7 @@ private:
         std::string out = view.className();
         if (!view.accessibilityIdentifier().empty()) out += " id=" + view.accessibilityIdentifier();
         std::string text = reportedText(view);
-        if (!text.empty()) out += " " + auditQuoted(text);
+        if (!text.empty()) out += " " + quoted(text);
         return out;
     }
 
@@ -689,7 +689,7 @@ private:
         if (!auditTakesTouches(*control)) return;
         const gfx::Rect frame = auditInWindow(*control);
         if (!(frame.width() > 0 && frame.height() > 0)) return;
-        if (!auditShowsText(*control) && control->accessibilityIdentifier().empty()) {
+        if (!auditShowsText(*control) && !auditHasName(*control)) {
             add(AuditRule::unnamed, *control, order, "shows no text and has no accessibility identifier");
         }
         if (!control->isEnabled()) return;
@@ -764,7 +764,7 @@ std::string AuditFinding::line() const {
     out += auditRuleName(rule);
     out += ": " + viewClass;
     if (!identifier.empty()) out += " id=" + identifier;
-    if (!text.empty()) out += " " + auditQuoted(text);
+    if (!text.empty()) out += " " + quoted(text);
     out += " " + auditRect(frame) + ": " + description;
     return out;
 }
@@ -779,12 +779,12 @@ std::vector<AuditFinding> audit(const Driver& driver) {
 
 std::string reportedText(const View& view) {
     if (auto field = dynamic_cast<const TextField*>(&view)) {
-        if (!field->text().empty()) return "<" + std::to_string(auditCodePoints(field->text())) + " characters>";
+        if (!field->text().empty()) return "<" + std::to_string(report::codePoints(field->text())) + " characters>";
         return field->placeholder().value_or("");
     }
     if (auto textView = dynamic_cast<const TextView*>(&view); textView && textView->isEditable()) {
         if (textView->text().empty()) return "";
-        return "<" + std::to_string(auditCodePoints(textView->text())) + " characters>";
+        return "<" + std::to_string(report::codePoints(textView->text())) + " characters>";
     }
     if (auto text = visibleText(view)) return *text;
     // A control that shows its text in labels of its own (a country

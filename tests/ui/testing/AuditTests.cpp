@@ -335,6 +335,16 @@ TEST_F(UiTestingAuditTest, AControlWithoutTextNeedsAnIdentifier) {
 
     icon->setAccessibilityIdentifier("close");
     EXPECT_TRUE(findings(AuditRule::unnamed).empty());
+
+    // A field without text, named by the wrapper that holds it alone.
+    auto wrapper = std::make_shared<ui::View>(gfx::Rect{24, 300, 342, 70});
+    auto bare = std::make_shared<ui::TextField>(gfx::Rect{0, 30, 342, 40});
+    wrapper->addSubview(bare);
+    screen->addSubview(wrapper);
+    window->layoutIfNeeded();
+    ASSERT_EQ(findings(AuditRule::unnamed).size(), 1u) << lines(findings(AuditRule::unnamed));
+    wrapper->setAccessibilityIdentifier("carrier");
+    EXPECT_TRUE(findings(AuditRule::unnamed).empty()) << lines(findings(AuditRule::unnamed));
 }
 
 TEST_F(UiTestingAuditTest, SmallTouchTargetsAreNotesOnly) {
