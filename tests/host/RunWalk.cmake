@@ -15,6 +15,7 @@
 #   <screen>|<language or *>|<style or *>|<part of the finding>|<reason>
 # cmake -DHOST=<qev-host> -DSCRIPT=<walk.txt> -DLANGUAGE=<code> -DSTYLE=<light|dark>
 #       -DSTRINGS=<bundle folder> -DOUT=<folder> -DALLOW=<file> -DEXPECT_CLEAN=<ON|OFF> -P RunWalk.cmake
+cmake_policy(SET CMP0007 NEW)
 foreach(var HOST SCRIPT LANGUAGE STYLE STRINGS OUT ALLOW)
   if(NOT ${var})
     message(FATAL_ERROR "RunWalk.cmake needs -D${var}=...")
@@ -53,9 +54,10 @@ execute_process(COMMAND ${HOST} --keep-going ${generated}
 # Findings by screen: each "audit:" line belongs to the last shot before it.
 set(allowed)
 if(EXISTS ${ALLOW})
-  file(STRINGS ${ALLOW} allowed REGEX "^[^#]")
+  file(STRINGS ${ALLOW} allowed ENCODING UTF-8 REGEX "^[^#]")
 endif()
-string(REPLACE ";" "," out "${out}")
+# A semicolon would split the lines as a list: it is kept aside meanwhile.
+string(REPLACE ";" "<semicolon>" out "${out}")
 string(REPLACE "\n" ";" outLines "${out}")
 set(screen "(before the first shot)")
 set(faults 0)
@@ -64,7 +66,7 @@ foreach(line IN LISTS outLines)
   if(line MATCHES "^shot: .*/([^/]+)\\.png$")
     set(screen "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^audit: (.*)$")
-    set(finding "${CMAKE_MATCH_1}")
+    string(REPLACE "<semicolon>" ";" finding "${CMAKE_MATCH_1}")
     set(reason "")
     foreach(entry IN LISTS allowed)
       string(REPLACE "|" ";" parts "${entry}")
@@ -93,11 +95,12 @@ foreach(line IN LISTS outLines)
 endforeach()
 
 # A failed line that is not an audit: the walk did not reach its screens.
-string(REPLACE ";" "," errText "${err}")
+string(REPLACE ";" "<semicolon>" errText "${err}")
 string(REPLACE "\n" ";" errLines "${errText}")
 set(lost "")
 foreach(line IN LISTS errLines)
   if(line MATCHES "^qev-host: [^:]+:[0-9]+: (.*)$" AND NOT CMAKE_MATCH_1 MATCHES "^audit")
+    string(REPLACE "<semicolon>" ";" line "${line}")
     string(APPEND lost "  ${line}\n")
   endif()
 endforeach()

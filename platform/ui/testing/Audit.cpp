@@ -333,11 +333,16 @@ std::optional<AuditText> auditDrawnText(const std::shared_ptr<View>& view) {
         text.scrollsItself = true;
     } else if (auto label = std::dynamic_pointer_cast<Label>(view)) {
         text.runs = auditRuns(label->displayedText(), label->font(), label->textColor(), style);
-        // A button's title is the button's text: it shows inside the button.
+        // A control's text shows inside the control (a pill's caption may
+        // not spill out of the pill); a button's title is the button's text.
+        for (auto v = view->superview(); v; v = v->superview()) {
+            if (!std::dynamic_pointer_cast<Control>(v)) continue;
+            text.own = text.own.intersection(auditInWindow(*v));
+            break;
+        }
         if (auto button = std::dynamic_pointer_cast<Button>(view->superview());
             button && button->titleLabel() == label) {
             text.named = button;
-            text.own = text.own.intersection(auditInWindow(*button));
         }
     }
     return text;

@@ -113,6 +113,13 @@ TEST_F(UiTestingAuditTest, ClippedTextIsFoundWhereNoScrollingShowsIt) {
              s.addSubview(pill);
          },
          true, ""},
+        {"caption label spilling out of its control",
+         [](ui::View& s) {
+             auto pill = button({273, 100, 93, 28}, "", "pill");
+             pill->addSubview(label({-35, 5, 140, 18}, "Customer service", 15));
+             s.addSubview(pill);
+         },
+         true, "beyond its bounds"},
         {"cut by a clipping card",
          [](ui::View& s) {
              auto card = std::make_shared<ui::View>(gfx::Rect{24, 100, 300, 40});
