@@ -335,8 +335,13 @@ std::optional<AuditText> auditDrawnText(const std::shared_ptr<View>& view) {
         text.runs = auditRuns(label->displayedText(), label->font(), label->textColor(), style);
         // A control's text shows inside the control (a pill's caption may
         // not spill out of the pill); a button's title is the button's text.
-        for (auto v = view->superview(); v; v = v->superview()) {
-            if (!std::dynamic_pointer_cast<Control>(v)) continue;
+        // A view acting as a button (a tap recognizer on a pill) counts too;
+        // content of a scroll view, and a screen's own view, do not.
+        for (auto v = view->superview(); v && !std::dynamic_pointer_cast<ScrollView>(v); v = v->superview()) {
+            const bool acts = std::dynamic_pointer_cast<Control>(v) || !v->gestureRecognizers().empty();
+            if (!acts) continue;
+            auto window = v->window();
+            if (window && auditInWindow(*v).width() >= window->bounds().width() - auditTolerance) break;
             text.own = text.own.intersection(auditInWindow(*v));
             break;
         }

@@ -12,6 +12,7 @@
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/WindowRoot.h"
 #include "ui/testing/Audit.h"
@@ -116,6 +117,14 @@ TEST_F(UiTestingAuditTest, ClippedTextIsFoundWhereNoScrollingShowsIt) {
         {"caption label spilling out of its control",
          [](ui::View& s) {
              auto pill = button({273, 100, 93, 28}, "", "pill");
+             pill->addSubview(label({-35, 5, 140, 18}, "Customer service", 15));
+             s.addSubview(pill);
+         },
+         true, "beyond its bounds"},
+        {"caption spilling out of a pill that takes taps",
+         [](ui::View& s) {
+             auto pill = std::make_shared<ui::View>(gfx::Rect{273, 100, 93, 28});
+             pill->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>());
              pill->addSubview(label({-35, 5, 140, 18}, "Customer service", 15));
              s.addSubview(pill);
          },
