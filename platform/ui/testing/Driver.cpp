@@ -19,43 +19,26 @@
 #include "ui/TextView.h"
 #include "ui/ViewController.h"
 #include "ui/WindowRoot.h"
+#include "ui/testing/Audit.h"
+#include "ui/testing/ReportText.h"
 
 namespace ui::testing {
 
 namespace {
 
-// Labels that a button or a text field uses for its own text: the control
-// reports that text itself.
+// A button's title label and the labels a text field or text view uses for
+// its own text: the control reports that text itself. Other labels a
+// control holds (a country button's name) are found as they are, as an
+// accessibility reader finds them.
 bool drvIsPartOfControl(const View& view) {
     auto sv = view.superview();
-    return sv && (dynamic_cast<const Button*>(sv.get()) || dynamic_cast<const TextField*>(sv.get()) ||
-                  dynamic_cast<const TextView*>(sv.get()));
+    if (!sv) return false;
+    if (auto button = dynamic_cast<const Button*>(sv.get())) return button->titleLabel().get() == &view;
+    return dynamic_cast<const TextField*>(sv.get()) || dynamic_cast<const TextView*>(sv.get());
 }
 
-std::string drvNumber(double value) {
-    std::ostringstream os;
-    os << value;
-    return os.str();
-}
-
-std::string drvRect(const gfx::Rect& r) {
-    return "(" + drvNumber(r.origin.x) + " " + drvNumber(r.origin.y) + "; " + drvNumber(r.size.width) + " " +
-           drvNumber(r.size.height) + ")";
-}
-
-std::string drvQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '"') {
-            out += "\\\"";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using report::number;
+using report::quoted;
 
 const char* drvStateName(AppearanceState state) {
     switch (state) {
@@ -71,11 +54,6 @@ const char* drvStateName(AppearanceState state) {
     return "";
 }
 
-std::size_t drvCodePoints(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 bool drvVisitFrontFirst(const std::shared_ptr<View>& view,
                         const std::function<bool(const std::shared_ptr<View>&)>& visit) {
     const auto subviews = view->subviews();
@@ -87,15 +65,15 @@ bool drvVisitFrontFirst(const std::shared_ptr<View>& view,
 
 void drvDumpView(std::ostringstream& os, const View& view, int depth) {
     for (int i = 0; i < depth; ++i) os << "  ";
-    os << view.className() << " " << drvRect(view.frame());
-    if (!view.accessibilityIdentifier().empty()) os << " id=" << drvQuoted(view.accessibilityIdentifier());
-    if (auto text = visibleText(view)) os << " text=" << drvQuoted(*text);
+    os << view.className() << " " << report::rect(view.frame());
+    if (!view.accessibilityIdentifier().empty()) os << " id=" << quoted(view.accessibilityIdentifier());
+    if (auto text = visibleText(view)) os << " text=" << quoted(reportedText(view));
     if (view.isHidden()) os << " hidden";
-    if (view.alpha() < 1) os << " alpha=" << drvNumber(view.alpha());
+    if (view.alpha() < 1) os << " alpha=" << number(view.alpha());
     if (auto owner = view.owner()) {
         if (auto vc = std::dynamic_pointer_cast<ViewController>(owner)) {
             os << " <- " << vc->className();
-            if (!vc->title().empty()) os << " " << drvQuoted(vc->title());
+            if (!vc->title().empty()) os << " " << quoted(vc->title());
             os << " [" << drvStateName(vc->appearanceState()) << "]";
         }
     }
@@ -122,7 +100,7 @@ std::optional<std::string> visibleText(const View& view) {
         if (!field->text().empty()) {
             if (field->isSecureTextEntry()) {
                 std::string bullets;
-                for (std::size_t i = 0; i < drvCodePoints(field->text()); ++i) bullets += "\u2022";
+                for (std::size_t i = 0; i < report::codePoints(field->text()); ++i) bullets += "\u2022";
                 return bullets;
             }
             return field->text();
@@ -219,9 +197,9 @@ std::shared_ptr<View> Driver::find(const std::string& textOrId, std::size_t inde
     auto matches = findAllById(textOrId);
     if (matches.empty()) matches = findAllByText(textOrId);
     if (index < matches.size()) return matches[index];
-    std::string wanted = "no view with the identifier or text " + drvQuoted(textOrId);
+    std::string wanted = "no view with the identifier or text " + quoted(textOrId);
     if (!matches.empty()) {
-        wanted = "only " + std::to_string(matches.size()) + " view(s) match " + drvQuoted(textOrId) +
+        wanted = "only " + std::to_string(matches.size()) + " view(s) match " + quoted(textOrId) +
                  ", not a number " + std::to_string(index + 1);
     }
     throw DriverError(wanted + "; the screen holds: " + describeScreen());
@@ -231,7 +209,7 @@ std::vector<std::string> Driver::visibleTexts() const {
     std::vector<std::string> texts;
     walk([&](const std::shared_ptr<View>& v) {
         if (drvIsPartOfControl(*v)) return false;
-        if (auto t = visibleText(*v); t && !t->empty() && isShown(*v)) texts.push_back(*t);
+        if (auto t = visibleText(*v); t && !t->empty() && isShown(*v)) texts.push_back(reportedText(*v));
         return false;
     });
     return texts;
@@ -243,7 +221,7 @@ std::string Driver::describeScreen() const {
     std::string out;
     for (const auto& t : texts) {
         if (!out.empty()) out += ", ";
-        out += drvQuoted(t);
+        out += quoted(t);
     }
     return out;
 }
@@ -258,7 +236,7 @@ gfx::Point Driver::centerInWindow(const View& view) const {
 void Driver::tap(const std::shared_ptr<View>& view) {
     if (!view) throw DriverError("tap needs a view");
     if (!isShown(*view)) {
-        throw DriverError(view->className() + " " + drvRect(view->frame()) +
+        throw DriverError(view->className() + " " + report::rect(view->frame()) +
                           " is not on screen; the screen holds: " + describeScreen());
     }
     auto window = view->window();
@@ -266,10 +244,10 @@ void Driver::tap(const std::shared_ptr<View>& view) {
     auto hit = window->hitTest(point, nullptr);
     bool reaches = hit && (hit == view || hit->isDescendant(*view) || view->isDescendant(*hit));
     if (!reaches) {
-        std::string what = hit ? hit->className() + " " + drvRect(hit->frame()) : std::string("nothing");
-        throw DriverError(view->className() + (visibleText(*view) ? " " + drvQuoted(*visibleText(*view)) : "") +
-                          " cannot be tapped: " + what + " takes the touch at (" + drvNumber(point.x) + ", " +
-                          drvNumber(point.y) + ")");
+        std::string what = hit ? hit->className() + " " + report::rect(hit->frame()) : std::string("nothing");
+        throw DriverError(view->className() + (visibleText(*view) ? " " + quoted(*visibleText(*view)) : "") +
+                          " cannot be tapped: " + what + " takes the touch at (" + number(point.x) + ", " +
+                          number(point.y) + ")");
     }
     EventDispatcher::tap(window, point);
     dispatch::MainQueue::shared().drain();
@@ -290,7 +268,7 @@ void Driver::tapBarButton(const std::shared_ptr<BarButtonItem>& item) {
         if (!isShown(*bar)) continue;
         if (auto view = bar->viewForItem(item); view && isShown(*view)) return tap(view);
     }
-    std::string title = item->title() ? " " + drvQuoted(*item->title()) : "";
+    std::string title = item->title() ? " " + quoted(*item->title()) : "";
     throw DriverError("no navigation bar on screen shows the bar button item" + title +
                       "; the screen holds: " + describeScreen());
 }
@@ -426,9 +404,9 @@ std::string Driver::dump() const {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const auto& w = *it;
         w->layoutIfNeeded();
-        os << w->className() << " " << drvRect(w->frame());
+        os << w->className() << " " << report::rect(w->frame());
         if (auto root = std::dynamic_pointer_cast<WindowRoot>(w)) {
-            os << " level=" << drvNumber(root->windowLevel());
+            os << " level=" << number(root->windowLevel());
             if (root->isKeyWindow()) os << " key";
         }
         os << "\n";

@@ -1,0 +1,117 @@
+# Walks one journey's screens (tests/host/walk/<journey>.txt) in one
+# language and style, auditing each, and reports every finding by screen.
+#
+# The walk script is language-neutral: it taps identifiers, and a word in
+# double braces, {{key}}, is the module's text for that key in the language
+# walked (from the bundle's Localizable.strings; a key the language does not
+# translate stays as it is, as the module shows it). {{walk}} is the walk
+# folder. The runner puts "language <code>" and "style <style>" first, runs
+# the host with --keep-going in its own folder, so each "shot <name>.png"
+# lands there and names the screen whose "audit" lines follow it.
+#
+# The walk fails when a line other than an audit fails (the walk lost its
+# way), and, with EXPECT_CLEAN on, when an audit finds a fault that the
+# allow-list does not name. Each allow-list line is
+#   <screen>|<language or *>|<style or *>|<part of the finding>|<reason>
+# cmake -DHOST=<qev-host> -DSCRIPT=<walk.txt> -DLANGUAGE=<code> -DSTYLE=<light|dark>
+#       -DSTRINGS=<bundle folder> -DOUT=<folder> -DALLOW=<file> -DEXPECT_CLEAN=<ON|OFF> -P RunWalk.cmake
+cmake_policy(SET CMP0007 NEW)
+foreach(var HOST SCRIPT LANGUAGE STYLE STRINGS OUT ALLOW)
+  if(NOT ${var})
+    message(FATAL_ERROR "RunWalk.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+get_filename_component(journey ${SCRIPT} NAME_WE)
+get_filename_component(walkDir ${SCRIPT} DIRECTORY)
+set(runDir ${OUT}/${LANGUAGE}-${STYLE})
+file(MAKE_DIRECTORY ${runDir})
+
+file(READ ${SCRIPT} text)
+file(READ ${STRINGS}/${LANGUAGE}.lproj/Localizable.strings table)
+string(REPLACE "{{walk}}" "${walkDir}" text "${text}")
+string(REGEX MATCHALL "{{[^}]+}}" keys "${text}")
+if(keys)
+  list(REMOVE_DUPLICATES keys)
+endif()
+foreach(marker ${keys})
+  string(REGEX REPLACE "^{{(.*)}}$" "\\1" key "${marker}")
+  # The key as a literal inside a regular expression.
+  string(REGEX REPLACE "([][+.*?()^$|\\\\])" "\\\\\\1" pattern "${key}")
+  set(value "${key}")
+  if(table MATCHES "\n\"${pattern}\" = \"([^\n]*)\";")
+    set(value "${CMAKE_MATCH_1}")
+  endif()
+  string(REPLACE "${marker}" "${value}" text "${text}")
+endforeach()
+set(generated ${runDir}/${journey}.txt)
+file(WRITE ${generated} "language ${LANGUAGE}\nstyle ${STYLE}\n${text}")
+
+execute_process(COMMAND ${HOST} --keep-going ${generated}
+  WORKING_DIRECTORY ${runDir}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+
+# Findings by screen: each "audit:" line belongs to the last shot before it.
+set(allowed)
+if(EXISTS ${ALLOW})
+  file(STRINGS ${ALLOW} allowed ENCODING UTF-8 REGEX "^[^#]")
+endif()
+# A semicolon would split the lines as a list: it is kept aside meanwhile.
+string(REPLACE ";" "<semicolon>" out "${out}")
+string(REPLACE "\n" ";" outLines "${out}")
+set(screen "(before the first shot)")
+set(faults 0)
+set(report "")
+foreach(line IN LISTS outLines)
+  if(line MATCHES "^shot: .*/([^/]+)\\.png$")
+    set(screen "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^audit: (.*)$")
+    string(REPLACE "<semicolon>" ";" finding "${CMAKE_MATCH_1}")
+    set(reason "")
+    foreach(entry IN LISTS allowed)
+      string(REPLACE "|" ";" parts "${entry}")
+      list(LENGTH parts n)
+      if(n LESS 5)
+        continue()
+      endif()
+      list(GET parts 0 s)
+      list(GET parts 1 l)
+      list(GET parts 2 y)
+      list(GET parts 3 part)
+      list(GET parts 4 why)
+      string(FIND "${finding}" "${part}" at)
+      if(s STREQUAL screen AND (l STREQUAL "*" OR l STREQUAL LANGUAGE) AND (y STREQUAL "*" OR y STREQUAL STYLE)
+         AND NOT at EQUAL -1)
+        set(reason "${why}")
+      endif()
+    endforeach()
+    if(reason)
+      string(APPEND report "  ${screen}: allowed (${reason}): ${finding}\n")
+    elseif(NOT finding MATCHES "^note: ")
+      math(EXPR faults "${faults} + 1")
+      string(APPEND report "  ${screen}: ${finding}\n")
+    endif()
+  endif()
+endforeach()
+
+# A failed line that is not an audit: the walk did not reach its screens.
+string(REPLACE ";" "<semicolon>" errText "${err}")
+string(REPLACE "\n" ";" errLines "${errText}")
+set(lost "")
+foreach(line IN LISTS errLines)
+  if(line MATCHES "^qev-host: [^:]+:[0-9]+: (.*)$" AND NOT CMAKE_MATCH_1 MATCHES "^audit")
+    string(REPLACE "<semicolon>" ";" line "${line}")
+    string(APPEND lost "  ${line}\n")
+  endif()
+endforeach()
+if(status STREQUAL "2" OR (NOT status STREQUAL "0" AND NOT status STREQUAL "1"))
+  message(FATAL_ERROR "walk ${journey} ${LANGUAGE} ${STYLE}: the host did not run (status ${status})\n${err}")
+endif()
+if(lost)
+  message(FATAL_ERROR "walk ${journey} ${LANGUAGE} ${STYLE}: lost its way\n${lost}--- stderr\n${err}")
+endif()
+
+message("walk ${journey} ${LANGUAGE} ${STYLE}: ${faults} finding(s); shots in ${runDir}\n${report}")
+if(EXPECT_CLEAN AND faults GREATER 0)
+  message(FATAL_ERROR "walk ${journey} ${LANGUAGE} ${STYLE}: the audit finds ${faults} fault(s)")
+endif()
