@@ -1,12 +1,15 @@
 # Helpers that keep every layer's build file to a few lines.
 
-# GCC 12 reports -Wrestrict, -Warray-bounds, -Wstringop-overflow and -Wmaybe-uninitialized inside
-# the standard library at -O2/-O3 where nothing is wrong (std::string copies
-# inlined through the optimiser); optimised builds leave these four out, so
-# the release build of the example host prints no warning. The Debug build,
-# which CI and the sanitizers use, keeps them as errors. Clang knows none of
-# these options.
-set(QEV_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# Warnings are errors only for the project's own checks (scripts/test,
+# .ci/run, scripts/fuzz turn QEV_WERROR on): a host that builds the module
+# with a newer compiler must not fail on a warning that compiler adds.
+#
+# GCC 12 reports -Wrestrict, -Warray-bounds, -Wstringop-overflow and
+# -Wmaybe-uninitialized inside the standard library at -O2/-O3 where nothing
+# is wrong (std::string copies inlined through the optimiser); optimised
+# builds leave these four out. The Debug build, which the sanitizers use,
+# keeps them. Clang knows none of these options.
+set(QEV_WARNINGS -Wall -Wextra -Wpedantic $<$<BOOL:${QEV_WERROR}>:-Werror>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND QEV_WARNINGS
     $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized>)
@@ -29,9 +32,11 @@ function(qev_add_layer name)
     endif()
   endforeach()
   add_library(qev_${name} STATIC ${srcs})
-  target_include_directories(qev_${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
+  target_include_directories(qev_${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform>
+                                                $<INSTALL_INTERFACE:${QEV_INSTALL_INCLUDEDIR}>)
   target_compile_options(qev_${name} PRIVATE ${QEV_WARNINGS})
   target_link_libraries(qev_${name} PUBLIC ${deps})
+  set_property(GLOBAL APPEND PROPERTY QEV_INSTALLED_LIBRARIES qev_${name})
 endfunction()
 
 # qev_add_test_group(<executable> FOLDERS <tests/ subfolders...> DEPS <targets...>)

@@ -12,6 +12,14 @@
 #define QEV_DEFAULT_BUNDLE_DIR "QEVKit.bundle"
 #endif
 
+// The installed package's bundle (share/QEVKit/QEVKit.bundle): the package
+// names it to the host's compile (QEV_INSTALLED_BUNDLE_DIR) and
+// <QEVKit/QEVKit.h> defines this, weakly, in the host's own files. A host
+// built without the installed package defines nothing: the address is null.
+namespace qev::installed {
+[[gnu::weak]] extern const char* const bundleDirectory;
+}
+
 namespace qev {
 
 namespace {
@@ -38,6 +46,10 @@ std::optional<std::filesystem::path> locateRBundleFolder(const std::filesystem::
     }
     const auto beside = foundation::Bundle::executablePath().parent_path() / R::bundleName;
     if (std::filesystem::is_directory(beside, ec)) return beside;
+    if (&installed::bundleDirectory != nullptr && installed::bundleDirectory != nullptr) {
+        const std::filesystem::path fromPackage(installed::bundleDirectory);
+        if (std::filesystem::is_directory(fromPackage, ec)) return fromPackage;
+    }
     const std::filesystem::path built(QEV_DEFAULT_BUNDLE_DIR);
     if (std::filesystem::is_directory(built, ec)) return built;
     return std::nullopt;

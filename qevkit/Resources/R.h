@@ -16,7 +16,10 @@ namespace qev {
 // Where the bundle is found, first match wins:
 //   1. the folder the host named with setBundlePath;
 //   2. `QEVKit.bundle` beside the running executable;
-//   3. the bundle the build assembled (QEV_DEFAULT_BUNDLE_DIR).
+//   3. the installed package's bundle (share/QEVKit/QEVKit.bundle), which
+//      a host built against the installed package knows through
+//      <QEVKit/QEVKit.h> (docs/embedding.md);
+//   4. the bundle the build assembled (QEV_DEFAULT_BUNDLE_DIR).
 //
 // Layout of the bundle:
 //   QEVKit.bundle/

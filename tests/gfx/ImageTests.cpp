@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -191,7 +192,9 @@ Bytes exifSegment(bool bigEndian, std::vector<std::array<std::uint16_t, 3>> entr
     u32(0);
     if (truncateTo) tiff.resize(truncateTo);
     Bytes segment{0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    // Appended byte by byte: GCC 12 at -O2 takes the range insert's memmove
+    // for a read of an empty region (-Wstringop-overread) where there is none.
+    std::copy(tiff.begin(), tiff.end(), std::back_inserter(segment));
     const std::size_t length = segment.size() - 2;
     segment[2] = std::uint8_t(length >> 8);
     segment[3] = std::uint8_t(length);
