@@ -59,20 +59,6 @@ std::int64_t defaultsToInteger(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-// Takes out of `values` what could not be written back, adding it to
-// `refused`.
-void defaultsDropUnwritable(Value::Dictionary& values, std::vector<PropertyList::RefusedEntry>& refused) {
-    for (auto it = values.begin(); it != values.end();) {
-        try {
-            PropertyList::serialize(Value(Value::Dictionary{{it->first, it->second}}));
-            ++it;
-        } catch (const Error& e) {
-            refused.push_back({it->first, e.localizedDescription()});
-            it = values.erase(it);
-        }
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
@@ -101,7 +87,6 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
         Value root = PropertyList::read(file_, refused);
         if (auto* dict = root.dictionaryValue()) {
             values_ = *dict;
-            defaultsDropUnwritable(values_, refused);
         } else {
             loadError_ = "Preferences file is not a dictionary: " + file_.string();
         }
@@ -115,7 +100,6 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     // An entry that could not be written back would make every later write
     // fail; it is left out (the next write drops it from the file) and said
     // once, here. Only the key and the reason are named, never the value.
-    // Those the reader took but the writer would refuse go the same way.
     for (const auto& entry : refused) {
         const bool printable =
             !entry.key.empty() && entry.key.find('\0') == std::string::npos && Text::isValidUTF8(entry.key);

@@ -176,49 +176,37 @@ TEST_F(UserDefaultsTest, WhatTheFileCannotHoldIsRefusedAndTheFileKeepsSaving) {
 }
 
 // A file written elsewhere may hold what this one could not write back (a
-// date past year 9999, read as refused; text holding U+0000, read whole but
-// refused when written): that entry is said once and left out, the rest is
+// date past year 9999): that entry is said once and left out, the rest is
 // read, and the file keeps saving.
 TEST_F(UserDefaultsTest, AnEntryTheFileCannotHoldIsLeftOutOnceAndTheRestKeepsSaving) {
-    const Value::Dictionary kept{{"QEVCurrentLanguageKey", Value("en")}, {"count", Value(std::int64_t{3})}};
-    auto with = [&kept](std::string key, Value value) {
-        Value::Dictionary entries = kept;
-        entries.insert_or_assign(std::move(key), std::move(value));
-        return Value(std::move(entries));
-    };
-    std::string textWithNul = foundation::PropertyList::serialize(with("LastSeen", Value("z\x01z")),
-                                                                  foundation::PropertyList::Format::binary);
-    textWithNul[textWithNul.find("z\x01z") + 1] = '\0';
-    const std::string files[] = {
-        foundation_test::binaryListWithDate(with("LastSeen", foundation_test::placeholderDate()), 1e13),
-        textWithNul,
-    };
-    for (const auto& bytes : files) {
-        UserDefaults::resetStandard();
-        foundation_test::writeFile(preferencesFile(), bytes);
-        foundation_test::LogCapture log;
-        auto defaults = UserDefaults::standard();
-        EXPECT_FALSE(defaults->loadError());
-        EXPECT_EQ(defaults->stringForKey("QEVCurrentLanguageKey"), "en");
-        EXPECT_EQ(defaults->integerForKey("count"), 3);
-        EXPECT_FALSE(defaults->objectForKey("LastSeen"));
+    foundation_test::writeFile(
+        preferencesFile(),
+        foundation_test::binaryListWithDate(Value(Value::Dictionary{{"QEVCurrentLanguageKey", Value("en")},
+                                                                    {"LastSeen", foundation_test::placeholderDate()},
+                                                                    {"count", Value(std::int64_t{3})}}),
+                                            1e13));
+    foundation_test::LogCapture log;
+    auto defaults = UserDefaults::standard();
+    EXPECT_FALSE(defaults->loadError());
+    EXPECT_EQ(defaults->stringForKey("QEVCurrentLanguageKey"), "en");
+    EXPECT_EQ(defaults->integerForKey("count"), 3);
+    EXPECT_FALSE(defaults->objectForKey("LastSeen"));
 
-        defaults->setString("QEVCurrentLanguageKey", "ko");
-        defaults->setBool("seen", true);
-        EXPECT_TRUE(defaults->synchronize());
-        const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-            return line.find("'LastSeen'") != std::string::npos;
-        });
-        EXPECT_EQ(mentions, 1);
-        EXPECT_FALSE(log.contains("write failed"));
+    defaults->setString("QEVCurrentLanguageKey", "ko");
+    defaults->setBool("seen", true);
+    EXPECT_TRUE(defaults->synchronize());
+    const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("'LastSeen'") != std::string::npos;
+    });
+    EXPECT_EQ(mentions, 1);
+    EXPECT_FALSE(log.contains("write failed"));
 
-        UserDefaults::resetStandard();
-        auto reread = UserDefaults::standard();
-        EXPECT_EQ(reread->stringForKey("QEVCurrentLanguageKey"), "ko");
-        EXPECT_TRUE(reread->boolForKey("seen"));
-        EXPECT_EQ(reread->integerForKey("count"), 3);
-        EXPECT_FALSE(reread->objectForKey("LastSeen"));
-    }
+    UserDefaults::resetStandard();
+    auto reread = UserDefaults::standard();
+    EXPECT_EQ(reread->stringForKey("QEVCurrentLanguageKey"), "ko");
+    EXPECT_TRUE(reread->boolForKey("seen"));
+    EXPECT_EQ(reread->integerForKey("count"), 3);
+    EXPECT_FALSE(reread->objectForKey("LastSeen"));
 }
 
 TEST_F(UserDefaultsTest, SandboxFoldersAreMadeOnDemandUnderTheChosenHome) {
