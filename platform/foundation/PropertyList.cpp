@@ -270,10 +270,15 @@ const char* plistWritableText(const std::string& text) {
     return text.c_str();
 }
 
-// Dates from year 1 to year 9999: what both forms can hold. Seconds since
-// 2001-01-01.
+// Dates from year 1 to year 9999: what both forms can hold (the XML form
+// writes a four-digit year). Seconds since 2001-01-01. The reader and the
+// writer take the same dates, so whatever is read can be written back.
 constexpr double kPlistEarliestDate = -63113904000.0;
 constexpr double kPlistLatestDate = 252423993599.0;
+
+bool plistDateWithinRange(double seconds) {
+    return std::isfinite(seconds) && seconds >= kPlistEarliestDate && seconds <= kPlistLatestDate;
+}
 
 // libplist's date interface is 32-bit seconds with an unsigned fraction;
 // its binary form keeps the exact double, both ways. Dates therefore travel
@@ -295,13 +300,14 @@ double plistDateSeconds(plist_t node) {
     const std::uint64_t bits = plistReadBigEndian(bytes, kPlistLoneObjectOffset + 1, 8);
     double seconds = 0;
     std::memcpy(&seconds, &bits, sizeof seconds);
+    if (!plistDateWithinRange(seconds)) {
+        throw plistError(3, "Property list holds a date out of the property-list range");
+    }
     return seconds;
 }
 
 PlistNode plistDateNode(double seconds) {
-    if (!std::isfinite(seconds) || seconds < kPlistEarliestDate || seconds > kPlistLatestDate) {
-        throw plistError(4, "Date out of the property-list range");
-    }
+    if (!plistDateWithinRange(seconds)) throw plistError(4, "Date out of the property-list range");
     std::uint64_t bits = 0;
     std::memcpy(&bits, &seconds, sizeof bits);
     std::string bytes = "bplist00";
@@ -322,6 +328,38 @@ PlistNode plistDateNode(double seconds) {
         throw plistError(4, "Date could not be written");
     }
     return PlistNode(node);
+}
+
+Value plistNodeToValue(plist_t node, int depth);
+
+// A dictionary node. With `refused`, an entry whose key or value cannot be
+// read is left out and listed there; without, it refuses the whole list.
+Value plistDictionaryToValue(plist_t node, int depth, std::vector<PropertyList::RefusedEntry>* refused) {
+    Value::Dictionary dict;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(node, &it);
+    // A refused key or item throws out of the loop: nothing may leak then.
+    std::unique_ptr<void, void (*)(void*)> iterOwner(it, std::free);
+    for (;;) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, it, &key, &item);
+        if (!item) {
+            std::free(key);
+            break;
+        }
+        std::unique_ptr<char, void (*)(void*)> keyOwner(key, std::free);
+        const std::size_t keyLength = key ? std::strlen(key) : 0;
+        try {
+            std::string name = plistCheckedText(key, keyLength);
+            dict.insert_or_assign(std::move(name), plistNodeToValue(item, depth + 1));
+        } catch (const Error& e) {
+            if (!refused) throw;
+            std::string_view name(key ? key : "", keyLength);
+            refused->push_back({Text::isValidUTF8(name) ? std::string(name) : std::string(), e.localizedDescription()});
+        }
+    }
+    return Value(std::move(dict));
 }
 
 Value plistNodeToValue(plist_t node, int depth) {
@@ -373,26 +411,8 @@ Value plistNodeToValue(plist_t node, int depth) {
             }
             return Value(std::move(array));
         }
-        case PLIST_DICT: {
-            Value::Dictionary dict;
-            plist_dict_iter it = nullptr;
-            plist_dict_new_iter(node, &it);
-            // A refused key or item throws out of the loop: nothing may leak then.
-            std::unique_ptr<void, void (*)(void*)> iterOwner(it, std::free);
-            for (;;) {
-                char* key = nullptr;
-                plist_t item = nullptr;
-                plist_dict_next_item(node, it, &key, &item);
-                if (!item) {
-                    std::free(key);
-                    break;
-                }
-                std::unique_ptr<char, void (*)(void*)> keyOwner(key, std::free);
-                std::string name = plistCheckedText(key, key ? std::strlen(key) : 0);
-                dict.insert_or_assign(std::move(name), plistNodeToValue(item, depth + 1));
-            }
-            return Value(std::move(dict));
-        }
+        case PLIST_DICT:
+            return plistDictionaryToValue(node, depth, nullptr);
         case PLIST_NONE:
         default:
             throw plistError(3, "Property list holds a node of unknown type");
@@ -437,9 +457,9 @@ PlistNode valueToPlistNode(const Value& value, int depth) {
     throw plistError(4, "Value has no property-list form");
 }
 
-}  // namespace
-
-Value PropertyList::parse(std::string_view bytes) {
+// libplist's reading of `bytes`, after the checks that keep a hostile list
+// from it.
+PlistNode plistRead(std::string_view bytes) {
     if (bytes.empty()) throw plistError(1, "Property list is empty");
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) throw plistError(1, "Property list is too large");
     const bool binary = bytes.starts_with("bplist");
@@ -451,17 +471,38 @@ Value PropertyList::parse(std::string_view bytes) {
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     if (!root) throw plistError(2, "Property list is malformed");
-    PlistNode owner(root);
-    return plistNodeToValue(root, 0);
+    return PlistNode(root);
 }
 
-Value PropertyList::read(const std::filesystem::path& path) {
+template <class Parse>
+Value plistReadFile(const std::filesystem::path& path, Parse parse) {
     std::string bytes = FileIO::read(path);
     try {
         return parse(bytes);
     } catch (const Error& e) {
         throw Error(e.domain(), e.code(), e.localizedDescription() + ": " + path.string());
     }
+}
+
+}  // namespace
+
+Value PropertyList::parse(std::string_view bytes) {
+    PlistNode root = plistRead(bytes);
+    return plistNodeToValue(root.get(), 0);
+}
+
+Value PropertyList::parse(std::string_view bytes, std::vector<RefusedEntry>& refused) {
+    PlistNode root = plistRead(bytes);
+    if (plist_get_node_type(root.get()) != PLIST_DICT) return plistNodeToValue(root.get(), 0);
+    return plistDictionaryToValue(root.get(), 0, &refused);
+}
+
+Value PropertyList::read(const std::filesystem::path& path) {
+    return plistReadFile(path, [](std::string_view bytes) { return parse(bytes); });
+}
+
+Value PropertyList::read(const std::filesystem::path& path, std::vector<RefusedEntry>& refused) {
+    return plistReadFile(path, [&refused](std::string_view bytes) { return parse(bytes, refused); });
 }
 
 std::string PropertyList::serialize(const Value& value, Format format) {

@@ -13,6 +13,7 @@
 #include "foundation/Error.h"
 #include "foundation/Logger.h"
 #include "foundation/PropertyList.h"
+#include "foundation/Text.h"
 
 namespace foundation {
 
@@ -81,8 +82,9 @@ void UserDefaults::resetStandard() {
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
+    std::vector<PropertyList::RefusedEntry> refused;
     try {
-        Value root = PropertyList::read(file_);
+        Value root = PropertyList::read(file_, refused);
         if (auto* dict = root.dictionaryValue()) {
             values_ = *dict;
         } else {
@@ -91,7 +93,20 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     } catch (const Error& e) {
         loadError_ = e.localizedDescription();
     }
-    if (loadError_) Logger::shared().warning("UserDefaults: starting empty, file left as it is: " + *loadError_);
+    if (loadError_) {
+        Logger::shared().warning("UserDefaults: starting empty, file left as it is: " + *loadError_);
+        return;
+    }
+    // An entry that could not be written back would make every later write
+    // fail; it is left out (the next write drops it from the file) and said
+    // once, here. Only the key and the reason are named, never the value.
+    for (const auto& entry : refused) {
+        const bool printable =
+            !entry.key.empty() && entry.key.find('\0') == std::string::npos && Text::isValidUTF8(entry.key);
+        const std::string name = printable ? "'" + entry.key + "'" : "with a key that cannot be shown";
+        Logger::shared().warning("UserDefaults: entry " + name + " left out, it cannot be kept: " + entry.reason +
+                                 ": " + file_.string());
+    }
 }
 
 std::optional<std::string> UserDefaults::loadError() const {

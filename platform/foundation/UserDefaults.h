@@ -26,7 +26,10 @@ namespace foundation {
 // answer false until a later write succeeds.
 //
 // A malformed file is reported and read as empty; it stays on disk untouched
-// until the first successful write replaces it.
+// until the first successful write replaces it. An entry of a readable file
+// that could not be written back (a date outside years 1-9999, which the
+// reader refuses as the writer does) is reported once and left out; the rest is read, and the next
+// write saves the file without it.
 //
 // Thread safe.
 class UserDefaults {

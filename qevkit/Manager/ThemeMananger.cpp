@@ -5,6 +5,7 @@
 
 #include "Define/NotificationName.h"
 #include "Define/UIFont.h"
+#include "Manager/TooltipInsets.h"
 #include "Manager/UIScreen.h"
 #include "Util/Localize.h"
 #include "foundation/NotificationCenter.h"
@@ -16,16 +17,6 @@ ThemeMananger& ThemeMananger::shared() {
     static auto* manager = new ThemeMananger;  // never released
     return *manager;
 }
-
-namespace {
-
-// Insets from a horizontal and a vertical amount: the vertical amount on top
-// and bottom, the horizontal one on left and right.
-gfx::EdgeInsets themeInsets(double horizontal, double vertical) {
-    return gfx::EdgeInsets{vertical, horizontal, vertical, horizontal};
-}
-
-}  // namespace
 
 ThemeMananger::ThemeMananger() {
     bindData();
@@ -43,8 +34,8 @@ void ThemeMananger::bindData() {
     preferences.drawing.arrowPosition = kits::ArrowPosition::top;
     preferences.drawing.textAlignment = gfx::TextAlignment::left;
     preferences.drawing.font = UIFont::R2_15();
-    preferences.positioning.bubbleInsets = themeInsets(0, 11);
-    preferences.positioning.contentInsets = themeInsets(20, 20);
+    preferences.positioning.bubbleInsets = tooltipInsets(0, 11);
+    preferences.positioning.contentInsets = tooltipInsets(20, 20);
     preferences.positioning.maxWidth = 250;
     kits::TooltipView::setGlobalPreferences(preferences);
 }

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/Date.h"
 #include "foundation/Logger.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Value.h"
 
 namespace foundation_test {
 
@@ -31,6 +36,31 @@ inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The date binaryListWithDate replaces.
+inline foundation::Value placeholderDate() {
+    return foundation::Value(foundation::Date::fromTimeIntervalSinceReferenceDate(12345.5));
+}
+
+// `value` as a binary property list in which the placeholder date holds
+// `seconds` after 2001-01-01 instead, which may lie beyond what the writer
+// takes, as another program may have written it.
+inline std::string binaryListWithDate(const foundation::Value& value, double seconds) {
+    std::string bytes = foundation::PropertyList::serialize(value, foundation::PropertyList::Format::binary);
+    const auto bigEndian = [](double number) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        std::string out;
+        for (int shift = 56; shift >= 0; shift -= 8) out += static_cast<char>((bits >> shift) & 0xFF);
+        return out;
+    };
+    const std::size_t at = bytes.find("\x33" + bigEndian(12345.5));
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no placeholder date in the written list";
+        return bytes;
+    }
+    return bytes.replace(at + 1, 8, bigEndian(seconds));
 }
 
 // Captures what the logger prints while it lives.

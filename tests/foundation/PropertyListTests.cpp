@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FoundationTestSupport.h"
 #include "foundation/Error.h"
 #include "foundation/PropertyList.h"
 
@@ -219,6 +220,58 @@ TEST(PropertyListTest, DatesKeepEveryYearAndFractionInBothDirections) {
     EXPECT_EQ(PropertyList::parse("<plist><date>2100-01-01T00:00:00Z</date></plist>").dateValue(),
               Date::fromTimeIntervalSinceReferenceDate(3124137600.0));
     EXPECT_THROW(PropertyList::serialize(Value(Date::fromTimeIntervalSinceReferenceDate(1e12))), foundation::Error);
+}
+
+// What the reader takes, the writer writes: a date the writer refuses is
+// refused when read too, as a whole list, or as one entry where the caller
+// asks for the rest of a dictionary.
+TEST(PropertyListTest, TheReaderTakesTheDatesTheWriterTakes) {
+    using foundation::Date;
+    using foundation_test::binaryListWithDate;
+    const Value entries(Value::Dictionary{{"language", Value("en")}, {"seen", foundation_test::placeholderDate()}});
+    // 10000-01-01, the last second of year 0, then far beyond and no date.
+    const double seconds[] = {252423993600.0, -63113904001.0, 1e300, -1e300, INFINITY, -INFINITY, NAN};
+    for (double s : seconds) {
+        SCOPED_TRACE(s);
+        EXPECT_THROW(
+            PropertyList::serialize(Value(Date::fromTimeIntervalSinceReferenceDate(s)), PropertyList::Format::binary),
+            foundation::Error);
+        const std::string list = binaryListWithDate(entries, s);
+        EXPECT_THROW(PropertyList::parse(list), foundation::Error);
+
+        std::vector<PropertyList::RefusedEntry> refused;
+        EXPECT_EQ(PropertyList::parse(list, refused), Value(Value::Dictionary{{"language", Value("en")}}));
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].key, "seen");
+        EXPECT_NE(refused[0].reason.find("date"), std::string::npos) << refused[0].reason;
+    }
+    // The first and last seconds of the range are read and written.
+    for (double s : {252423993599.0, -63113904000.0}) {
+        const Value read = PropertyList::parse(binaryListWithDate(entries, s));
+        EXPECT_EQ(PropertyList::parse(PropertyList::serialize(read, PropertyList::Format::binary)), read) << s;
+    }
+}
+
+// Entry by entry applies to the entries of a top dictionary only: a refusal
+// further down leaves out its whole top entry; a list that is not a
+// dictionary, or is malformed, is read or refused as parse does.
+TEST(PropertyListTest, EntryByEntryReadingLeavesOutTopEntriesOnly) {
+    using foundation_test::binaryListWithDate;
+    std::vector<PropertyList::RefusedEntry> refused;
+    const Value nested(Value::Dictionary{
+        {"kept", Value(true)}, {"outer", Value(Value::Dictionary{{"seen", foundation_test::placeholderDate()}})}});
+    EXPECT_EQ(PropertyList::parse(binaryListWithDate(nested, 1e300), refused),
+              Value(Value::Dictionary{{"kept", Value(true)}}));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].key, "outer");
+
+    refused.clear();
+    EXPECT_THROW(PropertyList::parse(binaryListWithDate(Value(Value::Array{foundation_test::placeholderDate()}), 1e300),
+                                     refused),
+                 foundation::Error);
+    EXPECT_THROW(PropertyList::parse("<plist><dict><key>a</key>", refused), foundation::Error);
+    EXPECT_EQ(PropertyList::parse("<plist><string>x</string></plist>", refused), Value("x"));
+    EXPECT_TRUE(refused.empty());
 }
 
 TEST(ErrorTest, DescriptionComesFromUserInfoOrNamesDomainAndCode) {

@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -171,6 +173,40 @@ TEST_F(UserDefaultsTest, WhatTheFileCannotHoldIsRefusedAndTheFileKeepsSaving) {
     EXPECT_EQ(reread.stringForKey("after"), "saved");
     EXPECT_EQ(reread.objectForKey("future"), Value(foundation::Date::fromTimeIntervalSinceReferenceDate(3124137600.0)));
     EXPECT_EQ(reread.objectForKey("past"), Value(foundation::Date::fromTimeIntervalSinceReferenceDate(-3124137600.0)));
+}
+
+// A file written elsewhere may hold what this one could not write back (a
+// date past year 9999): that entry is said once and left out, the rest is
+// read, and the file keeps saving.
+TEST_F(UserDefaultsTest, AnEntryTheFileCannotHoldIsLeftOutOnceAndTheRestKeepsSaving) {
+    foundation_test::writeFile(
+        preferencesFile(),
+        foundation_test::binaryListWithDate(Value(Value::Dictionary{{"QEVCurrentLanguageKey", Value("en")},
+                                                                    {"LastSeen", foundation_test::placeholderDate()},
+                                                                    {"count", Value(std::int64_t{3})}}),
+                                            1e13));
+    foundation_test::LogCapture log;
+    auto defaults = UserDefaults::standard();
+    EXPECT_FALSE(defaults->loadError());
+    EXPECT_EQ(defaults->stringForKey("QEVCurrentLanguageKey"), "en");
+    EXPECT_EQ(defaults->integerForKey("count"), 3);
+    EXPECT_FALSE(defaults->objectForKey("LastSeen"));
+
+    defaults->setString("QEVCurrentLanguageKey", "ko");
+    defaults->setBool("seen", true);
+    EXPECT_TRUE(defaults->synchronize());
+    const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("'LastSeen'") != std::string::npos;
+    });
+    EXPECT_EQ(mentions, 1);
+    EXPECT_FALSE(log.contains("write failed"));
+
+    UserDefaults::resetStandard();
+    auto reread = UserDefaults::standard();
+    EXPECT_EQ(reread->stringForKey("QEVCurrentLanguageKey"), "ko");
+    EXPECT_TRUE(reread->boolForKey("seen"));
+    EXPECT_EQ(reread->integerForKey("count"), 3);
+    EXPECT_FALSE(reread->objectForKey("LastSeen"));
 }
 
 TEST_F(UserDefaultsTest, SandboxFoldersAreMadeOnDemandUnderTheChosenHome) {

@@ -116,6 +116,13 @@ TEST_F(AccountNumberTest, TheInfoTipShowsOnTheIconHidesOnATapElsewhereAndFollows
     settle();
     ASSERT_TRUE(screen->tipView()->isShowing());
     EXPECT_EQ(screen->tipView()->text(), "보내는 분 명의의 계좌로만 본인 인증을 할 수 있어요.");
+    // Built from the theme's tooltip defaults: 5.5 from the icon to the
+    // arrow's tip, 10 from the bubble's edges to the text.
+    const auto& tip = *screen->tipView();
+    EXPECT_DOUBLE_EQ(tip.arrowTip().y, 5.5);
+    EXPECT_DOUBLE_EQ(tip.textLabel()->frame().minX() - tip.bubbleFrame().minX(), 10);
+    EXPECT_DOUBLE_EQ(tip.textLabel()->frame().minY() - tip.bubbleFrame().minY(), 10);
+    EXPECT_DOUBLE_EQ(tip.bubbleFrame().maxY() - tip.textLabel()->frame().maxY(), 10);
 
     driver.tapAt({195, 700});
     settle();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Component/Views/Cell/AddrSearchRstCell.h"
 #include "Component/Views/Cell/IconTextSelectionCell.h"
 #include "Define/KJobEnum.h"
@@ -219,10 +222,26 @@ TEST_F(CddFlowTest, LeavingTheAddressSearchBeforeItsStepPushesNothing) {
     EXPECT_EQ(journey()->viewControllers().size(), 1u);
 }
 
+// The third of the four parts of an address line: the road of a road-name
+// address, the neighbourhood of a parcel-number one; empty when the line
+// has not four parts.
+std::string thirdOfFourParts(const std::string& line) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t space = line.find(' ', start);
+        parts.push_back(line.substr(start, space == std::string::npos ? std::string::npos : space - start));
+        if (space == std::string::npos) break;
+        start = space + 1;
+    }
+    return parts.size() == 4 ? parts[2] : std::string();
+}
+
 TEST_F(CddFlowTest, TheDetailScreenShowsTheSampleOnlyWhenNoAddressWasHandedOver) {
     const qev::CddAddrDetailViewModel none;
     EXPECT_EQ(none.address().roadNm, qev::CddAddrDetailViewModel::sampleAddress().roadNm);
     EXPECT_EQ(none.address().grndNm, qev::CddAddrDetailViewModel::sampleAddress().grndNm);
+    EXPECT_TRUE(thirdOfFourParts(none.address().roadNm).ends_with("로")) << none.address().roadNm;
+    EXPECT_TRUE(thirdOfFourParts(none.address().grndNm).ends_with("동")) << none.address().grndNm;
     const qev::CddAddrDetailViewModel chosen(qev::CddAddress{"도로", "지번"});
     EXPECT_EQ(chosen.address().roadNm, "도로");
 }
@@ -265,6 +284,7 @@ TEST_F(CddFlowTest, AChosenAddressRowLeadsToOneDetailScreenWithItsTexts) {
     const std::string road = qev::roadNm(qev::addrTestEnum::add3);
     EXPECT_EQ(detail->roadAddrDoc()->text().value_or(""), road);
     EXPECT_EQ(detail->grndAddrDoc()->text().value_or(""), qev::grndNm(qev::addrTestEnum::add3));
+    EXPECT_TRUE(thirdOfFourParts(detail->grndAddrDoc()->text().value_or("")).ends_with("동"));
     EXPECT_TRUE(detail->_nextButton->isEnabled());
     EXPECT_TRUE(detail->tipView()->isShowing());
     pass(1);

@@ -358,8 +358,9 @@ TEST(CoreThemeTooltip, TheServiceSetsTheTooltipDefaults) {
     EXPECT_EQ(preferences.drawing.backgroundColor, qev::UIColor::primary::main::green());
     EXPECT_EQ(preferences.drawing.arrowPosition, kits::ArrowPosition::top);
     EXPECT_EQ(preferences.drawing.textAlignment, gfx::TextAlignment::left);
-    EXPECT_EQ(preferences.positioning.bubbleInsets, (gfx::EdgeInsets{11, 0, 11, 0}));
-    EXPECT_EQ(preferences.positioning.contentInsets, (gfx::EdgeInsets{20, 20, 20, 20}));
+    // 0 across and 11 down, 20 across and 20 down, each split over its two sides.
+    EXPECT_EQ(preferences.positioning.bubbleInsets, (gfx::EdgeInsets{5.5, 0, 5.5, 0}));
+    EXPECT_EQ(preferences.positioning.contentInsets, (gfx::EdgeInsets{10, 10, 10, 10}));
     EXPECT_EQ(preferences.positioning.maxWidth, 250);
     // Preferences not named stay the kit's own.
     EXPECT_EQ(preferences.animating.dismissOnTap, kits::TooltipPreferences{}.animating.dismissOnTap);

@@ -7,6 +7,7 @@
 #include "Util/Localize.h"
 #include "foundation/Application.h"
 #include "foundation/Bundle.h"
+#include "foundation/FoundationTestSupport.h"
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -114,6 +115,24 @@ TEST_F(LocalizeTest, ChoosingALanguageStoresItThenAnnouncesItOnce) {
     EXPECT_EQ(seenInObserver, (std::vector<std::string>{"ko", "Base", "en"}));
     // Reset stores the default explicitly rather than removing the key.
     EXPECT_EQ(UserDefaults::standard()->stringForKey(qev::QEVCurrentLanguageKey), "en");
+}
+
+// A preferences file that also holds a date this platform cannot write
+// back (another program wrote it) keeps the language, and keeps the next
+// choice for the next run.
+TEST_F(LocalizeTest, TheChoiceOutlivesAPreferencesFileHoldingADateItCannotWriteBack) {
+    const fs::path file = UserDefaults::standard()->filePath();
+    foundation_test::writeFile(
+        file, foundation_test::binaryListWithDate(
+                  foundation::Value(foundation::Value::Dictionary{{qev::QEVCurrentLanguageKey, foundation::Value("ko")},
+                                                                  {"LastSeen", foundation_test::placeholderDate()}}),
+                  -1e12));
+    UserDefaults::resetStandard();
+    EXPECT_EQ(Localize::currentLanguage(), "ko");
+
+    Localize::setCurrentLanguage("en");
+    UserDefaults::resetStandard();
+    EXPECT_EQ(Localize::currentLanguage(), "en");
 }
 
 TEST_F(LocalizeTest, ACodeThatNamesNoFolderSelectsTheDefault) {

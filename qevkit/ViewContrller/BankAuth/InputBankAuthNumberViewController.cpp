@@ -7,6 +7,7 @@
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
+#include "Manager/TooltipInsets.h"
 #include "Util/Localize.h"
 #include "ViewContrller/BankAuth/BankAuthInput.h"
 #include "ViewContrller/BankAuth/BankAuthScreenSupport.h"
@@ -142,8 +143,7 @@ const kits::TooltipPreferences& InputBankAuthNumberViewController::tipViewPrefer
         preferences.drawing.font = UIFont::B6_12();
         preferences.drawing.arrowPosition = kits::ArrowPosition::bottom;
         preferences.positioning.bubbleInsets.bottom = 2;
-        // 12 across and 12 down, each split over its two sides.
-        preferences.positioning.contentInsets = {6, 6, 6, 6};
+        preferences.positioning.contentInsets = tooltipInsets(12, 12);
         preferences.animating.dismissOnTap = false;
         tipViewPreferences_ = preferences;
     }

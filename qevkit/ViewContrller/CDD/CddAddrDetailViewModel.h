@@ -21,9 +21,7 @@ struct CddAddress {
 class CddAddrDetailViewModel final : public DueDiligenceScreenViewModel<CDDServices, CddAddrDetailViewModel> {
 public:
     // The fixed sample shown when no address was handed over.
-    static CddAddress sampleAddress() {
-        return CddAddress{"서울특별시 중구 세종대로 110", "서울특별시 중구 태평로1가 31"};
-    }
+    static CddAddress sampleAddress() { return CddAddress{"서울특별시 중구 세종대로 99", "서울특별시 중구 정동 5-1"}; }
 
     explicit CddAddrDetailViewModel(std::optional<CddAddress> address = std::nullopt)
         : DueDiligenceScreenViewModel("나머지 상세 주소를\n입력해 주세요", 1.0f, "입력 완료"),

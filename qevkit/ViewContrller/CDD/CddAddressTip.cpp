@@ -1,6 +1,7 @@
 #include "ViewContrller/CDD/CddAddressTip.h"
 
 #include "Define/UIFont.h"
+#include "Manager/TooltipInsets.h"
 #include "rx/Filter.h"
 #include "rx/Skip.h"
 #include "rx/Take.h"
@@ -15,7 +16,7 @@ std::shared_ptr<kits::TooltipView> makeAddressTip(std::string text) {
     auto preferences = kits::TooltipView::globalPreferences();
     preferences.drawing.font = UIFont::B6_12();
     preferences.positioning.bubbleInsets.top = 2;
-    preferences.positioning.contentInsets = gfx::EdgeInsets{6, 6, 6, 6};
+    preferences.positioning.contentInsets = tooltipInsets(12, 12);
     preferences.drawing.arrowPosition = kits::ArrowPosition::top;
     preferences.animating.dismissOnTap = false;
     auto tip = kits::TooltipView::make(std::move(text), preferences);

@@ -6,7 +6,7 @@ namespace qev {
 
 namespace {
 
-const std::string addressLine = "서울특별시 중구 태평로1가 31";
+const std::string addressLine = "서울특별시 중구 정동 5-1";
 const std::string buildingNumber = "31-1";
 
 struct SampleAddress {
