@@ -88,7 +88,9 @@ TEST_F(JourneyTest, LongerTitlesMakeRoomOnTheHomeAndTheGuide) {
             EXPECT_GE(title->frame().width(), title->intrinsicContentSize().width);
             EXPECT_GE(title->frame().minX(), 0);
             EXPECT_LE(title->frame().maxX(), button->bounds().width());
-            if (c.partWidths) EXPECT_EQ(button->frame().width(), partWidth);
+            if (c.partWidths) {
+                EXPECT_EQ(button->frame().width(), partWidth);
+            }
         }
 
         home->guideButton()->sendActions(ui::ControlEvent::touchUpInside);
@@ -97,7 +99,9 @@ TEST_F(JourneyTest, LongerTitlesMakeRoomOnTheHomeAndTheGuide) {
         ASSERT_TRUE(guide);
         const auto below = guide->subtitleLabel()->frame().minY() - guide->_titleLabel->frame().maxY();
         EXPECT_GE(below, 10);
-        if (c.partWidths) EXPECT_EQ(guide->subtitleLabel()->frame().minY(), 120 + 47);
+        if (c.partWidths) {
+            EXPECT_EQ(guide->subtitleLabel()->frame().minY(), guide->view()->safeAreaInsets().top + 120);
+        }
         qev::NavigationManager::shared().terminate();
         settle();
     }
