@@ -101,7 +101,7 @@ void KeyboardManager::update(double duration) {
     // Window coordinates; the keyboard's frame is the screen's.
     gfx::Rect keys = keyboard.frame();
     gfx::Point windowOrigin = window->frame().origin;
-    double keyboardTop = keys.minY() - windowOrigin.y;
+    double keyboardTop = keys.minY() - windowOrigin.y - distance_.load();
     gfx::Rect target = view->convertTo(view->bounds(), nullptr);
     double current = adjustment_ ? adjustment_->shift : 0;
     double wanted = std::max(0.0, current + target.maxY() - keyboardTop);

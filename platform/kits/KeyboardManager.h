@@ -42,6 +42,13 @@ public:
     bool enable() const { return enabled_.load(); }
     void setEnable(bool enable);
 
+    // Points kept clear between the responder's bottom and the keyboard's
+    // top (0 by default): room for a button that rides on the keyboard, so
+    // that the responder shows above it too. May be set from any thread,
+    // like the switch.
+    double keyboardDistance() const { return distance_.load(); }
+    void setKeyboardDistance(double distance) { distance_.store(distance); }
+
     // Points the content is moved up by now (0 when nothing is moved).
     double shift() const;
     // The view it moved (the root view or the scroll view), if any.
@@ -60,6 +67,8 @@ private:
     // responder, animated over `duration` seconds.
     void update(double duration);
     void restore(double duration);
+
+    std::atomic<double> distance_{0};
 
     struct Adjustment {
         std::weak_ptr<ui::View> view;

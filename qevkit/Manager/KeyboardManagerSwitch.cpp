@@ -10,6 +10,9 @@ namespace qev {
 
 namespace {
 
+// The Next button's height on the keyboard and a gap above it.
+constexpr double nextButtonRoom = 52 + 8;
+
 struct KeyboardSwitchState {
     std::mutex mutex;
     std::shared_ptr<const KeyboardManagerSwitch::Handler> handler;
@@ -25,6 +28,9 @@ KeyboardSwitchState& keyboardSwitchState() {
 void KeyboardManagerSwitch::setEnable(bool enable) {
     KeyboardSwitchState& state = keyboardSwitchState();
     std::shared_ptr<const Handler> handler;
+    // Every form's Next button rides on the keyboard: the field being
+    // typed in is kept above the button, not just above the keyboard.
+    kits::KeyboardManager::shared().setKeyboardDistance(nextButtonRoom);
     kits::KeyboardManager::shared().setEnable(enable);
     {
         std::lock_guard lock(state.mutex);

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "Component/ViewController/Protocol/CustomerServiceCenterButtonProtocol.h"
 #include "Component/Views/Button/CustomerServiceCenterButton.h"
 #include "Component/Views/Button/CustomerServiceCenterButtonRx.h"
 #include "Component/Views/Button/LabelCheckButton.h"
@@ -310,5 +311,43 @@ TEST_F(Comp4CustomerServiceTest, PillLayoutAndTaps) {
     EXPECT_EQ(outerTaps, 0);
     tapping.dispose();
 }
+
+// The pill as the screens lay it out (93 wide at the least, its right edge
+// fixed), with each language's caption: the caption is drawn whole and
+// clear of the icon, and Korean keeps the Part's 93 points.
+struct PillCase {
+    std::string language;
+    bool keepsPartWidth;
+};
+
+class Comp4CustomerServiceWidth : public Comp4CustomerServiceTest, public ::testing::WithParamInterface<PillCase> {};
+
+TEST_P(Comp4CustomerServiceWidth, PillHoldsItsWholeCaption) {
+    qev::Localize::setCurrentLanguage(GetParam().language);
+    auto button = CustomerServiceCenterButton::make();
+    root->addSubview(button);
+    qev::part::constrainCustomerServiceButton(button, root->top(), root);
+    window->layoutIfNeeded();
+    window->layoutIfNeeded();
+
+    auto label = caption(*button);
+    const double needed = label->intrinsicContentSize().width;
+    EXPECT_GE(label->frame().width(), needed);
+    EXPECT_GE(label->frame().minX(), 27);
+    EXPECT_EQ(label->frame().maxX(), button->bounds().width() - 9);
+    EXPECT_EQ(button->frame().maxX(), root->bounds().width() - 24);
+    if (GetParam().keepsPartWidth) {
+        EXPECT_EQ(button->frame().width(), 93);
+    } else {
+        EXPECT_GT(button->frame().width(), 93);
+    }
+    EXPECT_FALSE(loggedConflict());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Comp4CustomerServiceWidth,
+                         ::testing::Values(PillCase{"ko", true}, PillCase{"en", false}, PillCase{"zh-Hans", false}),
+                         [](const ::testing::TestParamInfo<PillCase>& info) {
+                             return info.param.language == "zh-Hans" ? std::string("zh") : info.param.language;
+                         });
 
 }  // namespace comp4_button_tests

@@ -63,6 +63,50 @@ TEST_F(JourneyTest, HomeTextsFollowTheLanguageButTheNotesStayKorean) {
     shoot("transfer9", "home-zh");
 }
 
+// The home's buttons and the guide's subtitle in each language: every
+// button shows its whole title (Korean keeps the Part's widths), and the
+// guide's subtitle lies under its title, however many lines the title has.
+TEST_F(JourneyTest, LongerTitlesMakeRoomOnTheHomeAndTheGuide) {
+    struct Case {
+        std::string language;
+        bool partWidths;
+    };
+    for (const auto& c : std::vector<Case>{{"ko", true}, {"en", false}, {"zh-Hans", false}}) {
+        SCOPED_TRACE(c.language);
+        qev::Localize::setCurrentLanguage(c.language);
+        launch();
+        auto home = top<qev::TransferViewController>();
+        ASSERT_TRUE(home);
+        const std::vector<std::pair<std::shared_ptr<qev::RoundButton>, double>> buttons = {
+            {home->guideButton(), 100},
+            {home->transferFromAccountButton(), 57},
+            {home->changeAccountButton(), 108},
+        };
+        for (const auto& [button, partWidth] : buttons) {
+            const auto& title = button->titleLabel();
+            SCOPED_TRACE(title->text().value_or(""));
+            EXPECT_GE(title->frame().width(), title->intrinsicContentSize().width);
+            EXPECT_GE(title->frame().minX(), 0);
+            EXPECT_LE(title->frame().maxX(), button->bounds().width());
+            if (c.partWidths) {
+                EXPECT_EQ(button->frame().width(), partWidth);
+            }
+        }
+
+        home->guideButton()->sendActions(ui::ControlEvent::touchUpInside);
+        settle();
+        auto guide = top<qev::TransferGuideViewController>();
+        ASSERT_TRUE(guide);
+        const auto below = guide->subtitleLabel()->frame().minY() - guide->_titleLabel->frame().maxY();
+        EXPECT_GE(below, 10);
+        if (c.partWidths) {
+            EXPECT_EQ(guide->subtitleLabel()->frame().minY(), guide->view()->safeAreaInsets().top + 120);
+        }
+        qev::NavigationManager::shared().terminate();
+        settle();
+    }
+}
+
 TEST_F(JourneyTest, CloseAsksFirstCancelKeepsTheJourneyCloseEndsIt) {
     launch();
     driver.tap("qev.close");

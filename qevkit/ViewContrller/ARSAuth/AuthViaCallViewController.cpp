@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -79,14 +80,18 @@ void AuthViaCallViewController::makeConstraints() {
     const auto guide = root->safeAreaLayoutGuide();
     _titleLabel->remakeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(guide->top()).offset(74);
-        make.left.right.equalTo(root).inset(24);
+        make.left.equalTo(root).inset(24);
+        make.right.equalTo(root).inset(24).priority(part::titleRightPriority);
     });
+    // The title makes way for the customer-service pill on its line (the
+    // title part keeps the pill right of it), and a title or description on
+    // more lines than the Part's pushes the rest down by as much.
     descriptionLabel_->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(guide->top()).offset(152);
+        part::placeBelow(make, guide->top(), 152, _titleLabel, 6);
         make.left.right.equalTo(root).inset(24);
     });
     authNumberView_->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(guide->top()).offset(238);
+        part::placeBelow(make, guide->top(), 238, descriptionLabel_, 62);
         make.height.equalTo(70);
         make.left.right.equalTo(root).inset(24);
     });
@@ -99,7 +104,7 @@ void AuthViaCallViewController::makeConstraints() {
         make.right.equalToSuperview().inset(41);
     });
     notCallLabel_->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(guide->top()).offset(334);
+        part::placeBelow(make, guide->top(), 334, authNumberView_, 26);
         make.left.equalTo(root).inset(24);
     });
     infoImageView_->makeConstraints([&](ui::ConstraintMaker& make) {

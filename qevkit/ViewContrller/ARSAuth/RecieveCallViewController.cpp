@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -94,14 +95,18 @@ void RecieveCallViewController::makeConstraints() {
     const auto safeTop = root->safeAreaLayoutGuide()->top();
     _titleLabel->remakeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(safeTop).offset(74);
-        make.left.right.equalTo(root).inset(24);
+        make.left.equalTo(root).inset(24);
+        make.right.equalTo(root).inset(24).priority(part::titleRightPriority);
     });
+    // The title makes way for the customer-service pill on its line (the
+    // title part keeps the pill right of it), and a title or description on
+    // more lines than the Part's pushes the rest down by as much.
     descriptionLabel_->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(safeTop).offset(152);
+        part::placeBelow(make, safeTop, 152, _titleLabel, 6);
         make.left.right.equalTo(root).inset(24);
     });
     authNumberView()->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(safeTop).offset(238);
+        part::placeBelow(make, safeTop, 238, descriptionLabel_, 62);
         make.height.equalTo(70);
         make.left.right.equalTo(root).inset(24);
     });
@@ -110,7 +115,7 @@ void RecieveCallViewController::makeConstraints() {
         make.right.equalToSuperview().inset(41);
     });
     authExplainView()->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(safeTop).offset(332);
+        part::placeBelow(make, safeTop, 332, authNumberView(), 24);
         make.height.equalTo(90);
         make.left.right.equalTo(root).inset(24);
     });

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/BankCell.h"
 #include "Define/UIColor.h"
@@ -65,7 +66,8 @@ void SelectBankViewController::makeConstraints() {
         make.width.height.equalTo(24);
     });
     _textField->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(root->safeAreaLayoutGuide()->top()).offset(172);
+        // Under a title on more lines than the Korean one, by as much lower.
+        part::placeBelow(make, root->safeAreaLayoutGuide()->top(), 172, _titleLabel, 26);
         make.left.equalTo(root->left()).offset(24);
         make.right.equalTo(root->right()).offset(-24);
         make.height.equalTo(52);

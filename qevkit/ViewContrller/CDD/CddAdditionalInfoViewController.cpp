@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/K.h"
 #include "Define/NamedImageLookup.h"
@@ -87,7 +88,8 @@ void CddAdditionalInfoViewController::makeConstraints() {
         make.left.bottom.right.equalTo(screen);
     });
     nameField_->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(_titleLabel->top()).offset(101);
+        // Under a title on more lines than the Korean one, by as much lower.
+        part::placeBelow(make, _titleLabel->top(), 101, _titleLabel, 29);
         make.height.equalTo(62);
         make.left.equalTo(screen->left()).offset(24);
         make.right.equalTo(screen->right()).offset(-24);

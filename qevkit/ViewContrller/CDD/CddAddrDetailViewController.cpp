@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ViewContrller/CDD/CddAddressTip.h"
@@ -71,7 +72,8 @@ void CddAddrDetailViewController::makeConstraints() {
     if (!_titleLabel) return;
     const auto screen = view();
     containerBox1_->remakeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(_titleLabel->top()).offset(131);
+        // Under a title on more lines than the Korean one, by as much lower.
+        part::placeBelow(make, _titleLabel->top(), 131, _titleLabel, 59);
         make.left.right.equalTo(screen).inset(24);
     });
     containerBox2_->remakeConstraints([&](ui::ConstraintMaker& make) {

@@ -1,5 +1,6 @@
 #include "ViewContrller/CDD/CddAddrStep1ViewController.h"
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/AddrSearchRstCell.h"
 #include "Define/NamedImageLookup.h"
@@ -92,7 +93,8 @@ void CddAddrStep1ViewController::makeConstraints() {
     const auto screen = view();
     const auto& tips = addrSearchTips_;
     searchField_->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(_titleLabel->top()).offset(101);
+        // Under a title on more lines than the Korean one, by as much lower.
+        part::placeBelow(make, _titleLabel->top(), 101, _titleLabel, 29);
         make.left.right.equalTo(screen).inset(24);
         make.height.equalTo(52);
     });

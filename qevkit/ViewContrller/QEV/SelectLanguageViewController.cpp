@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/Button/RoundButtonRx.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -88,7 +89,8 @@ void SelectLanguageViewController::makeConstraints() {
     const auto screen = view();
     buttonsStackView_->makeConstraints([&](ui::ConstraintMaker& make) {
         make.left.right.equalTo(screen).inset(24);
-        make.top.equalTo(screen->safeAreaLayoutGuide()->top()).offset(180);
+        // Under a title on more lines than the Korean one, by as much lower.
+        part::placeBelow(make, screen->safeAreaLayoutGuide()->top(), 180, _titleLabel, 34);
         make.height.equalTo(242);
     });
 }

@@ -27,6 +27,8 @@ std::shared_ptr<ui::Label> transferLabel(const gfx::Font& font, const gfx::Color
     return label;
 }
 
+constexpr double captionMargin = 6;
+
 std::shared_ptr<RoundButton> transferGreenButton(const gfx::Font& font) {
     auto button = RoundButton::make();
     button->titleLabel()->setFont(font);
@@ -84,6 +86,11 @@ TransferViewController::TransferViewController()
       transferFromVirtualAccountButton_(RoundButton::make()),
       bottomDescription_(ui::Label::make()) {
     guideButton_->setAccessibilityIdentifier("qev.transfer.guide");
+    // The buttons keep the Part's widths for the Korean titles and grow,
+    // with a margin on each side, for a longer one instead of cutting it.
+    for (const auto& button : {guideButton_, transferFromAccountButton_, changeAccountButton_,
+                               transferFromVirtualAccountButton_})
+        button->setContentEdgeInsets({0, captionMargin, 0, captionMargin});
     bottomDescription_->setNumberOfLines(0);
     bottomDescription_->setAttributedText(transferNotes());
 }
@@ -208,7 +215,7 @@ void TransferViewController::makeConstraints() {
         make.top.equalTo(scroll->top()).offset(161);
         make.left.equalTo(screen->left()).offset(24);
         make.height.equalTo(28);
-        make.width.equalTo(100);
+        make.width.greaterThanOrEqualTo(100);
     });
     myAccountTitleLabel_->makeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(scroll->top()).offset(220);
@@ -227,7 +234,7 @@ void TransferViewController::makeConstraints() {
     const auto transferButtonIn = [](const std::shared_ptr<RoundButton>& button) {
         button->makeConstraints([](ui::ConstraintMaker& make) {
             make.top.right.height.equalToSuperview();
-            make.width.equalTo(57);
+            make.width.greaterThanOrEqualTo(57);
         });
     };
     transferButtonIn(transferFromAccountButton_);
@@ -235,7 +242,7 @@ void TransferViewController::makeConstraints() {
         make.top.equalTo(accountView_->bottom()).offset(36);
         make.centerX.equalTo(screen);
         make.height.equalTo(52);
-        make.width.equalTo(108);
+        make.width.greaterThanOrEqualTo(108);
     });
     virtualAccountTitleLabel_->makeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(changeAccountButton_->bottom()).offset(36);

@@ -1,5 +1,7 @@
 #include "Component/ViewController/Protocol/BackgroundScrollViewProtocol.h"
 
+#include <algorithm>
+
 #include "Component/Views/AutoContentSetScrollView.h"
 #include "dispatch/MainQueue.h"
 #include "ui/Application.h"
@@ -25,6 +27,30 @@ std::shared_ptr<ui::ViewController> scrollScreen(BackgroundScrollViewProtocol* p
 double firstWindowBottomInset() {
     auto windows = ui::Application::shared().windows();
     return windows.empty() ? 0 : windows.front()->safeAreaInsets().bottom;
+}
+
+// How much of the scroll view's lower half the controls in front of it
+// cover (the Next button, which rides the keyboard while it shows): the
+// content gets as much more height, so that its last field can be scrolled
+// up above them and tapped.
+double coveredBottom(const ui::ScrollView& scrollView) {
+    const auto parent = scrollView.superview();
+    if (!parent) return 0;
+    const gfx::Rect scroll = scrollView.frame();
+    double covered = 0;
+    bool inFront = false;
+    for (const auto& sibling : parent->subviews()) {
+        if (sibling.get() == &scrollView) {
+            inFront = true;
+            continue;
+        }
+        if (!inFront || sibling->isHidden() || sibling->alpha() < 0.01 || !sibling->isUserInteractionEnabled()) continue;
+        const gfx::Rect frame = sibling->frame();
+        const bool lowerHalf = frame.minY() > scroll.midY() && frame.minY() < scroll.maxY();
+        const bool across = frame.maxX() > scroll.minX() && frame.minX() < scroll.maxX();
+        if (lowerHalf && across) covered = std::max(covered, scroll.maxY() - frame.minY());
+    }
+    return covered;
 }
 
 }  // namespace
@@ -60,8 +86,8 @@ std::function<void()> BackgroundScrollViewProtocol::makeContentSize() {
         auto scrollView = std::dynamic_pointer_cast<AutoContentSetScrollView>(_backgroundScrollView);
         if (!scrollView) return;
         (void)dispatch::MainQueue::shared().asyncAfter(contentSizeDelay, [scrollView] {
-            scrollView->updateContentSize(firstWindowBottomInset() > 0 ? marginWithBottomInset
-                                                                       : marginWithoutBottomInset);
+            const double margin = firstWindowBottomInset() > 0 ? marginWithBottomInset : marginWithoutBottomInset;
+            scrollView->updateContentSize(margin + coveredBottom(*scrollView));
         });
     };
 }

@@ -34,7 +34,10 @@ void constrainCustomerServiceButton(const std::shared_ptr<CustomerServiceCenterB
     button->makeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(top).offset(74);
         make.height.equalTo(28);
-        make.width.equalTo(93);
+        // 93 wide, or as wide as a longer caption needs (the caption's
+        // compression resistance outweighs this width).
+        make.width.greaterThanOrEqualTo(93);
+        make.width.equalTo(93).priority(ui::LayoutPriority::defaultLow);
         make.right.equalTo(rightOf->right()).offset(-24);
     });
 }

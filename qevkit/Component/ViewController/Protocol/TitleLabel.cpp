@@ -4,6 +4,8 @@
 #include <utility>
 #include <variant>
 
+#include "Component/ViewController/Protocol/RoomForText.h"
+#include "Component/Views/Button/CustomerServiceCenterButton.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
 #include "Util/StringExtension.h"
@@ -96,8 +98,16 @@ void constrainTitle(const std::shared_ptr<ui::Label>& label, const ui::LayoutYAx
     label->makeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(top).offset(topOffset);
         make.left.equalToSuperview().offset(left);
-        if (rightOf) make.right.equalTo(rightOf->right()).offset(-right);
+        if (rightOf) make.right.equalTo(rightOf->right()).offset(-right).priority(titleRightPriority);
     });
+    // The customer-service pill shares the left title's line: a caption
+    // longer than the Korean one widens the pill, and the title wraps
+    // before it rather than running under it.
+    if (!rightOf) return;
+    for (const auto& sibling : label->superview()->subviews()) {
+        if (auto pill = std::dynamic_pointer_cast<CustomerServiceCenterButton>(sibling))
+            keepRightOfTitle(pill, label);
+    }
 }
 
 }  // namespace qev::part

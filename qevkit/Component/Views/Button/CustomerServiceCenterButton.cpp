@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "Component/Views/Button/CustomerServiceCenterButtonRx.h"
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -17,6 +18,9 @@ namespace qev {
 namespace {
 
 constexpr char customerServiceCaptionKey[] = "고객센터";
+// Where the caption may start at the earliest: the icon's drawn glyph ends
+// there (the image has a clear margin on its right).
+constexpr double captionLeftInset = 27;
 
 }  // namespace
 
@@ -27,6 +31,9 @@ CustomerServiceCenterButton::CustomerServiceCenterButton(Key)
     _iconImageView->setTintColor(UIColor::primary::main_dark::green1());
     _label->setFont(UIFont::R2_15());
     _label->setTextColor(UIColor::primary::main_dark::green1());
+    // The whole caption shows: the pill grows for it, and the title beside
+    // it gives way (it wraps).
+    _label->setContentCompressionResistancePriority(part::customerServiceCaptionPriority, ui::LayoutAxis::horizontal);
 
     setBackgroundColor(UIColor::primary::main_light::green2());
     layer()->setCornerRadius(16);
@@ -61,6 +68,9 @@ void CustomerServiceCenterButton::makeConstraints() {
         make.right.equalToSuperview().offset(-9);
         make.top.equalToSuperview().offset(5);
         make.height.equalTo(18);
+        // A caption longer than "고객센터" keeps clear of the icon: the pill
+        // grows to the left instead of the text running over it.
+        make.left.greaterThanOrEqualToSuperview().offset(captionLeftInset);
     });
 }
 

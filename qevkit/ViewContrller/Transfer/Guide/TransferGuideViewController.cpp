@@ -1,5 +1,6 @@
 #include "ViewContrller/Transfer/Guide/TransferGuideViewController.h"
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -42,7 +43,8 @@ void TransferGuideViewController::makeConstraints() {
     AutomaticallyKeyboardDissmissViewController::makeConstraints();
     const auto screen = view();
     subtitleLabel_->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(screen->safeAreaLayoutGuide()->top()).offset(120);
+        // Under a title on more lines than the Korean one, by as much lower.
+        part::placeBelow(make, screen->safeAreaLayoutGuide()->top(), 120, _titleLabel, 10);
         make.left.right.equalTo(screen).inset(24);
     });
     transferGuidePageViewController()->view()->makeConstraints([&](ui::ConstraintMaker& make) {
