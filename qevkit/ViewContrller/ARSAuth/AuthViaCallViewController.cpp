@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -34,7 +35,7 @@ AuthViaCallViewController::AuthViaCallViewController()
       authNumberView_(CallCardViews::makeNumberCard()),
       numberCaption_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::two())),
       authNumberLabel_(CallCardViews::makeLabel(UIFont::B7_32(), UIColor::primary::main::green())),
-      notCallLabel_(CallCardViews::makeLabel(UIFont::R2_15(), UIColor::sub::one::light())),
+      notCallLabel_(CallCardViews::makeLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>())),
       infoImageView_(ui::ImageView::make()),
       tipView_(kits::TooltipView::make(String::localized(tooltipKey))),
       _timerLabel(kits::CountdownLabel::make()),
@@ -179,8 +180,8 @@ void AuthViaCallViewController::bindAction() {
 
 void AuthViaCallViewController::startTimer() {
     requireViewModel().isAvailableToNext().accept(false);
-    _timerLabel->setTextColor(UIColor::sub::one::light());
-    _timerUnderlineView->setBackgroundColor(UIColor::sub::one::light());
+    _timerLabel->setTextColor(dynamicThemeColor<UIColor::sub::one>());
+    _timerUnderlineView->setBackgroundColor(dynamicThemeColor<UIColor::sub::one>());
     _timerLabel->setCountdownTime(countdownSeconds);
     _timerLabel->start();
     const std::weak_ptr<AuthViaCallViewController> weak =

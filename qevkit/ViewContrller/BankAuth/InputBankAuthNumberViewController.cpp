@@ -4,6 +4,7 @@
 
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Define/K.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -271,7 +272,7 @@ void InputBankAuthNumberViewController::applyTexts() {
     sendingTitleLabel_->setAttributedText(HighlightedText::make(
         "1. " + String::localized("QEV sent 1 won to your account."), "1. " + String::localized("QEV sent "),
         String::localized("1 won"),
-        gfx::TextAttributes{.font = UIFont::B3_17(), .foregroundColor = UIColor::sub::one::light()}, green));
+        gfx::TextAttributes{.font = UIFont::B3_17(), .foregroundColor = dynamicThemeColor<UIColor::sub::one>()}, green));
 
     if (tipView()->isShowing()) {
         tipView_->dismiss();
@@ -291,7 +292,7 @@ void InputBankAuthNumberViewController::applyTexts() {
         HighlightedText::make("2. " + String::localized("Please enter 3-digit numbers after QEV"),
                               "2. " + String::localized("Please enter "), String::localized("3-digit numbers"),
                               gfx::TextAttributes{.font = UIFont::B3_17(),
-                                                  .foregroundColor = UIColor::sub::one::light(),
+                                                  .foregroundColor = dynamicThemeColor<UIColor::sub::one>(),
                                                   .paragraphStyle = depositLineHeight()},
                               green));
 
