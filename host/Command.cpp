@@ -46,6 +46,8 @@ constexpr CommandSpec hostCommandSpecs[] = {
     {"language", Command::Kind::language, 1, 1, "language <code>"},
     {"shot", Command::Kind::shot, 1, 1, "shot <file.png>"},
     {"dump", Command::Kind::dump, 0, 0, "dump"},
+    {"audit", Command::Kind::audit, 0, 1, "audit [--notes]"},
+    {"rotate", Command::Kind::rotate, 1, 1, "rotate portrait|landscapeLeft|landscapeRight"},
     {"quit", Command::Kind::quit, 0, 0, "quit"},
 };
 
@@ -244,6 +246,23 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
                 command.style = ui::UserInterfaceStyle::dark;
             } else {
                 hostBadArgument(*spec, "no style " + quoteText(arg(0)));
+            }
+            break;
+        case Command::Kind::audit:
+            if (args == 1) {
+                if (arg(0) != "--notes") hostBadArgument(*spec, "no option " + quoteText(arg(0)));
+                command.on = true;
+            }
+            break;
+        case Command::Kind::rotate:
+            if (arg(0) == "portrait") {
+                command.orientation = ui::DeviceOrientation::portrait;
+            } else if (arg(0) == "landscapeLeft") {
+                command.orientation = ui::DeviceOrientation::landscapeLeft;
+            } else if (arg(0) == "landscapeRight") {
+                command.orientation = ui::DeviceOrientation::landscapeRight;
+            } else {
+                hostBadArgument(*spec, "no orientation " + quoteText(arg(0)));
             }
             break;
         case Command::Kind::delete_:

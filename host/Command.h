@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "camera/CaptureTypes.h"
+#include "ui/Device.h"
 #include "ui/TraitCollection.h"
 #include "ui/testing/Driver.h"
 
@@ -53,6 +54,8 @@ struct Command {
         language,        // language <code>
         shot,            // shot <file.png>
         dump,            // dump
+        audit,           // audit [--notes]
+        rotate,          // rotate portrait|landscapeLeft|landscapeRight
         quit,            // quit
 
         // The image-file camera.
@@ -71,13 +74,14 @@ struct Command {
     bool hasTarget = false;
     // tap: which of the matches, 0 for the first; delete: how many.
     std::size_t index = 0;
-    // authenticated: the flag to write.
+    // authenticated: the flag to write; audit: whether notes are printed.
     bool on = false;
     // tap-at: the point; drag: the distance; wait: seconds in `x`.
     double x = 0;
     double y = 0;
     ui::testing::Direction direction = ui::testing::Direction::up;
     ui::UserInterfaceStyle style = ui::UserInterfaceStyle::light;
+    ui::DeviceOrientation orientation = ui::DeviceOrientation::portrait;
     Root root = Root::host;
     // camera-fail: the failure to inject, none to clear them.
     std::optional<camera::InjectedFailure> failure;

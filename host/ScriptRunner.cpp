@@ -16,6 +16,7 @@
 #include "ui/Control.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/testing/Audit.h"
 
 namespace host {
 
@@ -131,6 +132,20 @@ void ScriptRunner::shot(const std::string& file) {
     out_ << "shot: " << path.string() << std::endl;
 }
 
+void ScriptRunner::audit(bool withNotes) {
+    std::size_t failures = 0;
+    for (const auto& finding : ui::testing::audit(driver_)) {
+        const bool failure = finding.level == ui::testing::AuditLevel::failure;
+        if (failure) ++failures;
+        if (failure || withNotes) out_ << "audit: " << finding.line() << "\n";
+    }
+    out_ << std::flush;
+    if (failures > 0) {
+        throw ScriptError("wanted a screen the audit finds sound; it finds " + std::to_string(failures) +
+                          " fault(s), printed above");
+    }
+}
+
 bool ScriptRunner::run(const Command& command) {
     using Kind = Command::Kind;
     // A person waits for a screen that is still sliding in or out before
@@ -147,6 +162,7 @@ bool ScriptRunner::run(const Command& command) {
         case Kind::drag:
         case Kind::shot:
         case Kind::dump:
+        case Kind::audit:
             waitUntil([this] { return screensAtRest(); });
             break;
         default:
@@ -265,6 +281,13 @@ bool ScriptRunner::run(const Command& command) {
         case Kind::dump:
             app_.settle();
             out_ << driver_.dump() << std::flush;
+            break;
+        case Kind::audit:
+            app_.settle();
+            audit(command.on);
+            break;
+        case Kind::rotate:
+            driver_.rotate(command.orientation);
             break;
         case Kind::quit:
             return false;

@@ -58,6 +58,9 @@ private:
     void startJourney(const std::string& name);
     void language(const std::string& code);
     void shot(const std::string& file);
+    // Prints each finding of the screen audit on a line (notes too when
+    // asked); throws when there is a failure among them.
+    void audit(bool withNotes);
     // Feeds the image-file camera; a file it cannot read is an error.
     void cameraImage(const std::string& file);
 

@@ -23,10 +23,11 @@ constexpr int hostExitFailed = 1;  // a command failed or could not be read
 constexpr int hostExitUsage = 2;   // bad arguments, unreadable script, no start
 
 void hostUsage(std::ostream& os) {
-    os << "usage: qev-host [--real-clock] [script.txt | -]\n"
+    os << "usage: qev-host [--real-clock] [--keep-going] [script.txt | -]\n"
           "Runs the commands of the script, one per line, or reads them from standard input\n"
           "(no script, or -).\n"
           "  --real-clock   waits take real time (default: a virtual clock, waits are instant)\n"
+          "  --keep-going   a script goes on after a failed line (the status is still 1)\n"
           "Commands:\n"
        << host::commandUsage();
 }
@@ -65,7 +66,9 @@ std::vector<std::string> hostLines(const std::string& text) {
 
 // Every line is checked before the first runs, so a typo at the end does
 // not leave a half-run script behind.
-int hostRunScript(host::ScriptRunner& runner, const std::string& name, const std::string& text) {
+// With `keepGoing` a failed line is reported and the next one runs (a walk
+// that audits every screen reports them all).
+int hostRunScript(host::ScriptRunner& runner, const std::string& name, const std::string& text, bool keepGoing) {
     std::vector<host::Command> commands;
     if (name != "-") runner.setScriptFolder(std::filesystem::absolute(name).parent_path());
     const auto lines = hostLines(text);
@@ -80,12 +83,16 @@ int hostRunScript(host::ScriptRunner& runner, const std::string& name, const std
             return hostExitFailed;
         }
     }
+    bool failed = false;
     for (const auto& command : commands) {
         bool quit = false;
-        if (!hostRun(runner, command, name + ":" + std::to_string(command.line), quit)) return hostExitFailed;
+        if (!hostRun(runner, command, name + ":" + std::to_string(command.line), quit)) {
+            if (!keepGoing) return hostExitFailed;
+            failed = true;
+        }
         if (quit) break;
     }
-    return 0;
+    return failed ? hostExitFailed : 0;
 }
 
 // At a terminal a person sees each failure and goes on; from a pipe the
@@ -126,10 +133,13 @@ int main(int argc, char** argv) {
     host::HostOptions options;
     std::string scriptPath;
     bool fromInput = false;
+    bool keepGoing = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--real-clock") {
             options.realClock = true;
+        } else if (arg == "--keep-going") {
+            keepGoing = true;
         } else if (arg == "-h" || arg == "--help") {
             hostUsage(std::cout);
             return 0;
@@ -165,7 +175,7 @@ int main(int argc, char** argv) {
     try {
         host::HostApplication app(options);
         host::ScriptRunner runner(app, std::cout);
-        if (!scriptPath.empty()) return hostRunScript(runner, scriptPath, script);
+        if (!scriptPath.empty()) return hostRunScript(runner, scriptPath, script, keepGoing);
         return hostRunInteractive(runner);
     } catch (const std::exception& e) {
         std::cerr << "qev-host: cannot start: " << e.what() << "\n";

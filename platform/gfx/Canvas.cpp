@@ -200,6 +200,7 @@ struct Canvas::Impl {
     std::vector<CanvasState> states{CanvasState{}};
     // Open transparency layers: the state at their begin.
     std::vector<CanvasState> layers;
+    TextObserver textObserver;
 
     CanvasState& state() { return states.back(); }
 
@@ -486,8 +487,26 @@ void Canvas::drawImage(const Image& image, const Rect& rect) {
     impl_->perform(r, [&](cairo_t* cr) { detail::ImagePixels::paint(cr, image, r); });
 }
 
+void Canvas::setTextObserver(TextObserver observer) {
+    impl_->textObserver = std::move(observer);
+}
+
 void Canvas::drawText(const TextLayout& layout, Point origin) {
     const Size s = layout.size();
+    if (impl_->textObserver && impl_->cr) {
+        cairo_t* cr = impl_->cr.get();
+        double x = origin.x;
+        double y = origin.y;
+        cairo_user_to_device(cr, &x, &y);
+        // The clip's extents in device pixels, whatever the transform.
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+        const double k = impl_->scale;
+        impl_->textObserver(layout, {x / k, y / k}, Rect{x1 / k, y1 / k, (x2 - x1) / k, (y2 - y1) / k});
+    }
     const Rect bounds{origin.x, origin.y, s.width, s.height};
     // Glyphs may reach past the logical box (italics, accents): pad it.
     impl_->perform(bounds.insetBy(-s.height - 4, -s.height - 4),

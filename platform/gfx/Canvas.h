@@ -105,6 +105,13 @@ public:
     // The layout with its top-left corner at `origin`.
     void drawText(const TextLayout& layout, Point origin);
 
+    // Hears every text drawn from now on (empty: none), before it is drawn:
+    // the layout, its top-left corner and the clip in force, both in the
+    // canvas's points (the current transform applied). A screen audit reads
+    // what a view really draws this way, with the renderer's own layout.
+    using TextObserver = std::function<void(const TextLayout& layout, Point origin, const Rect& clip)>;
+    void setTextObserver(TextObserver observer);
+
     // Everything drawn until the matching end is composed first and then
     // laid on the canvas as one picture, with the alpha and shadow in force
     // at the begin. A layer's opacity works this way.

@@ -77,6 +77,10 @@ TEST(HostCommandTest, ReadsEachCommandsArguments) {
     EXPECT_EQ(host::parseCommand("camera-fail undecodableData")->failure, camera::InjectedFailure::undecodableData);
     EXPECT_FALSE(host::parseCommand("camera-fail none")->failure);
     EXPECT_EQ(host::parseCommand("camera-permission denied")->permission, camera::AuthorizationStatus::denied);
+    EXPECT_FALSE(host::parseCommand("audit")->on);
+    EXPECT_TRUE(host::parseCommand("audit --notes")->on);
+    EXPECT_EQ(host::parseCommand("rotate landscapeLeft")->orientation, ui::DeviceOrientation::landscapeLeft);
+    EXPECT_EQ(host::parseCommand("rotate portrait")->orientation, ui::DeviceOrientation::portrait);
 }
 
 TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
@@ -110,6 +114,8 @@ TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
         {"camera-fail often", "no failure \"often\""},
         {"camera-permission Denied", "no permission \"Denied\""},
         {"camera-image \"\"", "camera-image needs a text that is not empty"},
+        {"audit --all", "no option \"--all\""},
+        {"rotate upsideDown", "no orientation \"upsideDown\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

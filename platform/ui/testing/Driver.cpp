@@ -19,17 +19,21 @@
 #include "ui/TextView.h"
 #include "ui/ViewController.h"
 #include "ui/WindowRoot.h"
+#include "ui/testing/Audit.h"
 
 namespace ui::testing {
 
 namespace {
 
-// Labels that a button or a text field uses for its own text: the control
-// reports that text itself.
+// A button's title label and the labels a text field or text view uses for
+// its own text: the control reports that text itself. Other labels a
+// control holds (a country button's name) are found as they are, as an
+// accessibility reader finds them.
 bool drvIsPartOfControl(const View& view) {
     auto sv = view.superview();
-    return sv && (dynamic_cast<const Button*>(sv.get()) || dynamic_cast<const TextField*>(sv.get()) ||
-                  dynamic_cast<const TextView*>(sv.get()));
+    if (!sv) return false;
+    if (auto button = dynamic_cast<const Button*>(sv.get())) return button->titleLabel().get() == &view;
+    return dynamic_cast<const TextField*>(sv.get()) || dynamic_cast<const TextView*>(sv.get());
 }
 
 std::string drvNumber(double value) {
@@ -89,7 +93,7 @@ void drvDumpView(std::ostringstream& os, const View& view, int depth) {
     for (int i = 0; i < depth; ++i) os << "  ";
     os << view.className() << " " << drvRect(view.frame());
     if (!view.accessibilityIdentifier().empty()) os << " id=" << drvQuoted(view.accessibilityIdentifier());
-    if (auto text = visibleText(view)) os << " text=" << drvQuoted(*text);
+    if (auto text = visibleText(view)) os << " text=" << drvQuoted(reportedText(view));
     if (view.isHidden()) os << " hidden";
     if (view.alpha() < 1) os << " alpha=" << drvNumber(view.alpha());
     if (auto owner = view.owner()) {
@@ -231,7 +235,7 @@ std::vector<std::string> Driver::visibleTexts() const {
     std::vector<std::string> texts;
     walk([&](const std::shared_ptr<View>& v) {
         if (drvIsPartOfControl(*v)) return false;
-        if (auto t = visibleText(*v); t && !t->empty() && isShown(*v)) texts.push_back(*t);
+        if (auto t = visibleText(*v); t && !t->empty() && isShown(*v)) texts.push_back(reportedText(*v));
         return false;
     });
     return texts;

@@ -85,7 +85,8 @@ public:
         auto all = findAllByType<T>();
         return all.empty() ? nullptr : all.front();
     }
-    // Every text shown, front to back (for reports of what the screen holds).
+    // Every text shown, front to back, as reports show it: a text field's
+    // content only as its length (reportedText).
     std::vector<std::string> visibleTexts() const;
 
     // ---- touches
@@ -130,7 +131,8 @@ public:
 
     // ---- what is on screen
     // Each window (back to front) with its controllers and views, one per
-    // line, indented by depth: a view's class, frame, identifier, text and
+    // line, indented by depth: a view's class, frame, identifier, text (a
+    // field's content as its length) and
     // flags, and the controller that owns it with its appearance state.
     // Holds no addresses, so the same screen gives the same text.
     std::string dump() const;

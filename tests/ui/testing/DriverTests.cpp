@@ -138,6 +138,49 @@ TEST_F(UiTestingDriverTest, TapsReachWhatAPersonWouldTouch) {
     EXPECT_THROW(driver.tap(form->note), DriverError) << "hidden";
 }
 
+// A button that shows its name in labels of its own (a country button):
+// the names are found as a reader would find them, and a tap on one is a
+// finger on the button; a name under a different control is refused.
+TEST_F(UiTestingDriverTest, TextsInsideAControlAreFoundAndTapTheControl) {
+    auto country = ui::Button::make();
+    country->setFrame({24, 300, 342, 60});
+    auto name = ui::Label::make({60, 10, 200, 40});
+    name->setText("한국어");
+    country->addSubview(name);
+    int picked = 0;
+    country->addAction([&picked] { ++picked; }, ui::ControlEvent::touchUpInside);
+    form->view()->addSubview(country);
+    window->layoutIfNeeded();
+
+    EXPECT_EQ(driver.findByText("한국어"), name);
+    driver.tap("한국어");
+    EXPECT_EQ(picked, 1);
+
+    auto cover = ui::Button::make();
+    cover->setFrame({24, 300, 342, 60});
+    form->view()->addSubview(cover);
+    window->layoutIfNeeded();
+    EXPECT_THROW(driver.tap("한국어"), DriverError);
+    EXPECT_EQ(picked, 1);
+}
+
+TEST_F(UiTestingDriverTest, ReportsShowAFieldsContentAsItsLength) {
+    form->field->setText("01012345678");
+    window->layoutIfNeeded();
+    std::string dump = driver.dump();
+    EXPECT_EQ(dump.find("01012345678"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("id=\"nameField\" text=\"<11 characters>\""), std::string::npos) << dump;
+    try {
+        driver.find("Done");
+        FAIL() << "no error";
+    } catch (const DriverError& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.find("01012345678"), std::string::npos) << what;
+        EXPECT_NE(what.find("\"<11 characters>\""), std::string::npos) << what;
+    }
+    EXPECT_EQ(driver.findByText("01012345678"), form->field) << "found by what it holds, never printed";
+}
+
 TEST_F(UiTestingDriverTest, BarButtonsAndTheBackButton) {
     int taps = 0;
     auto help = ui::BarButtonItem::withTitle("Help", ui::BarButtonItemStyle::plain, [&] { ++taps; });

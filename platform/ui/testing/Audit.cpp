@@ -1,0 +1,742 @@
+#include "ui/testing/Audit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "gfx/Canvas.h"
+#include "gfx/Image.h"
+#include "gfx/TextLayout.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Renderer.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "ui/Window.h"
+#include "ui/testing/Driver.h"
+
+namespace ui::testing {
+
+namespace {
+
+// Pixels per point of the audit's pictures: fine enough for glyph edges
+// and background colours, cheaper than the device's three.
+constexpr double auditScale = 2;
+// A pixel counts as ink from this coverage on (0...255): the faint fringe
+// of antialiasing does not widen a text's rectangle.
+constexpr int auditInkAlpha = 64;
+// Rounding of layout and pixel edges: less than this is not a fault.
+constexpr double auditTolerance = 0.75;
+// Two colours this close on every channel (0...255) are the same paint.
+constexpr int auditSameColour = 12;
+
+std::string auditNumber(double value) {
+    std::ostringstream os;
+    os << std::round(value * 10) / 10;
+    return os.str();
+}
+
+std::string auditRect(const gfx::Rect& r) {
+    return "(" + auditNumber(r.origin.x) + " " + auditNumber(r.origin.y) + "; " + auditNumber(r.size.width) + " " +
+           auditNumber(r.size.height) + ")";
+}
+
+std::string auditQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::size_t auditCodePoints(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+gfx::Rect auditInWindow(const View& view) {
+    return view.convertTo(view.bounds(), nullptr);
+}
+
+// `inner` lies inside `outer`, give or take rounding.
+bool auditInside(const gfx::Rect& inner, const gfx::Rect& outer) {
+    return inner.minX() >= outer.minX() - auditTolerance && inner.minY() >= outer.minY() - auditTolerance &&
+           inner.maxX() <= outer.maxX() + auditTolerance && inner.maxY() <= outer.maxY() + auditTolerance;
+}
+
+// The rectangles share more than rounding.
+bool auditMeet(const gfx::Rect& a, const gfx::Rect& b) {
+    gfx::Rect common = a.intersection(b);
+    return !common.isNull() && common.width() > auditTolerance && common.height() > auditTolerance;
+}
+
+// What of the view its clipping ancestors and the window let show, in the
+// window.
+gfx::Rect auditVisibleRect(const View& view) {
+    auto window = view.window();
+    if (!window) return gfx::Rect::null();
+    gfx::Rect visible = window->bounds();
+    for (auto v = view.superview(); v; v = v->superview()) {
+        if (v->clipsToBounds()) visible = visible.intersection(auditInWindow(*v));
+    }
+    return auditInWindow(view).intersection(visible);
+}
+
+double auditEffectiveAlpha(const View& view) {
+    double alpha = 1;
+    for (const View* v = &view; v; v = v->superview().get()) alpha *= v->alpha();
+    return alpha;
+}
+
+bool auditTakesTouches(const View& view) {
+    for (const View* v = &view; v; v = v->superview().get()) {
+        if (!v->isUserInteractionEnabled()) return false;
+    }
+    return true;
+}
+
+bool auditDisabled(const View& view) {
+    for (const View* v = &view; v; v = v->superview().get()) {
+        if (auto control = dynamic_cast<const Control*>(v); control && !control->isEnabled()) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<ScrollView> auditScrollAncestor(const View& view) {
+    for (auto v = view.superview(); v; v = v->superview()) {
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v); scroll && scroll->isScrollEnabled()) return scroll;
+    }
+    return nullptr;
+}
+
+// The shifts along one axis that keep [lo, hi] inside [areaLo, areaHi] and
+// out of (avoidLo, avoidHi), within [shiftLo, shiftHi]: is there one?
+bool auditShiftExists(double lo, double hi, double areaLo, double areaHi, double shiftLo, double shiftHi,
+                      std::optional<std::pair<double, double>> avoid) {
+    // A text taller than the area is read by scrolling through it.
+    if (hi - lo > areaHi - areaLo) {
+        areaLo = std::min(areaLo, lo);
+        areaHi = std::max(areaHi, hi);
+    }
+    double from = std::max(shiftLo, areaLo - lo - auditTolerance);
+    double to = std::min(shiftHi, areaHi - hi + auditTolerance);
+    if (from > to) return false;
+    if (!avoid) return true;
+    // Shifts that put the range into the avoided one.
+    double badFrom = avoid->first - hi;
+    double badTo = avoid->second - lo;
+    return from <= badFrom + auditTolerance || to >= badTo - auditTolerance;
+}
+
+// Whether the nearest scroll view around `view` can scroll `rect` (in the
+// window) wholly into `area` (in the window, within what the scroll view
+// shows) and clear of `avoid`: content built to scroll is not cut by its
+// scroll view, nor covered by a bar it scrolls under.
+bool auditScrollsInto(const View& view, const gfx::Rect& rect, gfx::Rect area, const gfx::Rect& avoid) {
+    auto scroll = auditScrollAncestor(view);
+    if (!scroll) return false;
+    area = area.intersection(auditInWindow(*scroll));
+    if (area.isNull()) return false;
+    const gfx::Rect b = scroll->bounds();
+    const gfx::Size content = scroll->contentSize();
+    const gfx::EdgeInsets inset = scroll->adjustedContentInset();
+    // Offsets the user can reach, and the shifts of the content they give.
+    const double minY = -inset.top;
+    const double maxY = std::max(minY, content.height + inset.bottom - b.height());
+    const double minX = -inset.left;
+    const double maxX = std::max(minX, content.width + inset.right - b.width());
+    const double y = b.origin.y;
+    const double x = b.origin.x;
+    const bool avoidMeetsAcross =
+        !avoid.isNull() && rect.minX() < avoid.maxX() && rect.maxX() > avoid.minX();
+    const bool avoidMeetsAlong = !avoid.isNull() && rect.minY() < avoid.maxY() && rect.maxY() > avoid.minY();
+    // Scrolling up or down (the columns stay), then sideways (the rows stay).
+    bool xFits = rect.minX() >= area.minX() - auditTolerance && rect.maxX() <= area.maxX() + auditTolerance;
+    if (xFits && auditShiftExists(rect.minY(), rect.maxY(), area.minY(), area.maxY(), y - maxY, y - minY,
+                                  avoidMeetsAcross ? std::optional(std::pair(avoid.minY(), avoid.maxY()))
+                                                   : std::nullopt)) {
+        return true;
+    }
+    bool yFits = rect.minY() >= area.minY() - auditTolerance && rect.maxY() <= area.maxY() + auditTolerance;
+    return yFits && auditShiftExists(rect.minX(), rect.maxX(), area.minX(), area.maxX(), x - maxX, x - minX,
+                                     avoidMeetsAlong ? std::optional(std::pair(avoid.minX(), avoid.maxX()))
+                                                     : std::nullopt);
+}
+
+// ---- colours
+
+double auditChannel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double auditLuminance(double r, double g, double b) {
+    return 0.2126 * auditChannel(r) + 0.7152 * auditChannel(g) + 0.0722 * auditChannel(b);
+}
+
+struct AuditRgb {
+    double r = 0, g = 0, b = 0;
+    double luminance() const { return auditLuminance(r, g, b); }
+    std::string hex() const {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02X%02X%02X", int(std::lround(r * 255)), int(std::lround(g * 255)),
+                      int(std::lround(b * 255)));
+        return buf;
+    }
+    bool near(const AuditRgb& o) const {
+        return std::abs(r - o.r) * 255 <= auditSameColour && std::abs(g - o.g) * 255 <= auditSameColour &&
+               std::abs(b - o.b) * 255 <= auditSameColour;
+    }
+};
+
+double auditContrast(const AuditRgb& a, const AuditRgb& b) {
+    double la = a.luminance();
+    double lb = b.luminance();
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+AuditRgb auditOver(const gfx::Rgba& top, double alpha, const AuditRgb& under) {
+    double a = std::clamp(top.alpha * alpha, 0.0, 1.0);
+    return {top.red * a + under.r * (1 - a), top.green * a + under.g * (1 - a), top.blue * a + under.b * (1 - a)};
+}
+
+AuditRgb auditPixel(const gfx::Image::Pixel& p) {
+    // Nothing drawn reads as the white a blank screen shows.
+    double a = p.a / 255.0;
+    return {p.r / 255.0 * a + (1 - a), p.g / 255.0 * a + (1 - a), p.b / 255.0 * a + (1 - a)};
+}
+
+// One colour and face of a text.
+struct AuditRun {
+    gfx::Rgba color;
+    double size = 17;
+    bool bold = false;
+};
+
+bool auditBoldFace(const gfx::Font& font) {
+    for (const std::string* name : {&font.faceName(), &font.fontName()}) {
+        std::string lower = *name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* word : {"bold", "heavy", "black"}) {
+            if (lower.find(word) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<AuditRun> auditRuns(const gfx::AttributedString& text, const gfx::Font& font, const gfx::Color& color,
+                                gfx::Style style) {
+    std::vector<AuditRun> runs;
+    const std::string& chars = text.string();
+    for (const auto& run : text.runs()) {
+        // A run of blanks shows no colour.
+        std::string part = text.substring(run.range).string();
+        if (std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isspace(c); })) continue;
+        const gfx::Font& f = run.attributes.font ? *run.attributes.font : font;
+        const gfx::Color& c = run.attributes.foregroundColor ? *run.attributes.foregroundColor : color;
+        runs.push_back({c.rgba(style), f.pointSize(), auditBoldFace(f)});
+    }
+    if (runs.empty() && !chars.empty()) runs.push_back({color.rgba(style), font.pointSize(), auditBoldFace(font)});
+    return runs;
+}
+
+// ---- text as drawn
+
+struct AuditText {
+    std::shared_ptr<View> view;   // draws the text
+    std::shared_ptr<View> named;  // the view a finding names (a button for its title)
+    std::size_t order = 0;        // paint order
+    gfx::Rect ink;                // the glyphs, in the window
+    gfx::Rect own;                // where the view lets its text show, in the window
+    bool truncated = false;
+    // A field's typed text scrolls inside the field.
+    bool scrollsItself = false;
+    std::vector<AuditRun> runs;
+};
+
+// The rectangle of a layout's glyphs relative to its top-left corner, drawn
+// by the renderer's own text drawing; null when nothing shows.
+gfx::Rect auditInk(const gfx::TextLayout& layout, gfx::Style style) {
+    const gfx::Size s = layout.size();
+    const double pad = s.height + 4;
+    const gfx::Size size{s.width + 2 * pad, s.height + 2 * pad};
+    if (!(size.width > 0 && size.height > 0) || size.width * auditScale > 8000 || size.height * auditScale > 8000) {
+        return gfx::Rect{0, 0, s.width, s.height};
+    }
+    gfx::Canvas canvas(size, auditScale, style);
+    canvas.drawText(layout, {pad, pad});
+    gfx::Image image = std::move(canvas).makeImage();
+    int minX = image.pixelWidth(), minY = image.pixelHeight(), maxX = -1, maxY = -1;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if (image.pixelAt(x, y).a < auditInkAlpha) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) return gfx::Rect::null();
+    return {minX / auditScale - pad, minY / auditScale - pad, (maxX + 1 - minX) / auditScale,
+            (maxY + 1 - minY) / auditScale};
+}
+
+// Draws the view alone the way the renderer does and hears its text: the
+// layouts, where they go, the clip they are drawn in.
+std::optional<AuditText> auditDrawnText(const std::shared_ptr<View>& view) {
+    const gfx::Rect b = view->bounds();
+    if (!(b.width() > 0 && b.height() > 0)) return std::nullopt;
+    const gfx::Style style = view->traitCollection().colorStyle();
+    gfx::Canvas canvas({b.width(), b.height()}, 1, style);
+    canvas.translate(-b.origin.x, -b.origin.y);
+    AuditText text;
+    text.ink = gfx::Rect::null();
+    text.own = gfx::Rect::null();
+    bool drew = false;
+    canvas.setTextObserver([&](const gfx::TextLayout& layout, gfx::Point origin, const gfx::Rect& clip) {
+        drew = true;
+        text.truncated = text.truncated || layout.isTruncated();
+        // Canvas points are the view's bounds moved to the origin.
+        gfx::Rect ink = auditInk(layout, style);
+        if (!ink.isNull()) {
+            ink = ink.offsetBy(origin.x + b.origin.x, origin.y + b.origin.y);
+            text.ink = text.ink.union_(view->convertTo(ink, nullptr));
+        }
+        text.own = text.own.union_(view->convertTo(clip.offsetBy(b.origin.x, b.origin.y), nullptr));
+    });
+    view->draw(canvas, b);
+    if (!drew || text.ink.isNull()) return std::nullopt;
+    text.view = view;
+    text.named = view;
+    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
+        if (!field->text().empty()) {
+            text.scrollsItself = true;
+            text.runs = auditRuns(field->attributedText(), field->font(), field->textColor(), style);
+        } else if (field->attributedPlaceholder()) {
+            text.runs = auditRuns(*field->attributedPlaceholder(), field->font(), gfx::Color::placeholderText(), style);
+        }
+    } else if (auto textView = std::dynamic_pointer_cast<TextView>(view)) {
+        text.runs = auditRuns(textView->attributedText(), textView->font(), textView->textColor(), style);
+        text.scrollsItself = true;
+    } else if (auto label = std::dynamic_pointer_cast<Label>(view)) {
+        text.runs = auditRuns(label->displayedText(), label->font(), label->textColor(), style);
+        // A button's title is the button's text: it shows inside the button.
+        if (auto button = std::dynamic_pointer_cast<Button>(view->superview());
+            button && button->titleLabel() == label) {
+            text.named = button;
+            text.own = text.own.intersection(auditInWindow(*button));
+        }
+    }
+    return text;
+}
+
+// ---- the screen
+
+struct AuditEntry {
+    std::shared_ptr<View> view;
+    std::shared_ptr<Window> window;
+};
+
+void auditCollect(const std::shared_ptr<View>& view, const std::shared_ptr<Window>& window,
+                  std::vector<AuditEntry>& out) {
+    if (view->isHidden() || view->alpha() < 0.01) return;
+    out.push_back({view, window});
+    for (const auto& s : view->subviews()) auditCollect(s, window, out);
+}
+
+// Covers its whole window and takes the touch at the window's centre: the
+// user answers it (or what it holds) before anything behind it.
+bool auditCovers(const AuditEntry& e) {
+    const gfx::Rect w = e.window->bounds();
+    if (!auditInside(w, auditInWindow(*e.view))) return false;
+    auto hit = e.window->hitTest({w.midX(), w.midY()}, nullptr);
+    return hit && (hit == e.view || hit->isDescendant(*e.view));
+}
+
+bool auditTextLike(const View& view) {
+    return dynamic_cast<const Label*>(&view) || dynamic_cast<const TextField*>(&view) ||
+           dynamic_cast<const TextView*>(&view);
+}
+
+// Any text the control shows, its own or in a label it holds.
+bool auditShowsText(const View& view) {
+    if (auto text = visibleText(view); text && !text->empty()) return true;
+    for (const auto& s : view.subviews()) {
+        if (!s->isHidden() && auditShowsText(*s)) return true;
+    }
+    return false;
+}
+
+// Paints over what is behind it: an opaque background, or a picture.
+bool auditOpaque(const View& view) {
+    if (auditEffectiveAlpha(view) < 0.5) return false;
+    const gfx::Style style = view.traitCollection().colorStyle();
+    if (view.backgroundColor().rgba(style).alpha >= 0.5) return true;
+    if (auto image = dynamic_cast<const ImageView*>(&view)) return image->image().has_value();
+    return false;
+}
+
+class AuditRun_ {
+public:
+    explicit AuditRun_(const std::vector<std::shared_ptr<Window>>& windowsFrontFirst)
+        : windows_(windowsFrontFirst.rbegin(), windowsFrontFirst.rend()) {}
+
+    std::vector<AuditFinding> run() {
+        for (const auto& w : windows_) w->layoutIfNeeded();
+        for (const auto& w : windows_) auditCollect(w, w, entries_);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (auditCovers(entries_[i])) start = i;
+        }
+        for (std::size_t i = start; i < entries_.size(); ++i) {
+            const auto& view = entries_[i].view;
+            if (!isShown(*view)) continue;
+            if (auditTextLike(*view)) {
+                if (auto text = auditDrawnText(view)) {
+                    text->order = i;
+                    texts_.push_back(std::move(*text));
+                }
+            }
+            if (auto control = std::dynamic_pointer_cast<Control>(view)) controls_.push_back({i, control});
+        }
+        scope_ = start;
+        renderScreen();
+        for (const auto& t : texts_) checkClipped(t);
+        checkOverlaps();
+        for (const auto& t : texts_) checkContrast(t);
+        for (const auto& [order, control] : controls_) checkControl(order, control);
+        std::stable_sort(findings_.begin(), findings_.end(), [](const auto& a, const auto& b) {
+            if (a.first.level != b.first.level) return a.first.level == AuditLevel::failure;
+            if (a.first.rule != b.first.rule) return a.first.rule < b.first.rule;
+            return a.second > b.second;
+        });
+        std::vector<AuditFinding> out;
+        for (auto& f : findings_) out.push_back(std::move(f.first));
+        return out;
+    }
+
+private:
+    void add(AuditRule rule, const View& view, std::size_t order, std::string description,
+             AuditLevel level = AuditLevel::failure) {
+        AuditFinding f;
+        f.rule = rule;
+        f.level = level;
+        f.viewClass = view.className();
+        f.identifier = view.accessibilityIdentifier();
+        f.text = reportedText(view);
+        f.frame = auditInWindow(view);
+        f.description = std::move(description);
+        findings_.push_back({std::move(f), order});
+    }
+
+    static std::string name(const View& view) {
+        std::string out = view.className();
+        if (!view.accessibilityIdentifier().empty()) out += " id=" + view.accessibilityIdentifier();
+        std::string text = reportedText(view);
+        if (!text.empty()) out += " " + auditQuoted(text);
+        return out;
+    }
+
+    void renderScreen() {
+        gfx::Rect screen = Screen::main().bounds();
+        for (const auto& w : windows_) screen = screen.union_(w->frame());
+        gfx::Canvas canvas(screen.size, auditScale);
+        for (const auto& w : windows_) {
+            gfx::Image image = Renderer::renderWindow(*w, auditScale);
+            if (!image.isEmpty()) canvas.drawImage(image, w->frame().offsetBy(-screen.origin.x, -screen.origin.y));
+        }
+        screenOrigin_ = screen.origin;
+        picture_ = std::move(canvas).makeImage();
+    }
+
+    void checkClipped(const AuditText& t) {
+        const View& view = *t.view;
+        if (!t.scrollsItself) {
+            if (t.truncated) {
+                return add(AuditRule::clipped, *t.named, t.order, "truncated: the text does not fit " +
+                                                                       auditRect(t.own) + " and ends in an ellipsis or loses lines");
+            }
+            if (!auditInside(t.ink, t.own)) {
+                return add(AuditRule::clipped, *t.named, t.order,
+                           "text drawn at " + auditRect(t.ink) + " runs beyond its bounds " + auditRect(t.own));
+            }
+        }
+        // Ancestors that cut what they hold, the window, its safe area.
+        for (auto a = view.superview(); a; a = a->superview()) {
+            if (!a->clipsToBounds() || std::dynamic_pointer_cast<Window>(a)) continue;
+            const gfx::Rect area = auditInWindow(*a);
+            if (auditInside(t.ink, area)) continue;
+            if (auto scroll = std::dynamic_pointer_cast<ScrollView>(a); scroll && scroll->isScrollEnabled()) {
+                if (auditScrollsInto(view, t.ink, area, gfx::Rect::null())) continue;
+            }
+            return add(AuditRule::clipped, *t.named, t.order,
+                       "text drawn at " + auditRect(t.ink) + " is cut by " + name(*a) + " at " + auditRect(area));
+        }
+        auto window = view.window();
+        const gfx::Rect safe = window->bounds().inset(window->safeAreaInsets());
+        if (!auditInside(t.ink, safe) && !auditScrollsInto(view, t.ink, safe, gfx::Rect::null())) {
+            add(AuditRule::clipped, *t.named, t.order,
+                "text drawn at " + auditRect(t.ink) + " lies beyond the safe area " + auditRect(safe));
+        }
+    }
+
+    void checkOverlaps() {
+        std::set<std::pair<const View*, const View*>> seen;
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            const AuditText& back = texts_[i];
+            // Another text drawn over this one.
+            for (std::size_t j = i + 1; j < texts_.size(); ++j) {
+                const AuditText& front = texts_[j];
+                if (front.named == back.named || !auditMeet(back.ink, front.ink)) continue;
+                if (front.view->window() != back.view->window()) continue;
+                if (!seen.insert({front.named.get(), back.named.get()}).second) continue;
+                gfx::Rect common = back.ink.intersection(front.ink);
+                add(AuditRule::overlapping, *front.named, front.order,
+                    "text drawn at " + auditRect(front.ink) + " overlaps " + name(*back.named) + " drawn at " +
+                        auditRect(back.ink) + " by " + auditRect(common));
+            }
+            // An opaque view or a control painted in front of the text.
+            for (std::size_t k = back.order + 1; k < entries_.size(); ++k) {
+                const auto& e = entries_[k];
+                const View& cover = *e.view;
+                if (e.window != back.view->window()) continue;
+                if (back.view->isDescendant(cover) || cover.isDescendant(*back.named)) continue;
+                const bool control = dynamic_cast<const Control*>(&cover) && auditTakesTouches(cover);
+                if (!control && !auditOpaque(cover)) continue;
+                if (!isShown(cover)) continue;
+                const gfx::Rect area = auditVisibleRect(cover);
+                if (!auditMeet(back.ink, area)) continue;
+                // A label inside the covering control belongs to it.
+                if (control && back.named->isDescendant(cover)) continue;
+                if (auto scroll = auditScrollAncestor(*back.view);
+                    scroll && !cover.isDescendant(*scroll) &&
+                    auditScrollsInto(*back.view, back.ink, back.view->window()->bounds(), area)) {
+                    continue;
+                }
+                const View* coverName = &cover;
+                // Name the control a covering part belongs to.
+                for (const View* v = &cover; v; v = v->superview().get()) {
+                    if (dynamic_cast<const Control*>(v)) {
+                        coverName = v;
+                        break;
+                    }
+                }
+                if (!seen.insert({coverName, back.named.get()}).second) continue;
+                add(AuditRule::overlapping, *back.named, back.order,
+                    "text drawn at " + auditRect(back.ink) + " lies under " + name(*coverName) + " at " +
+                        auditRect(area));
+                break;
+            }
+        }
+    }
+
+    void checkContrast(const AuditText& t) {
+        if (t.runs.empty() || auditDisabled(*t.view)) return;
+        auto window = t.view->window();
+        const gfx::Rect ink = t.ink.offsetBy(window->frame().origin.x - screenOrigin_.x,
+                                             window->frame().origin.y - screenOrigin_.y);
+        const int x0 = std::max(0, int(std::floor(ink.minX() * auditScale)));
+        const int y0 = std::max(0, int(std::floor(ink.minY() * auditScale)));
+        const int x1 = std::min(picture_.pixelWidth(), int(std::ceil(ink.maxX() * auditScale)));
+        const int y1 = std::min(picture_.pixelHeight(), int(std::ceil(ink.maxY() * auditScale)));
+        if (x0 >= x1 || y0 >= y1) return;
+        std::vector<AuditRgb> pixels;
+        pixels.reserve(std::size_t(x1 - x0) * std::size_t(y1 - y0));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) pixels.push_back(auditPixel(picture_.pixelAt(x, y)));
+        }
+        const double alpha = auditEffectiveAlpha(*t.view);
+        double worst = 100;
+        const AuditRun* worstRun = nullptr;
+        AuditRgb worstBackground, worstText;
+        for (const auto& run : t.runs) {
+            AuditRgb background = dominantBackground(pixels, run, alpha);
+            AuditRgb text = auditOver(run.color, alpha, background);
+            double ratio = auditContrast(text, background);
+            const bool large = run.size >= AuditThresholds::largeTextSize ||
+                               (run.bold && run.size >= AuditThresholds::largeBoldTextSize);
+            double needed = large ? AuditThresholds::largeTextContrast : AuditThresholds::minimumContrast;
+            if (ratio < needed && ratio / needed < worst) {
+                worst = ratio / needed;
+                worstRun = &run;
+                worstBackground = background;
+                worstText = text;
+            }
+        }
+        if (!worstRun) return;
+        const bool large = worstRun->size >= AuditThresholds::largeTextSize ||
+                           (worstRun->bold && worstRun->size >= AuditThresholds::largeBoldTextSize);
+        double ratio = auditContrast(worstText, worstBackground);
+        std::ostringstream os;
+        os << "text " << worstText.hex() << " on " << worstBackground.hex() << " has a contrast of "
+           << std::floor(ratio * 100) / 100 << ":1, under "
+           << (large ? AuditThresholds::largeTextContrast : AuditThresholds::minimumContrast) << ":1 for "
+           << auditNumber(worstRun->size) << "-point" << (worstRun->bold ? " bold" : "") << " text";
+        add(AuditRule::contrast, *t.named, t.order, os.str());
+    }
+
+    // The colour most pixels under the text show, leaving out the glyphs'
+    // own paint: the background the text is read against.
+    static AuditRgb dominantBackground(const std::vector<AuditRgb>& pixels, const AuditRun& run, double alpha) {
+        auto key = [](const AuditRgb& c) {
+            return (std::uint32_t(std::lround(c.r * 255)) << 16) | (std::uint32_t(std::lround(c.g * 255)) << 8) |
+                   std::uint32_t(std::lround(c.b * 255));
+        };
+        auto mode = [&](const std::function<bool(const AuditRgb&)>& keep, std::size_t& kept) {
+            std::unordered_map<std::uint32_t, std::pair<int, AuditRgb>> counts;
+            kept = 0;
+            for (const auto& p : pixels) {
+                if (!keep(p)) continue;
+                ++kept;
+                auto& slot = counts[key(p)];
+                ++slot.first;
+                slot.second = p;
+            }
+            std::pair<int, AuditRgb> best{0, {}};
+            for (const auto& [k, v] : counts) {
+                if (v.first > best.first || (v.first == best.first && key(v.second) < key(best.second))) best = v;
+            }
+            return best.second;
+        };
+        std::size_t kept = 0;
+        AuditRgb first = mode([](const AuditRgb&) { return true; }, kept);
+        const AuditRgb paint = auditOver(run.color, alpha, first);
+        if (!paint.near(first)) return first;
+        // The most common colour is the glyphs' own: look past it. When
+        // hardly anything else is there, the text is drawn in the colour of
+        // what is behind it.
+        std::size_t others = 0;
+        AuditRgb second = mode([&](const AuditRgb& p) { return !p.near(paint); }, others);
+        if (others * 10 < pixels.size()) return first;
+        return second;
+    }
+
+    void checkControl(std::size_t order, const std::shared_ptr<Control>& control) {
+        if (!auditTakesTouches(*control)) return;
+        const gfx::Rect frame = auditInWindow(*control);
+        if (!(frame.width() > 0 && frame.height() > 0)) return;
+        if (!auditShowsText(*control) && control->accessibilityIdentifier().empty()) {
+            add(AuditRule::unnamed, *control, order, "shows no text and has no accessibility identifier");
+        }
+        if (!control->isEnabled()) return;
+        checkReach(order, *control, frame);
+        if (frame.width() < AuditThresholds::minimumTarget || frame.height() < AuditThresholds::minimumTarget) {
+            add(AuditRule::smallTarget, *control, order,
+                auditNumber(frame.width()) + " x " + auditNumber(frame.height()) + " points, under " +
+                    auditNumber(AuditThresholds::minimumTarget) + " x " + auditNumber(AuditThresholds::minimumTarget),
+                AuditLevel::note);
+        }
+    }
+
+    // What a finger at the control's centre presses: the front-most window
+    // that takes the touch there, and its view.
+    std::shared_ptr<View> touched(const Window& window, gfx::Point point) const {
+        const gfx::Point onScreen{point.x + window.frame().origin.x, point.y + window.frame().origin.y};
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            const auto& w = *it;
+            gfx::Point local{onScreen.x - w->frame().origin.x, onScreen.y - w->frame().origin.y};
+            auto hit = w->hitTest(local, nullptr);
+            if (hit || w.get() == &window) return hit;
+        }
+        return nullptr;
+    }
+
+    void checkReach(std::size_t order, Control& control, const gfx::Rect& frame) {
+        auto window = control.window();
+        const gfx::Point centre{frame.midX(), frame.midY()};
+        auto hit = touched(*window, centre);
+        if (hit && (hit.get() == &control || hit->isDescendant(control) || control.isDescendant(*hit))) return;
+        const gfx::Rect avoid = hit ? auditVisibleRect(*hit) : gfx::Rect::null();
+        const gfx::Rect point{centre.x - 0.5, centre.y - 0.5, 1, 1};
+        if (auditScrollsInto(control, point, window->bounds(), avoid)) return;
+        add(AuditRule::unreachable, control, order,
+            "a finger at its centre (" + auditNumber(centre.x) + ", " + auditNumber(centre.y) + ") presses " +
+                (hit ? name(*hit) + " at " + auditRect(auditInWindow(*hit)) : std::string("nothing")));
+    }
+
+    std::vector<std::shared_ptr<Window>> windows_;  // back to front
+    std::vector<AuditEntry> entries_;                // paint order
+    std::size_t scope_ = 0;
+    std::vector<AuditText> texts_;
+    std::vector<std::pair<std::size_t, std::shared_ptr<Control>>> controls_;
+    gfx::Image picture_;
+    gfx::Point screenOrigin_;
+    std::vector<std::pair<AuditFinding, std::size_t>> findings_;
+};
+
+}  // namespace
+
+const char* auditRuleName(AuditRule rule) {
+    switch (rule) {
+        case AuditRule::clipped:
+            return "clipped";
+        case AuditRule::overlapping:
+            return "overlapping";
+        case AuditRule::contrast:
+            return "contrast";
+        case AuditRule::unreachable:
+            return "unreachable";
+        case AuditRule::unnamed:
+            return "unnamed";
+        case AuditRule::smallTarget:
+            return "small target";
+    }
+    return "";
+}
+
+std::string AuditFinding::line() const {
+    std::string out = level == AuditLevel::note ? "note: " : "";
+    out += auditRuleName(rule);
+    out += ": " + viewClass;
+    if (!identifier.empty()) out += " id=" + identifier;
+    if (!text.empty()) out += " " + auditQuoted(text);
+    out += " " + auditRect(frame) + ": " + description;
+    return out;
+}
+
+std::vector<AuditFinding> audit(const std::vector<std::shared_ptr<Window>>& windows) {
+    return AuditRun_(windows).run();
+}
+
+std::vector<AuditFinding> audit(const Driver& driver) {
+    return audit(driver.windows());
+}
+
+std::string reportedText(const View& view) {
+    if (auto field = dynamic_cast<const TextField*>(&view)) {
+        if (!field->text().empty()) return "<" + std::to_string(auditCodePoints(field->text())) + " characters>";
+        return field->placeholder().value_or("");
+    }
+    if (auto textView = dynamic_cast<const TextView*>(&view); textView && textView->isEditable()) {
+        if (textView->text().empty()) return "";
+        return "<" + std::to_string(auditCodePoints(textView->text())) + " characters>";
+    }
+    if (auto text = visibleText(view)) return *text;
+    // A control that shows its text in labels of its own (a country
+    // button's name).
+    if (dynamic_cast<const Control*>(&view)) {
+        for (const auto& s : view.subviews()) {
+            if (s->isHidden()) continue;
+            if (auto label = std::dynamic_pointer_cast<Label>(s)) {
+                if (auto t = visibleText(*label); t && !t->empty()) return *t;
+            }
+        }
+    }
+    return "";
+}
+
+}  // namespace ui::testing

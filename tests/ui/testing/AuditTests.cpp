@@ -1,0 +1,352 @@
+// The screen audit: for each rule a small screen made to break it, which the
+// audit must find, and one that keeps it, which it must pass.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../ViewControllerTestSupport.h"
+#include "gfx/Image.h"
+#include "ui/Button.h"
+#include "ui/EventDispatcher.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/TextField.h"
+#include "ui/WindowRoot.h"
+#include "ui/testing/Audit.h"
+#include "ui/testing/Driver.h"
+
+namespace ui_testing_audit_tests {
+
+using ui::testing::AuditFinding;
+using ui::testing::AuditLevel;
+using ui::testing::AuditRule;
+
+gfx::Color hex(const char* code) {
+    return *gfx::Color::fromHex(code);
+}
+
+std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, double size = 17,
+                                 const gfx::Color& color = gfx::Color::black()) {
+    auto l = ui::Label::make(frame);
+    l->setFont(gfx::Font::systemFont(size));
+    l->setText(text);
+    l->setTextColor(color);
+    return l;
+}
+
+std::shared_ptr<ui::Button> button(const gfx::Rect& frame, const std::string& title, const std::string& id = "") {
+    auto b = ui::Button::make();
+    b->setFrame(frame);
+    if (!title.empty()) b->setTitle(title, ui::ControlState::normal);
+    b->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
+    b->setBackgroundColor(hex("#1F4FD8"));
+    b->setAccessibilityIdentifier(id);
+    return b;
+}
+
+std::shared_ptr<ui::TextField> field(const gfx::Rect& frame, const std::string& placeholder) {
+    auto f = std::make_shared<ui::TextField>(frame);
+    f->setFont(gfx::Font::systemFont(16));
+    f->setPlaceholder(placeholder);
+    f->setTextColor(gfx::Color::black());
+    f->setAccessibilityIdentifier("field");
+    return f;
+}
+
+class UiTestingAuditTest : public vctest::ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        ui::EventDispatcher::install();
+        ui::Keyboard::shared().reset();
+        screen = std::make_shared<ui::View>(window->bounds());
+        screen->setBackgroundColor(gfx::Color::white());
+        window->addSubview(screen);
+    }
+    void TearDown() override {
+        ui::Keyboard::shared().reset();
+        screen.reset();
+        ControllerTest::TearDown();
+    }
+
+    std::vector<AuditFinding> findings(AuditRule rule) {
+        std::vector<AuditFinding> out;
+        for (auto& f : ui::testing::audit(driver)) {
+            if (f.rule == rule) out.push_back(f);
+        }
+        return out;
+    }
+    std::string lines(const std::vector<AuditFinding>& found) {
+        std::string out;
+        for (const auto& f : found) out += f.line() + "\n";
+        return out;
+    }
+
+    std::shared_ptr<ui::View> screen;
+    ui::testing::Driver driver;
+};
+
+// ---- clipped
+
+struct ClipCase {
+    const char* name;
+    std::function<void(ui::View&)> build;
+    bool faulty;
+    const char* words;  // in the finding's description
+};
+
+TEST_F(UiTestingAuditTest, ClippedTextIsFoundWhereNoScrollingShowsIt) {
+    const ClipCase cases[] = {
+        {"label too narrow",
+         [](ui::View& s) { s.addSubview(label({24, 100, 60, 24}, "Korea remittance guide")); }, true,
+         "truncated"},
+        {"label wide enough", [](ui::View& s) { s.addSubview(label({24, 100, 300, 24}, "Korea remittance guide")); },
+         false, ""},
+        {"label too low for its font",
+         [](ui::View& s) { s.addSubview(label({24, 100, 300, 8}, "Korea remittance guide", 20)); }, true,
+         "beyond its bounds"},
+        {"title spilling out of a fixed pill",
+         [](ui::View& s) {
+             auto pill = button({24, 100, 60, 32}, "Customer service", "pill");
+             s.addSubview(pill);
+         },
+         true, ""},
+        {"cut by a clipping card",
+         [](ui::View& s) {
+             auto card = std::make_shared<ui::View>(gfx::Rect{24, 100, 300, 40});
+             card->setClipsToBounds(true);
+             card->addSubview(label({0, 30, 300, 24}, "Half of me is cut"));
+             s.addSubview(card);
+         },
+         true, "cut by"},
+        {"under the status bar", [](ui::View& s) { s.addSubview(label({24, 10, 300, 24}, "Too high")); }, true,
+         "safe area"},
+        {"below a scroll view's edge, within its content",
+         [](ui::View& s) {
+             auto scroll = ui::ScrollView::make({0, 100, 390, 200});
+             scroll->setContentSize({390, 600});
+             scroll->addSubview(label({24, 400, 300, 24}, "Scroll down to me"));
+             s.addSubview(scroll);
+         },
+         false, ""},
+        {"below a scroll view's edge, beyond its content",
+         [](ui::View& s) {
+             auto scroll = ui::ScrollView::make({0, 100, 390, 200});
+             scroll->setContentSize({390, 200});
+             scroll->addSubview(label({24, 190, 300, 24}, "Nobody reaches my bottom half"));
+             s.addSubview(scroll);
+         },
+         true, "cut by"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : screen->subviews()) v->removeFromSuperview();
+        c.build(*screen);
+        window->layoutIfNeeded();
+        auto found = findings(AuditRule::clipped);
+        if (!c.faulty) {
+            EXPECT_TRUE(found.empty()) << lines(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << lines(found);
+        EXPECT_NE(found[0].description.find(c.words), std::string::npos) << found[0].line();
+        EXPECT_EQ(found[0].level, AuditLevel::failure);
+    }
+}
+
+TEST_F(UiTestingAuditTest, AButtonsTitleIsReportedAsTheButton) {
+    screen->addSubview(button({24, 100, 60, 32}, "Customer service", "pill"));
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::clipped);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_EQ(found[0].viewClass, "Button");
+    EXPECT_EQ(found[0].identifier, "pill");
+    EXPECT_EQ(found[0].text, "Customer service");
+    EXPECT_EQ(found[0].line().rfind("clipped: Button id=pill \"Customer service\" (24 100; 60 32): ", 0), 0u)
+        << found[0].line();
+}
+
+// ---- overlapping
+
+TEST_F(UiTestingAuditTest, TextsDrawnOverEachOtherOverlap) {
+    screen->addSubview(label({24, 100, 342, 24}, "Please enter additional information"));
+    screen->addSubview(label({24, 108, 342, 24}, "Surname"));
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::overlapping);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_EQ(found[0].text, "Surname");
+    EXPECT_NE(found[0].description.find("\"Please enter additional information\""), std::string::npos);
+}
+
+TEST_F(UiTestingAuditTest, OverlappingFramesWhoseTextsStayApartPass) {
+    // Tall frames that cross; the texts, centred in them, do not.
+    screen->addSubview(label({24, 100, 342, 60}, "Title"));
+    screen->addSubview(label({24, 145, 342, 60}, "Subtitle"));
+    window->layoutIfNeeded();
+    EXPECT_TRUE(findings(AuditRule::overlapping).empty()) << lines(findings(AuditRule::overlapping));
+}
+
+TEST_F(UiTestingAuditTest, TextUnderAnOpaqueViewInFrontOverlaps) {
+    screen->addSubview(label({24, 700, 342, 24}, "Phone number"));
+    screen->addSubview(button({24, 690, 342, 52}, "Next"));
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::overlapping);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_EQ(found[0].text, "Phone number");
+    EXPECT_NE(found[0].description.find("under Button \"Next\""), std::string::npos) << found[0].line();
+}
+
+TEST_F(UiTestingAuditTest, ContentScrollingUnderABarThatCanScrollOutPasses) {
+    auto scroll = ui::ScrollView::make({0, 0, 390, 844});
+    scroll->setContentSize({390, 1200});
+    scroll->addSubview(label({24, 100, 342, 24}, "Scrolls out from under the bar"));
+    screen->addSubview(scroll);
+    auto bar = std::make_shared<ui::View>(gfx::Rect{0, 47, 390, 80});
+    bar->setBackgroundColor(gfx::Color::white());
+    screen->addSubview(bar);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(findings(AuditRule::overlapping).empty()) << lines(findings(AuditRule::overlapping));
+}
+
+// ---- contrast
+
+struct ContrastCase {
+    const char* name;
+    const char* text;
+    const char* background;
+    double size;
+    bool faulty;
+};
+
+TEST_F(UiTestingAuditTest, ContrastIsReadAgainstWhatIsRenderedBehindTheText) {
+    const ContrastCase cases[] = {
+        {"dark purple on dark grey", "#130D2A", "#212123", 17, true},
+        {"light text on dark grey", "#E6E1F5", "#212123", 17, false},
+        {"grey 3.5:1, body size", "#8A8A8A", "#FFFFFF", 14, true},
+        {"grey 3.5:1, large size", "#8A8A8A", "#FFFFFF", 20, false},
+        {"grey under 3:1, large size", "#A8A8A8", "#FFFFFF", 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : screen->subviews()) v->removeFromSuperview();
+        // The colour behind is a card's, not the label's: the audit reads
+        // the render.
+        auto card = std::make_shared<ui::View>(gfx::Rect{0, 80, 390, 200});
+        card->setBackgroundColor(hex(c.background));
+        card->addSubview(label({24, 40, 342, 30}, "Korea remittance guide", c.size, hex(c.text)));
+        screen->addSubview(card);
+        window->layoutIfNeeded();
+        auto found = findings(AuditRule::contrast);
+        EXPECT_EQ(found.size(), c.faulty ? 1u : 0u) << lines(found);
+    }
+}
+
+TEST_F(UiTestingAuditTest, TextInTheBackgroundsColourHasNoContrast) {
+    screen->addSubview(label({24, 100, 342, 30}, "Invisible", 17, gfx::Color::white()));
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::contrast);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_NE(found[0].description.find("contrast of 1:1"), std::string::npos) << found[0].line();
+}
+
+TEST_F(UiTestingAuditTest, PlaceholdersCountAndDisabledControlsDoNot) {
+    auto pale = field({24, 100, 342, 48}, "Name");
+    pale->setAttributedPlaceholder(gfx::AttributedString(
+        "Name", gfx::TextAttributes{.font = gfx::Font::systemFont(16), .foregroundColor = hex("#D0D0D0")}));
+    screen->addSubview(pale);
+    auto off = button({24, 200, 342, 52}, "Next");
+    off->setBackgroundColor(hex("#E0E0E0"));
+    off->setTitleColor(hex("#F0F0F0"), ui::ControlState::disabled);
+    off->setEnabled(false);
+    screen->addSubview(off);
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::contrast);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_EQ(found[0].identifier, "field");
+}
+
+// ---- unreachable
+
+TEST_F(UiTestingAuditTest, AFieldWhoseCentreLiesUnderNextIsUnreachable) {
+    screen->addSubview(field({24, 720, 342, 48}, "Phone number"));
+    screen->addSubview(button({0, 730, 390, 60}, "Next", "next"));
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::unreachable);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_EQ(found[0].identifier, "field");
+    EXPECT_NE(found[0].description.find("presses Button id=next \"Next\""), std::string::npos) << found[0].line();
+}
+
+TEST_F(UiTestingAuditTest, AFieldTheContentCanScrollAboveNextIsReachable) {
+    auto scroll = ui::ScrollView::make({0, 0, 390, 844});
+    scroll->setContentSize({390, 1000});
+    scroll->addSubview(field({24, 720, 342, 48}, "Phone number"));
+    screen->addSubview(scroll);
+    screen->addSubview(button({0, 730, 390, 60}, "Next", "next"));
+    window->layoutIfNeeded();
+    EXPECT_TRUE(findings(AuditRule::unreachable).empty()) << lines(findings(AuditRule::unreachable));
+}
+
+TEST_F(UiTestingAuditTest, WhatADimViewCoversWaitsForItsSheet) {
+    screen->addSubview(field({24, 300, 342, 48}, "Phone number"));
+    screen->addSubview(label({24, 300, 342, 24}, "Under the sheet"));
+    auto dim = std::make_shared<ui::View>(window->bounds());
+    dim->setBackgroundColor(gfx::Color::fromWhite(0, 0.5));
+    dim->setAccessibilityIdentifier("dim");
+    screen->addSubview(dim);
+    auto sheet = std::make_shared<ui::View>(gfx::Rect{0, 544, 390, 300});
+    sheet->setBackgroundColor(gfx::Color::white());
+    sheet->addSubview(button({24, 200, 342, 52}, "Verify", "verify"));
+    screen->addSubview(sheet);
+    window->layoutIfNeeded();
+    auto all = ui::testing::audit(driver);
+    std::vector<AuditFinding> failures;
+    for (const auto& f : all) {
+        if (f.level == AuditLevel::failure) failures.push_back(f);
+    }
+    EXPECT_TRUE(failures.empty()) << lines(failures);
+}
+
+// ---- unnamed and small targets
+
+TEST_F(UiTestingAuditTest, AControlWithoutTextNeedsAnIdentifier) {
+    auto icon = button({24, 100, 48, 48}, "");
+    screen->addSubview(icon);
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::unnamed);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_EQ(found[0].viewClass, "Button");
+
+    icon->setAccessibilityIdentifier("close");
+    EXPECT_TRUE(findings(AuditRule::unnamed).empty());
+}
+
+TEST_F(UiTestingAuditTest, SmallTouchTargetsAreNotesOnly) {
+    screen->addSubview(button({24, 100, 30, 30}, "", "info"));
+    screen->addSubview(button({24, 200, 44, 44}, "", "close"));
+    window->layoutIfNeeded();
+    auto found = findings(AuditRule::smallTarget);
+    ASSERT_EQ(found.size(), 1u) << lines(found);
+    EXPECT_EQ(found[0].identifier, "info");
+    EXPECT_EQ(found[0].level, AuditLevel::note);
+    EXPECT_EQ(found[0].line().rfind("note: small target: Button id=info", 0), 0u) << found[0].line();
+}
+
+// ---- what reports show
+
+TEST_F(UiTestingAuditTest, AFieldsContentIsReportedAsItsLength) {
+    auto f = field({24, 100, 342, 48}, "Phone number");
+    screen->addSubview(f);
+    window->layoutIfNeeded();
+    EXPECT_EQ(ui::testing::reportedText(*f), "Phone number");
+    f->setText("01012345678");
+    EXPECT_EQ(ui::testing::reportedText(*f), "<11 characters>");
+    EXPECT_EQ(driver.dump().find("01012345678"), std::string::npos) << driver.dump();
+    EXPECT_NE(driver.dump().find("<11 characters>"), std::string::npos);
+    auto texts = driver.visibleTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "01012345678"), texts.end());
+}
+
+}  // namespace ui_testing_audit_tests
