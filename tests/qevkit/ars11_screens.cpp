@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "ViewContrller/ARSAuth/AuthViaCallViewController.h"
 #include "ViewContrller/ARSAuth/RecieveCallViewController.h"
@@ -65,7 +66,7 @@ protected:
 TEST_F(CallingScreenTest, TheCountEndsInTheCallAgainLinkAndEnablesNext) {
     EXPECT_EQ(timer(), "00:15");
     EXPECT_FALSE(screen->_nextButton->isEnabled());
-    EXPECT_EQ(screen->timerLabel()->textColor(), qev::UIColor::sub::one::light());
+    EXPECT_EQ(screen->timerLabel()->textColor(), qev::dynamicThemeColor<qev::UIColor::sub::one>());
     advance(15);
     EXPECT_EQ(timer(), "00:00");
     EXPECT_FALSE(screen->_nextButton->isEnabled());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Define/DynamicThemeColor.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/AddrSearchRstCell.h"
 #include "Component/Views/Cell/BankCell.h"
@@ -199,7 +200,7 @@ TEST_F(Comp5bAddrSearchRstCellTest, LinesFollowTheSelectionAndTheRowTakesNoTouch
     item->isSelected().accept(false);
     main.drain();
     EXPECT_EQ(cell->roadNmLabel()->font(), UIFont::R2_15());
-    EXPECT_EQ(cell->grndNmLabel()->textColor(), UIColor::sub::one::light());
+    EXPECT_EQ(cell->grndNmLabel()->textColor(), qev::dynamicThemeColor<UIColor::sub::one>());
 
     // After reuse the old result no longer reaches the row; an absent item
     // leaves its texts on screen.

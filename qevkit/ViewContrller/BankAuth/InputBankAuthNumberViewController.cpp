@@ -45,17 +45,17 @@ gfx::ParagraphStyle depositLineHeight() {
 }  // namespace
 
 InputBankAuthNumberViewController::InputBankAuthNumberViewController()
-    : descriptonLabel_(depositLabel(UIFont::R3_12(), UIColor::primary::main_dark::green1())),
+    : descriptonLabel_(depositLabel(UIFont::R3_12(), UIColor::themed::green1())),
       sendingTitleLabel_(ui::Label::make()),
-      sendingDescriptionLabel_(depositLabel(UIFont::B4_15(), UIColor::primary::main_dark::green3())),
+      sendingDescriptionLabel_(depositLabel(UIFont::B4_15(), UIColor::themed::green3())),
       ownerLabel_(depositLabel(UIFont::B3_17(), UIColor::sub::one::light())),
       dotsStackView_(ui::StackView::make()),
       amountLabel_(depositLabel(UIFont::B3_17(), UIColor::sub::one::light())),
       inputAuthNumberTitleLabel_(ui::Label::make()),
       authNumberTextField_(LineInputTextField::make()),
       _timerLabel(kits::CountdownLabel::make()),
-      _retryLabel(depositLabel(UIFont::B6_12(), UIColor::primary::main_dark::green1())),
-      _errorLabel(depositLabel(UIFont::M3_12(), UIColor::primary::main_dark::green1())) {
+      _retryLabel(depositLabel(UIFont::B6_12(), UIColor::themed::green1())),
+      _errorLabel(depositLabel(UIFont::M3_12(), UIColor::themed::green1())) {
     descriptonLabel_->setNumberOfLines(0);
     sendingDescriptionLabel_->setNumberOfLines(2);
     sendingDescriptionLabel_->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);

@@ -65,7 +65,7 @@ void settingRow(const std::shared_ptr<ui::View>& v, double top, std::optional<do
 }  // namespace
 
 MainSettingViewController::MainSettingViewController()
-    : descriptonLabel_(settingLabel(UIFont::R1_17(), UIColor::sub::three(), "안내문구가 들어갑니다")),
+    : descriptonLabel_(settingLabel(UIFont::R1_17(), UIColor::themed::subThree(), "안내문구가 들어갑니다")),
       myInfoSeperationBar_(settingBar()),
       nameLabel_(settingLabel(UIFont::R1_17(), dynamicThemeColor<UIColor::sub::one>())),
       phoneNumberLabel_(settingLabel(UIFont::R1_17(), dynamicThemeColor<UIColor::sub::one>())),
@@ -74,7 +74,7 @@ MainSettingViewController::MainSettingViewController()
       securitySeperationBar_(settingBar()),
       passcodeArrowImageView_(settingIcon("arrow2_right", "qev.setting.passcodeArrow")),
       identificationArrowImageView_(settingIcon("arrow2_right", "qev.setting.identificationArrow")),
-      bottomDescriptionLabel_(settingLabel(UIFont::M3_12(), UIColor::primary::main_dark::green1(),
+      bottomDescriptionLabel_(settingLabel(UIFont::M3_12(), UIColor::themed::green1(),
                                            String::localized("신분증이 만료된 경우 새로 등록하세요"))),
       backgroundDimView_(std::make_shared<ui::View>()) {
     backgroundDimView_->setBackgroundColor(UIColor::function::dim1());

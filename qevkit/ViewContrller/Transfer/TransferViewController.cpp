@@ -51,7 +51,7 @@ gfx::AttributedString transferNotes() {
     paragraph.lineHeightMultiple = 1.34;
     gfx::TextAttributes attributes;
     attributes.font = UIFont::R2_15();
-    attributes.foregroundColor = UIColor::states::active2();
+    attributes.foregroundColor = UIColor::themed::active2();
     attributes.paragraphStyle = paragraph;
     gfx::AttributedString notes(text, attributes);
     gfx::TextAttributes bold;
