@@ -72,8 +72,8 @@ TEST_F(CallingScreenTest, TheCountEndsInTheCallAgainLinkAndEnablesNext) {
     EXPECT_FALSE(screen->_nextButton->isEnabled());
     advance(0.1);
     EXPECT_EQ(timer(), qev::String::localized("전화다시받기"));
-    EXPECT_EQ(screen->timerLabel()->textColor(), qev::UIColor::primary::main_dark::green1());
-    EXPECT_EQ(screen->timerUnderlineView()->backgroundColor(), qev::UIColor::primary::main_dark::green1());
+    EXPECT_EQ(screen->timerLabel()->textColor(), qev::UIColor::themed::green1());
+    EXPECT_EQ(screen->timerUnderlineView()->backgroundColor(), qev::UIColor::themed::green1());
     EXPECT_TRUE(screen->_nextButton->isEnabled());
     shoot("ars_calling_ended");
 
