@@ -69,7 +69,7 @@ TEST_F(BankRenderTest, TheGridReadsInTheDarkStyle) {
             // The customer-service pill's green on pale green is the light
             // palette's, the same in both styles, and not this test's.
             if (finding.rule == ui::testing::AuditRule::contrast && finding.identifier != "qev.customerService" &&
-                finding.text != qev::String::localized("고객센터")) {
+                finding.text != "Customer service") {
                 lines.push_back(finding.line());
             }
         }
