@@ -418,8 +418,10 @@ const gfx::Color& text::placeholder::light() {
     return color;
 }
 
+// Lighter than grey.four (4.07:1 on the dark background, 3.43:1 on the dark
+// view background), still fainter than typed text.
 const gfx::Color& text::placeholder::dark() {
-    static const gfx::Color color = UIColor::grey::four();
+    static const gfx::Color color = paletteHex("#A0A0A0");
     return color;
 }
 
@@ -558,8 +560,10 @@ const gfx::Color& sub::one::light() {
     return color;
 }
 
+// A pale violet of the same family: the light member on the dark background
+// (#212123) read at 1.17:1; this reads at 14:1.
 const gfx::Color& sub::one::dark() {
-    static const gfx::Color color = paletteHex("#130D2A");
+    static const gfx::Color color = paletteHex("#F2EEFF");
     return color;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "ViewContrller/ARSAuth/AuthViaCallViewController.h"
 #include "ViewContrller/ARSAuth/RecieveCallViewController.h"
@@ -65,14 +66,14 @@ protected:
 TEST_F(CallingScreenTest, TheCountEndsInTheCallAgainLinkAndEnablesNext) {
     EXPECT_EQ(timer(), "00:15");
     EXPECT_FALSE(screen->_nextButton->isEnabled());
-    EXPECT_EQ(screen->timerLabel()->textColor(), qev::UIColor::sub::one::light());
+    EXPECT_EQ(screen->timerLabel()->textColor(), qev::dynamicThemeColor<qev::UIColor::sub::one>());
     advance(15);
     EXPECT_EQ(timer(), "00:00");
     EXPECT_FALSE(screen->_nextButton->isEnabled());
     advance(0.1);
     EXPECT_EQ(timer(), qev::String::localized("전화다시받기"));
-    EXPECT_EQ(screen->timerLabel()->textColor(), qev::UIColor::primary::main_dark::green1());
-    EXPECT_EQ(screen->timerUnderlineView()->backgroundColor(), qev::UIColor::primary::main_dark::green1());
+    EXPECT_EQ(screen->timerLabel()->textColor(), qev::UIColor::themed::green1());
+    EXPECT_EQ(screen->timerUnderlineView()->backgroundColor(), qev::UIColor::themed::green1());
     EXPECT_TRUE(screen->_nextButton->isEnabled());
     shoot("ars_calling_ended");
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Util/Localize.h"
 #include "ViewContrller/BankAuth/InputAccountNumberViewController.h"
@@ -10,6 +11,7 @@
 #include "ViewContrller/BankAuth/SelectBankViewController.h"
 #include "bank14_support.h"
 #include "ui/Renderer.h"
+#include "ui/testing/Audit.h"
 
 // Named, not anonymous: test files share a unity translation unit.
 namespace bank14_render_test {
@@ -47,6 +49,43 @@ TEST_F(BankRenderTest, TheGridWholeAndSearched) {
     driver.tap("qev.bank.088");
     settle(1);
     shoot("grid_search");
+}
+
+// In the dark style the grid's title, the bank names under the logos and the
+// search field's placeholder and text are light on the dark background (they
+// were the light style's dark violet, 1.17:1), and the strip under the
+// navigation bar and the status bar is the theme's dark background, not the
+// window showing through.
+TEST_F(BankRenderTest, TheGridReadsInTheDarkStyle) {
+    qev::Localize::setCurrentLanguage("en");
+    auto screen = qev::SelectBankViewController::instantiate(std::make_shared<qev::SelectBankViewModel>(),
+                                                             bank14test::bankServices());
+    showInNavigation(screen);
+    setStyle(ui::UserInterfaceStyle::dark);
+    settle(2);
+    const auto contrastFindings = [this] {
+        std::vector<std::string> lines;
+        for (const auto& finding : ui::testing::audit(driver)) {
+            // The customer-service pill's green on pale green is the light
+            // palette's, the same in both styles, and not this test's.
+            if (finding.rule == ui::testing::AuditRule::contrast && finding.identifier != "qev.customerService" &&
+                finding.text != "Customer service") {
+                lines.push_back(finding.line());
+            }
+        }
+        return lines;
+    };
+    EXPECT_EQ(contrastFindings(), std::vector<std::string>{});
+    driver.tap("qev.bank.search");
+    driver.type("ㅅㅎ");
+    settle(2);
+    EXPECT_EQ(contrastFindings(), std::vector<std::string>{});
+
+    const gfx::Image picture = ui::Renderer::renderWindow(*window, 1);
+    const gfx::Image::Pixel dark{0x21, 0x21, 0x23, 0xFF};
+    EXPECT_EQ(picture.pixelAt(195, 20), dark);   // status bar
+    EXPECT_EQ(picture.pixelAt(195, 70), dark);   // navigation bar
+    setStyle(ui::UserInterfaceStyle::light);
 }
 
 TEST_F(BankRenderTest, TheAccountNumberWithItsTip) {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Define/DynamicThemeColor.h"
 #include "Component/Views/TextField/BorderTextField.h"
 #include "Component/Views/TextField/LineTextField.h"
 #include "Component/Views/TextField/LineTextFieldRx.h"
@@ -269,7 +270,7 @@ TEST_F(Comp4LineFieldTest, CreationLooksAsTheFormsExpect) {
     EXPECT_EQ(field->font(), qev::UIFont::R1_17());
     EXPECT_EQ(field->textAlignment(), gfx::TextAlignment::left);
     EXPECT_EQ(field->tintColor(), UIColor::primary::main::green());
-    EXPECT_EQ(field->textColor(), UIColor::sub::one::light());
+    EXPECT_EQ(field->textColor(), qev::dynamicThemeColor<UIColor::sub::one>());
     EXPECT_EQ(field->bottomLineColor(), UIColor::states::inactive());
     EXPECT_EQ(field->layer()->borderWidth(), 0);
 
@@ -310,7 +311,7 @@ TEST_F(Comp4BorderFieldTest, BorderFollowsTheFocus) {
     EXPECT_EQ(field->layer()->borderWidth(), 2);
     EXPECT_EQ(field->layer()->cornerRadius(), 16);
     EXPECT_EQ(field->font(), qev::UIFont::R1_17());
-    EXPECT_EQ(field->textColor(), UIColor::sub::one::light());
+    EXPECT_EQ(field->textColor(), qev::dynamicThemeColor<UIColor::sub::one>());
     // Centred vertically, 12 inside the right edge.
     EXPECT_EQ(icon(*field)->frame(), (gfx::Rect{264, 8, 24, 24}));
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Define/DynamicThemeColor.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/AddrSearchRstCell.h"
 #include "Component/Views/Cell/BankCell.h"
@@ -33,7 +34,7 @@ TEST_F(Comp5bIconTextSelectionCellTest, BuiltAsARowOfThePickLists) {
     auto cell = qev::makeReusable<qev::IconTextSelectionCell>();
     EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::none);
     EXPECT_EQ(cell->titleLabel()->font(), UIFont::R1_17());
-    EXPECT_EQ(cell->titleLabel()->textColor(), UIColor::sub::one::light());
+    EXPECT_EQ(cell->titleLabel()->textColor(), qev::dynamicThemeColor<UIColor::sub::one>());
     ASSERT_TRUE(cell->checkImageView()->image().has_value());
     EXPECT_TRUE(cell->checkImageView()->image()->isTemplate());
     EXPECT_EQ(cell->iconImageView()->contentMode(), ui::ContentMode::scaleAspectFit);
@@ -84,7 +85,7 @@ TEST_F(Comp5bIconTextSelectionCellTest, TapInvertsTheRelayAndTheLookFollowsEvery
     item->isSelected().accept(false);
     main.drain();
     EXPECT_EQ(cell->titleLabel()->font(), UIFont::R1_17());
-    EXPECT_EQ(cell->titleLabel()->textColor(), UIColor::sub::one::light());
+    EXPECT_EQ(cell->titleLabel()->textColor(), qev::dynamicThemeColor<UIColor::sub::one>());
     EXPECT_TRUE(cell->checkImageView()->isHidden());
 }
 
@@ -199,7 +200,7 @@ TEST_F(Comp5bAddrSearchRstCellTest, LinesFollowTheSelectionAndTheRowTakesNoTouch
     item->isSelected().accept(false);
     main.drain();
     EXPECT_EQ(cell->roadNmLabel()->font(), UIFont::R2_15());
-    EXPECT_EQ(cell->grndNmLabel()->textColor(), UIColor::sub::one::light());
+    EXPECT_EQ(cell->grndNmLabel()->textColor(), qev::dynamicThemeColor<UIColor::sub::one>());
 
     // After reuse the old result no longer reaches the row; an absent item
     // leaves its texts on screen.

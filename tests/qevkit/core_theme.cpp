@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,7 +70,7 @@ TEST(CorePaletteTest, ThemedTokensLightAndDark) {
         coreToken<UIColor::text::subText4>("text.subText4", coreHex("#444444"), coreHex("#FAFAFA")),
         coreToken<UIColor::text::subText5>("text.subText5", coreHex("#808080"), coreHex("#F7F7F7")),
         coreToken<UIColor::text::field>("text.field", coreHex("#1A1A1A"), coreHex("#FAFAFA")),
-        coreToken<UIColor::text::placeholder>("text.placeholder", coreHex("#BEBEBE"), coreHex("#808080")),
+        coreToken<UIColor::text::placeholder>("text.placeholder", coreHex("#BEBEBE"), coreHex("#A0A0A0")),
         coreToken<UIColor::button::enabled>("button.enabled", coreHex("#3DB657"), coreHex("#3DB657")),
         coreToken<UIColor::button::disabled>("button.disabled", coreHex("#A2BCA8"), coreHex("#A2BCA8")),
         coreToken<UIColor::button::bottomLineForEmpty>("button.bottomLineForEmpty", coreHex("#D4D4D4"),
@@ -84,7 +86,7 @@ TEST(CorePaletteTest, ThemedTokensLightAndDark) {
         coreToken<UIColor::view::profileBackground>("view.profileBackground", coreHex("#F3F5F9"), coreHex("#585858")),
         coreToken<UIColor::view::descriptionBackground>("view.descriptionBackground", white, coreHex("#323232")),
         coreToken<UIColor::view::seperator>("view.seperator", coreHex("#EFEFEF"), coreHex("#444444")),
-        coreToken<UIColor::sub::one>("sub.one", coreHex("#130D2A"), coreHex("#130D2A")),
+        coreToken<UIColor::sub::one>("sub.one", coreHex("#130D2A"), coreHex("#F2EEFF")),
     };
     EXPECT_EQ(std::size(tokens), 25u);
     for (const CoreThemedToken& token : tokens) {
@@ -92,6 +94,53 @@ TEST(CorePaletteTest, ThemedTokensLightAndDark) {
         EXPECT_EQ(token.dark(), token.expectedDark) << token.name << " dark " << token.dark();
     }
     EXPECT_EQ(Color::clear().alpha(), 0.0);
+}
+
+// WCAG's contrast ratio of two opaque colours.
+double coreContrast(const Color& a, const Color& b) {
+    const auto luminance = [](const Color& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto rgba = c.rgba(Style::light);
+        return 0.2126 * channel(rgba.red) + 0.7152 * channel(rgba.green) + 0.0722 * channel(rgba.blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every themed text colour, in the dark style, reads at 4.5:1 or more on each
+// dark background a screen, a grouped view or a description box puts behind
+// it (the bar behind a title is the screen's background).
+TEST(CorePaletteTest, DarkTextTokensReadOnEveryDarkBackground) {
+    const struct {
+        const char* name;
+        Color dark;
+    } texts[] = {
+        {"sub.one", UIColor::sub::one::dark()},
+        {"text.middleTitle", UIColor::text::middleTitle::dark()},
+        {"text.middleSubTitle", UIColor::text::middleSubTitle::dark()},
+        {"text.mainText", UIColor::text::mainText::dark()},
+        {"text.subText1", UIColor::text::subText1::dark()},
+        {"text.subText2", UIColor::text::subText2::dark()},
+        {"text.subText3", UIColor::text::subText3::dark()},
+        {"text.subText4", UIColor::text::subText4::dark()},
+        {"text.subText5", UIColor::text::subText5::dark()},
+        {"text.field", UIColor::text::field::dark()},
+        {"text.placeholder", UIColor::text::placeholder::dark()},
+    };
+    const struct {
+        const char* name;
+        Color dark;
+    } backgrounds[] = {
+        {"backgroundColor", UIColor::backgroundColor::dark()},
+        {"view.background", UIColor::view::background::dark()},
+        {"view.descriptionBackground", UIColor::view::descriptionBackground::dark()},
+    };
+    for (const auto& text : texts) {
+        for (const auto& background : backgrounds) {
+            EXPECT_GE(coreContrast(text.dark, background.dark), 4.5)
+                << text.name << " " << text.dark << " on " << background.name << " " << background.dark;
+        }
+    }
 }
 
 TEST(CorePaletteTest, FixedTokens) {

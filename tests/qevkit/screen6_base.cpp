@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Define/DynamicThemeColor.h"
 #include "Component/ViewController/AutomaticallyKeyboardDissmissViewController.h"
 #include "Component/ViewController/Base/GoIntroScreenProtocol.h"
 #include "Component/ViewController/Base/NavigationBased.h"
@@ -311,7 +312,7 @@ TEST_F(ScreenTest, TheScreenPushedOnANavigationSettingScreenShowsABackArrowWitho
     const auto& bar = navigation->navigationBar();
     ASSERT_NE(bar->backButton(), nullptr);
     EXPECT_EQ(bar->backButtonTitle(), "");
-    EXPECT_EQ(bar->tintColor(), qev::UIColor::sub::one::light());
+    EXPECT_EQ(bar->tintColor(), qev::dynamicThemeColor<qev::UIColor::sub::one>());
 }
 
 class FieldScreen : public qev::AutomaticallyKeyboardDissmissViewController {

@@ -1,5 +1,6 @@
 #include "Component/ViewController/NavigationSettingViewController.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "gfx/Color.h"
 #include "ui/BarButtonItem.h"
@@ -17,7 +18,7 @@ void NavigationSettingViewController::viewDidLoad() {
 void NavigationSettingViewController::setupNavigation() {
     navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle("", ui::BarButtonItemStyle::plain));
     if (auto navigation = navigationController()) {
-        navigation->navigationBar()->setTintColor(UIColor::sub::one::light());
+        navigation->navigationBar()->setTintColor(dynamicThemeColor<UIColor::sub::one>());
     }
 }
 

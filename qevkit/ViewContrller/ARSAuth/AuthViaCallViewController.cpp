@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Component/ViewController/Protocol/RoomForText.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -31,16 +32,16 @@ constexpr char firstNote[] = "전화를 걸고 있어요\n15초 후에도 전화
 }  // namespace
 
 AuthViaCallViewController::AuthViaCallViewController()
-    : descriptionLabel_(CallCardViews::makeLabel(UIFont::R1_17(), UIColor::sub::three(), true)),
+    : descriptionLabel_(CallCardViews::makeLabel(UIFont::R1_17(), UIColor::themed::subThree(), true)),
       authNumberView_(CallCardViews::makeNumberCard()),
       numberCaption_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::two())),
       authNumberLabel_(CallCardViews::makeLabel(UIFont::B7_32(), UIColor::primary::main::green())),
-      notCallLabel_(CallCardViews::makeLabel(UIFont::R2_15(), UIColor::sub::one::light())),
+      notCallLabel_(CallCardViews::makeLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>())),
       infoImageView_(ui::ImageView::make()),
       tipView_(kits::TooltipView::make(String::localized(tooltipKey))),
       _timerLabel(kits::CountdownLabel::make()),
       _timerUnderlineView(ui::View::make()),
-      callingDescriptionLabel_(CallCardViews::makeLabel(UIFont::R3_12(), UIColor::primary::main_dark::green1(), true)) {
+      callingDescriptionLabel_(CallCardViews::makeLabel(UIFont::R3_12(), UIColor::themed::green1(), true)) {
     numberCaption_->setText(std::string("ARS에 입력할 숫자"));
     authNumberView_->addSubview(numberCaption_);
     notCallLabel_->setText(std::string("전화가 오지 않나요?"));
@@ -184,8 +185,8 @@ void AuthViaCallViewController::bindAction() {
 
 void AuthViaCallViewController::startTimer() {
     requireViewModel().isAvailableToNext().accept(false);
-    _timerLabel->setTextColor(UIColor::sub::one::light());
-    _timerUnderlineView->setBackgroundColor(UIColor::sub::one::light());
+    _timerLabel->setTextColor(dynamicThemeColor<UIColor::sub::one>());
+    _timerUnderlineView->setBackgroundColor(dynamicThemeColor<UIColor::sub::one>());
     _timerLabel->setCountdownTime(countdownSeconds);
     _timerLabel->start();
     const std::weak_ptr<AuthViaCallViewController> weak =
@@ -203,8 +204,8 @@ void AuthViaCallViewController::showCallAgainLink() {
     // the count that ended.
     if (_timerLabel->isCounting()) return;
     _timerLabel->setText(String::localized("전화다시받기"));
-    _timerLabel->setTextColor(UIColor::primary::main_dark::green1());
-    _timerUnderlineView->setBackgroundColor(UIColor::primary::main_dark::green1());
+    _timerLabel->setTextColor(UIColor::themed::green1());
+    _timerUnderlineView->setBackgroundColor(UIColor::themed::green1());
     requireViewModel().isAvailableToNext().accept(true);
 }
 

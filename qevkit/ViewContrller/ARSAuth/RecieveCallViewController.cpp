@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Component/ViewController/Protocol/RoomForText.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -19,7 +20,7 @@
 namespace qev {
 
 RecieveCallViewController::RecieveCallViewController()
-    : descriptionLabel_(CallCardViews::makeLabel(UIFont::R1_17(), UIColor::sub::three(), true)),
+    : descriptionLabel_(CallCardViews::makeLabel(UIFont::R1_17(), UIColor::themed::subThree(), true)),
       authNumberLabel_(CallCardViews::makeLabel(UIFont::B7_32(), UIColor::primary::main::green())),
       ownerLabel_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::one::light())),
       phoneNumberLabel_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::one::light())) {}

@@ -4,6 +4,7 @@
 
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Define/K.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -45,17 +46,17 @@ gfx::ParagraphStyle depositLineHeight() {
 }  // namespace
 
 InputBankAuthNumberViewController::InputBankAuthNumberViewController()
-    : descriptonLabel_(depositLabel(UIFont::R3_12(), UIColor::primary::main_dark::green1())),
+    : descriptonLabel_(depositLabel(UIFont::R3_12(), UIColor::themed::green1())),
       sendingTitleLabel_(ui::Label::make()),
-      sendingDescriptionLabel_(depositLabel(UIFont::B4_15(), UIColor::primary::main_dark::green3())),
+      sendingDescriptionLabel_(depositLabel(UIFont::B4_15(), UIColor::themed::green3())),
       ownerLabel_(depositLabel(UIFont::B3_17(), UIColor::sub::one::light())),
       dotsStackView_(ui::StackView::make()),
       amountLabel_(depositLabel(UIFont::B3_17(), UIColor::sub::one::light())),
       inputAuthNumberTitleLabel_(ui::Label::make()),
       authNumberTextField_(LineInputTextField::make()),
       _timerLabel(kits::CountdownLabel::make()),
-      _retryLabel(depositLabel(UIFont::B6_12(), UIColor::primary::main_dark::green1())),
-      _errorLabel(depositLabel(UIFont::M3_12(), UIColor::primary::main_dark::green1())) {
+      _retryLabel(depositLabel(UIFont::B6_12(), UIColor::themed::green1())),
+      _errorLabel(depositLabel(UIFont::M3_12(), UIColor::themed::green1())) {
     descriptonLabel_->setNumberOfLines(0);
     sendingDescriptionLabel_->setNumberOfLines(2);
     sendingDescriptionLabel_->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
@@ -271,7 +272,7 @@ void InputBankAuthNumberViewController::applyTexts() {
     sendingTitleLabel_->setAttributedText(HighlightedText::make(
         "1. " + String::localized("QEV sent 1 won to your account."), "1. " + String::localized("QEV sent "),
         String::localized("1 won"),
-        gfx::TextAttributes{.font = UIFont::B3_17(), .foregroundColor = UIColor::sub::one::light()}, green));
+        gfx::TextAttributes{.font = UIFont::B3_17(), .foregroundColor = dynamicThemeColor<UIColor::sub::one>()}, green));
 
     if (tipView()->isShowing()) {
         tipView_->dismiss();
@@ -291,7 +292,7 @@ void InputBankAuthNumberViewController::applyTexts() {
         HighlightedText::make("2. " + String::localized("Please enter 3-digit numbers after QEV"),
                               "2. " + String::localized("Please enter "), String::localized("3-digit numbers"),
                               gfx::TextAttributes{.font = UIFont::B3_17(),
-                                                  .foregroundColor = UIColor::sub::one::light(),
+                                                  .foregroundColor = dynamicThemeColor<UIColor::sub::one>(),
                                                   .paragraphStyle = depositLineHeight()},
                               green));
 

@@ -6,6 +6,7 @@
 #include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/BankCell.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIImage.h"
 #include "Util/Localize.h"
@@ -29,7 +30,7 @@ SelectBankViewController::SelectBankViewController()
     _textField->layer()->setCornerRadius(16);
     _textField->setInsetX(37);
     _textField->setInsetY(2);
-    _textField->setPlaceholderColor(UIColor::sub::one::light());
+    _textField->setPlaceholderColor(dynamicThemeColor<UIColor::sub::one>());
     // Stored as written until the first change of language.
     _textField->setPlaceholder(std::string("은행검색"));
     _textField->setAccessibilityIdentifier("qev.bank.search");

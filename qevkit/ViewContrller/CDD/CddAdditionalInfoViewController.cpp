@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "Component/ViewController/Protocol/RoomForText.h"
+#include "Define/DynamicThemeColor.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/K.h"
 #include "Define/NamedImageLookup.h"
@@ -57,7 +58,7 @@ CddAdditionalInfoViewController::CddAdditionalInfoViewController()
       addr2TextField_(formInput(std::nullopt, "qev.cdd.detail")) {
     nameField_->setTransitionIdentifier(std::string(K::HeroID::nameField));
     noticeTitle_->setFont(UIFont::R3_12());
-    noticeTitle_->setTextColor(UIColor::primary::main_dark::green1());
+    noticeTitle_->setTextColor(UIColor::themed::green1());
     noticeTitle_->setNumberOfLines(1);
     noticeTitle_->setAccessibilityIdentifier("qev.cdd.notice");
     UILabel::addLeading(*noticeTitle_, UIImage::named("questionmark_g"),

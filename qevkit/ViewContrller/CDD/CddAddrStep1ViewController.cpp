@@ -1,6 +1,7 @@
 #include "ViewContrller/CDD/CddAddrStep1ViewController.h"
 
 #include "Component/ViewController/Protocol/RoomForText.h"
+#include "Define/DynamicThemeColor.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/AddrSearchRstCell.h"
 #include "Define/NamedImageLookup.h"
@@ -41,10 +42,10 @@ CddAddrStep1ViewController::CddAddrStep1ViewController()
           tipLabel("주소 검색 Tip", UIFont::B2_20()),
           tipLabel("아래와 같은 조합으로 검색하면\n더욱 정확하게 검색돼요", UIFont::R2_15(), true),
           tipLabel("*도로명 + ", UIFont::R2_15()),
-          tipLabel("건물번호", UIFont::R2_15(), false, UIColor::primary::main_dark::green1()),
+          tipLabel("건물번호", UIFont::R2_15(), false, UIColor::themed::green1()),
           tipLabel("(예 : 세종대로 110)", UIFont::R2_15()),
           tipLabel("*동/읍/면/리 + ", UIFont::R2_15()),
-          tipLabel("번지", UIFont::R2_15(), false, UIColor::primary::main_dark::green1()),
+          tipLabel("번지", UIFont::R2_15(), false, UIColor::themed::green1()),
           tipLabel("(예 : 태평로1가 31)", UIFont::R2_15()),
           tipLabel("*건물명, 아파트명\n(예 : 서울특별시청)", UIFont::R2_15(), true),
       },

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Component/ViewController/Base/ViewModel.h"
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Component/ViewController/Base/ViewModelProtocols.h"
 #include "Define/UIColor.h"
 #include "Manager/Navigation/Flow/ServiceBundles.h"
@@ -63,7 +64,9 @@ protected:
     void servicesDidSet() override {
         disposeBag_ = ::rx::DisposeBag();
         if (!services()) return;
-        disposeBag_.insert(::rx::just(std::optional<gfx::Color>(UIColor::mono::white())).bind(backgroundColor_));
+        // The sheet follows the theme's background (white in the light style),
+        // so its themed title reads in the dark style too.
+        disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
 
         std::vector<Row> rows;
         for (const Table& item : Table::allCases()) rows.emplace_back(item.code(), item.icon(), item.title());

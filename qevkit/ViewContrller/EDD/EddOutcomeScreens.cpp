@@ -1,4 +1,5 @@
 #include "Define/CustomerCenter.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -40,7 +41,7 @@ std::shared_ptr<ui::ImageView> outcomeIcon(const std::string& name, ui::ContentM
 EddOutcomeViews processingViews() {
     auto title = outcomeLabel(UIFont::B1_26(), UIColor::primary::main_dark::green1());
     setCentredLines(*title, "서비스 이용에 필요한 절차를\n진행 중이에요.", 1.16);
-    auto description = outcomeLabel(UIFont::R2_15(), UIColor::sub::one::light());
+    auto description = outcomeLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>());
     description->setText("결과가 나오기까지 영업일 기준 1~2일 걸려요");
     return EddOutcomeViews{outcomeIcon("close_check", ui::ContentMode::scaleAspectFit), 123, title, description,
                            nullptr};
@@ -49,7 +50,7 @@ EddOutcomeViews processingViews() {
 EddOutcomeViews notAvailableViews() {
     auto title = outcomeLabel(UIFont::B1_26(), UIColor::states::notice_active());
     title->setText("서비스를 이용할 수 없어요");
-    auto description = outcomeLabel(UIFont::R2_15(), UIColor::sub::one::light());
+    auto description = outcomeLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>());
     description->setText("심사결과 이용신청이 반려되었습니다");
     auto note = outcomeLabel(UIFont::R3_12(), UIColor::sub::two());
     setCentredLines(*note, "자세한 사항은 고객센터로 문의해주세요\n" + CustomerCenter::mailAddress(), 1.26);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/NamedImageLookup.h"
 #include "Define/UIFont.h"
 #include "Manager/Navigation/Flow/OCRStep.h"
@@ -57,12 +58,12 @@ OcrFirstStepViewController::OcrFirstStepViewController()
              makeCard("passport_f_img", "해외 여권", std::nullopt, "pass_f", true)},
       BottomNoticeDoc_(ui::Label::make({0, 0, 300, 98})) {
     noticeTitle_->setFont(UIFont::R3_12());
-    noticeTitle_->setTextColor(ocrHexColor("#2F9945"));
+    noticeTitle_->setTextColor(UIColor::themed::green1());
     noticeTitle_->setText("안전한 해외 결제를 위한 절차입니다.");
     cards_[2].subText->setNumberOfLines(0);
     cards_[2].subText->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
     BottomNoticeDoc_->setFont(UIFont::R2_15());
-    BottomNoticeDoc_->setTextColor(ocrHexColor("#787878"));
+    BottomNoticeDoc_->setTextColor(UIColor::themed::subThree());
     BottomNoticeDoc_->setNumberOfLines(0);
     BottomNoticeDoc_->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
     BottomNoticeDoc_->setText(

@@ -3,6 +3,7 @@
 #include "Component/Views/Button/RoundButtonRx.h"
 #include "Define/K.h"
 #include "Define/NamedImageLookup.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ViewContrller/OCR/OcrNoticeParts.h"
@@ -17,7 +18,7 @@ OcrForiegnPopupViewController::OcrForiegnPopupViewController()
       acceptBtn_(RoundButton::make()) {
     anounceMain_->setText("외국인등록증, 영주증, 거소확인증\n뒷면의 일련번호를 적어주세요");
     anounceMain_->setFont(UIFont::B3_17());
-    anounceMain_->setTextColor(UIColor::sub::one::dark());
+    anounceMain_->setTextColor(dynamicThemeColor<UIColor::sub::one>());
     anounceMain_->setTextAlignment(gfx::TextAlignment::center);
     anounceMain_->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
     anounceMain_->setNumberOfLines(0);

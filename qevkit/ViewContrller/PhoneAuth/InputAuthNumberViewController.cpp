@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Define/DynamicThemeColor.h"
 #include "Component/ViewController/FocusOnEntry.h"
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Define/K.h"
@@ -51,7 +52,7 @@ InputAuthNumberViewController::InputAuthNumberViewController()
 
     _resendLabel->setTextAlignment(gfx::TextAlignment::left);
     _resendLabel->setFont(UIFont::B6_12());
-    _resendLabel->setTextColor(UIColor::primary::main_dark::green1());
+    _resendLabel->setTextColor(UIColor::themed::green1());
     _resendLabel->setText(std::string(resendText));
     _resendLabel->setTransitionIdentifier(std::string(K::HeroID::resendLabel));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Component/ViewController/Base/ThemeBackgroundBinding.h"
 #include "Define/UIColor.h"
 #include "Manager/Navigation/Flow/PhoneAuthStep.h"
 #include "Manager/UserManager.h"
@@ -51,8 +52,9 @@ void SelectCarrierViewModel::wire() {
     const auto steps = this->steps();
     const auto main = ::rx::MainScheduler::instance();
 
-    // 1: the sheet is white in both appearances.
-    ::rx::just(std::optional<gfx::Color>(UIColor::mono::white())).bind(backgroundColor_).disposed(disposeBag_);
+    // 1: the sheet follows the theme's background (white in the light style),
+    // so its themed title reads in the dark style too.
+    bindThemeBackground(services.themeService(), backgroundColor_).disposed(disposeBag_);
 
     // 2, 3: the rows and their one section.
     std::vector<Row> rows;

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -64,16 +65,16 @@ void settingRow(const std::shared_ptr<ui::View>& v, double top, std::optional<do
 }  // namespace
 
 MainSettingViewController::MainSettingViewController()
-    : descriptonLabel_(settingLabel(UIFont::R1_17(), UIColor::sub::three(), "안내문구가 들어갑니다")),
+    : descriptonLabel_(settingLabel(UIFont::R1_17(), UIColor::themed::subThree(), "안내문구가 들어갑니다")),
       myInfoSeperationBar_(settingBar()),
-      nameLabel_(settingLabel(UIFont::R1_17(), UIColor::sub::one::light())),
-      phoneNumberLabel_(settingLabel(UIFont::R1_17(), UIColor::sub::one::light())),
+      nameLabel_(settingLabel(UIFont::R1_17(), dynamicThemeColor<UIColor::sub::one>())),
+      phoneNumberLabel_(settingLabel(UIFont::R1_17(), dynamicThemeColor<UIColor::sub::one>())),
       namePencilImageView_(settingIcon("modify", "qev.setting.namePencil")),
       phonePencilImageView_(settingIcon("modify", "qev.setting.phonePencil")),
       securitySeperationBar_(settingBar()),
       passcodeArrowImageView_(settingIcon("arrow2_right", "qev.setting.passcodeArrow")),
       identificationArrowImageView_(settingIcon("arrow2_right", "qev.setting.identificationArrow")),
-      bottomDescriptionLabel_(settingLabel(UIFont::M3_12(), UIColor::primary::main_dark::green1(),
+      bottomDescriptionLabel_(settingLabel(UIFont::M3_12(), UIColor::themed::green1(),
                                            String::localized("신분증이 만료된 경우 새로 등록하세요"))),
       backgroundDimView_(std::make_shared<ui::View>()) {
     backgroundDimView_->setBackgroundColor(UIColor::function::dim1());
@@ -86,8 +87,8 @@ MainSettingViewController::~MainSettingViewController() = default;
 const std::shared_ptr<ui::View>& MainSettingViewController::myInfoView() {
     if (myInfoView_) return myInfoView_;
     auto section = std::make_shared<ui::View>();
-    auto heading = settingLabel(UIFont::B3_17(), UIColor::sub::one::light(), String::localized("내정보"));
-    auto subtitle = settingLabel(UIFont::R2_15(), UIColor::sub::one::light(),
+    auto heading = settingLabel(UIFont::B3_17(), dynamicThemeColor<UIColor::sub::one>(), String::localized("내정보"));
+    auto subtitle = settingLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>(),
                                  String::localized("정보를 변경하려면 인증이 필요해요"));
     // Shown as written until the first language change.
     auto nameRow = settingLabel(UIFont::B4_15(), UIColor::sub::three(), "이름");
@@ -132,8 +133,8 @@ const std::shared_ptr<ui::View>& MainSettingViewController::myInfoView() {
 const std::shared_ptr<ui::View>& MainSettingViewController::securityView() {
     if (securityView_) return securityView_;
     auto section = std::make_shared<ui::View>();
-    auto heading = settingLabel(UIFont::B3_17(), UIColor::sub::one::light(), String::localized("보안 및 인증"));
-    auto subtitle = settingLabel(UIFont::R2_15(), UIColor::sub::one::light(),
+    auto heading = settingLabel(UIFont::B3_17(), dynamicThemeColor<UIColor::sub::one>(), String::localized("보안 및 인증"));
+    auto subtitle = settingLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>(),
                                  String::localized("정보를 변경하려면 인증이 필요해요"));
     auto passcodeRow = settingLabel(UIFont::B4_15(), UIColor::sub::three(), String::localized("간편 비밀번호 변경"));
     auto identificationRow =

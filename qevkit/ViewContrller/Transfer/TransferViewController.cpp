@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "Component/Views/Button/RoundButtonRx.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -52,7 +53,7 @@ gfx::AttributedString transferNotes() {
     paragraph.lineHeightMultiple = 1.34;
     gfx::TextAttributes attributes;
     attributes.font = UIFont::R2_15();
-    attributes.foregroundColor = UIColor::states::active2();
+    attributes.foregroundColor = UIColor::themed::active2();
     attributes.paragraphStyle = paragraph;
     gfx::AttributedString notes(text, attributes);
     gfx::TextAttributes bold;
@@ -75,13 +76,13 @@ gfx::AttributedString transferSentCaption() {
 
 TransferViewController::TransferViewController()
     : guideButton_(transferGreenButton(UIFont::R2_15())),
-      myAccountTitleLabel_(transferLabel(UIFont::B2_20(), UIColor::sub::one::light())),
-      myAccountDescriptonLabel_(transferLabel(UIFont::R3_12(), UIColor::sub::one::light())),
+      myAccountTitleLabel_(transferLabel(UIFont::B2_20(), dynamicThemeColor<UIColor::sub::one>())),
+      myAccountDescriptonLabel_(transferLabel(UIFont::R3_12(), dynamicThemeColor<UIColor::sub::one>())),
       accountView_(AccountView::make()),
       transferFromAccountButton_(RoundButton::make()),
       changeAccountButton_(transferGreenButton(UIFont::B3_17())),
-      virtualAccountTitleLabel_(transferLabel(UIFont::B2_20(), UIColor::sub::one::light())),
-      virtualAccountDescriptonLabel_(transferLabel(UIFont::R3_12(), UIColor::sub::one::light())),
+      virtualAccountTitleLabel_(transferLabel(UIFont::B2_20(), dynamicThemeColor<UIColor::sub::one>())),
+      virtualAccountDescriptonLabel_(transferLabel(UIFont::R3_12(), dynamicThemeColor<UIColor::sub::one>())),
       virtualAccountView_(AccountView::make()),
       transferFromVirtualAccountButton_(RoundButton::make()),
       bottomDescription_(ui::Label::make()) {

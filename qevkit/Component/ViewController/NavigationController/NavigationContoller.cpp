@@ -1,5 +1,6 @@
 #include "Component/ViewController/NavigationController/NavigationContoller.h"
 
+#include "Define/UIColor.h"
 #include "Define/UIImage.h"
 #include "gfx/Image.h"
 #include "kits/TransitionIdentifiers.h"
@@ -21,6 +22,12 @@ void NavigationContoller::viewDidLoad() {
     bar->setBackgroundImage(gfx::Image());
     bar->setShadowImage(gfx::Image());
     bar->setTranslucent(false);
+    // The bar draws no background of its own (and several screens clear its
+    // colour), so in the dark style the area under it and the status bar
+    // takes the theme's dark background from here instead of showing the
+    // window through. The light style keeps showing the window, as before.
+    view()->setBackgroundColor(
+        gfx::Color::dynamic(gfx::Color::clear(), UIColor::backgroundColor::dark()));
 
     const gfx::Image backIndicator = UIImage::image("arrow2_left");
     auto& appearance = ui::NavigationBar::appearance();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "foundation/Bundle.h"
@@ -16,7 +17,7 @@ namespace {
 std::shared_ptr<ui::Label> addrSearchRstAddressLabel() {
     auto label = std::make_shared<ui::Label>(gfx::Rect{0, 0, 236, 0});
     label->setFont(UIFont::R2_15());
-    label->setTextColor(UIColor::sub::one::light());
+    label->setTextColor(dynamicThemeColor<UIColor::sub::one>());
     label->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
     label->setNumberOfLines(0);
     return label;
@@ -112,7 +113,7 @@ void AddrSearchRstCell::bindAction() {
         .subscribe(self,
                    [](AddrSearchRstCell& cell, const bool& isSelected) {
                        const gfx::Color color =
-                           isSelected ? UIColor::primary::main_dark::green1() : UIColor::sub::one::light();
+                           isSelected ? UIColor::primary::main_dark::green1() : dynamicThemeColor<UIColor::sub::one>();
                        const gfx::Font font = isSelected ? UIFont::B3_17() : UIFont::R2_15();
                        for (const auto& label : {cell._roadNmLabel, cell._grndNmLabel}) {
                            label->setTextColor(color);

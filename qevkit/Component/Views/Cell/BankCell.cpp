@@ -1,5 +1,6 @@
 #include "Component/Views/Cell/BankCell.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ui/ConstraintMaker.h"
@@ -11,7 +12,7 @@ BankCell::BankCell(const gfx::Rect& frame)
     : RxCollectionViewCell(frame), _imageView(ui::ImageView::make()), _textLabel(ui::Label::make()) {
     _textLabel->setFont(UIFont::B4_15());
     _textLabel->setTextAlignment(gfx::TextAlignment::center);
-    _textLabel->setTextColor(UIColor::sub::one::light());
+    _textLabel->setTextColor(dynamicThemeColor<UIColor::sub::one>());
     layer()->setCornerRadius(16);
 }
 
@@ -59,6 +60,9 @@ void BankCell::bindAction() {
         .subscribe(self,
                    [](BankCell& cell, const bool& isSelected) {
                        cell.setBackgroundColor(isSelected ? UIColor::sub::five() : gfx::Color::clear());
+                       // The selected tile's pale fill stays light in the dark style.
+                       cell._textLabel->setTextColor(isSelected ? UIColor::sub::one::light()
+                                                                : dynamicThemeColor<UIColor::sub::one>());
                    })
         .disposed(disposeBag());
 }

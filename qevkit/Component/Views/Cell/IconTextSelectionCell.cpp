@@ -1,5 +1,6 @@
 #include "Component/Views/Cell/IconTextSelectionCell.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -19,7 +20,7 @@ IconTextSelectionCell::IconTextSelectionCell(ui::TableViewCellStyle style, std::
     _backgroundView->setUserInteractionEnabled(true);
     _iconImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     _titleLabel->setFont(UIFont::R1_17());
-    _titleLabel->setTextColor(UIColor::sub::one::light());
+    _titleLabel->setTextColor(dynamicThemeColor<UIColor::sub::one>());
     _checkImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     _checkImageView->setImage(UIImage::image("Check").withRenderingMode(gfx::Image::RenderingMode::alwaysTemplate));
     _checkImageView->setTintColor(UIColor::primary::main_dark::green1());
@@ -89,7 +90,7 @@ void IconTextSelectionCell::bindAction() {
                            cell._titleLabel->setTextColor(UIColor::primary::main_dark::green1());
                            cell._titleLabel->setFont(UIFont::B3_17());
                        } else {
-                           cell._titleLabel->setTextColor(UIColor::sub::one::light());
+                           cell._titleLabel->setTextColor(dynamicThemeColor<UIColor::sub::one>());
                            cell._titleLabel->setFont(UIFont::R1_17());
                        }
                        cell._checkImageView->setHidden(!isSelected);

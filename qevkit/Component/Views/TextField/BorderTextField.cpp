@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "Component/Views/TextField/UIView+Shake.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -32,7 +33,7 @@ void BorderTextField::setUp() {
     layer()->setCornerRadius(16);
     setTextAlignment(gfx::TextAlignment::left);
     setTintColor(UIColor::primary::main::green());
-    setTextColor(UIColor::sub::one::light());
+    setTextColor(dynamicThemeColor<UIColor::sub::one>());
     layer()->setBorderColor(UIColor::states::inactive());
 
     auto self = std::static_pointer_cast<BorderTextField>(shared_from_this());

@@ -4,6 +4,7 @@
 
 #include "Component/Views/TextField/LineTextFieldRx.h"
 #include "Component/Views/TextField/UIView+Shake.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -33,7 +34,7 @@ void LineTextField::setUp() {
     setFont(UIFont::R1_17());
     setTextAlignment(gfx::TextAlignment::left);
     setTintColor(UIColor::primary::main::green());
-    setTextColor(UIColor::sub::one::light());
+    setTextColor(dynamicThemeColor<UIColor::sub::one>());
 
     addSubview(_bottomLineView);
     _bottomLineView->makeConstraints([](ui::ConstraintMaker& make) {

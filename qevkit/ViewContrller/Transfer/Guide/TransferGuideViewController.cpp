@@ -1,6 +1,7 @@
 #include "ViewContrller/Transfer/Guide/TransferGuideViewController.h"
 
 #include "Component/ViewController/Protocol/RoomForText.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -14,7 +15,7 @@ const char* const guideSubtitleKey = "원하시는 송금 방법을 선택해 �
 
 TransferGuideViewController::TransferGuideViewController() : subtitleLabel_(ui::Label::make()) {
     subtitleLabel_->setFont(UIFont::R1_17());
-    subtitleLabel_->setTextColor(UIColor::sub::one::light());
+    subtitleLabel_->setTextColor(dynamicThemeColor<UIColor::sub::one>());
     subtitleLabel_->setText(String::localized(guideSubtitleKey));
 }
 

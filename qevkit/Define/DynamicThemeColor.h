@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Define/ThemeColorCompatible.h"
+#include "Define/UIColor.h"
+#include "gfx/Color.h"
+
+namespace qev {
+
+// Token T as one colour that each view resolves for its own interface style
+// when it draws. For text that takes its colour once, with no theme stream to
+// follow (cells, fields, labels made by a screen's initialiser), on a
+// background that turns dark with the theme.
+template <ThemeColorCompatible T>
+gfx::Color dynamicThemeColor() {
+    return gfx::Color::dynamic(T::light(), T::dark());
+}
+
+}  // namespace qev
+
+namespace qev::UIColor::themed {
+
+// Fixed tokens that screens use for text on a background that turns dark:
+// the token itself in the light style, a light colour of the same family in
+// the dark style (each reads at 4.5:1 or more on the dark backgrounds, where
+// the token read under it).
+inline gfx::Color green1() {  // #2F9945, 4.41:1 on #212123
+    return gfx::Color::dynamic(primary::main_dark::green1(), primary::main_dark::green4());
+}
+inline gfx::Color green3() {  // #005212, 1.69:1
+    return gfx::Color::dynamic(primary::main_dark::green3(), primary::main_dark::green4());
+}
+inline gfx::Color subThree() {  // #787878, 3.64:1
+    return gfx::Color::dynamic(sub::three(), sub::four());
+}
+inline gfx::Color active2() {  // #5E5A71, 2.43:1
+    return gfx::Color::dynamic(states::active2(), sub::six());
+}
+
+}  // namespace qev::UIColor::themed
