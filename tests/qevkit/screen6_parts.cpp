@@ -105,11 +105,14 @@ TEST_F(PartsTest, ScrollPartsLieInTheScrollBackgroundBetweenTheSafeAreaAndTheStr
     EXPECT_EQ(frameInWindow(*screen->_progressBar), (gfx::Rect{{24, top + 50}, {342, 4}}));
 
     // The content follows the parts 0.1 s after a layout pass, plus 10 on a
-    // device with a bottom inset.
+    // device with a bottom inset, plus the height Next covers at the bottom,
+    // so that the last field can be scrolled up above Next and tapped.
     settle(0.2);
     gfx::Rect content;
     for (const auto& subview : scroll->subviews()) content = content.union_(subview->frame());
-    EXPECT_DOUBLE_EQ(scroll->contentSize().height, content.maxY() + 10);
+    const double coveredByNext = frameInWindow(*scroll).maxY() - frameInWindow(*screen->_nextButton).minY();
+    EXPECT_DOUBLE_EQ(coveredByNext, 52);
+    EXPECT_DOUBLE_EQ(scroll->contentSize().height, content.maxY() + 10 + coveredByNext);
 
     // Scrolling moves the title and the button, not the bar or Next.
     const double nextY = frameInWindow(*screen->_nextButton).minY();
