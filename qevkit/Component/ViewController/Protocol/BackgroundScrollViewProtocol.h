@@ -29,8 +29,10 @@ public:
     virtual std::function<void()> makeBackgroundScrollViewConstraints();
     // 0.1 s later on the main queue, sizes an AutoContentSetScrollView's
     // content to its subviews plus 10, or plus 90 when the application's
-    // first window has no bottom safe-area inset (or there is no window).
-    // A plain scroll view is left alone. Queued anew on every layout pass.
+    // first window has no bottom safe-area inset (or there is no window),
+    // plus the height that controls in front of its lower half (Next) cover,
+    // so its last field can be scrolled above them. A plain scroll view is
+    // left alone. Queued anew on every layout pass.
     virtual std::function<void()> makeContentSize();
 
     std::shared_ptr<ui::ScrollView> _backgroundScrollView;

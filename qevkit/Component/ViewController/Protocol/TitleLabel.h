@@ -44,7 +44,9 @@ void bindMiddleTitle(const std::shared_ptr<ui::Label>& label, const std::string&
 // Where a title part puts its label and how it lays it out: `top` points
 // below `topAnchorOf`'s top (the view's safe area or the superview), `left`
 // from the superview's left, and, when given, `right` points inside
-// `rightOf`'s right edge. Nothing when the label is in no view.
+// `rightOf`'s right edge. With a right edge, a customer-service pill beside
+// the title keeps clear of it: the title wraps before a pill that a longer
+// caption widened. Nothing when the label is in no view.
 void constrainTitle(const std::shared_ptr<ui::Label>& label, const ui::LayoutYAxisAnchor& top, double topOffset,
                     double left, const std::shared_ptr<ui::View>& rightOf = nullptr, double right = 0);
 
