@@ -2,31 +2,12 @@
 
 #include <utility>
 
-#include "ViewContrller/ARSAuth/ARSAuthBindings.h"
-#include "ViewContrller/PhoneAuth/LanguageButton.h"
-
 namespace qev {
 
-AuthViaCallViewModel::AuthViaCallViewModel(std::string authNumber) {
-    authNumber_.accept(std::move(authNumber));
-}
+AuthViaCallViewModel::AuthViaCallViewModel(std::string authNumber)
+    : CallScreenViewModel(2.0f / 3.0f, "ARS authentication is not complete yet2.", "ARS 인증 완료",
+                          std::move(authNumber), false) {}
 
 AuthViaCallViewModel::~AuthViaCallViewModel() = default;
-
-const std::vector<BarButtonItemData>& AuthViaCallViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = languageButtonDatas(steps());
-    return *buttonDatas_;
-}
-
-void AuthViaCallViewModel::servicesDidSet() {
-    wire();
-}
-
-void AuthViaCallViewModel::wire() {
-    const auto& services = requireServices();
-    ThemeMananger& theme = services.themeService();
-    bindCallNext(theme, backgroundColor_, changedLanguage_, tappedNextButton_, authNumber_, steps(), disposeBag_);
-    bindCallClose(services.notiService(), tappedToClose_, steps(), disposeBag_);
-}
 
 }  // namespace qev

@@ -10,14 +10,13 @@
 
 namespace qev {
 
-const std::vector<BarButtonItemData>& SelectBankViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = BankAuthViewModelWiring::languageButton(steps());
-    return *buttonDatas_;
+std::vector<BarButtonItemData> SelectBankViewModel::makeButtonDatas() {
+    return BankAuthViewModelWiring::languageButton(steps());
 }
 
 void SelectBankViewModel::servicesDidSet() {
     if (!services()) return;
-    BankAuthViewModelWiring::bindTheme(services()->themeService(), backgroundColor_, changedLanguage_, disposeBag_);
+    BankAuthViewModelWiring::bindTheme(services()->themeService(), backgroundColor(), changedLanguage_, disposeBag_);
 
     // The first keyword (none) arrives before the screen binds its grid: its
     // items are only watched. The grid fills with the field's first settled
@@ -37,7 +36,8 @@ void SelectBankViewModel::servicesDidSet() {
                    })
         .disposed(disposeBag_);
 
-    tappedToClose_.asObservable()
+    tappedToClose()
+        .asObservable()
         .subscribe(self, [](SelectBankViewModel& model, const std::monostate&) { model.showCloseAlert(); })
         .disposed(disposeBag_);
 }

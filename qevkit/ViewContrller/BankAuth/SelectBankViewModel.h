@@ -31,23 +31,17 @@ namespace qev {
 // The keyword reaches it on the main queue, so everything here runs there.
 class SelectBankViewModel final : public ServicesViewModel<BankAuthServices>,
                                   public flow::Stepper,
-                                  public ThemeBackground,
-                                  public CloseButtonProtocol,
-                                  public ButtonsProtocol,
-                                  public ProgressProtocol,
-                                  public RelayTitleProtocol,
-                                  public CustomerServiceCenterProtocol,
+                                  public WithThemeBackground,
+                                  public WithCloseButton,
+                                  public WithButtons,
+                                  public WithProgress,
+                                  public WithRelayTitle,
+                                  public WithCustomerServiceCenter,
                                   public std::enable_shared_from_this<SelectBankViewModel> {
 public:
-    SelectBankViewModel() = default;
+    SelectBankViewModel() : WithProgress(0.25f), WithRelayTitle("Please select the Bank name") {}
 
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-    const ::rx::BehaviorRelay<float>& progress() const override { return progress_; }
-    const ::rx::PublishRelay<std::monostate>& tapped() const override { return tapped_; }
     ::rx::DisposeBag& disposeBag() { return disposeBag_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
     const ::rx::BehaviorRelay<std::optional<std::string>>& searchKeyword() const { return searchKeyword_; }
     const ::rx::BehaviorRelay<std::vector<SelectedBankSectionData>>& sections() const { return sections_; }
     // Nothing reads or writes it: the grid has no Next button.
@@ -60,6 +54,7 @@ public:
     void clearSelection();
 
 protected:
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
@@ -67,13 +62,7 @@ private:
     void picked(std::size_t index);
     void showCloseAlert();
 
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
-    ::rx::BehaviorRelay<float> progress_{0.25f};
-    ::rx::PublishRelay<std::monostate> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_{std::string("Please select the Bank name")};
     ::rx::BehaviorRelay<std::optional<std::string>> searchKeyword_{std::nullopt};
     ::rx::BehaviorRelay<std::vector<SelectedBankSectionData>> sections_{{}};
     ::rx::BehaviorRelay<bool> isAvailableToNext_{false};

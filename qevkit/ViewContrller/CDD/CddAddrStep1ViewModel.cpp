@@ -7,12 +7,12 @@
 
 namespace qev {
 
-CddAddrStep1ViewModel::CddAddrStep1ViewModel() = default;
+CddAddrStep1ViewModel::CddAddrStep1ViewModel()
+    : WithProgress(0.5f), WithRelayTitle("도로명, 건물명 또는\n지번을 검색해 주세요") {}
 CddAddrStep1ViewModel::~CddAddrStep1ViewModel() = default;
 
-const std::vector<BarButtonItemData>& CddAddrStep1ViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = std::vector<BarButtonItemData>{eddPurposeButtonData(weak_from_this())};
-    return *buttonDatas_;
+std::vector<BarButtonItemData> CddAddrStep1ViewModel::makeButtonDatas() {
+    return std::vector<BarButtonItemData>{eddPurposeButtonData(weak_from_this())};
 }
 
 void CddAddrStep1ViewModel::choose(std::size_t row) const {
@@ -23,7 +23,7 @@ void CddAddrStep1ViewModel::choose(std::size_t row) const {
 void CddAddrStep1ViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
-    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor()));
 
     std::vector<SchAddrData> rows;
     for (addrTestEnum sample : addrTestEnum_allCases()) rows.emplace_back(roadNm(sample), grndNm(sample));

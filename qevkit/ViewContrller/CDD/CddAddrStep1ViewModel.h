@@ -24,23 +24,16 @@ namespace qev {
 // chosen row's texts.
 class CddAddrStep1ViewModel final : public ServicesViewModel<CDDServices>,
                                     public flow::Stepper,
-                                    public ThemeBackground,
-                                    public CloseButtonProtocol,
-                                    public ButtonsProtocol,
-                                    public ProgressProtocol,
-                                    public RelayTitleProtocol,
-                                    public CustomerServiceCenterProtocol,
+                                    public WithThemeBackground,
+                                    public WithCloseButton,
+                                    public WithButtons,
+                                    public WithProgress,
+                                    public WithRelayTitle,
+                                    public WithCustomerServiceCenter,
                                     public std::enable_shared_from_this<CddAddrStep1ViewModel> {
 public:
     CddAddrStep1ViewModel();
     ~CddAddrStep1ViewModel() override;
-
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-    const ::rx::BehaviorRelay<float>& progress() const override { return progress_; }
-    const ::rx::PublishRelay<std::monostate>& tapped() const override { return tapped_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
 
     const ::rx::BehaviorRelay<std::vector<SchAddrData>>& jobs() const { return jobs_; }
     const ::rx::BehaviorRelay<std::vector<SchAddrSectionData>>& sections() const { return sections_; }
@@ -52,17 +45,11 @@ public:
     void choose(std::size_t row) const;
 
 protected:
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
-    ::rx::BehaviorRelay<float> progress_{0.5f};
-    ::rx::PublishRelay<std::monostate> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_{
-        std::optional<std::string>("도로명, 건물명 또는\n지번을 검색해 주세요")};
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
     ::rx::BehaviorRelay<std::vector<SchAddrData>> jobs_{std::vector<SchAddrData>{}};
     ::rx::BehaviorRelay<std::vector<SchAddrSectionData>> sections_{std::vector<SchAddrSectionData>{}};
     ::rx::BehaviorRelay<std::optional<SchAddrData>> selectedAddr_{std::nullopt};

@@ -7,7 +7,7 @@ namespace qev {
 void CddNameAnounceViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
-    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor()));
 }
 
 }  // namespace qev

@@ -19,13 +19,11 @@ namespace qev {
 // comes from the sheet's close part).
 class CddNameAnounceViewModel final : public ServicesViewModel<CDDServices>,
                                       public flow::Stepper,
-                                      public ThemeBackground,
-                                      public TitleProtocol,
-                                      public CloseButtonProtocol {
+                                      public WithThemeBackground,
+                                      public WithTitle,
+                                      public WithCloseButton {
 public:
-    std::string title() const override { return "영문명 입력방법"; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
+    CddNameAnounceViewModel() : WithTitle("영문명 입력방법") {}
 
     ::rx::DisposeBag& disposeBag() { return disposeBag_; }
     // A new container ends the wiring.
@@ -35,9 +33,7 @@ protected:
     void servicesDidSet() override;
 
 private:
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
 };
 
 }  // namespace qev

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "Component/ViewController/Base/ViewModel.h"
 #include "Component/ViewController/Base/ThemeBackgroundBinding.h"
+#include "Component/ViewController/Base/ViewModel.h"
 #include "Component/ViewController/Base/ViewModelProtocols.h"
 #include "Define/UIColor.h"
 #include "Manager/Navigation/Flow/ServiceBundles.h"
@@ -40,17 +40,13 @@ namespace qev {
 template <class Derived, class Table>
 class CddPickerViewModel : public ServicesViewModel<CDDServices>,
                            public flow::Stepper,
-                           public ThemeBackground,
-                           public TitleProtocol,
-                           public CloseButtonProtocol {
+                           public WithThemeBackground,
+                           public WithTitle,
+                           public WithCloseButton {
 public:
     using TableType = Table;
     using Row = CddPickerData<Table>;
     using Section = CddPickerSectionData<Table>;
-
-    std::string title() const override { return Derived::pickerTitle; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
 
     const ::rx::BehaviorRelay<std::vector<Row>>& rows() const { return rows_; }
     const ::rx::BehaviorRelay<std::vector<Section>>& sections() const { return sections_; }
@@ -61,12 +57,14 @@ public:
     void setDisposeBag(::rx::DisposeBag bag) { disposeBag_ = std::move(bag); }
 
 protected:
+    CddPickerViewModel() : WithTitle(Derived::pickerTitle) {}
+
     void servicesDidSet() override {
         disposeBag_ = ::rx::DisposeBag();
         if (!services()) return;
         // The sheet follows the theme's background (white in the light style),
         // so its themed title reads in the dark style too.
-        disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
+        disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor()));
 
         std::vector<Row> rows;
         for (const Table& item : Table::allCases()) rows.emplace_back(item.code(), item.icon(), item.title());
@@ -96,12 +94,10 @@ protected:
     }
 
 private:
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
     ::rx::DisposeBag disposeBag_;
     ::rx::BehaviorRelay<std::vector<Row>> rows_{std::vector<Row>{}};
     ::rx::BehaviorRelay<std::vector<Section>> sections_{std::vector<Section>{}};
     ::rx::BehaviorRelay<std::optional<Row>> selected_{std::nullopt};
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
 };
 
 }  // namespace qev

@@ -25,33 +25,26 @@ namespace qev {
 template <class Derived>
 class EddOutcomeViewModel : public ServicesViewModel<EDDServices>,
                             public flow::Stepper,
-                            public ThemeBackground,
-                            public NextButtonProtocol {
-public:
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& nextButtonTitle() const override { return nextButtonTitle_; }
-    const ::rx::PublishRelay<std::monostate>& tappedNextButton() const override { return tappedNextButton_; }
-
+                            public WithThemeBackground,
+                            public WithNextButton {
 protected:
+    EddOutcomeViewModel() : WithNextButton(Derived::buttonTitle()) {}
+
     void servicesDidSet() override {
         disposeBag_ = ::rx::DisposeBag();
         if (!services()) return;
         auto& theme = services()->themeService();
-        disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
-        disposeBag_.insert((tappedNextButton_.asObservable() | ::rx::map([](const std::monostate&) {
+        disposeBag_.insert(bindThemeBackground(theme, backgroundColor()));
+        disposeBag_.insert((tappedNextButton().asObservable() | ::rx::map([](const std::monostate&) {
                                 return flow::Step(QEVStep::terminate());
                             })).bind(this->steps()));
-        const ::rx::BehaviorRelay<std::optional<std::string>> title = nextButtonTitle_;
+        const ::rx::BehaviorRelay<std::optional<std::string>> title = nextButtonTitle();
         disposeBag_.insert(theme.rx().changedLaguage().subscribe(
             [title](const std::string&) { title.accept(std::optional<std::string>(Derived::buttonTitle())); }));
     }
 
 private:
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> nextButtonTitle_{
-        std::optional<std::string>(Derived::buttonTitle())};
-    ::rx::PublishRelay<std::monostate> tappedNextButton_;
 };
 
 // The review-in-progress screen's view model: "Exit".

@@ -6,12 +6,12 @@
 
 namespace qev {
 
-OcrFnPopupViewModel::OcrFnPopupViewModel() = default;
+OcrFnPopupViewModel::OcrFnPopupViewModel() : WithTitle("일련번호 입력방법") {}
 OcrFnPopupViewModel::~OcrFnPopupViewModel() = default;
 
 void OcrFnPopupViewModel::servicesDidSet() {
     const auto& bundle = requireServices();
-    disposeBag_.insert(bindThemeBackground(bundle.themeService(), backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(bundle.themeService(), backgroundColor()));
 }
 
 }  // namespace qev

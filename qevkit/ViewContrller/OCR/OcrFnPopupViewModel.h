@@ -19,24 +19,18 @@ namespace qev {
 // reads; the sheet's close button emits QEVStep::parentScreen into `steps`.
 class OcrFnPopupViewModel final : public ServicesViewModel<OCRServices>,
                                   public flow::Stepper,
-                                  public ThemeBackground,
-                                  public TitleProtocol,
-                                  public CloseButtonProtocol {
+                                  public WithThemeBackground,
+                                  public WithTitle,
+                                  public WithCloseButton {
 public:
     OcrFnPopupViewModel();
     ~OcrFnPopupViewModel() override;
-
-    std::string title() const override { return "일련번호 입력방법"; }
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
 
 protected:
     void servicesDidSet() override;
 
 private:
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
 };
 
 }  // namespace qev

@@ -4,8 +4,8 @@ namespace qev {
 
 OcrNoticeViewModel::OcrNoticeViewModel(std::string type, std::string nextButtonTitleKey)
     : OcrScreenViewModel("신분증을\n촬영해 주세요"),
-      type_(std::move(type)),
-      nextButtonTitle_(std::optional<std::string>(std::move(nextButtonTitleKey))) {}
+      WithNextButton(std::move(nextButtonTitleKey)),
+      type_(std::move(type)) {}
 
 OcrNoticeViewModel::~OcrNoticeViewModel() = default;
 

@@ -21,13 +21,11 @@ struct CapturedDocument {
 // type key they were made with, title "신분증을\n촬영해 주세요", a Next
 // button (enabled from the start; its taps go nowhere), and the results of
 // the last shot, which stay here (nothing sends them).
-class OcrNoticeViewModel : public OcrScreenViewModel, public NextButtonProtocol {
+class OcrNoticeViewModel : public OcrScreenViewModel, public WithNextButton {
 public:
     ~OcrNoticeViewModel() override;
 
     const std::string& type() const { return type_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& nextButtonTitle() const override { return nextButtonTitle_; }
-    const ::rx::PublishRelay<std::monostate>& tappedNextButton() const override { return tappedNextButton_; }
 
     // The camera type for the key: 1 (passport guide) when it contains
     // "pass", case-sensitively; else 0 (card guide).
@@ -41,8 +39,6 @@ protected:
 
 private:
     std::string type_;
-    ::rx::BehaviorRelay<std::optional<std::string>> nextButtonTitle_;
-    ::rx::PublishRelay<std::monostate> tappedNextButton_;
     ::rx::BehaviorRelay<std::optional<CapturedDocument>> captured_{std::nullopt};
 };
 

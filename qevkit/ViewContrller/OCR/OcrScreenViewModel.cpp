@@ -8,23 +8,20 @@
 namespace qev {
 
 OcrScreenViewModel::OcrScreenViewModel(std::string titleKey)
-    : relayTitle_(std::optional<std::string>(std::move(titleKey))) {}
+    : WithProgress(0.5f), WithRelayTitle(std::move(titleKey)) {}
 
 OcrScreenViewModel::~OcrScreenViewModel() = default;
 
-const std::vector<BarButtonItemData>& OcrScreenViewModel::buttonDatas() {
-    if (!buttonDatas_) {
-        std::weak_ptr<OcrScreenViewModel> weak = weak_from_this();
-        buttonDatas_ = std::vector<BarButtonItemData>{BarButtonItemData::named("Layer_1_2", [weak] {
-            if (auto self = weak.lock()) self->steps().accept(QEVStep::eddPurposeIsRequired());
-        })};
-    }
-    return *buttonDatas_;
+std::vector<BarButtonItemData> OcrScreenViewModel::makeButtonDatas() {
+    std::weak_ptr<OcrScreenViewModel> weak = weak_from_this();
+    return std::vector<BarButtonItemData>{BarButtonItemData::named("Layer_1_2", [weak] {
+        if (auto self = weak.lock()) self->steps().accept(QEVStep::eddPurposeIsRequired());
+    })};
 }
 
 void OcrScreenViewModel::servicesDidSet() {
     const auto& bundle = requireServices();
-    disposeBag_.insert(bindThemeBackground(bundle.themeService(), backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(bundle.themeService(), backgroundColor()));
 }
 
 }  // namespace qev

@@ -24,39 +24,27 @@ namespace qev {
 // setting once more, as the factory sets them once).
 class OcrScreenViewModel : public ServicesViewModel<OCRServices>,
                            public flow::Stepper,
-                           public ThemeBackground,
-                           public CloseButtonProtocol,
-                           public ButtonsProtocol,
-                           public ProgressProtocol,
-                           public RelayTitleProtocol,
-                           public CustomerServiceCenterProtocol,
+                           public WithThemeBackground,
+                           public WithCloseButton,
+                           public WithButtons,
+                           public WithProgress,
+                           public WithRelayTitle,
+                           public WithCustomerServiceCenter,
                            public std::enable_shared_from_this<OcrScreenViewModel> {
 public:
     ~OcrScreenViewModel() override;
 
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
-    // Built on first read and kept.
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-    const ::rx::BehaviorRelay<float>& progress() const override { return progress_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
-    // Nothing feeds or reads it.
-    const ::rx::PublishRelay<std::monostate>& tapped() const override { return tapped_; }
     // Never changes.
     const ::rx::BehaviorRelay<bool>& isAvailableToNext() const { return isAvailableToNext_; }
 
 protected:
     explicit OcrScreenViewModel(std::string titleKey);
+
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
-    ::rx::BehaviorRelay<float> progress_{0.5f};
-    ::rx::PublishRelay<std::monostate> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_;
     ::rx::BehaviorRelay<bool> isAvailableToNext_{false};
 };
 

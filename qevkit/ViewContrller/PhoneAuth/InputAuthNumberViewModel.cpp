@@ -15,7 +15,10 @@ namespace qev {
 
 InputAuthNumberViewModel::InputAuthNumberViewModel(std::string name, std::string rrnNumber, std::string sexNumber,
                                                    std::string phoneNumber, K::Carrier carrier)
-    : name_(std::move(name)),
+    : WithProgress(1.0f / 6.0f),
+      WithRelayTitle("Please enter the 6-digit verification code"),
+      WithNextButton("인증하기"),
+      name_(std::move(name)),
       rrnNumber_(std::move(rrnNumber)),
       sexNumber_(std::move(sexNumber)),
       phoneNumber_(std::move(phoneNumber)),
@@ -23,9 +26,8 @@ InputAuthNumberViewModel::InputAuthNumberViewModel(std::string name, std::string
 
 InputAuthNumberViewModel::~InputAuthNumberViewModel() = default;
 
-const std::vector<BarButtonItemData>& InputAuthNumberViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = languageButtonDatas(steps());
-    return *buttonDatas_;
+std::vector<BarButtonItemData> InputAuthNumberViewModel::makeButtonDatas() {
+    return languageButtonDatas(steps());
 }
 
 void InputAuthNumberViewModel::servicesDidSet() {
@@ -37,7 +39,7 @@ void InputAuthNumberViewModel::wire() {
     ThemeMananger& theme = services.themeService();
     NotiManager& noti = services.notiService();
 
-    bindThemeBackground(theme, backgroundColor_).disposed(disposeBag_);
+    bindThemeBackground(theme, backgroundColor()).disposed(disposeBag_);
     (theme.rx().changedLaguage() | ::rx::map([](const std::string& code) { return std::optional<std::string>(code); }))
         .bind(changedLanguage_)
         .disposed(disposeBag_);
@@ -47,7 +49,7 @@ void InputAuthNumberViewModel::wire() {
         .bind(isAvailableToNext_)
         .disposed(disposeBag_);
 
-    (tappedNextButton_.asObservable() | ::rx::observeOn(::rx::MainScheduler::instance()))
+    (tappedNextButton().asObservable() | ::rx::observeOn(::rx::MainScheduler::instance()))
         .subscribe([&noti, again = rquireToNewAuthNumber_](Void) {
             noti.showAlert("인증번호를 재요청 해 주세요", std::string("인증번호 5회 오류"), std::nullopt, std::nullopt,
                            std::string("인증번호 재요청"), [again] { again.accept(Void{}); });

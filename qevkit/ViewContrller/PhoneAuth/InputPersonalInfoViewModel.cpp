@@ -67,12 +67,12 @@ bool InputPersonalInfoViewModel::rrnCheck(const std::optional<std::string>& rrnN
     return FieldText::isDigits(rrnNumber, 6) && FieldText::isDigits(sexNumber, 1);
 }
 
-InputPersonalInfoViewModel::InputPersonalInfoViewModel() = default;
+InputPersonalInfoViewModel::InputPersonalInfoViewModel()
+    : WithProgress(progressOf(InputStep::phoneNumber)), WithRelayTitle(std::nullopt), WithNextButton("Simple next") {}
 InputPersonalInfoViewModel::~InputPersonalInfoViewModel() = default;
 
-const std::vector<BarButtonItemData>& InputPersonalInfoViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = languageButtonDatas(steps());
-    return *buttonDatas_;
+std::vector<BarButtonItemData> InputPersonalInfoViewModel::makeButtonDatas() {
+    return languageButtonDatas(steps());
 }
 
 void InputPersonalInfoViewModel::servicesDidSet() {
@@ -88,14 +88,14 @@ void InputPersonalInfoViewModel::wire() {
     using ::rx::Observable;
 
     // 1, 2: theme.
-    bindThemeBackground(theme, backgroundColor_).disposed(disposeBag_);
+    bindThemeBackground(theme, backgroundColor()).disposed(disposeBag_);
     (theme.rx().changedLaguage() | ::rx::map([](const std::string& code) { return std::optional<std::string>(code); }))
         .bind(changedLanguage_)
         .disposed(disposeBag_);
 
     // 3: the close confirmation; the answer depends on whether the user is
     // already verified.
-    (tappedToClose_.asObservable() | ::rx::withLatestFrom(user.rx().isAlreadyAuthenticated().asObservable()) |
+    (tappedToClose().asObservable() | ::rx::withLatestFrom(user.rx().isAlreadyAuthenticated().asObservable()) |
      ::rx::observeOn(::rx::MainScheduler::instance()))
         .subscribe([&noti, steps](bool authenticated) {
             const auto title = String::localized(authenticated ? "Do you want to end the remittance?"
@@ -109,7 +109,7 @@ void InputPersonalInfoViewModel::wire() {
 
     // 4: progress follows the step.
     (inputStep_.asObservable() | ::rx::map(&InputPersonalInfoViewModel::progressOf))
-        .bind(progress_)
+        .bind(progress())
         .disposed(disposeBag_);
 
     // 5: the phone check; the first valid number asks for the carrier.
@@ -164,7 +164,7 @@ void InputPersonalInfoViewModel::wire() {
     ::rx::just(true).bind(isAvailableToNext_).disposed(disposeBag_);
 
     // 11: Next carries what was entered.
-    (tappedNextButton_.asObservable() |
+    (tappedNextButton().asObservable() |
      ::rx::map([name = name_, rrn = rrnNumber_, sex = sexNumber_, phone = phoneNumber_, carrier = carrier_](Void) {
          return flow::Step(PhoneAuthStep::inputAuthCode(
              name.value().value_or(""), rrn.value().value_or(""), sex.value().value_or(""),

@@ -37,13 +37,13 @@ namespace qev {
 // SMS screen but prints only its case name.
 class InputPersonalInfoViewModel : public ServicesViewModel<PhoneAuthServices>,
                                    public flow::Stepper,
-                                   public ThemeBackground,
-                                   public CloseButtonProtocol,
-                                   public ButtonsProtocol,
-                                   public ProgressProtocol,
-                                   public RelayTitleProtocol,
-                                   public CustomerServiceCenterProtocol,
-                                   public NextButtonProtocol,
+                                   public WithThemeBackground,
+                                   public WithCloseButton,
+                                   public WithButtons,
+                                   public WithProgress,
+                                   public WithRelayTitle,
+                                   public WithCustomerServiceCenter,
+                                   public WithNextButton,
                                    public std::enable_shared_from_this<InputPersonalInfoViewModel> {
 public:
     enum class InputStep { phoneNumber, carrier, RRN, name, confirmPersonalInfo };
@@ -67,14 +67,7 @@ public:
 
     using Void = std::monostate;
 
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const ::rx::PublishRelay<Void>& tappedToClose() const override { return tappedToClose_; }
-    const ::rx::BehaviorRelay<float>& progress() const override { return progress_; }
-    const ::rx::PublishRelay<Void>& tapped() const override { return tapped_; }
     ::rx::DisposeBag& disposeBag() { return disposeBag_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& nextButtonTitle() const override { return nextButtonTitle_; }
-    const ::rx::PublishRelay<Void>& tappedNextButton() const override { return tappedNextButton_; }
 
     const ::rx::BehaviorRelay<InputStep>& inputStep() const { return inputStep_; }
     const ::rx::BehaviorRelay<std::optional<std::string>>& phoneNumber() const { return phoneNumber_; }
@@ -87,26 +80,16 @@ public:
     const ::rx::BehaviorRelay<bool>& isAvailableToNext() const { return isAvailableToNext_; }
     const ::rx::PublishRelay<std::optional<std::string>>& changedLanguage() const { return changedLanguage_; }
 
-    // One item: the language button ("Layer_1_2"), which asks for the
-    // language screen. Built on first read and kept.
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-
 protected:
+    // One item: the language button ("Layer_1_2"), which asks for the language
+    // screen.
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
     void wire();
 
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
-
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    ::rx::PublishRelay<Void> tappedToClose_;
-    ::rx::BehaviorRelay<float> progress_{progressOf(InputStep::phoneNumber)};
-    ::rx::PublishRelay<Void> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_{std::nullopt};
-    ::rx::BehaviorRelay<std::optional<std::string>> nextButtonTitle_{std::string("Simple next")};
-    ::rx::PublishRelay<Void> tappedNextButton_;
     ::rx::BehaviorRelay<InputStep> inputStep_{InputStep::confirmPersonalInfo};
     ::rx::BehaviorRelay<std::optional<std::string>> phoneNumber_{std::nullopt};
     ::rx::BehaviorRelay<std::optional<K::Carrier>> carrier_{std::nullopt};

@@ -20,7 +20,9 @@ namespace {
 
 }  // namespace
 
-PhoneAuthAgreementViewModel::PhoneAuthAgreementViewModel() {
+// The title is shown as it stands in every language.
+PhoneAuthAgreementViewModel::PhoneAuthAgreementViewModel()
+    : WithTitle("휴대폰 인증을 하려면\n동의가 필요해요"), WithNextButton("Confirm") {
     for (const auto& agreement : K::Agreement::allCases())
         agreements_.emplace_back(agreement, ::rx::BehaviorRelay<bool>(false));
 }
@@ -53,7 +55,7 @@ void PhoneAuthAgreementViewModel::wire() {
     ThemeMananger& theme = services.themeService();
     const auto steps = this->steps();
 
-    bindThemeBackground(theme, backgroundColor_).disposed(disposeBag_);
+    bindThemeBackground(theme, backgroundColor()).disposed(disposeBag_);
     theme.rx().changedLaguage().bind(changedLanguage_).disposed(disposeBag_);
 
     std::vector<::rx::Observable<bool>> essential, all;

@@ -25,10 +25,10 @@ namespace qev {
 // enables Confirm). An arrow tap asks for the agreement's documents.
 class PhoneAuthAgreementViewModel : public ServicesViewModel<PhoneAuthServices>,
                                     public flow::Stepper,
-                                    public ThemeBackground,
-                                    public CloseButtonProtocol,
-                                    public TitleProtocol,
-                                    public NextButtonProtocol,
+                                    public WithThemeBackground,
+                                    public WithCloseButton,
+                                    public WithTitle,
+                                    public WithNextButton,
                                     public std::enable_shared_from_this<PhoneAuthAgreementViewModel> {
 public:
     using Void = std::monostate;
@@ -37,16 +37,7 @@ public:
     PhoneAuthAgreementViewModel();
     ~PhoneAuthAgreementViewModel() override;
 
-    // Shown as it stands in every language.
-    std::string title() const override { return title_; }
-    std::optional<gfx::Font> titleFont() const override { return std::nullopt; }
-    std::optional<gfx::Color> titleTextColor() const override { return std::nullopt; }
-
-    const ::rx::PublishRelay<Void>& tappedToClose() const override { return tappedToClose_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& nextButtonTitle() const override { return nextButtonTitle_; }
-    const ::rx::PublishRelay<Void>& tappedNextButton() const override { return tappedNextButton_; }
     ::rx::DisposeBag& disposeBag() { return disposeBag_; }
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
     const ::rx::BehaviorRelay<bool>& isAgreedAll() const { return isAgreedAll_; }
     const ::rx::BehaviorRelay<bool>& isAgreedEssentialAll() const { return isAgreedEssentialAll_; }
     // One per agreement, in declaration order.
@@ -65,12 +56,7 @@ protected:
 private:
     void wire();
 
-    std::string title_ = "휴대폰 인증을 하려면\n동의가 필요해요";
-    ::rx::PublishRelay<Void> tappedToClose_;
-    ::rx::BehaviorRelay<std::optional<std::string>> nextButtonTitle_{std::string("Confirm")};
-    ::rx::PublishRelay<Void> tappedNextButton_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
     ::rx::BehaviorRelay<bool> isAgreedAll_{false};
     ::rx::BehaviorRelay<bool> isAgreedEssentialAll_{false};
     std::vector<AgreementState> agreements_;

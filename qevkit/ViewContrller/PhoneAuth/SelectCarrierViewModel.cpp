@@ -31,7 +31,8 @@ constexpr double closeDelay = 1.0;
 
 }  // namespace
 
-SelectCarrierViewModel::SelectCarrierViewModel() : title_(String::localized("Select carrier")) {}
+// The title is localised when the view model is made.
+SelectCarrierViewModel::SelectCarrierViewModel() : WithTitle(String::localized("Select carrier")) {}
 SelectCarrierViewModel::~SelectCarrierViewModel() = default;
 
 std::optional<K::Carrier> SelectCarrierViewModel::carrierOf(const Row& row) {
@@ -54,7 +55,7 @@ void SelectCarrierViewModel::wire() {
 
     // 1: the sheet follows the theme's background (white in the light style),
     // so its themed title reads in the dark style too.
-    bindThemeBackground(services.themeService(), backgroundColor_).disposed(disposeBag_);
+    bindThemeBackground(services.themeService(), backgroundColor()).disposed(disposeBag_);
 
     // 2, 3: the rows and their one section.
     std::vector<Row> rows;

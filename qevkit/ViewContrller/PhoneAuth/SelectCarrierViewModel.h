@@ -30,9 +30,9 @@ namespace qev {
 // check again.
 class SelectCarrierViewModel : public ServicesViewModel<PhoneAuthServices>,
                                public flow::Stepper,
-                               public ThemeBackground,
-                               public TitleProtocol,
-                               public CloseButtonProtocol,
+                               public WithThemeBackground,
+                               public WithTitle,
+                               public WithCloseButton,
                                public std::enable_shared_from_this<SelectCarrierViewModel> {
 public:
     using Void = std::monostate;
@@ -40,12 +40,6 @@ public:
     SelectCarrierViewModel();
     ~SelectCarrierViewModel() override;
 
-    // "Select carrier", localised when the view model is made.
-    std::string title() const override { return title_; }
-    std::optional<gfx::Font> titleFont() const override { return std::nullopt; }
-    std::optional<gfx::Color> titleTextColor() const override { return std::nullopt; }
-
-    const ::rx::PublishRelay<Void>& tappedToClose() const override { return tappedToClose_; }
     ::rx::DisposeBag& disposeBag() { return disposeBag_; }
     // Ends every binding, a pending close step included.
     void resetDisposeBag() { disposeBag_ = ::rx::DisposeBag(); }
@@ -53,7 +47,6 @@ public:
     const ::rx::BehaviorRelay<std::vector<std::shared_ptr<const CarrierData>>>& carriers() const { return carriers_; }
     const ::rx::BehaviorRelay<std::vector<CarrierSectionData>>& sections() const { return sections_; }
     const ::rx::BehaviorRelay<std::shared_ptr<const CarrierData>>& selectedCarrier() const { return selectedCarrier_; }
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
 
     // The vocabulary case of a row's code, if any.
     static std::optional<K::Carrier> carrierOf(const std::shared_ptr<const CarrierData>& row);
@@ -64,13 +57,10 @@ protected:
 private:
     void wire();
 
-    std::string title_;
-    ::rx::PublishRelay<Void> tappedToClose_;
     ::rx::DisposeBag disposeBag_;
     ::rx::BehaviorRelay<std::vector<std::shared_ptr<const CarrierData>>> carriers_{{}};
     ::rx::BehaviorRelay<std::vector<CarrierSectionData>> sections_{{}};
     ::rx::BehaviorRelay<std::shared_ptr<const CarrierData>> selectedCarrier_{nullptr};
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
 };
 
 }  // namespace qev

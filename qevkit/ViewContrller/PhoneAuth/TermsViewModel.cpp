@@ -8,7 +8,8 @@
 
 namespace qev {
 
-TermsViewModel::TermsViewModel(K::Agreement agreement) : agreement_(agreement) {}
+// The title is shown as it stands in every language.
+TermsViewModel::TermsViewModel(K::Agreement agreement) : WithTitle("약관상세"), agreement_(agreement) {}
 TermsViewModel::~TermsViewModel() = default;
 
 std::vector<TermSectionData> TermsViewModel::sectionsOf(const std::vector<K::Agreement::Item>& items) {
@@ -22,7 +23,7 @@ std::vector<TermSectionData> TermsViewModel::sectionsOf(const std::vector<K::Agr
 
 void TermsViewModel::servicesDidSet() {
     const auto& services = requireServices();
-    bindThemeBackground(services.themeService(), backgroundColor_).disposed(disposeBag_);
+    bindThemeBackground(services.themeService(), backgroundColor()).disposed(disposeBag_);
     ::rx::just(sectionsOf(agreement_.items())).bind(sections_).disposed(disposeBag_);
 }
 

@@ -22,19 +22,14 @@ namespace qev {
 // titled with the day the version takes effect ("2025년 01월 07일 시행").
 class TermsViewModel : public ServicesViewModel<PhoneAuthServices>,
                        public flow::Stepper,
-                       public ThemeBackground,
-                       public TitleProtocol,
+                       public WithThemeBackground,
+                       public WithTitle,
                        public std::enable_shared_from_this<TermsViewModel> {
 public:
     explicit TermsViewModel(K::Agreement agreement);
     ~TermsViewModel() override;
 
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
     ::rx::DisposeBag& disposeBag() { return disposeBag_; }
-    // Shown as it stands in every language.
-    std::string title() const override { return title_; }
-    std::optional<gfx::Font> titleFont() const override { return std::nullopt; }
-    std::optional<gfx::Color> titleTextColor() const override { return std::nullopt; }
     const K::Agreement& agreement() const { return agreement_; }
     const ::rx::BehaviorRelay<std::vector<TermSectionData>>& sections() const { return sections_; }
 
@@ -45,9 +40,7 @@ protected:
     void servicesDidSet() override;
 
 private:
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
     ::rx::DisposeBag disposeBag_;
-    std::string title_ = "약관상세";
     K::Agreement agreement_;
     ::rx::BehaviorRelay<std::vector<TermSectionData>> sections_{{}};
 };

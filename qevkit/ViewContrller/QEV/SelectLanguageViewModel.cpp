@@ -8,14 +8,14 @@
 
 namespace qev {
 
-SelectLanguageViewModel::SelectLanguageViewModel() = default;
+SelectLanguageViewModel::SelectLanguageViewModel() : WithRelayTitle("국가 \xC2\xB7 언어를\n선택해 주세요") {}
 SelectLanguageViewModel::~SelectLanguageViewModel() = default;
 
 void SelectLanguageViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
     auto& theme = services()->themeService();
-    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor()));
     // The step first, then the language: the flow's pop is queued before
     // the screens look their texts up again.
     disposeBag_.insert((selectedCountry_.asObservable() |

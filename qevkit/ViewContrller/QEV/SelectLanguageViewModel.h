@@ -21,28 +21,22 @@ namespace qev {
 // differs). Every visit starts with no country chosen.
 class SelectLanguageViewModel final : public ServicesViewModel<SettingServices>,
                                       public flow::Stepper,
-                                      public ThemeBackground,
-                                      public RelayTitleProtocol {
+                                      public WithThemeBackground,
+                                      public WithRelayTitle {
 public:
     SelectLanguageViewModel();
     ~SelectLanguageViewModel() override;
 
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
     // Nothing feeds or reads it.
     const ::rx::PublishRelay<std::monostate>& tapped() const { return tapped_; }
-    // "국가 · 언어를\n선택해 주세요".
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
     const ::rx::BehaviorRelay<std::optional<K::NationEnum>>& selectedCountry() const { return selectedCountry_; }
 
 protected:
     void servicesDidSet() override;
 
 private:
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
     ::rx::PublishRelay<std::monostate> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_{
-        std::optional<std::string>("국가 \xC2\xB7 언어를\n선택해 주세요")};
     ::rx::BehaviorRelay<std::optional<K::NationEnum>> selectedCountry_{std::nullopt};
 };
 

@@ -8,14 +8,14 @@
 namespace qev {
 
 AskToLaterOrPhoneAuthViewModel::AskToLaterOrPhoneAuthViewModel(AskToLaterOrPhoneAuthMode mode)
-    : title_(qev::title(mode)), mode_(mode) {}
+    : WithTitle(qev::title(mode)), mode_(mode) {}
 
 AskToLaterOrPhoneAuthViewModel::~AskToLaterOrPhoneAuthViewModel() = default;
 
 void AskToLaterOrPhoneAuthViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
-    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(services()->themeService(), backgroundColor()));
     auto later = tappedLater_.asObservable() |
                  ::rx::map([](const std::monostate&) { return flow::Step(SettingStep::parentScreen()); });
     auto auth = tappedAuth_.asObservable() |

@@ -20,14 +20,12 @@ namespace qev {
 // for phone verification. The sheet never removes itself.
 class AskToLaterOrPhoneAuthViewModel final : public ServicesViewModel<SettingServices>,
                                              public flow::Stepper,
-                                             public ThemeBackground,
-                                             public TitleProtocol {
+                                             public WithThemeBackground,
+                                             public WithTitle {
 public:
     explicit AskToLaterOrPhoneAuthViewModel(AskToLaterOrPhoneAuthMode mode);
     ~AskToLaterOrPhoneAuthViewModel() override;
 
-    std::string title() const override { return title_; }
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
     AskToLaterOrPhoneAuthMode mode() const { return mode_; }
     const ::rx::PublishRelay<std::monostate>& tappedLater() const { return tappedLater_; }
     const ::rx::PublishRelay<std::monostate>& tappedAuth() const { return tappedAuth_; }
@@ -36,9 +34,7 @@ protected:
     void servicesDidSet() override;
 
 private:
-    std::string title_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
     AskToLaterOrPhoneAuthMode mode_;
     ::rx::PublishRelay<std::monostate> tappedLater_;
     ::rx::PublishRelay<std::monostate> tappedAuth_;

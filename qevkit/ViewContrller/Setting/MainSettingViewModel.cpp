@@ -11,12 +11,11 @@
 
 namespace qev {
 
-MainSettingViewModel::MainSettingViewModel() = default;
+MainSettingViewModel::MainSettingViewModel() : WithRelayTitle("한국 송금 서비스 설정") {}
 MainSettingViewModel::~MainSettingViewModel() = default;
 
-const std::vector<BarButtonItemData>& MainSettingViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = std::vector<BarButtonItemData>{languageButtonData(weak_from_this())};
-    return *buttonDatas_;
+std::vector<BarButtonItemData> MainSettingViewModel::makeButtonDatas() {
+    return std::vector<BarButtonItemData>{languageButtonData(weak_from_this())};
 }
 
 void MainSettingViewModel::servicesDidSet() {
@@ -24,10 +23,10 @@ void MainSettingViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
     auto& theme = services()->themeService();
-    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor()));
     disposeBag_.insert(theme.rx().changedLaguage().bind(changedLanguage_));
     std::weak_ptr<MainSettingViewModel> weak = weak_from_this();
-    disposeBag_.insert(tappedToClose_.asObservable().subscribe([weak](const std::monostate&) {
+    disposeBag_.insert(tappedToClose().asObservable().subscribe([weak](const std::monostate&) {
         if (auto self = weak.lock()) self->showCloseConfirmation();
     }));
 

@@ -24,19 +24,14 @@ namespace qev {
 // feeds a relay that nothing reads yet.
 class MainSettingViewModel final : public ServicesViewModel<SettingServices>,
                                    public flow::Stepper,
-                                   public ThemeBackground,
-                                   public CloseButtonProtocol,
-                                   public ButtonsProtocol,
-                                   public RelayTitleProtocol,
+                                   public WithThemeBackground,
+                                   public WithCloseButton,
+                                   public WithButtons,
+                                   public WithRelayTitle,
                                    public std::enable_shared_from_this<MainSettingViewModel> {
 public:
     MainSettingViewModel();
     ~MainSettingViewModel() override;
-
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
 
     // Nothing feeds or reads it.
     const ::rx::PublishRelay<std::monostate>& tapped() const { return tapped_; }
@@ -50,17 +45,14 @@ public:
     const ::rx::PublishRelay<std::string>& changedLanguage() const { return changedLanguage_; }
 
 protected:
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
     void showCloseConfirmation();
 
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
     ::rx::PublishRelay<std::monostate> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_{std::optional<std::string>("한국 송금 서비스 설정")};
     ::rx::BehaviorRelay<std::optional<std::string>> name_{std::optional<std::string>("김큐이")};
     ::rx::BehaviorRelay<std::optional<std::string>> phoneNumber_{std::optional<std::string>("010 9999 8888")};
     ::rx::PublishRelay<std::monostate> tappedMyInfo_;

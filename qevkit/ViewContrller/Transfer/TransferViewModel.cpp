@@ -10,12 +10,11 @@
 
 namespace qev {
 
-TransferViewModel::TransferViewModel() = default;
+TransferViewModel::TransferViewModel() : WithRelayTitle("Please select a payment method") {}
 TransferViewModel::~TransferViewModel() = default;
 
-const std::vector<BarButtonItemData>& TransferViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = std::vector<BarButtonItemData>{languageButtonData(weak_from_this())};
-    return *buttonDatas_;
+std::vector<BarButtonItemData> TransferViewModel::makeButtonDatas() {
+    return std::vector<BarButtonItemData>{languageButtonData(weak_from_this())};
 }
 
 void TransferViewModel::servicesDidSet() {
@@ -24,13 +23,13 @@ void TransferViewModel::servicesDidSet() {
     if (!services()) return;
     auto& theme = services()->themeService();
 
-    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor()));
     disposeBag_.insert(theme.rx().changedLaguage().bind(changedLanguage_));
     disposeBag_.insert((changedLanguage_.asObservable() | ::rx::map([](const std::string&) {
                             return std::optional<std::string>(String::localized("Please select a payment method"));
-                        })).bind(relayTitle_));
+                        })).bind(relayTitle()));
     std::weak_ptr<TransferViewModel> weak = weak_from_this();
-    disposeBag_.insert(tappedToClose_.asObservable().subscribe([weak](const std::monostate&) {
+    disposeBag_.insert(tappedToClose().asObservable().subscribe([weak](const std::monostate&) {
         if (auto self = weak.lock()) self->showCloseConfirmation();
     }));
     disposeBag_.insert((tappedGuide_.asObservable() | ::rx::map([](const std::monostate&) {

@@ -25,20 +25,14 @@ namespace qev {
 // Setting the services wires it; setting them again replaces the wiring.
 class TransferViewModel final : public ServicesViewModel<TransferServices>,
                                 public flow::Stepper,
-                                public ThemeBackground,
-                                public CloseButtonProtocol,
-                                public ButtonsProtocol,
-                                public RelayTitleProtocol,
+                                public WithThemeBackground,
+                                public WithCloseButton,
+                                public WithButtons,
+                                public WithRelayTitle,
                                 public std::enable_shared_from_this<TransferViewModel> {
 public:
     TransferViewModel();
     ~TransferViewModel() override;
-
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
-    // One entry, the language button; built on first read and kept.
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
 
     // The new language code on every language change.
     const ::rx::PublishRelay<std::string>& changedLanguage() const { return changedLanguage_; }
@@ -50,18 +44,15 @@ public:
     const ::rx::PublishRelay<std::monostate>& changeAccount() const { return changeAccount_; }
 
 protected:
+    // One entry, the language button.
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
     void showCloseConfirmation();
 
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
     ::rx::PublishRelay<std::string> changedLanguage_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_{
-        std::optional<std::string>("Please select a payment method")};
     ::rx::PublishRelay<std::monostate> tappedGuide_;
     ::rx::PublishRelay<std::monostate> tappedTranserFromMyAccount_;
     ::rx::PublishRelay<std::monostate> tappedTranserToVirtualAccount_;

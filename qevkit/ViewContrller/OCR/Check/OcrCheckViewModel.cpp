@@ -8,23 +8,20 @@
 namespace qev {
 
 OcrCheckViewModel::OcrCheckViewModel(std::string titleKey, float progress)
-    : progress_(progress), relayTitle_(std::optional<std::string>(std::move(titleKey))) {}
+    : WithProgress(progress), WithRelayTitle(std::move(titleKey)) {}
 
 OcrCheckViewModel::~OcrCheckViewModel() = default;
 
-const std::vector<BarButtonItemData>& OcrCheckViewModel::buttonDatas() {
-    if (!buttonDatas_) {
-        std::weak_ptr<OcrCheckViewModel> weak = weak_from_this();
-        buttonDatas_ = std::vector<BarButtonItemData>{BarButtonItemData::named("Layer_1_2", [weak] {
-            if (auto self = weak.lock()) self->steps().accept(QEVStep::eddPurposeIsRequired());
-        })};
-    }
-    return *buttonDatas_;
+std::vector<BarButtonItemData> OcrCheckViewModel::makeButtonDatas() {
+    std::weak_ptr<OcrCheckViewModel> weak = weak_from_this();
+    return std::vector<BarButtonItemData>{BarButtonItemData::named("Layer_1_2", [weak] {
+        if (auto self = weak.lock()) self->steps().accept(QEVStep::eddPurposeIsRequired());
+    })};
 }
 
 void OcrCheckViewModel::servicesDidSet() {
     auto& theme = requireServices().themeService();
-    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor()));
 }
 
 }  // namespace qev

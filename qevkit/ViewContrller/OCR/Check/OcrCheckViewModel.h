@@ -35,52 +35,33 @@ namespace qev {
 // thread only.
 class OcrCheckViewModel : public ServicesViewModel<OCRServices>,
                           public flow::Stepper,
-                          public ThemeBackground,
-                          public CloseButtonProtocol,
-                          public ButtonsProtocol,
-                          public ProgressProtocol,
-                          public RelayTitleProtocol,
-                          public CustomerServiceCenterProtocol,
+                          public WithThemeBackground,
+                          public WithCloseButton,
+                          public WithButtons,
+                          public WithProgress,
+                          public WithRelayTitle,
+                          public WithCustomerServiceCenter,
                           public std::enable_shared_from_this<OcrCheckViewModel> {
 public:
     ~OcrCheckViewModel() override;
 
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-    const ::rx::BehaviorRelay<float>& progress() const override { return progress_; }
-    const ::rx::PublishRelay<std::monostate>& tapped() const override { return tapped_; }
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
-    const ::rx::PublishRelay<std::monostate>& tappedToClose() const override { return tappedToClose_; }
-
 protected:
     OcrCheckViewModel(std::string titleKey, float progress);
 
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
-    ::rx::BehaviorRelay<float> progress_;
-    ::rx::PublishRelay<std::monostate> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_;
-    ::rx::PublishRelay<std::monostate> tappedToClose_;
 };
 
 // The passport screens' view models: the shared members plus the bottom
 // Next button's. The Next title is held as the key "Next", so the button
 // follows every change of language; nothing reads its taps.
-class OcrCheckNextViewModel : public OcrCheckViewModel, public NextButtonProtocol {
-public:
-    const ::rx::BehaviorRelay<std::optional<std::string>>& nextButtonTitle() const override { return nextButtonTitle_; }
-    const ::rx::PublishRelay<std::monostate>& tappedNextButton() const override { return tappedNextButton_; }
-
+class OcrCheckNextViewModel : public OcrCheckViewModel, public WithNextButton {
 protected:
-    using OcrCheckViewModel::OcrCheckViewModel;
-
-private:
-    ::rx::BehaviorRelay<std::optional<std::string>> nextButtonTitle_{std::optional<std::string>("Next")};
-    ::rx::PublishRelay<std::monostate> tappedNextButton_;
+    OcrCheckNextViewModel(std::string titleKey, float progress)
+        : OcrCheckViewModel(std::move(titleKey), progress), WithNextButton("Next") {}
 };
 
 }  // namespace qev

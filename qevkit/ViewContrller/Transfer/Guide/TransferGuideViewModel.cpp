@@ -7,19 +7,18 @@
 
 namespace qev {
 
-TransferGuideViewModel::TransferGuideViewModel() = default;
+TransferGuideViewModel::TransferGuideViewModel() : WithRelayTitle("한국 송금 이용 안내") {}
 TransferGuideViewModel::~TransferGuideViewModel() = default;
 
-const std::vector<BarButtonItemData>& TransferGuideViewModel::buttonDatas() {
-    if (!buttonDatas_) buttonDatas_ = std::vector<BarButtonItemData>{languageButtonData(weak_from_this())};
-    return *buttonDatas_;
+std::vector<BarButtonItemData> TransferGuideViewModel::makeButtonDatas() {
+    return std::vector<BarButtonItemData>{languageButtonData(weak_from_this())};
 }
 
 void TransferGuideViewModel::servicesDidSet() {
     disposeBag_ = ::rx::DisposeBag();
     if (!services()) return;
     auto& theme = services()->themeService();
-    disposeBag_.insert(bindThemeBackground(theme, backgroundColor_));
+    disposeBag_.insert(bindThemeBackground(theme, backgroundColor()));
     disposeBag_.insert(theme.rx().changedLaguage().bind(changedLanguage_));
 }
 

@@ -20,30 +20,25 @@ namespace qev {
 // language changes, and the language button's step (its only step).
 class TransferGuideViewModel final : public ServicesViewModel<TransferServices>,
                                      public flow::Stepper,
-                                     public ThemeBackground,
-                                     public ButtonsProtocol,
-                                     public RelayTitleProtocol,
+                                     public WithThemeBackground,
+                                     public WithButtons,
+                                     public WithRelayTitle,
                                      public std::enable_shared_from_this<TransferGuideViewModel> {
 public:
     TransferGuideViewModel();
     ~TransferGuideViewModel() override;
 
-    const ::rx::BehaviorRelay<std::optional<gfx::Color>>& backgroundColor() const override { return backgroundColor_; }
-    const std::vector<BarButtonItemData>& buttonDatas() override;
-    const ::rx::BehaviorRelay<std::optional<std::string>>& relayTitle() const override { return relayTitle_; }
     // Nothing feeds or reads it.
     const ::rx::PublishRelay<std::monostate>& tapped() const { return tapped_; }
     const ::rx::PublishRelay<std::string>& changedLanguage() const { return changedLanguage_; }
 
 protected:
+    std::vector<BarButtonItemData> makeButtonDatas() override;
     void servicesDidSet() override;
 
 private:
-    ::rx::BehaviorRelay<std::optional<gfx::Color>> backgroundColor_{std::nullopt};
-    std::optional<std::vector<BarButtonItemData>> buttonDatas_;
     ::rx::PublishRelay<std::monostate> tapped_;
     ::rx::DisposeBag disposeBag_;
-    ::rx::BehaviorRelay<std::optional<std::string>> relayTitle_{std::optional<std::string>("한국 송금 이용 안내")};
     ::rx::PublishRelay<std::string> changedLanguage_;
 };
 
