@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "rx/DeliveryLock.h"
@@ -209,4 +211,18 @@ private:
     std::optional<std::deque<T>> buffer_;  // made on first use: a publish subject never needs one
 };
 
+}  // namespace rx::detail
+
+// Compile memory: most relays carry one of a few value types, and every
+// source that makes or feeds one would otherwise instantiate the whole core
+// (its virtual members come with its vtable) again. These are instantiated
+// once, in SubjectInstances.cpp.
+namespace rx::detail {
+extern template class SubjectCore<bool>;
+extern template class SubjectCore<int>;
+extern template class SubjectCore<float>;
+extern template class SubjectCore<double>;
+extern template class SubjectCore<std::monostate>;
+extern template class SubjectCore<std::string>;
+extern template class SubjectCore<std::optional<std::string>>;
 }  // namespace rx::detail

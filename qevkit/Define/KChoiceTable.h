@@ -3,13 +3,11 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Model/DecodingError.h"
 #include "foundation/Text.h"
 
 namespace qev::K {
@@ -43,19 +41,3 @@ std::optional<T> findByRawValue(std::string_view text) {
 }  // namespace detail
 
 }  // namespace qev::K
-
-// JSON form of a choice table: the bare raw-value string. Decoding a string
-// that names no case, or a value that is not a string, throws
-// qev::DecodingError.
-namespace nlohmann {
-template <class T>
-requires qev::K::ChoiceTable<T>
-struct adl_serializer<T, void> {
-    static void to_json(json& j, const T& value) { j = value.rawValue(); }
-    static T from_json(const json& j) {
-        if (!j.is_string()) throw qev::DecodingError(std::string(T::typeName) + ": expected a string");
-        if (auto found = T::fromRawValue(j.template get_ref<const std::string&>())) return *found;
-        throw qev::DecodingError(std::string(T::typeName) + ": the string names no case");
-    }
-};
-}  // namespace nlohmann

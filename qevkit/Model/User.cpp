@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Model/DecodingError.h"
+#include "Model/Map.h"
 
 namespace qev {
 

@@ -4,9 +4,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
-#include "Model/Map.h"
-
 namespace qev {
+
+class Map;
 
 // The user record {"id": 42}; "id" may be absent.
 //

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Define/K.h"
+#include "Define/KChoiceTableJSON.h"
 #include "Manager/StoreManager.h"
 #include "foundation/Logger.h"
 

@@ -11,6 +11,7 @@
 
 #include "Define/HTTPHeaderField.h"
 #include "Define/K.h"
+#include "Define/KChoiceTableJSON.h"
 #include "Define/NotificationName.h"
 #include "Model/DecodingError.h"
 #include "Util/FatalError.h"

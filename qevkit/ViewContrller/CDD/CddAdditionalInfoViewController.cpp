@@ -1,10 +1,12 @@
 #include "ViewContrller/CDD/CddAdditionalInfoViewController.h"
 
+#include <memory>
+#include <utility>
 #include <variant>
 
 #include "Component/ViewController/Protocol/RoomForText.h"
-#include "Define/DynamicThemeColor.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/K.h"
 #include "Define/NamedImageLookup.h"
 #include "Define/UIColor.h"
@@ -145,6 +147,10 @@ void CddAdditionalInfoViewController::bindAction() {
     disposeBag().insert(ui::tapGesture(noticeTitle_).subscribe(emit(CDDStep::ShowAnouncePopup())));
     disposeBag().insert(selectNationField_->rx().tap().subscribe(emit(CDDStep::ShowNationPopup())));
     disposeBag().insert(selectAddrField_->rx().tap().subscribe(emit(CDDStep::ShowAddrSelect())));
+}
+
+FlowScreen CddAdditionalInfoViewController::makeScreen(CDDServices services) {
+    return flowScreen(instantiate(std::make_shared<CddAdditionalInfoViewModel>(), std::move(services)));
 }
 
 }  // namespace qev

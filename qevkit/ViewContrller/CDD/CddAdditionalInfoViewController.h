@@ -16,6 +16,7 @@
 #include "Component/ViewController/Protocol/TopProgressProtocol.h"
 #include "Component/Views/TextField/LineInputTextField.h"
 #include "Component/Views/TextField/TitleLineTextField.h"
+#include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "ViewContrller/CDD/CddAdditionalInfoViewModel.h"
 #include "ui/Label.h"
 #include "ui/View.h"
@@ -64,6 +65,10 @@ public:
     const std::shared_ptr<LineInputTextField>& addr2TextField() const { return addr2TextField_; }
 
     std::string className() const override { return "CddAdditionalInfoViewController"; }
+
+    // A new screen holding a new view model, made in this screen's own source
+    // so that the flow placing it does not compile the view model again.
+    static FlowScreen makeScreen(CDDServices services);
 
 private:
     std::shared_ptr<ui::View> nameField_;

@@ -1,6 +1,8 @@
 #include "ViewContrller/CDD/CddAddrDetailViewController.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "Component/ViewController/Protocol/RoomForText.h"
 #include "Define/UIColor.h"
@@ -103,6 +105,10 @@ void CddAddrDetailViewController::makeConstraints() {
 void CddAddrDetailViewController::bindAction() {
     AutomaticallyKeyboardDissmissViewController::bindAction();
     bindOneTimeTip(*this, tipView(), addrDetailField_);
+}
+
+FlowScreen CddAddrDetailViewController::makeScreen(std::optional<CddAddress> address, CDDServices services) {
+    return flowScreen(instantiate(std::make_shared<CddAddrDetailViewModel>(std::move(address)), std::move(services)));
 }
 
 }  // namespace qev

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Component/ViewController/AutomaticallyKeyboardDissmissViewController.h"
@@ -15,6 +16,7 @@
 #include "Component/ViewController/Protocol/ThemeBackgroundProtocol.h"
 #include "Component/ViewController/Protocol/TopProgressProtocol.h"
 #include "Component/Views/TextField/LineInputTextField.h"
+#include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "ViewContrller/CDD/CddAddrDetailViewModel.h"
 #include "kits/TooltipView.h"
 #include "ui/Label.h"
@@ -62,6 +64,10 @@ public:
     const std::shared_ptr<LineInputTextField>& addrDetailField() const { return addrDetailField_; }
 
     std::string className() const override { return "CddAddrDetailViewController"; }
+
+    // A new screen holding a new view model, made in this screen's own source
+    // so that the flow placing it does not compile the view model again.
+    static FlowScreen makeScreen(std::optional<CddAddress> address, CDDServices services);
 
 private:
     std::shared_ptr<kits::TooltipView> tipView_;

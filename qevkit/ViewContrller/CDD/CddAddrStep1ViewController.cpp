@@ -1,9 +1,12 @@
 #include "ViewContrller/CDD/CddAddrStep1ViewController.h"
 
+#include <memory>
+#include <utility>
+
 #include "Component/ViewController/Protocol/RoomForText.h"
-#include "Define/DynamicThemeColor.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/AddrSearchRstCell.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/NamedImageLookup.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -178,6 +181,10 @@ void CddAddrStep1ViewController::bindAction() {
         if (auto v = results.lock()) v->setHidden(false);
     }));
     bindOneTimeTip(*this, tipView(), _textField);
+}
+
+FlowScreen CddAddrStep1ViewController::makeScreen(CDDServices services) {
+    return flowScreen(instantiate(std::make_shared<CddAddrStep1ViewModel>(), std::move(services)));
 }
 
 }  // namespace qev

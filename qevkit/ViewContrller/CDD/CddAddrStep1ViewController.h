@@ -14,6 +14,7 @@
 #include "Component/ViewController/Protocol/ThemeBackgroundProtocol.h"
 #include "Component/ViewController/Protocol/TopProgressProtocol.h"
 #include "Component/Views/TextField/BorderTextField.h"
+#include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "ViewContrller/CDD/CddAddrStep1ViewModel.h"
 #include "kits/TooltipView.h"
 #include "ui/Button.h"
@@ -64,6 +65,10 @@ public:
     const std::shared_ptr<ui::TableView>& searchRstTableView() const { return searchRstTableView_; }
 
     std::string className() const override { return "CddAddrStep1ViewController"; }
+
+    // A new screen holding a new view model, made in this screen's own source
+    // so that the flow placing it does not compile the view model again.
+    static FlowScreen makeScreen(CDDServices services);
 
 private:
     std::shared_ptr<kits::TooltipView> tipView_;

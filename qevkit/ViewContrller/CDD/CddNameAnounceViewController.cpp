@@ -1,5 +1,8 @@
 #include "ViewContrller/CDD/CddNameAnounceViewController.h"
 
+#include <memory>
+#include <utility>
+
 #include "Define/NamedImageLookup.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -80,6 +83,10 @@ void CddNameAnounceViewController::makeConstraints() {
 void CddNameAnounceViewController::bindAction() {
     BottomSheetWithDragBarViewController::bindAction();
     endWiringWhenRemoved(*this, viewModel());
+}
+
+FlowScreen CddNameAnounceViewController::makeScreen(CDDServices services) {
+    return flowScreen(instantiate(std::make_shared<CddNameAnounceViewModel>(), std::move(services)));
 }
 
 }  // namespace qev

@@ -9,6 +9,7 @@
 #include "Component/ViewController/NavigationController/NavigationButtonsProtocol.h"
 #include "Component/ViewController/Protocol/ThemeBackgroundProtocol.h"
 #include "Component/ViewController/Protocol/TopTitleProtocol.h"
+#include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "ViewContrller/CDD/CddNameAnounceViewModel.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -42,6 +43,10 @@ public:
     const std::shared_ptr<ui::Label>& anouncelast3() const { return anouncelast3_; }
 
     std::string className() const override { return "CddNameAnounceViewController"; }
+
+    // A new screen holding a new view model, made in this screen's own source
+    // so that the flow placing it does not compile the view model again.
+    static FlowScreen makeScreen(CDDServices services);
 
 private:
     std::shared_ptr<ui::Label> anounceMain_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "ViewContrller/EDD/EDDPurposeViewModel.h"
 #include "ViewContrller/EDD/EddChoiceViewController.h"
 
@@ -12,6 +13,10 @@ namespace qev {
 class EDDPurposeViewController final : public EddChoiceViewController<EDDPurposeViewController, EDDPurposeViewModel> {
 public:
     std::string className() const override { return "EDDPurposeViewController"; }
+
+    // A new screen holding a new view model, made in this screen's own source
+    // so that the flow placing it does not compile the view model again.
+    static FlowScreen makeScreen(EDDServices services);
 };
 
 }  // namespace qev

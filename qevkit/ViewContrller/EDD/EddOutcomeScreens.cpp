@@ -1,3 +1,6 @@
+#include <memory>
+#include <utility>
+
 #include "Define/CustomerCenter.h"
 #include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
@@ -64,5 +67,13 @@ IsProcessingToUseServiceViewController::IsProcessingToUseServiceViewController()
 
 IsNotAvalableToUseServiceViewController::IsNotAvalableToUseServiceViewController()
     : EddOutcomeViewController(notAvailableViews()) {}
+
+FlowScreen IsNotAvalableToUseServiceViewController::makeScreen(EDDServices services) {
+    return flowScreen(instantiate(std::make_shared<IsNotAvalableToUseServiceViewModel>(), std::move(services)));
+}
+
+FlowScreen IsProcessingToUseServiceViewController::makeScreen(EDDServices services) {
+    return flowScreen(instantiate(std::make_shared<IsProcessingToUseServiceViewModel>(), std::move(services)));
+}
 
 }  // namespace qev

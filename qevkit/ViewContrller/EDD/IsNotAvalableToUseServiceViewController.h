@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "ViewContrller/EDD/EddOutcomeViewController.h"
 
 namespace qev {
@@ -14,6 +15,10 @@ class IsNotAvalableToUseServiceViewController final
 public:
     IsNotAvalableToUseServiceViewController();
     std::string className() const override { return "IsNotAvalableToUseServiceViewController"; }
+
+    // A new screen holding a new view model, made in this screen's own source
+    // so that the flow placing it does not compile the view model again.
+    static FlowScreen makeScreen(EDDServices services);
 };
 
 }  // namespace qev

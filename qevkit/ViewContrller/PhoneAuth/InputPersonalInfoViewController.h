@@ -81,6 +81,9 @@ public:
     std::string className() const override { return "InputPersonalInfoViewController"; }
 
 private:
+    // The dim view, the carrier field's colours and the title (the first
+    // part of bindAction), in InputPersonalInfoViewController+DimAndTitles.cpp.
+    void bindDimAndTitles();
     void reveal(InputStep step);
     // Whether a bottom sheet (the carrier sheet) is attached to the form.
     bool holdsSheet() const;

@@ -11,10 +11,9 @@
 #include "Util/FieldText.h"
 #include "Util/Localize.h"
 #include "Util/Validator.h"
+#include "ViewContrller/PhoneAuth/InputPersonalInfoSteps.h"
 #include "ViewContrller/PhoneAuth/LanguageButton.h"
 #include "foundation/Text.h"
-#include "rx/CombineLatest.h"
-#include "rx/Delay.h"
 #include "rx/Filter.h"
 #include "rx/Just.h"
 #include "rx/Map.h"
@@ -22,33 +21,10 @@
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
 #include "rx/Share.h"
-#include "rx/StartWith.h"
 #include "rx/Take.h"
 #include "rx/WithLatestFrom.h"
 
 namespace qev {
-
-namespace {
-
-// The form's settling delay: the fields, the sheet and the reveal get a
-// moment before the next block shows.
-constexpr double settleDelay = 0.03;
-
-bool isBlank(const std::optional<std::string>& text) {
-    if (!text) return true;
-    for (char32_t c : foundation::Text::scalars(*text)) {
-        if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != U'\u3000') return false;
-    }
-    return true;
-}
-
-// Waits on the main queue, where the relays bound to views are written.
-template <class T>
-::rx::Observable<T> settled(const ::rx::Observable<T>& source) {
-    return source | ::rx::delay(settleDelay, ::rx::MainScheduler::instance());
-}
-
-}  // namespace
 
 float InputPersonalInfoViewModel::progressOf(InputStep step) {
     return float(static_cast<int>(step) + 1) / 6.0f;
@@ -130,35 +106,8 @@ void InputPersonalInfoViewModel::wire() {
         .bind(steps)
         .disposed(disposeBag_);
 
-    // 7: the carrier chosen in the sheet, kept in the user state.
-    settled(user.rx().selectedCarrier().asObservable()).bind(carrier_).disposed(disposeBag_);
-
-    // 8: the registration-number check.
-    auto rrnChecked = ::rx::combineLatest(rrnNumber_.asObservable(), sexNumber_.asObservable(),
-                                          &InputPersonalInfoViewModel::rrnCheck) |
-                      ::rx::share();
-
-    // 9: the step machine, one-shot triggers.
-    auto firstTrue = [](const Observable<bool>& source, InputStep step) {
-        return source | ::rx::filter([](bool ok) { return ok; }) | ::rx::take(1) |
-               ::rx::map([step](bool) { return step; });
-    };
-    auto hasCarrier =
-        carrier_.asObservable() | ::rx::map([](const std::optional<K::Carrier>& c) { return c.has_value(); });
-    auto phoneOk = phoneChecked | ::rx::startWith(false);
-    auto rrnOk = rrnChecked | ::rx::startWith(false);
-    // The name completes the form once the other blocks hold.
-    auto nameCompletes = ::rx::combineLatest(
-        inputStep_.asObservable(), name_.asObservable(), phoneOk, rrnOk, hasCarrier,
-        [](InputStep step, const std::optional<std::string>& name, bool phone, bool rrn, bool carrier) {
-            return step == InputStep::name && !isBlank(name) && phone && rrn && carrier;
-        });
-    settled(::rx::merge(firstTrue(hasCarrier, InputStep::RRN), firstTrue(phoneChecked, InputStep::carrier),
-                        firstTrue(rrnChecked, InputStep::name),
-                        firstTrue(isAvailableToNext_.asObservable(), InputStep::confirmPersonalInfo),
-                        firstTrue(nameCompletes, InputStep::confirmPersonalInfo)))
-        .bind(inputStep_)
-        .disposed(disposeBag_);
+    // 7-9: the carrier from the user state, and the step machine.
+    bindInputSteps(*this, user, phoneChecked, disposeBag_);
 
     // 10: Next is available from the start.
     ::rx::just(true).bind(isAvailableToNext_).disposed(disposeBag_);

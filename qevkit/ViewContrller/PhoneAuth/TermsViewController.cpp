@@ -6,7 +6,6 @@
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/WebViewCell.h"
 #include "Component/Views/HeaderFooterView/TermDateHeaderView.h"
-#include "Component/Views/HeaderFooterView/TermDateHeaderViewRx.h"
 #include "rx/Debounce.h"
 #include "rx/Delay.h"
 #include "rx/DistinctUntilChanged.h"
@@ -15,9 +14,7 @@
 #include "rx/Merge.h"
 #include "rx/ObserveOn.h"
 #include "rx/Scheduler.h"
-#include "rx/Skip.h"
 #include "ui/ConstraintMaker.h"
-#include "ui/TableViewRx.h"
 #include "ui/ViewAnimation.h"
 
 namespace qev {
@@ -30,40 +27,6 @@ constexpr double firstReloadDelay = 0.2;
 constexpr double reloadDebounce = 0.3;
 
 }  // namespace
-
-// The table's delegate on the screen's behalf: headers and heights come
-// from the view model's sections.
-class TermsViewController::TableDelegate final : public ui::TableViewDelegate {
-public:
-    explicit TableDelegate(std::weak_ptr<TermsViewModel> viewModel) : viewModel_(std::move(viewModel)) {}
-
-    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, std::size_t section) override {
-        const auto model = viewModel_.lock();
-        if (!model) return nullptr;
-        const auto sections = model->sections().value();
-        if (section >= sections.size()) return nullptr;
-        auto header = dequeueReusableHeaderFooterView<TermDateHeaderView>(table);
-        if (!header) return nullptr;
-        header->setItem(sections[section].title);
-        auto expanded = header->rx().isExpanded();
-        expanded.accept(sections[section].isExpanded.value());
-        (expanded.asObservable() | ::rx::skip(1)).bind(sections[section].isExpanded).disposed(header->disposeBag());
-        return header;
-    }
-    std::optional<double> heightForHeaderInSection(ui::TableView&, std::size_t) override { return headerHeight; }
-    std::optional<double> heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) override {
-        const auto model = viewModel_.lock();
-        if (!model) return 0.0;
-        const auto sections = model->sections().value();
-        if (indexPath.section >= sections.size()) return 0.0;
-        const auto& section = sections[indexPath.section];
-        if (!section.isExpanded.value() || section.items.empty()) return 0.0;
-        return section.items.front().height().value();
-    }
-
-private:
-    std::weak_ptr<TermsViewModel> viewModel_;
-};
 
 TermsViewController::TermsViewController()
     : _tableView(std::make_shared<ui::TableView>(gfx::Rect{}, ui::TableViewStyle::plain)) {
@@ -88,26 +51,6 @@ void TermsViewController::makeConstraints() {
         make.bottom.equalTo(root->safeAreaLayoutGuide()->bottom());
         make.left.right.equalTo(root);
     });
-}
-
-void TermsViewController::bindData() {
-    AutomaticallyKeyboardDissmissViewController::bindData();
-    auto& vm = requireViewModel();
-    using Section = ui::SectionModel<std::string, TermItem>;
-    auto dataSource = std::make_shared<ui::TableViewSectionedReloadDataSource<Section>>(
-        [](auto&, ui::TableView& table, const ui::IndexPath& indexPath, const TermItem& item) {
-            auto cell = dequeueReusableCell<WebViewCell>(table, indexPath);
-            cell->setItem(std::make_shared<const TermItem>(item));
-            return std::static_pointer_cast<ui::TableViewCell>(cell);
-        });
-    auto sections = vm.sections().asObservable() | ::rx::map([](const std::vector<TermSectionData>& list) {
-                        std::vector<Section> out;
-                        for (const auto& section : list) out.push_back(Section{section.title, section.items});
-                        return out;
-                    });
-    _tableView->rx().items(dataSource, sections).disposed(disposeBag());
-    tableDelegate_ = std::make_shared<TableDelegate>(viewModel());
-    _tableView->setDelegate(tableDelegate_);
 }
 
 void TermsViewController::bindAction() {

@@ -63,28 +63,23 @@ flow::FlowContributors CDDFlow::navigateTo(const flow::Step& step) {
 }
 
 flow::FlowContributors CDDFlow::navigationToInputAddInfo() {
-    auto viewModel = std::make_shared<CddAdditionalInfoViewModel>();
-    return placeFirstScreen(flowScreen(CddAdditionalInfoViewController::instantiate(viewModel, services_)));
+    return placeFirstScreen(CddAdditionalInfoViewController::makeScreen(services_));
 }
 
 flow::FlowContributors CDDFlow::navigationToShowAnouncePopup() {
-    auto viewModel = std::make_shared<CddNameAnounceViewModel>();
-    return attachSheet(flowScreen(CddNameAnounceViewController::instantiate(viewModel, services_)));
+    return attachSheet(CddNameAnounceViewController::makeScreen(services_));
 }
 
 flow::FlowContributors CDDFlow::navigationToShowNationPopup() {
-    auto viewModel = std::make_shared<CddNationViewModel>();
-    return attachSheet(flowScreen(CddNationViewController::instantiate(viewModel, services_)));
+    return attachSheet(CddNationViewController::makeScreen(services_));
 }
 
 flow::FlowContributors CDDFlow::navigationToJobPopup() {
-    auto viewModel = std::make_shared<CddJobViewModel>();
-    return attachSheet(flowScreen(CddJobViewController::instantiate(viewModel, services_)));
+    return attachSheet(CddJobViewController::makeScreen(services_));
 }
 
 flow::FlowContributors CDDFlow::navigationToAddrSelect() {
-    auto viewModel = std::make_shared<CddAddrStep1ViewModel>();
-    return placeFirstScreen(flowScreen(CddAddrStep1ViewController::instantiate(viewModel, services_)));
+    return placeFirstScreen(CddAddrStep1ViewController::makeScreen(services_));
 }
 
 flow::FlowContributors CDDFlow::navigationToAddrDetail() {
@@ -97,8 +92,7 @@ flow::FlowContributors CDDFlow::navigationToAddrDetail() {
             address = CddAddress{chosen->roadNm(), chosen->grndNm()};
         }
     }
-    auto viewModel = std::make_shared<CddAddrDetailViewModel>(address);
-    return placeFirstScreen(flowScreen(CddAddrDetailViewController::instantiate(viewModel, services_)));
+    return placeFirstScreen(CddAddrDetailViewController::makeScreen(address, services_));
 }
 
 flow::FlowContributors CDDFlow::navigationToDismiss() {

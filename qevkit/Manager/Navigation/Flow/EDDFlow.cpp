@@ -71,31 +71,29 @@ flow::FlowContributors EDDFlow::navigateTo(const flow::Step& step) {
 
 flow::FlowContributors EDDFlow::navigationToEDDPurposeSelect() {
     foundation::Logger::shared().info(">>>>>> 9");
-    auto viewModel = std::make_shared<EDDPurposeViewModel>();
-    return placeFirstScreen(flowScreen(EDDPurposeViewController::instantiate(viewModel, services_)));
+    return placeFirstScreen(EDDPurposeViewController::makeScreen(services_));
 }
 
 flow::FlowContributors EDDFlow::navigationToSrcFundSelect() {
-    auto viewModel = std::make_shared<EDDSrcFundViewModel>();
-    return placeFirstScreen(flowScreen(EDDSrcFundViewController::instantiate(viewModel, services_)));
+    return placeFirstScreen(EDDSrcFundViewController::makeScreen(services_));
 }
 
-template <class Screen, class ViewModelT>
+template <class Screen>
 flow::FlowContributors EDDFlow::presentOutcome() {
     const auto& root = rootViewController();
     if (root->presentedViewController()) return flow::FlowContributors::none();
-    auto screen = Screen::instantiate(std::make_shared<ViewModelT>(), services_);
-    screen->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
-    root->present(screen, true);
-    return contributeScreen(flowScreen(screen));
+    auto made = Screen::makeScreen(services_);
+    made.screen->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    root->present(made.screen, true);
+    return contributeScreen(made);
 }
 
 flow::FlowContributors EDDFlow::navigationToIsNotAvailableToUseServiceScreen() {
-    return presentOutcome<IsNotAvalableToUseServiceViewController, IsNotAvalableToUseServiceViewModel>();
+    return presentOutcome<IsNotAvalableToUseServiceViewController>();
 }
 
 flow::FlowContributors EDDFlow::navigationToIsProcessingScreen() {
-    return presentOutcome<IsProcessingToUseServiceViewController, IsProcessingToUseServiceViewModel>();
+    return presentOutcome<IsProcessingToUseServiceViewController>();
 }
 
 flow::FlowContributors EDDFlow::navigationToDismiss() {

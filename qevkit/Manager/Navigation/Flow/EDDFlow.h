@@ -34,7 +34,7 @@ private:
     flow::FlowContributors navigationToDismiss();
     // Presents an outcome screen full screen over the flow root, unless one
     // is already there (a second Next tap): then nothing.
-    template <class Screen, class ViewModelT>
+    template <class Screen>
     flow::FlowContributors presentOutcome();
 
     EDDServices services_;
