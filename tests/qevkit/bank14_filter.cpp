@@ -66,6 +66,8 @@ TEST(BankSearch, ItemsCarryTitleCodeAndLogoWithAFreshHighlightEach) {
     EXPECT_EQ(first[0].identity(), "088");
     EXPECT_EQ(first[0].bank(), qev::K::Bank(qev::K::Bank::신한));
     EXPECT_TRUE(first[0].icon().has_value());
+    // A copy gives the logo its item read.
+    EXPECT_EQ(*IconTextBank(first[1]).icon(), *first[1].icon());
     // Equal by code, yet each list has relays of its own; copies share theirs.
     EXPECT_EQ(first[0], second[0]);
     const IconTextBank copy = first[0];

@@ -1,5 +1,6 @@
 #include "ViewContrller/BankAuth/IconTextBank.h"
 
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -7,10 +8,27 @@
 
 namespace qev {
 
-IconTextBank::IconTextBank(std::optional<gfx::Image> icon, std::string text, std::string code)
-    : icon_(std::move(icon)), text_(std::move(text)), code_(std::move(code)) {}
+// A logo given, or the bank whose logo is read on first use.
+struct IconTextBank::Icon {
+    std::once_flag read;
+    std::optional<K::Bank> bank;
+    std::optional<gfx::Image> image;
+};
 
-IconTextBank::IconTextBank(const K::Bank& bank) : IconTextBank(bank.icon(), bank.title(), bank.code()) {}
+IconTextBank::IconTextBank(std::optional<gfx::Image> icon, std::string text, std::string code)
+    : icon_(std::make_shared<Icon>()), text_(std::move(text)), code_(std::move(code)) {
+    icon_->image = std::move(icon);
+}
+
+IconTextBank::IconTextBank(const K::Bank& bank)
+    : icon_(std::make_shared<Icon>()), text_(bank.title()), code_(bank.code()) {
+    icon_->bank = bank;
+}
+
+std::optional<gfx::Image> IconTextBank::icon() const {
+    if (icon_->bank) std::call_once(icon_->read, [this] { icon_->image = icon_->bank->icon(); });
+    return icon_->image;
+}
 
 std::vector<K::Bank> IconTextBank::banks(const std::optional<std::string>& keyword) {
     const auto& all = K::Bank::allCases();

@@ -24,7 +24,10 @@ public:
     IconTextBank(std::optional<gfx::Image> icon, std::string text, std::string code);
     explicit IconTextBank(const K::Bank& bank);
 
-    std::optional<gfx::Image> icon() const override { return icon_; }
+    // The bank's logo is read when a tile first asks for it, once for the
+    // item and its copies: the grid's first frame shows no tile, and a
+    // scrolled grid shows half of them.
+    std::optional<gfx::Image> icon() const override;
     std::string text() const override { return text_; }
     ::rx::BehaviorRelay<bool> isSelected() const override { return isSelected_; }
     const std::string& code() const { return code_; }
@@ -43,7 +46,9 @@ public:
     static std::vector<IconTextBank> items(const std::optional<std::string>& keyword);
 
 private:
-    std::optional<gfx::Image> icon_;
+    struct Icon;
+
+    std::shared_ptr<Icon> icon_;
     std::string text_;
     std::string code_;
     ::rx::BehaviorRelay<bool> isSelected_{false};
