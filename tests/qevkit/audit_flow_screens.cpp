@@ -107,7 +107,7 @@ std::string styleName(ui::UserInterfaceStyle style) {
 
 TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     const auto& [screen, language, style] = GetParam();
-    ASSERT_EQ(window->bounds().size(), gfx::Size(390, 844));
+    ASSERT_EQ(window->bounds().size, gfx::Size(390, 844));
     qev::Localize::setCurrentLanguage(language);
     setStyle(style);
     screen.open(*this);
