@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace host {
 
@@ -70,6 +72,17 @@ double hostNumber(const CommandSpec& spec, const std::string& word, const char* 
         hostBadArgument(spec, std::string(what) + " must be a number, not " + quoteText(word));
     }
     return value;
+}
+
+// A word of a fixed set, as its value; any other word is a bad argument that
+// names what was wanted ("no style \"dim\"").
+template <class Value, std::size_t N>
+Value hostWord(const CommandSpec& spec, const std::string& word, const std::pair<const char*, Value> (&words)[N],
+               const char* what) {
+    for (const auto& [name, value] : words) {
+        if (word == name) return value;
+    }
+    hostBadArgument(spec, std::string("no ") + what + " " + quoteText(word));
 }
 
 std::size_t hostOrdinal(const CommandSpec& spec, const std::string& word) {
@@ -203,18 +216,10 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
             command.y = hostNumber(*spec, arg(1), "y");
             break;
         case Command::Kind::swipe: {
-            const std::string& d = arg(0);
-            if (d == "up") {
-                command.direction = ui::testing::Direction::up;
-            } else if (d == "down") {
-                command.direction = ui::testing::Direction::down;
-            } else if (d == "left") {
-                command.direction = ui::testing::Direction::left;
-            } else if (d == "right") {
-                command.direction = ui::testing::Direction::right;
-            } else {
-                hostBadArgument(*spec, "no direction " + quoteText(d));
-            }
+            using D = ui::testing::Direction;
+            static const std::pair<const char*, D> directions[] = {
+                {"up", D::up}, {"down", D::down}, {"left", D::left}, {"right", D::right}};
+            command.direction = hostWord(*spec, arg(0), directions, "direction");
             if (args == 2) {
                 command.text = arg(1);
                 command.hasTarget = true;
@@ -230,54 +235,43 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
             command.x = hostNumber(*spec, arg(0), "seconds");
             if (command.x < 0) hostBadArgument(*spec, "seconds cannot be negative");
             break;
-        case Command::Kind::expectRoot:
-            if (arg(0) == "host") {
-                command.root = Command::Root::host;
-            } else if (arg(0) == "module") {
-                command.root = Command::Root::module;
-            } else {
-                hostBadArgument(*spec, "no root " + quoteText(arg(0)));
-            }
+        case Command::Kind::expectRoot: {
+            static const std::pair<const char*, Command::Root> roots[] = {{"host", Command::Root::host},
+                                                                         {"module", Command::Root::module}};
+            command.root = hostWord(*spec, arg(0), roots, "root");
             break;
-        case Command::Kind::style:
-            if (arg(0) == "light") {
-                command.style = ui::UserInterfaceStyle::light;
-            } else if (arg(0) == "dark") {
-                command.style = ui::UserInterfaceStyle::dark;
-            } else {
-                hostBadArgument(*spec, "no style " + quoteText(arg(0)));
-            }
+        }
+        case Command::Kind::style: {
+            using S = ui::UserInterfaceStyle;
+            static const std::pair<const char*, S> styles[] = {{"light", S::light}, {"dark", S::dark}};
+            command.style = hostWord(*spec, arg(0), styles, "style");
             break;
+        }
         case Command::Kind::audit:
             if (args == 1) {
                 if (arg(0) != "--notes") hostBadArgument(*spec, "no option " + quoteText(arg(0)));
                 command.on = true;
             }
             break;
-        case Command::Kind::rotate:
-            if (arg(0) == "portrait") {
-                command.orientation = ui::DeviceOrientation::portrait;
-            } else if (arg(0) == "landscapeLeft") {
-                command.orientation = ui::DeviceOrientation::landscapeLeft;
-            } else if (arg(0) == "landscapeRight") {
-                command.orientation = ui::DeviceOrientation::landscapeRight;
-            } else {
-                hostBadArgument(*spec, "no orientation " + quoteText(arg(0)));
-            }
+        case Command::Kind::rotate: {
+            using O = ui::DeviceOrientation;
+            static const std::pair<const char*, O> orientations[] = {
+                {"portrait", O::portrait}, {"landscapeLeft", O::landscapeLeft}, {"landscapeRight", O::landscapeRight}};
+            command.orientation = hostWord(*spec, arg(0), orientations, "orientation");
             break;
+        }
         case Command::Kind::delete_:
             command.index = args == 1 ? hostOrdinal(*spec, arg(0)) + 1 : 1;
             break;
-        case Command::Kind::authenticated:
-            if (arg(0) == "on") {
-                command.on = true;
-            } else if (arg(0) != "off") {
-                hostBadArgument(*spec, "no setting " + quoteText(arg(0)));
-            }
+        case Command::Kind::authenticated: {
+            static const std::pair<const char*, bool> settings[] = {{"on", true}, {"off", false}};
+            command.on = hostWord(*spec, arg(0), settings, "setting");
             break;
+        }
         case Command::Kind::cameraFail: {
             using F = camera::InjectedFailure;
-            static const std::pair<const char*, F> failures[] = {
+            static const std::pair<const char*, std::optional<F>> failures[] = {
+                {"none", std::nullopt},
                 {"noDevice", F::noDevice},
                 {"inputFails", F::inputFails},
                 {"cannotAddInput", F::cannotAddInput},
@@ -287,14 +281,7 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
                 {"noData", F::noData},
                 {"undecodableData", F::undecodableData},
             };
-            bool known = arg(0) == "none";
-            for (const auto& [name, failure] : failures) {
-                if (arg(0) == name) {
-                    command.failure = failure;
-                    known = true;
-                }
-            }
-            if (!known) hostBadArgument(*spec, "no failure " + quoteText(arg(0)));
+            command.failure = hostWord(*spec, arg(0), failures, "failure");
             break;
         }
         case Command::Kind::cameraPermission: {
@@ -305,14 +292,7 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
                 {"denied", S::denied},
                 {"authorized", S::authorized},
             };
-            bool known = false;
-            for (const auto& [name, status] : statuses) {
-                if (arg(0) == name) {
-                    command.permission = status;
-                    known = true;
-                }
-            }
-            if (!known) hostBadArgument(*spec, "no permission " + quoteText(arg(0)));
+            command.permission = hostWord(*spec, arg(0), statuses, "permission");
             break;
         }
         case Command::Kind::journey:

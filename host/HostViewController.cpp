@@ -1,7 +1,6 @@
 #include "HostViewController.h"
 
 #include "Define/Configuration.h"
-#include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Interface/QEV.h"
 #include "JourneyStepper.h"
@@ -13,26 +12,42 @@ namespace host {
 
 namespace {
 
-// The host's look: the module's palette and faces, so that the hand-over
-// from host to module does not jump; each colour follows light and dark.
-gfx::Color hostColor(const gfx::Color& light, const gfx::Color& dark) {
-    return gfx::Color::dynamic(light, dark);
+// The host's look: colours of its own, as any application has (only the
+// faces are the module's), each with a light and a dark member; every text
+// colour reads at 4.5:1 or more on the background it is drawn on in its
+// style (the audit checks the host screen like any other).
+gfx::Color hostColor(const char* light, const char* dark) {
+    return gfx::Color::dynamic(*gfx::Color::fromHex(light), *gfx::Color::fromHex(dark));
 }
 
 gfx::Color hostBackground() {
-    return hostColor(qev::UIColor::backgroundColor::light(), qev::UIColor::backgroundColor::dark());
+    return hostColor("#FFFFFF", "#212123");
 }
 
 gfx::Color hostCardBackground() {
-    return hostColor(qev::UIColor::grey::one(), *gfx::Color::fromHex("#2C2C2E"));
+    return hostColor("#F7F7F7", "#2C2C2E");
 }
 
 gfx::Color hostPrimaryText() {
-    return hostColor(qev::UIColor::text::mainText::light(), qev::UIColor::text::mainText::dark());
+    return hostColor("#1A1A1A", "#FFFFFF");
 }
 
+// 4.95:1 on the light card, 5.35:1 on the dark one.
 gfx::Color hostSecondaryText() {
-    return hostColor(qev::UIColor::text::subText5::light(), qev::UIColor::grey::three());
+    return hostColor("#6B6B70", "#A0A0A5");
+}
+
+// The eyebrow's green; white reads on its light member at 4.98:1 (Launch).
+gfx::Color hostGreen() {
+    return hostColor("#23803A", "#5FD37A");
+}
+
+gfx::Color hostWarning() {
+    return hostColor("#C0162F", "#FF7A88");
+}
+
+gfx::Color hostSeparator() {
+    return hostColor("#F0F0F0", "#3A3A3C");
 }
 
 std::shared_ptr<ui::Label> hostLabel(const gfx::Font& font, const gfx::Color& color, const std::string& id) {
@@ -58,7 +73,7 @@ void HostViewController::viewDidLoad() {
     const auto& root = view();
     root->setBackgroundColor(hostBackground());
 
-    eyebrowLabel_ = hostLabel(qev::UIFont::B6_12(), qev::UIColor::primary::main::green(), "host.eyebrow");
+    eyebrowLabel_ = hostLabel(qev::UIFont::B6_12(), hostGreen(), "host.eyebrow");
     eyebrowLabel_->setText("QEVKIT EXAMPLE HOST");
     titleLabel_ = hostLabel(qev::UIFont::B0_34(), hostPrimaryText(), "host.title");
     titleLabel_->setText("Host app");
@@ -68,7 +83,7 @@ void HostViewController::viewDidLoad() {
         "This screen belongs to the host application. Each button hands the window to one of the "
         "module's journeys, which gives it back when done.");
     card_ = makeCard();
-    reportLabel_ = hostLabel(qev::UIFont::M3_12(), qev::UIColor::sub::warning(), "host.report");
+    reportLabel_ = hostLabel(qev::UIFont::M3_12(), hostWarning(), "host.report");
     reportLabel_->setNumberOfLines(0);
     reportLabel_->setTextAlignment(gfx::TextAlignment::center);
     reportLabel_->setHidden(true);
@@ -150,7 +165,7 @@ std::shared_ptr<ui::View> HostViewController::makeCard() {
     auto languageTitle = hostLabel(qev::UIFont::R2_15(), hostSecondaryText(), "");
     languageTitle->setText("Language");
     auto separator = ui::View::make();
-    separator->setBackgroundColor(hostColor(qev::UIColor::grey::two(), *gfx::Color::fromHex("#3A3A3C")));
+    separator->setBackgroundColor(hostSeparator());
 
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{configurationTitle, configurationLabel_,
                                                                           separator, languageTitle, languageLabel_}) {
@@ -188,11 +203,12 @@ std::shared_ptr<ui::Button> HostViewController::makeButton(const std::string& ti
     button->titleLabel()->setFont(qev::UIFont::B3_17());
     button->setTitle(title, ui::ControlState::normal);
     if (primary) {
-        button->setBackgroundColor(qev::UIColor::primary::main::green());
+        // The light green in both styles: white on the dark member would not read.
+        button->setBackgroundColor(*gfx::Color::fromHex("#23803A"));
         button->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
         button->setTitleColor(gfx::Color::white().withAlphaComponent(0.6), ui::ControlState::highlighted);
     } else {
-        button->setBackgroundColor(hostColor(qev::UIColor::grey::two(), *gfx::Color::fromHex("#3A3A3C")));
+        button->setBackgroundColor(hostSeparator());
         button->setTitleColor(hostPrimaryText(), ui::ControlState::normal);
         button->setTitleColor(hostSecondaryText(), ui::ControlState::highlighted);
     }

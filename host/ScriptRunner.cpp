@@ -14,6 +14,7 @@
 #include "ui/AnimationEngine.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
+#include "ui/Device.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/testing/Audit.h"
@@ -130,14 +131,23 @@ void ScriptRunner::shot(const std::string& file) {
     std::vector<std::shared_ptr<ui::Window>> windows(front.rbegin(), front.rend());
     ScreenShot::write(windows, path, ui::Screen::main().scale());
     out_ << "shot: " << path.string() << std::endl;
+    lastShot_ = path.stem().string();
 }
 
 void ScriptRunner::audit(bool withNotes) {
     std::size_t failures = 0;
+    const char* style = ui::Device::current().profile().style == ui::UserInterfaceStyle::dark ? "dark" : "light";
+    const auto language = qev::Localize::currentLanguage();
     for (const auto& finding : ui::testing::audit(driver_)) {
-        const bool failure = finding.level == ui::testing::AuditLevel::failure;
-        if (failure) ++failures;
-        if (failure || withNotes) out_ << "audit: " << finding.line() << "\n";
+        const auto line = finding.line();
+        if (finding.level == ui::testing::AuditLevel::note) {
+            if (withNotes) out_ << "audit: " << line << "\n";
+        } else if (const auto* reason = allowed_.reasonFor(lastShot_, language, style, line)) {
+            out_ << "audit: allowed (" << *reason << "): " << line << "\n";
+        } else {
+            ++failures;
+            out_ << "audit: " << line << "\n";
+        }
     }
     out_ << std::flush;
     if (failures > 0) {

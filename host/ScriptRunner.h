@@ -7,6 +7,7 @@
 
 #include "Command.h"
 #include "HostApplication.h"
+#include "ui/testing/AuditAllowList.h"
 #include "ui/testing/Driver.h"
 
 namespace host {
@@ -35,6 +36,11 @@ public:
     // The folder a relative camera-image file is found in (the script's);
     // the working folder when not set.
     void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
+
+    // Findings `audit` accepts (printed with their reason, not failing): a
+    // line names the screen by the last shot's file name without ".png",
+    // the module's current language and the device's style.
+    void setAllowList(ui::testing::AuditAllowList allowed) { allowed_ = std::move(allowed); }
 
     // Every text on screen, front first, quoted and joined ("no text" when
     // there is none): what a failure report shows.
@@ -68,6 +74,9 @@ private:
     std::ostream& out_;
     ui::testing::Driver driver_;
     std::filesystem::path scriptFolder_;
+    ui::testing::AuditAllowList allowed_;
+    // The screen the findings of `audit` belong to: the last shot's name.
+    std::string lastShot_;
 };
 
 }  // namespace host

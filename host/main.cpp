@@ -11,11 +11,13 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Command.h"
 #include "HostApplication.h"
 #include "ScriptRunner.h"
+#include "ui/testing/AuditAllowList.h"
 
 namespace {
 
@@ -23,11 +25,13 @@ constexpr int hostExitFailed = 1;  // a command failed or could not be read
 constexpr int hostExitUsage = 2;   // bad arguments, unreadable script, no start
 
 void hostUsage(std::ostream& os) {
-    os << "usage: qev-host [--real-clock] [--keep-going] [script.txt | -]\n"
+    os << "usage: qev-host [--real-clock] [--keep-going] [--allowed <file>] [script.txt | -]\n"
           "Runs the commands of the script, one per line, or reads them from standard input\n"
           "(no script, or -).\n"
           "  --real-clock   waits take real time (default: a virtual clock, waits are instant)\n"
           "  --keep-going   a script goes on after a failed line (the status is still 1)\n"
+          "  --allowed <file>  audit findings the file names (screen|language|style|part|reason)\n"
+          "                 are printed with their reason and do not fail\n"
           "Commands:\n"
        << host::commandUsage();
 }
@@ -134,12 +138,20 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     bool fromInput = false;
     bool keepGoing = false;
+    std::string allowListPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--real-clock") {
             options.realClock = true;
         } else if (arg == "--keep-going") {
             keepGoing = true;
+        } else if (arg == "--allowed") {
+            if (i + 1 >= argc) {
+                std::cerr << "qev-host: --allowed needs a file\n";
+                hostUsage(std::cerr);
+                return hostExitUsage;
+            }
+            allowListPath = argv[++i];
         } else if (arg == "-h" || arg == "--help") {
             hostUsage(std::cout);
             return 0;
@@ -172,9 +184,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    ui::testing::AuditAllowList allowed;
+    if (!allowListPath.empty()) {
+        try {
+            allowed = ui::testing::AuditAllowList::read(allowListPath);
+        } catch (const std::exception& e) {
+            std::cerr << "qev-host: " << e.what() << "\n";
+            return hostExitUsage;
+        }
+    }
+
     try {
         host::HostApplication app(options);
         host::ScriptRunner runner(app, std::cout);
+        runner.setAllowList(std::move(allowed));
         if (!scriptPath.empty()) return hostRunScript(runner, scriptPath, script, keepGoing);
         return hostRunInteractive(runner);
     } catch (const std::exception& e) {

@@ -35,5 +35,15 @@ inline gfx::Color subThree() {  // #787878, 3.64:1
 inline gfx::Color active2() {  // #5E5A71, 2.43:1
     return gfx::Color::dynamic(states::active2(), sub::six());
 }
+inline gfx::Color subTwo() {  // #454F4D, 1.89:1
+    return gfx::Color::dynamic(sub::two(), sub::four());
+}
+
+// The brand green as the fill of a button with a white caption: in the dark
+// style the darker green of the family (white reads on it at 3.64:1, enough
+// for the bold captions of 17 points these buttons have; 2.61:1 on #3DB657).
+inline gfx::Color filledGreen() {
+    return gfx::Color::dynamic(primary::main::green(), primary::main_dark::green1());
+}
 
 }  // namespace qev::UIColor::themed

@@ -7,7 +7,8 @@
 #   # prints-not: <text>   standard output must not hold <text>
 #   # from stdin           the script is fed on standard input instead of
 #                          being named on the command line
-#   # with: <option>       the host is started with <option>
+#   # with: <option>       the host is started with <option> ({{scripts}}: the
+#                          script's folder)
 #   # exit status: <n>     the failure is not a reported command but <n>
 #                          (2: bad arguments); "fails with" texts still apply
 # Without "fails with" or "exit status" the host must succeed.
@@ -29,9 +30,11 @@ endif()
 if(statusLine)
   string(REGEX REPLACE "^# exit status: " "" wantedStatus "${statusLine}")
 endif()
+get_filename_component(scriptDir ${SCRIPT} DIRECTORY)
 set(options)
 foreach(line ${withLines})
   string(REGEX REPLACE "^# with: " "" option "${line}")
+  string(REPLACE "{{scripts}}" "${scriptDir}" option "${option}")
   list(APPEND options ${option})
 endforeach()
 

@@ -10,9 +10,12 @@
 # lands there and names the screen whose "audit" lines follow it.
 #
 # The walk fails when a line other than an audit fails (the walk lost its
-# way), and, with EXPECT_CLEAN on, when an audit finds a fault that the
+# way), when the host printed a typed text or the request trace line (as
+# the journeys' own scripts check), and, with EXPECT_CLEAN on, when an audit finds a fault that the
 # allow-list does not name. Each allow-list line is
-#   <screen>|<language or *>|<style or *>|<part of the finding>|<reason>
+#   <screen or *>|<language or *>|<style or *>|<part of the finding>|<reason>
+# (the same reading as ui::testing::AuditAllowList, which the host's
+# --allowed and the module tests use).
 # cmake -DHOST=<qev-host> -DSCRIPT=<walk.txt> -DLANGUAGE=<code> -DSTYLE=<light|dark>
 #       -DSTRINGS=<bundle folder> -DOUT=<folder> -DALLOW=<file> -DEXPECT_CLEAN=<ON|OFF> -P RunWalk.cmake
 cmake_policy(SET CMP0007 NEW)
@@ -80,7 +83,7 @@ foreach(line IN LISTS outLines)
       list(GET parts 3 part)
       list(GET parts 4 why)
       string(FIND "${finding}" "${part}" at)
-      if(s STREQUAL screen AND (l STREQUAL "*" OR l STREQUAL LANGUAGE) AND (y STREQUAL "*" OR y STREQUAL STYLE)
+      if((s STREQUAL "*" OR s STREQUAL screen) AND (l STREQUAL "*" OR l STREQUAL LANGUAGE) AND (y STREQUAL "*" OR y STREQUAL STYLE)
          AND NOT at EQUAL -1)
         set(reason "${why}")
       endif()
@@ -109,6 +112,39 @@ if(status STREQUAL "2" OR (NOT status STREQUAL "0" AND NOT status STREQUAL "1"))
 endif()
 if(lost)
   message(FATAL_ERROR "walk ${journey} ${LANGUAGE} ${STYLE}: lost its way\n${lost}--- stderr\n${err}")
+endif()
+
+# What the journeys' own scripts assert too: no request went out (the request
+# pipeline writes this trace line for every request), and nothing typed is
+# printed, on either stream. Typed texts of three bytes and fewer are
+# not looked for: they cannot be told from a number in a frame or a count.
+# Numbers are also looked for as the module groups them ("010 9999 8888").
+set(leaks "")
+string(FIND "${out}" "Manager/CommunicationManager" at)
+if(NOT at EQUAL -1)
+  string(APPEND leaks "  the request trace line \"Manager/CommunicationManager\"\n")
+endif()
+string(REGEX MATCHALL "(^|\n)[ \t]*(type|paste)[ \t]+\"[^\"\n]+\"" typedLines "${text}")
+foreach(typedLine IN LISTS typedLines)
+  string(REGEX REPLACE ".*\"([^\"]+)\"$" "\\1" typed "${typedLine}")
+  string(LENGTH "${typed}" length)
+  if(length LESS 4)
+    continue()
+  endif()
+  string(FIND "${out}${err}" "${typed}" at)
+  set(grouped FALSE)
+  if(typed MATCHES "^[0-9]+$" AND length GREATER 7)
+    string(REGEX REPLACE "([0-9])" "\\1[ -]?" pattern "${typed}")
+    if(out MATCHES "${pattern}" OR err MATCHES "${pattern}")
+      set(grouped TRUE)
+    endif()
+  endif()
+  if(NOT at EQUAL -1 OR grouped)
+    string(APPEND leaks "  a typed text (${length} bytes)\n")
+  endif()
+endforeach()
+if(leaks)
+  message(FATAL_ERROR "walk ${journey} ${LANGUAGE} ${STYLE}: the host printed what it must not\n${leaks}")
 endif()
 
 message("walk ${journey} ${LANGUAGE} ${STYLE}: ${faults} finding(s); shots in ${runDir}\n${report}")

@@ -122,14 +122,20 @@ TEST_P(CheckScreens, DarkStyleChangesTheBackgroundOnly) {
     settle();
     EXPECT_EQ(s.screen->view()->backgroundColor(), gfx::Color::fromHex("#212123"));
     for (const auto& text : c.texts) EXPECT_NE(driver.findByText(text), nullptr) << text;
-    // The retake and accept buttons keep their own colours.
+    // The retake button keeps its black; the accept button keeps #3DB657 in
+    // light and takes the darker green of its family in dark, on which its
+    // white caption reads (3.64:1 against 2.61:1 on #3DB657).
     for (const auto& button : driver.findAllByType<qev::RoundButton>()) {
         if (button == s.nextButton) continue;
         const auto title = button->title(ui::ControlState::normal).value_or("");
-        const char* expected = title == "다시 찍기" ? "#000000" : title == "네 맞아요" ? "#3DB657" : nullptr;
-        if (expected) {
-            EXPECT_EQ(button->backgroundColor(), gfx::Color::fromHex(expected)) << title;
-        }
+        const bool accept = title == "네 맞아요";
+        if (!accept && title != "다시 찍기") continue;
+        EXPECT_EQ(button->backgroundColor().resolved(gfx::Style::light),
+                  gfx::Color::fromHex(accept ? "#3DB657" : "#000000"))
+            << title;
+        EXPECT_EQ(button->backgroundColor().resolved(gfx::Style::dark),
+                  gfx::Color::fromHex(accept ? "#2F9945" : "#000000"))
+            << title;
     }
 }
 

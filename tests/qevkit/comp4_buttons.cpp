@@ -215,11 +215,15 @@ TEST_F(Comp4CheckRowTest, TextAndColours) {
     row->setFont(std::nullopt);
     EXPECT_EQ(text->font(), gfx::Font::systemFont(17));
 
-    // A line break gives two lines; the second hangs below the row.
+    // A line break gives two lines; the row grows to hold them (it hung
+    // below the 28-point row, outside what the row draws and takes).
     row->setContent("개인정보 수집 및\n이용 동의");
     window->layoutIfNeeded();
     EXPECT_EQ(text->frame().minY(), 0);
     EXPECT_GT(text->frame().maxY(), 28);
+    EXPECT_DOUBLE_EQ(row->frame().height(), text->frame().maxY());
+    row->setContent("이용 동의");
+    window->layoutIfNeeded();
     EXPECT_EQ(row->frame().height(), 28);
 
     row->rx().textColor().onNext(UIColor::states::active2());

@@ -55,7 +55,7 @@ EddOutcomeViews notAvailableViews() {
     title->setText("서비스를 이용할 수 없어요");
     auto description = outcomeLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>());
     description->setText("심사결과 이용신청이 반려되었습니다");
-    auto note = outcomeLabel(UIFont::R3_12(), UIColor::sub::two());
+    auto note = outcomeLabel(UIFont::R3_12(), UIColor::themed::subTwo());
     setCentredLines(*note, "자세한 사항은 고객센터로 문의해주세요\n" + CustomerCenter::mailAddress(), 1.26);
     return EddOutcomeViews{outcomeIcon("triangle_alert", ui::ContentMode::scaleToFill), 118, title, description, note};
 }

@@ -27,7 +27,7 @@ OcrForiegnPopupViewController::OcrForiegnPopupViewController()
     acceptBtn_->setTitle("확인", ui::ControlState::normal);
     acceptBtn_->titleLabel()->setFont(UIFont::B3_17());
     acceptBtn_->setTitleColor(ocrHexColor("#FFFFFF"), ui::ControlState::normal);
-    acceptBtn_->setBackgroundColor(ocrHexColor("#3DB657"));
+    acceptBtn_->setBackgroundColor(UIColor::themed::filledGreen());
     acceptBtn_->setFrame({0, 0, 312, 52});
     acceptBtn_->setAccessibilityIdentifier("qev.ocr.accept");
     // It sits on the sheet's bottom edge: measuring it would make the sheet
@@ -56,8 +56,10 @@ void OcrForiegnPopupViewController::makeConstraints() {
         make.top.equalTo(anouncePic_->bottom()).offset(20);
         make.left.right.equalToSuperview().inset(14);
     });
-    acceptBtn_->makeConstraints([](ui::ConstraintMaker& make) {
-        make.bottom.equalToSuperview();
+    // Above the home indicator: its caption was drawn across it.
+    const double bottomInset = firstWindowBottomInset().value_or(0);
+    acceptBtn_->makeConstraints([bottomInset](ui::ConstraintMaker& make) {
+        make.bottom.equalToSuperview().offset(-bottomInset);
         make.height.equalTo(60);
         make.left.right.equalToSuperview().inset(14);
     });

@@ -62,7 +62,12 @@ void LabelCheckButton::addSubviews() {
 
 void LabelCheckButton::makeConstraints() {
     const bool main = mode_ == Mode::main;
-    ui::View::makeConstraints([](ui::ConstraintMaker& make) { make.height.equalTo(28); });
+    // 28 high, taller when its caption takes more lines: the agreements'
+    // two-line captions stay inside the row they belong to.
+    ui::View::makeConstraints([](ui::ConstraintMaker& make) {
+        make.height.greaterThanOrEqualTo(28);
+        make.height.equalTo(28).priority(ui::LayoutPriority::defaultLow);
+    });
     _checkButton->makeConstraints([&](ui::ConstraintMaker& make) {
         make.left.equalToSuperview();
         if (main) {
@@ -80,6 +85,7 @@ void LabelCheckButton::makeConstraints() {
         } else {
             make.left.equalToSuperview().offset(30);
             make.top.equalToSuperview();
+            make.bottom.lessThanOrEqualToSuperview();
         }
     });
     _arrowWrappingView->makeConstraints([&](ui::ConstraintMaker& make) {

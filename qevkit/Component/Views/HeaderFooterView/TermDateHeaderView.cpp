@@ -2,6 +2,7 @@
 
 #include "Component/Views/HeaderFooterView/FoldArrow.h"
 #include "Component/Views/HeaderFooterView/TermDateHeaderViewRx.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ui/ConstraintMaker.h"
@@ -15,7 +16,8 @@ std::shared_ptr<InsetLabel> termDateHeaderBox() {
     label->setInsets(gfx::EdgeInsets{0, 14, 0, 0});
     label->layer()->setCornerRadius(16);
     label->setFont(UIFont::R1_17());
-    label->setTextColor(UIColor::sub::one::light());
+    // The header box turns dark with the table: its text follows the style.
+    label->setTextColor(dynamicThemeColor<UIColor::sub::one>());
     label->layer()->setBorderWidth(2);
     label->layer()->setBorderColor(UIColor::sub::four());
     label->setUserInteractionEnabled(true);

@@ -3,6 +3,7 @@
 #include "Define/K.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
+#include "Define/DynamicThemeColor.h"
 #include "gfx/Color.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/ImageView.h"
@@ -239,8 +240,9 @@ void DateGroup::constrain(ui::View& screen, const ui::LayoutYAxisAnchor& top, do
 // ---- ButtonGroup
 
 ButtonGroup ButtonGroup::make() {
-    return ButtonGroup{std::make_shared<ui::View>(), checkButton("다시 찍기", "#000000"),
-                       checkButton("네 맞아요", "#3DB657")};
+    auto accept = checkButton("네 맞아요", "#3DB657");
+    accept->setBackgroundColor(UIColor::themed::filledGreen());
+    return ButtonGroup{std::make_shared<ui::View>(), checkButton("다시 찍기", "#000000"), accept};
 }
 
 void ButtonGroup::addTo(ui::View& parent) const {

@@ -4,6 +4,7 @@
 #include "Define/UIFont.h"
 #include "Manager/Navigation/Flow/OCRStep.h"
 #include "ViewContrller/OCR/Check/OcrCheckLayout.h"
+#include "Define/DynamicThemeColor.h"
 #include "gfx/Color.h"
 #include "ui/ButtonRx.h"
 #include "ui/ConstraintMaker.h"
@@ -16,7 +17,7 @@ std::shared_ptr<ui::Label> makeNoticeTitle() {
     auto label = ui::Label::make();
     label->setText("*외국인등록증, 영주증 거소확인증");
     label->setFont(UIFont::R3_12());
-    label->setTextColor(gfx::Color::fromHex("#2F9945").value_or(gfx::Color()));
+    label->setTextColor(UIColor::themed::green1());
     return label;
 }
 

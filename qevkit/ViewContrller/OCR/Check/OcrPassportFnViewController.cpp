@@ -12,6 +12,9 @@ std::shared_ptr<TitleLineTextField> makeNationField() {
     auto field = TitleLineTextField::make();
     field->setTitle("국적");
     field->setType(TitleLineTextField::InputType::selection);
+    // Its field shows no text until a country is chosen: the name a reader
+    // and a script use.
+    field->setAccessibilityIdentifier("qev.ocrPassportFn.nation");
     return field;
 }
 
