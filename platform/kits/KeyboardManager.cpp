@@ -76,6 +76,17 @@ std::shared_ptr<ui::View> KeyboardManager::adjustedView() const {
 void KeyboardManager::reset() {
     enabled_.store(false);
     restore(0);
+    companions_.clear();
+}
+
+void KeyboardManager::keepAboveKeyboard(const std::shared_ptr<ui::View>& responder,
+                                        std::vector<std::weak_ptr<ui::View>> companions) {
+    // Entries whose responder is gone go with this call.
+    std::erase_if(companions_, [&](const auto& entry) {
+        auto held = entry.first.lock();
+        return !held || held == responder;
+    });
+    if (responder) companions_.emplace_back(responder, std::move(companions));
 }
 
 void KeyboardManager::update(double duration) {
@@ -103,6 +114,17 @@ void KeyboardManager::update(double duration) {
     gfx::Point windowOrigin = window->frame().origin;
     double keyboardTop = keys.minY() - windowOrigin.y - distance_.load();
     gfx::Rect target = view->convertTo(view->bounds(), nullptr);
+    for (const auto& [responder, companions] : companions_) {
+        // Given for the responder or for a view that holds it (a field's
+        // wrapper).
+        auto held = responder.lock();
+        if (!held || (held != view && !view->isDescendant(*held))) continue;
+        for (const auto& weak : companions) {
+            auto companion = weak.lock();
+            if (!companion || companion->isHidden() || companion->window() != window) continue;
+            target = target.union_(companion->convertTo(companion->bounds(), nullptr));
+        }
+    }
     double current = adjustment_ ? adjustment_->shift : 0;
     double wanted = std::max(0.0, current + target.maxY() - keyboardTop);
     if (wanted <= 0) {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "foundation/NotificationCenter.h"
 #include "gfx/Geometry.h"
@@ -49,6 +51,14 @@ public:
     double keyboardDistance() const { return distance_.load(); }
     void setKeyboardDistance(double distance) { distance_.store(distance); }
 
+    // Views kept in sight above the keyboard, and the keyboard distance,
+    // together with `responder` (or the field it holds) while it has the
+    // keyboard, such as the description under a field: the content moves up
+    // far enough for the shown ones too. Held weakly; replaces what was
+    // given for that responder before.
+    void keepAboveKeyboard(const std::shared_ptr<ui::View>& responder,
+                           std::vector<std::weak_ptr<ui::View>> companions);
+
     // Points the content is moved up by now (0 when nothing is moved).
     double shift() const;
     // The view it moved (the root view or the scroll view), if any.
@@ -82,6 +92,7 @@ private:
 
     std::atomic<bool> enabled_{false};
     std::optional<Adjustment> adjustment_;
+    std::vector<std::pair<std::weak_ptr<ui::View>, std::vector<std::weak_ptr<ui::View>>>> companions_;
     foundation::NotificationCenter::Observer keyboardObserver_;
 };
 

@@ -165,6 +165,33 @@ gfx::Rect PagingMenuView::indicatorFrame(double position) const {
             std::max(0.0, tab.height - insets.vertical())};
 }
 
+void PagingMenuView::fitTitle(ui::Label& label, double tabWidth) const {
+    const auto& tab = options_.tabView;
+    label.setFont(tab.font);
+    label.setNumberOfLines(1);
+    label.setLineBreakMode(gfx::LineBreakMode::byTruncatingTail);
+    if (tab.adjustsItemWidthToTitle || !(label.bounds().width() > 0 && tab.height > 0)) return;
+    const auto fits = [&] { return !label.layoutForDrawing(label.bounds().size).isTruncated(); };
+    if (fits()) return;
+    const double full = tab.font.pointSize();
+    const double least = full * std::clamp(tab.minimumScaleFactor, 0.0, 1.0);
+    // One line, shrinking; then two, from the full size down again; last,
+    // the margins give way and the title takes the tab's whole width.
+    for (bool wholeWidth : {false, true}) {
+        if (wholeWidth) label.setFrame({0, 0, tabWidth, tab.height});
+        for (int lines : {1, 2}) {
+            label.setNumberOfLines(lines);
+            label.setLineBreakMode(lines > 1 ? gfx::LineBreakMode::byWordWrapping
+                                             : gfx::LineBreakMode::byTruncatingTail);
+            for (double size = full;; size = std::max(least, size - 0.5)) {
+                label.setFont(tab.font.withSize(size));
+                if (fits() || size <= least) break;
+            }
+            if (fits()) return;
+        }
+    }
+}
+
 void PagingMenuView::updateTitleColors() {
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
         if (auto label = titleLabel(static_cast<int>(i))) {
@@ -191,6 +218,7 @@ void PagingMenuView::layoutPages() {
         tabs_[i]->setFrame(frames[i]);
         if (auto label = titleLabel(static_cast<int>(i))) {
             label->setFrame({tab.itemMargin, 0, std::max(0.0, frames[i].width() - 2 * tab.itemMargin), tab.height});
+            fitTitle(*label, frames[i].width());
         }
     }
     tabStrip_->setContentSize({frames.empty() ? 0 : frames.back().maxX() + tab.margin, tab.height});

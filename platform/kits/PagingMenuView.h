@@ -36,6 +36,11 @@ struct PagingMenuOptions {
         // sides. False: every tab is `itemWidth` wide.
         bool adjustsItemWidthToTitle = true;
         double itemWidth = 100;
+        // With fixed-width tabs, a title wider than its tab shrinks down to
+        // this share of the font's size (1: not at all), then wraps onto a
+        // second line at the largest size that fits; if it still does not
+        // fit, the item margins give way. It is not cut short.
+        double minimumScaleFactor = 1;
         // Room between a tab's edges and its title.
         double itemMargin = 5;
         gfx::Color textColor = gfx::Color::gray();
@@ -144,6 +149,8 @@ private:
     // The indicator's frame for a position between pages (0 = first page).
     gfx::Rect indicatorFrame(double position) const;
     void updateTitleColors();
+    // Sizes a fixed-width tab's title to its label (see minimumScaleFactor).
+    void fitTitle(ui::Label& label, double tabWidth) const;
     void layoutPages();
     void beginChange(int from, int to);
     void endChange(int to);

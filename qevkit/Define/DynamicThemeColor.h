@@ -32,6 +32,12 @@ inline gfx::Color green3() {  // #005212, 1.69:1
 inline gfx::Color subThree() {  // #787878, 3.64:1
     return gfx::Color::dynamic(sub::three(), sub::four());
 }
+// Green text and icons on the pale green pills (#E9F3EB), which stay pale in
+// the dark style: there the darker green of the family, 8.3:1 (#2F9945
+// reads 3.2:1 on them).
+inline gfx::Color onPaleGreen() {
+    return gfx::Color::dynamic(primary::main_dark::green1(), primary::main_dark::green3());
+}
 inline gfx::Color active2() {  // #5E5A71, 2.43:1
     return gfx::Color::dynamic(states::active2(), sub::six());
 }

@@ -431,7 +431,8 @@ const gfx::Color& button::enabled::light() {
 }
 
 const gfx::Color& button::enabled::dark() {
-    static const gfx::Color color = UIColor::primary::main::green();
+    // White titles read 3.64:1 on it (2.61:1 on the light style's green).
+    static const gfx::Color color = UIColor::primary::main_dark::green1();
     return color;
 }
 

@@ -30,7 +30,10 @@ void ThemeMananger::bindData() {
     auto preferences = kits::TooltipView::globalPreferences();
     preferences.drawing.cornerRadius = 8;
     preferences.drawing.foregroundColor = gfx::Color::white();
-    preferences.drawing.backgroundColor = UIColor::primary::main::green();
+    // White on the light style's green; on the family's dark green in the
+    // dark style, where its white reads 7:1 (2.61:1 on the light one).
+    preferences.drawing.backgroundColor =
+        gfx::Color::dynamic(UIColor::primary::main::green(), UIColor::primary::main_dark::green2());
     preferences.drawing.arrowPosition = kits::ArrowPosition::top;
     preferences.drawing.textAlignment = gfx::TextAlignment::left;
     preferences.drawing.font = UIFont::R2_15();

@@ -13,9 +13,10 @@
 # way), when the host printed a typed text or the request trace line (as
 # the journeys' own scripts check), and, with EXPECT_CLEAN on, when an audit finds a fault that the
 # allow-list does not name. Each allow-list line is
-#   <screen or *>|<language or *>|<style or *>|<part of the finding>|<reason>
-# (the same reading as ui::testing::AuditAllowList, which the host's
-# --allowed and the module tests use).
+#   <screen, or its start and *>|<language or *>|<style or *>|<part of the finding>|<reason>
+# where the part may hold pieces separated by " * " that the finding holds in
+# that order (the same reading as ui::testing::AuditAllowList, which the
+# host's --allowed and the module tests use).
 # cmake -DHOST=<qev-host> -DSCRIPT=<walk.txt> -DLANGUAGE=<code> -DSTYLE=<light|dark>
 #       -DSTRINGS=<bundle folder> -DOUT=<folder> -DALLOW=<file> -DEXPECT_CLEAN=<ON|OFF> -P RunWalk.cmake
 cmake_policy(SET CMP0007 NEW)
@@ -82,9 +83,37 @@ foreach(line IN LISTS outLines)
       list(GET parts 2 y)
       list(GET parts 3 part)
       list(GET parts 4 why)
-      string(FIND "${finding}" "${part}" at)
-      if((s STREQUAL "*" OR s STREQUAL screen) AND (l STREQUAL "*" OR l STREQUAL LANGUAGE) AND (y STREQUAL "*" OR y STREQUAL STYLE)
-         AND NOT at EQUAL -1)
+      # A screen ending in "*" names every screen starting with what precedes it.
+      set(screenMatches FALSE)
+      if(s MATCHES "^(.*)\\*$")
+        string(LENGTH "${CMAKE_MATCH_1}" n)
+        string(SUBSTRING "${screen}" 0 ${n} head)
+        if(head STREQUAL CMAKE_MATCH_1)
+          set(screenMatches TRUE)
+        endif()
+      elseif(s STREQUAL screen)
+        set(screenMatches TRUE)
+      endif()
+      if(NOT screenMatches OR NOT (l STREQUAL "*" OR l STREQUAL LANGUAGE)
+         OR NOT (y STREQUAL "*" OR y STREQUAL STYLE))
+        continue()
+      endif()
+      # The part's pieces between " * " appear in the finding in this order
+      # (the view, then the colours: the text between them is the language's).
+      string(REPLACE " * " ";" pieces "${part}")
+      set(rest "${finding}")
+      set(matches TRUE)
+      foreach(piece IN LISTS pieces)
+        string(FIND "${rest}" "${piece}" at)
+        if(at EQUAL -1)
+          set(matches FALSE)
+          break()
+        endif()
+        string(LENGTH "${piece}" length)
+        math(EXPR at "${at} + ${length}")
+        string(SUBSTRING "${rest}" ${at} -1 rest)
+      endforeach()
+      if(matches)
         set(reason "${why}")
       endif()
     endforeach()

@@ -9,6 +9,7 @@
 #include "kits/PagingMenuViewController.h"
 #include "ui/Application.h"
 #include "ui/WindowRoot.h"
+#include "ui/testing/Audit.h"
 
 namespace kitstest_paging {
 
@@ -180,6 +181,34 @@ TEST_F(KitsPagingMenuTest, TitlesSizeTheirTabsByDefault) {
     EXPECT_EQ(tabs[1]->frame().minX(), tabs[0]->frame().maxX());
     // The underline under the first title.
     EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(0, 42, tabs[0]->frame().width(), 2));
+}
+
+TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfBeingCut) {
+    pages->titles = {"Transfer money from my account", "Transfer to a virtual account", "FAQ"};
+    auto options = guideOptions();
+    options.tabView.font = gfx::Font::boldSystemFont(15);
+    options.tabView.minimumScaleFactor = 0.8;
+    // Below the status bar, where a screen shows it.
+    menu->setFrame({0, 300, 390, 400});
+    menu->reload(options);
+    window->layoutIfNeeded();
+    // The tabs keep their width; every title is whole, at no less than 0.8
+    // of the font's size; the short one keeps its size and its one line.
+    for (int i = 0; i < 3; ++i) {
+        auto label = menu->titleLabel(i);
+        SCOPED_TRACE(label->text().value_or(""));
+        EXPECT_EQ(menu->tabs()[i]->frame().width(), 130);
+        EXPECT_FALSE(label->layoutForDrawing(label->bounds().size).isTruncated());
+        EXPECT_GE(label->font().pointSize(), 12);
+    }
+    EXPECT_EQ(menu->titleLabel(0)->numberOfLines(), 2);
+    EXPECT_EQ(menu->titleLabel(2)->font().pointSize(), 15);
+    EXPECT_EQ(menu->titleLabel(2)->numberOfLines(), 1);
+    std::string clipped;
+    for (const auto& f : ui::testing::audit({window})) {
+        if (f.rule == ui::testing::AuditRule::clipped) clipped += f.line() + "\n";
+    }
+    EXPECT_EQ(clipped, "");
 }
 
 // ---- the controller

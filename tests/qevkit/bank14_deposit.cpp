@@ -10,7 +10,9 @@
 #include "ViewContrller/BankAuth/InputBankAuthNumberViewModel.h"
 #include "bank14_support.h"
 #include "foundation/Text.h"
+#include "Manager/KeyboardManagerSwitch.h"
 #include "ui/Keyboard.h"
+#include "ui/testing/Audit.h"
 
 // Named, not anonymous: test files share a unity translation unit.
 namespace bank14_deposit_test {
@@ -204,6 +206,21 @@ TEST_F(DepositCodeTest, OpenedWhileTheKeyboardShowsItsNextButtonStandsOnTheKeybo
     EXPECT_TRUE(logged.empty()) << logged.front();
     const auto next = frameInWindow(*screen->_nextButton);
     EXPECT_DOUBLE_EQ(next.origin.y + next.size.height, 844 - 336);
+}
+
+TEST_F(DepositCodeTest, WithTheKeyboardUpTheLinesUnderTheFieldShowAboveNext) {
+    // As the module runs: Next rides the keyboard, the manager keeps the
+    // field above it.
+    qev::KeyboardManagerSwitch::setEnable(true);
+    open();
+    settle();
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    std::string overlaps;
+    for (const auto& f : ui::testing::audit(driver)) {
+        if (f.rule == ui::testing::AuditRule::overlapping) overlaps += f.line() + "\n";
+    }
+    qev::KeyboardManagerSwitch::setEnable(false);
+    EXPECT_EQ(overlaps, "");
 }
 
 }  // namespace bank14_deposit_test

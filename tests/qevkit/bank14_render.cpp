@@ -66,10 +66,9 @@ TEST_F(BankRenderTest, TheGridReadsInTheDarkStyle) {
     const auto contrastFindings = [this] {
         std::vector<std::string> lines;
         for (const auto& finding : ui::testing::audit(driver)) {
-            // The customer-service pill's green on pale green is the light
-            // palette's, the same in both styles, and not this test's.
-            if (finding.rule == ui::testing::AuditRule::contrast && finding.identifier != "qev.customerService" &&
-                finding.text != "Customer service") {
+            // The customer-service pill included: it stays pale green, and
+            // its caption takes the family's darker green.
+            if (finding.rule == ui::testing::AuditRule::contrast) {
                 lines.push_back(finding.line());
             }
         }

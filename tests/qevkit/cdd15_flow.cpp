@@ -21,6 +21,8 @@
 #include "ViewContrller/CDD/addrTestEnum.h"
 #include "cdd15_support.h"
 #include "ui/Button.h"
+#include "ui/TextField.h"
+#include "ui/testing/Audit.h"
 
 namespace cdd15_flow_tests {
 
@@ -93,6 +95,19 @@ TEST_F(CddFlowTest, TheFormStartsTheJourneyWithNextDisabledAndTheJobFieldInert) 
     EXPECT_EQ(top<qev::CddAdditionalInfoViewController>(), form);
     EXPECT_FALSE(form->_nextButton->isEnabled());
     shoot("cdd15", "form");
+}
+
+TEST_F(CddFlowTest, TheNameGuideReadsInTheDarkStyle) {
+    driver.tap(form->noticeTitle());
+    pass(1.5);
+    setStyle(ui::UserInterfaceStyle::dark);
+    settle();
+    std::string found;
+    for (const auto& f : ui::testing::audit(driver)) {
+        if (f.rule == ui::testing::AuditRule::contrast) found += f.line() + "\n";
+    }
+    setStyle(ui::UserInterfaceStyle::light);
+    EXPECT_EQ(found, "");
 }
 
 TEST_F(CddFlowTest, TheNoticeOpensTheNameGuideWhoseCloseRemovesIt) {
@@ -244,6 +259,25 @@ TEST_F(CddFlowTest, TheDetailScreenShowsTheSampleOnlyWhenNoAddressWasHandedOver)
     EXPECT_TRUE(thirdOfFourParts(none.address().grndNm).ends_with("동")) << none.address().grndNm;
     const qev::CddAddrDetailViewModel chosen(qev::CddAddress{"도로", "지번"});
     EXPECT_EQ(chosen.address().roadNm, "도로");
+}
+
+TEST_F(CddFlowTest, TheSearchFieldShowsItsSampleAddressWhole) {
+    driver.tap(form->selectAddrField());
+    pass(1);
+    auto search = top<qev::CddAddrStep1ViewController>();
+    ASSERT_TRUE(search);
+    std::string clipped;
+    for (const auto& f : ui::testing::audit(driver)) {
+        if (f.rule == ui::testing::AuditRule::clipped) clipped += f.line() + "\n";
+    }
+    EXPECT_EQ(clipped, "");
+    // Shrunk, if at all, to no less than 0.8 of the field's size.
+    const auto placeholder = driver.findById("qev.addr.query");
+    auto field = std::dynamic_pointer_cast<ui::TextField>(placeholder);
+    ASSERT_TRUE(field && field->attributedPlaceholder());
+    const auto& runs = field->attributedPlaceholder()->runs();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_GE(runs[0].attributes.font->pointSize(), 0.8 * field->font().pointSize());
 }
 
 TEST_F(CddFlowTest, AChosenAddressRowLeadsToOneDetailScreenWithItsTexts) {

@@ -295,13 +295,17 @@ TEST_F(Comp4CustomerServiceTest, PillLayoutAndTaps) {
     auto icon = subviewsOf<ui::ImageView>(*button).at(0);
     EXPECT_EQ(icon->frame(), (gfx::Rect{3, 0, 28, 28}));
     EXPECT_TRUE(icon->image()->isTemplate());
-    EXPECT_EQ(icon->tintColor(), UIColor::primary::main_dark::green1());
+    // The light palette's green; in the dark style the family's darker green,
+    // readable on the pill, which stays pale.
+    EXPECT_EQ(icon->tintColor().rgba(gfx::Style::light), UIColor::primary::main_dark::green1().rgba(gfx::Style::light));
+    EXPECT_EQ(icon->tintColor().rgba(gfx::Style::dark), UIColor::primary::main_dark::green3().rgba(gfx::Style::dark));
     auto label = caption(*button);
     EXPECT_EQ(label->frame().maxX(), 84);
     EXPECT_EQ(label->frame().minY(), 5);
     EXPECT_EQ(label->frame().height(), 18);
     EXPECT_EQ(label->font(), qev::UIFont::R2_15());
-    EXPECT_EQ(label->textColor(), UIColor::primary::main_dark::green1());
+    EXPECT_EQ(label->textColor().rgba(gfx::Style::light), UIColor::primary::main_dark::green1().rgba(gfx::Style::light));
+    EXPECT_EQ(label->textColor().rgba(gfx::Style::dark), UIColor::primary::main_dark::green3().rgba(gfx::Style::dark));
     EXPECT_FALSE(loggedConflict());
 
     int taps = 0, outerTaps = 0;

@@ -71,7 +71,7 @@ TEST(CorePaletteTest, ThemedTokensLightAndDark) {
         coreToken<UIColor::text::subText5>("text.subText5", coreHex("#808080"), coreHex("#F7F7F7")),
         coreToken<UIColor::text::field>("text.field", coreHex("#1A1A1A"), coreHex("#FAFAFA")),
         coreToken<UIColor::text::placeholder>("text.placeholder", coreHex("#BEBEBE"), coreHex("#A0A0A0")),
-        coreToken<UIColor::button::enabled>("button.enabled", coreHex("#3DB657"), coreHex("#3DB657")),
+        coreToken<UIColor::button::enabled>("button.enabled", coreHex("#3DB657"), coreHex("#2F9945")),
         coreToken<UIColor::button::disabled>("button.disabled", coreHex("#A2BCA8"), coreHex("#A2BCA8")),
         coreToken<UIColor::button::bottomLineForEmpty>("button.bottomLineForEmpty", coreHex("#D4D4D4"),
                                                        coreHex("#808080")),
@@ -404,7 +404,11 @@ TEST(CoreThemeTooltip, TheServiceSetsTheTooltipDefaults) {
     qev::ThemeMananger::shared();
     const auto preferences = kits::TooltipView::globalPreferences();
     EXPECT_EQ(preferences.drawing.cornerRadius, 8);
-    EXPECT_EQ(preferences.drawing.backgroundColor, qev::UIColor::primary::main::green());
+    EXPECT_EQ(preferences.drawing.backgroundColor.rgba(gfx::Style::light),
+              qev::UIColor::primary::main::green().rgba(gfx::Style::light));
+    // White text reads on the bubble in the dark style too.
+    EXPECT_EQ(preferences.drawing.backgroundColor.rgba(gfx::Style::dark),
+              qev::UIColor::primary::main_dark::green2().rgba(gfx::Style::dark));
     EXPECT_EQ(preferences.drawing.arrowPosition, kits::ArrowPosition::top);
     EXPECT_EQ(preferences.drawing.textAlignment, gfx::TextAlignment::left);
     // 0 across and 11 down, 20 across and 20 down, each split over its two sides.

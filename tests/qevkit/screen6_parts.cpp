@@ -17,6 +17,7 @@
 #include "screen6_sample.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/NavigationBar.h"
 
 // Named, not anonymous: test files share a unity translation unit.
@@ -224,7 +225,25 @@ TEST_F(PartsTest, ColoursFollowTheStyleAndTheNextButtonItsEnabledState) {
     EXPECT_EQ(screen->_titleLabel->textColor(), sub::one::dark());
     EXPECT_EQ(screen->_nextButton->backgroundColor(), primary::main_light::green1()) << "still disabled";
     screen->_nextButton->setEnabled(true);
-    EXPECT_EQ(screen->_nextButton->backgroundColor(), primary::main::green());
+    // The darker green of the family: its white title reads 3.64:1.
+    EXPECT_EQ(screen->_nextButton->backgroundColor(), primary::main_dark::green1());
+}
+
+TEST_F(PartsTest, TheProgressStripsFrostFollowsTheStyle) {
+    auto screen = showSample<ScrollSampleScreen>();
+    auto strip = std::dynamic_pointer_cast<kits::BlurView>(screen->_progressBar->superview());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->style(), kits::BlurView::Style::light);
+    // In dark style a light frost would lay a pale band over the dark screen.
+    setStyle(ui::UserInterfaceStyle::dark);
+    settle(0.2);
+    EXPECT_EQ(strip->style(), kits::BlurView::Style::dark);
+    const auto picture = ui::Renderer::renderWindow(*window, 1);
+    const auto stripFrame = frameInWindow(*strip);
+    const auto pixel = picture.pixelAt(int(stripFrame.midX()), int(stripFrame.minY() + 10));
+    EXPECT_LT(int(pixel.r) + int(pixel.g) + int(pixel.b), 3 * 0x40) << "the strip over the dark screen stays dark";
+    setStyle(ui::UserInterfaceStyle::light);
+    EXPECT_EQ(strip->style(), kits::BlurView::Style::light);
 }
 
 TEST_F(PartsTest, ProgressIsClampedToTheBar) {

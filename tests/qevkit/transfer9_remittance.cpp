@@ -16,6 +16,7 @@
 #include "nav8_support.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
+#include "ui/testing/Audit.h"
 
 namespace transfer9_remittance_tests {
 
@@ -104,6 +105,35 @@ TEST_F(JourneyTest, LongerTitlesMakeRoomOnTheHomeAndTheGuide) {
         }
         qev::NavigationManager::shared().terminate();
         settle();
+    }
+}
+
+// The guide's three tab captions, whole in every language (shrunk to no less
+// than 0.8, then wrapped, within their thirds), and readable in the dark
+// style (the strip takes the dark background, the selected caption the
+// darker green on its pale highlight).
+TEST_F(JourneyTest, TheGuidesTabCaptionsAreWholeAndReadableInEveryLanguageAndStyle) {
+    for (const char* language : {"ko", "en", "zh-Hans"}) {
+        for (auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+            SCOPED_TRACE(std::string(language) + (style == ui::UserInterfaceStyle::dark ? " dark" : " light"));
+            qev::Localize::setCurrentLanguage(language);
+            launch();
+            setStyle(style);
+            driver.tap("qev.transfer.guide");
+            settle();
+            auto guide = top<qev::TransferGuideViewController>();
+            ASSERT_TRUE(guide);
+            std::string found;
+            for (const auto& f : ui::testing::audit(driver)) {
+                // The light palette's own pairs are the allow-list's, not this test's.
+                const bool lightPair = style == ui::UserInterfaceStyle::light && f.rule == ui::testing::AuditRule::contrast;
+                if (f.level == ui::testing::AuditLevel::failure && !lightPair) found += f.line() + "\n";
+            }
+            EXPECT_EQ(found, "");
+            setStyle(ui::UserInterfaceStyle::light);
+            qev::NavigationManager::shared().terminate();
+            settle();
+        }
     }
 }
 

@@ -29,14 +29,41 @@ AuditAllowList AuditAllowList::read(const std::string& path) {
     return parse(text.str());
 }
 
+namespace {
+
+bool fieldMatches(const std::string& field, std::string_view value) { return field == "*" || field == value; }
+
+// A screen ending in '*' names every screen that starts with what precedes it.
+bool screenMatches(const std::string& field, std::string_view screen) {
+    if (!field.empty() && field.back() == '*') {
+        return screen.substr(0, field.size() - 1) == std::string_view(field).substr(0, field.size() - 1);
+    }
+    return field == screen;
+}
+
+// The part's pieces between " * " stand in the finding in this order: the
+// view, then the colours, whatever the language's text between them.
+bool partMatches(std::string_view part, std::string_view finding) {
+    constexpr std::string_view separator = " * ";
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = part.find(separator);
+        const std::string_view piece = part.substr(0, end);
+        const std::size_t at = finding.find(piece, from);
+        if (at == std::string_view::npos) return false;
+        from = at + piece.size();
+        if (end == std::string_view::npos) return true;
+        part.remove_prefix(end + separator.size());
+    }
+}
+
+}  // namespace
+
 const std::string* AuditAllowList::reasonFor(std::string_view screen, std::string_view language,
                                              std::string_view style, std::string_view findingLine) const {
-    const auto matches = [](const std::string& field, std::string_view value) {
-        return field == "*" || field == value;
-    };
     for (const auto& entry : entries_) {
-        if (matches(entry.screen, screen) && matches(entry.language, language) && matches(entry.style, style) &&
-            findingLine.find(entry.part) != std::string_view::npos) {
+        if (screenMatches(entry.screen, screen) && fieldMatches(entry.language, language) &&
+            fieldMatches(entry.style, style) && partMatches(entry.part, findingLine)) {
             return &entry.reason;
         }
     }

@@ -11,9 +11,10 @@ namespace ui::testing {
 //
 //   <screen>|<language or *>|<style or *>|<part of the finding>|<reason>
 //
-// A finding is named when its screen is the line's (or the line says "*"),
-// its language and style match the line's (or "*"), and its line
-// (AuditFinding::line) holds the part. Lines starting with '#', and lines
+// A finding is named when its screen is the line's (or starts with what
+// precedes a final "*": "guide-*", "*"), its language and style match the
+// line's (or "*"), and its line (AuditFinding::line) holds the part; pieces
+// of the part separated by " * " must stand in the finding in that order. Lines starting with '#', and lines
 // of fewer than five fields, name nothing. The same file and the same
 // matching serve the host's walk (tests/host/RunWalk.cmake), the host's
 // `audit` and the tests that audit screens the walk cannot reach.

@@ -13,6 +13,7 @@
 #include "ViewContrller/BankAuth/BankAuthInput.h"
 #include "ViewContrller/BankAuth/BankAuthScreenSupport.h"
 #include "ViewContrller/BankAuth/HighlightedText.h"
+#include "kits/KeyboardManager.h"
 #include "rx/Map.h"
 #include "rx/Merge.h"
 #include "rx/ObserveOn.h"
@@ -165,6 +166,9 @@ void InputBankAuthNumberViewController::addSubviews() {
         _backgroundScrollView->addSubview(v);
     }
     authNumberTextField_->addSubview(_timerLabel);
+    // Next rides the keyboard just under the field: the retry link and the
+    // message under the field are kept above it too.
+    kits::KeyboardManager::shared().keepAboveKeyboard(authNumberTextField_, {_retryLabel, _errorLabel});
 }
 
 void InputBankAuthNumberViewController::makeConstraints() {

@@ -1,5 +1,6 @@
 #include "ViewContrller/CDD/CddAddrStep1ViewController.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "ui/ButtonRx.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/GestureRx.h"
+#include "ui/Screen.h"
 #include "ui/TableViewRx.h"
 
 namespace qev {
@@ -32,6 +34,24 @@ std::shared_ptr<ui::Label> tipLabel(const std::string& text, const gfx::Font& fo
     if (color) label->setTextColor(*color);
     label->setText(text);
     return label;
+}
+
+// Room between the search field and its button.
+constexpr double searchGap = 8;
+
+// The sample address is wider than the field's text area in its font: it
+// shrinks to fit, never below 0.8 of the font's size.
+void fitPlaceholder(BorderTextField& field, double width) {
+    const gfx::Font font = field.font();
+    auto probe = ui::Label::make();
+    probe->setText(field.placeholder().value_or(""));
+    probe->setFont(font);
+    const double least = 0.8 * font.pointSize();
+    for (double size = font.pointSize(); size > least && probe->sizeThatFits({0, 0}).width > width;) {
+        size = std::max(least, size - 0.5);
+        probe->setFont(font.withSize(size));
+    }
+    field.setPlaceholderFont(probe->font());
 }
 
 }  // namespace
@@ -102,12 +122,15 @@ void CddAddrStep1ViewController::makeConstraints() {
         make.left.right.equalTo(screen).inset(24);
         make.height.equalTo(52);
     });
-    // The field and the button fill the search row's height.
+    // The field and the button fill the search row's height; the field
+    // reaches to the button, so that the sample address shows whole.
     _textField->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.width.equalTo(252);
+        make.right.equalTo(searchBtn_->left()).offset(-searchGap);
         make.left.equalTo(searchField_->left());
         make.top.bottom.equalTo(searchField_);
     });
+    const double row = ui::Screen::main().bounds().size.width - 2 * 24;
+    fitPlaceholder(*_textField, row - 52 - searchGap - 2 * 37);
     searchBtn_->makeConstraints([&](ui::ConstraintMaker& make) {
         make.width.equalTo(52);
         make.right.equalTo(searchField_->right());

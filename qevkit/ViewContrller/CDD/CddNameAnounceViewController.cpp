@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Define/NamedImageLookup.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ViewContrller/CDD/CddSheetWiring.h"
@@ -28,12 +29,12 @@ std::shared_ptr<ui::Label> guideLabel(const std::string& text, std::optional<gfx
 }  // namespace
 
 CddNameAnounceViewController::CddNameAnounceViewController()
-    : anounceMain_(guideLabel("여권상에 표기된\n순서대로 적어주세요", UIColor::primary::main_dark::green1(),
+    : anounceMain_(guideLabel("여권상에 표기된\n순서대로 적어주세요", UIColor::themed::green1(),
                               gfx::TextAlignment::center, 0)),
       anounceEtc_(guideLabel("성/Surname    이름/Given name", std::nullopt, gfx::TextAlignment::center)),
       anouncePic_(std::make_shared<ui::ImageView>()),
       anouncelast1_(guideLabel("Surname = Kim / Given name = QE일 시", std::nullopt, gfx::TextAlignment::center)),
-      anouncelast2_(guideLabel("Kim QE", UIColor::primary::main_dark::green1(), gfx::TextAlignment::center)),
+      anouncelast2_(guideLabel("Kim QE", UIColor::themed::green1(), gfx::TextAlignment::center)),
       anouncelast3_(guideLabel("로 입력", std::nullopt, std::nullopt)) {
     anouncePic_->setBackgroundColor(gfx::Color::systemGreen());
     if (auto image = UIImage::named("anounce_img")) anouncePic_->setImage(*image);

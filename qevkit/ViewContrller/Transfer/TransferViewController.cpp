@@ -33,7 +33,7 @@ constexpr double captionMargin = 6;
 std::shared_ptr<RoundButton> transferGreenButton(const gfx::Font& font) {
     auto button = RoundButton::make();
     button->titleLabel()->setFont(font);
-    button->setTitleColor(UIColor::primary::main_dark::green1(), ui::ControlState::normal);
+    button->setTitleColor(UIColor::themed::onPaleGreen(), ui::ControlState::normal);
     button->setBackgroundColor(UIColor::primary::main_light::green2());
     return button;
 }

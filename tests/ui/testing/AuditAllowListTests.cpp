@@ -16,6 +16,7 @@ const char* const allowListText =
     "home|en|light|RoundButton \"Remittance\"|one screen, one language and style\n"
     "*|*|light|text #FFFFFF on #3DB657|every screen, light only\n"
     "guide|*|*|clipped: Label \"FAQ\"|every language and style\r\n"
+    "tab-*|*|*|contrast: * Label * text #C0C6CB on #FFFFFF|every tab screen, pieces in order\n"
     "\n"
     "short|*|*|too few fields\n"
     "#home|*|*|contrast|a comment names nothing\n";
@@ -41,6 +42,11 @@ TEST(AuditAllowList, NamesAFindingByScreenLanguageStyleAndPart) {
         {"any", "zh-Hans", "dark", "contrast: Button id=qev.next \"Next\": text #FFFFFF on #3DB657 ...", nullptr},
         {"guide", "ko", "dark", "clipped: Label \"FAQ\" (1 2; 3 4): truncated", "every language and style"},
         {"short", "en", "light", "too few fields", nullptr},
+        {"tab-faq", "en", "light", "contrast: Label \"FAQ\" (1 2; 3 4): text #C0C6CB on #FFFFFF has ...",
+         "every tab screen, pieces in order"},
+        {"tab-", "ko", "dark", "contrast: Label \"질문\": text #C0C6CB on #FFFFFF", "every tab screen, pieces in order"},
+        {"tabs", "en", "light", "contrast: Label \"FAQ\": text #C0C6CB on #FFFFFF", nullptr},
+        {"tab-faq", "en", "light", "contrast: text #C0C6CB on #FFFFFF, Label \"FAQ\"", nullptr},
         {"home", "en", "light", "overlapping: contrast", nullptr},
     };
     for (const auto& c : cases) {

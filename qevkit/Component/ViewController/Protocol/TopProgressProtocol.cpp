@@ -10,6 +10,7 @@
 #include "rx/Driver.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/LayoutGuide.h"
+#include "ui/TraitCollection.h"
 
 namespace qev::part {
 
@@ -19,6 +20,29 @@ float clampedProgress(float value) {
     if (std::isnan(value)) return 0;
     return std::clamp(value, 0.0F, 1.0F);
 }
+
+// The strip's frost follows the interface style: a light frost over a dark
+// screen shows as a pale band across its top.
+class TopProgressStrip : public kits::BlurView {
+public:
+    TopProgressStrip() : kits::BlurView(gfx::Rect{}) { followStyle(); }
+
+    void didMoveToWindow() override {
+        followStyle();
+        kits::BlurView::didMoveToWindow();
+    }
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override {
+        kits::BlurView::traitCollectionDidChange(previous);
+        followStyle();
+    }
+
+private:
+    void followStyle() {
+        const bool dark = traitCollection().userInterfaceStyle() == ui::UserInterfaceStyle::dark;
+        const Style wanted = dark ? Style::dark : Style::light;
+        if (style() != wanted) setStyle(wanted);
+    }
+};
 
 }  // namespace
 
@@ -42,8 +66,7 @@ void bindTopProgress(const std::shared_ptr<GradientProgressBar>& bar, const ::rx
 }
 
 void addTopProgressStrip(const std::shared_ptr<ui::View>& view, const std::shared_ptr<GradientProgressBar>& bar) {
-    auto strip = kits::BlurView::make();
-    strip->setStyle(kits::BlurView::Style::light);
+    auto strip = std::make_shared<TopProgressStrip>();
     strip->addSubview(bar);
     view->addSubview(strip);
     strip->makeConstraints([&](ui::ConstraintMaker& make) {

@@ -4,6 +4,7 @@
 
 #include "Component/Views/Button/CustomerServiceCenterButtonRx.h"
 #include "Component/ViewController/Protocol/RoomForText.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -28,9 +29,9 @@ CustomerServiceCenterButton::CustomerServiceCenterButton(Key)
     : ui::View(gfx::Rect{}), _iconImageView(ui::ImageView::make()), _label(ui::Label::make()) {
     _iconImageView->setImage(
         UIImage::image("Group 25457").withRenderingMode(gfx::Image::RenderingMode::alwaysTemplate));
-    _iconImageView->setTintColor(UIColor::primary::main_dark::green1());
+    _iconImageView->setTintColor(UIColor::themed::onPaleGreen());
     _label->setFont(UIFont::R2_15());
-    _label->setTextColor(UIColor::primary::main_dark::green1());
+    _label->setTextColor(UIColor::themed::onPaleGreen());
     // The whole caption shows: the pill grows for it, and the title beside
     // it gives way (it wraps).
     _label->setContentCompressionResistancePriority(part::customerServiceCaptionPriority, ui::LayoutAxis::horizontal);

@@ -1,5 +1,6 @@
 #include "ViewContrller/Transfer/Guide/TransferGuidePageViewController.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -71,8 +72,13 @@ void TransferGuidePageViewController::reload() {
     options.tabView.indicatorInsets = gfx::EdgeInsets{11, 13, 11, 13};
     options.tabView.itemWidth = ui::Screen::main().bounds().size.width / 3;
     options.tabView.itemMargin = 18;
+    // Longer captions shrink to 0.8 of the size, then wrap, in their third.
+    options.tabView.minimumScaleFactor = 0.8;
+    // The strip is the screen's background in either style; the selected
+    // caption sits on the pale highlight, which stays pale.
+    options.tabView.backgroundColor = dynamicThemeColor<UIColor::backgroundColor>();
     options.tabView.textColor = UIColor::sub::four();
-    options.tabView.selectedTextColor = UIColor::primary::main_dark::green1();
+    options.tabView.selectedTextColor = UIColor::themed::onPaleGreen();
     options.tabView.font = UIFont::B4_15();
     setOptions(options);
     if (pagingMenuView()) pagingMenuView()->reload(options);
