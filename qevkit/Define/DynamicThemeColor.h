@@ -52,4 +52,30 @@ inline gfx::Color filledGreen() {
     return gfx::Color::dynamic(primary::main::green(), primary::main_dark::green1());
 }
 
+// Cards that stay light on a screen that turns dark: in the dark style the
+// theme's dark boxes, on which the themed texts read (the light tokens they
+// held read on them at 1.2:1 and under).
+inline gfx::Color card() {  // white
+    return dynamicThemeColor<view::descriptionBackground>();
+}
+inline gfx::Color paleCard() {  // #F2F5F3
+    return gfx::Color::dynamic(sub::five(), view::background::dark());
+}
+
+// A due-diligence choice not yet chosen, pale green in the light style: in
+// the dark style a dark box, on which its pale caption (#A2BCA8) reads at
+// 6.6:1 (1.8:1 on the pale green), and the chosen one's bright green stands
+// out.
+inline gfx::Color unchosenChoice() {
+    return gfx::Color::dynamic(primary::main_light::green2(), view::background::dark());
+}
+
+// The camera-permission warning on the capture notice's pale green panel,
+// which stays pale in the dark style: there a deeper red of the warning's
+// family (#FF2E47 at four fifths of its brightness, #CC2539), 4.75:1 on the
+// panel (#FF2E47 reads 3.2:1).
+inline gfx::Color warningOnPaleGreen() {
+    return gfx::Color::dynamic(states::notice_active(), gfx::Color(0xCC / 255.0, 0x25 / 255.0, 0x39 / 255.0));
+}
+
 }  // namespace qev::UIColor::themed

@@ -9,6 +9,7 @@
 #include "Component/Views/Toast/KeyboardObserver.h"
 #include "Component/Views/Toast/Toast.h"
 #include "Component/Views/UIWindow+Key.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -205,7 +206,7 @@ void NotiManager::showAlert(const std::string& message, const std::optional<std:
     }
     auto confirm = DestructiveButton::make(confirmTitle.value_or(defaultConfirmTitle()), 52, true, std::move(action));
     confirm->setTitleColor(gfx::Color::white());
-    confirm->setBackgroundColor(UIColor::states::active());
+    confirm->setBackgroundColor(UIColor::themed::filledGreen());
     roundCorners(*confirm, 8);
     buttons.push_back(confirm);
     popup->addButtons(buttons);

@@ -7,6 +7,7 @@
 
 #include "Component/Views/Popup/AlertDialog.h"
 #include "Component/Views/Popup/AlertDialogButton.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Manager/NotiManager.h"
 #include "alert7_support.h"
@@ -51,7 +52,7 @@ TEST_F(NotiManagerAlertTest, FiveArgumentCloseConfirmationClosesThenActs) {
     EXPECT_TRUE(confirm->needsLeftSeparator());
     EXPECT_EQ(cancel->titleColor(), qev::UIColor::primary::main_dark::green1());
     EXPECT_EQ(confirm->titleColor(), gfx::Color::white());
-    EXPECT_EQ(confirm->buttonColor(), qev::UIColor::states::active());
+    EXPECT_EQ(confirm->buttonColor(), qev::UIColor::themed::filledGreen());
     EXPECT_NE(driver.findByText("Do you want to end the remittance?"), nullptr);
 
     std::weak_ptr<qev::AlertDialog> weakPopup = popup;

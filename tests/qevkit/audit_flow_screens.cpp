@@ -83,6 +83,19 @@ public:
         driver.tap("qev.ocrForiegn.lisQuestion");
         settle(2);
     }
+    // The walk's screens, as its scripts open them.
+    void remittanceHome(bool closeQuestion) {
+        launch();
+        if (!closeQuestion) return;
+        driver.tap("qev.close");
+        settle(1);
+    }
+    void settingsSheet() {
+        gotoSettings();
+        driver.tap("qev.setting.namePencil");
+        settle(2);
+    }
+    void journey(qev::QEVStep::Kind root) { start(root); }
     void notAvailable() {
         start(qev::QEVStep::Kind::eddPurposeIsRequired);
         auto purpose = top<qev::EDDPurposeViewController>();
@@ -107,6 +120,20 @@ const std::vector<FlowScreen>& flowScreens() {
         {"check-passport-foreign", [](FlowScreenAudit& t) { t.checkScreen(S::OcrCheckPassFnRequired()); }},
         {"serial-number-sheet", [](FlowScreenAudit& t) { t.serialNumberSheet(); }},
         {"edd-not-available", [](FlowScreenAudit& t) { t.notAvailable(); }},
+    };
+    return screens;
+}
+
+// Screens of the host's walk whose dark-style mends the module tests pin
+// too, whatever the walk's switch: each opened as the walk opens it.
+const std::vector<FlowScreen>& walkScreens() {
+    using K = qev::QEVStep::Kind;
+    static const std::vector<FlowScreen> screens = {
+        {"remittance-home", [](FlowScreenAudit& t) { t.remittanceHome(false); }},
+        {"remittance-close-question", [](FlowScreenAudit& t) { t.remittanceHome(true); }},
+        {"settings-sheet-information", [](FlowScreenAudit& t) { t.settingsSheet(); }},
+        {"ars-intro", [](FlowScreenAudit& t) { t.journey(K::ARSAuthIsRequired); }},
+        {"edd-purpose", [](FlowScreenAudit& t) { t.journey(K::eddPurposeIsRequired); }},
     };
     return screens;
 }
@@ -179,6 +206,20 @@ TEST_F(MendedFlowScreens, StayMended) {
         {"check-passport-foreign", "en", S::light, "unnamed: "},
         // The refusal's note #454F4D on the dark background (1.89:1).
         {"edd-not-available", "ko", S::dark, "#454F4D"},
+        // The agreements' card stayed #F2F5F3 in dark, its grey captions
+        // 4.02:1 on it.
+        {"consent-sheet", "en", S::dark, "contrast: "},
+        // A date caption scrolled under Next was read against Next's green.
+        {"check-passport-korean", "en", S::dark, "contrast: "},
+        // In dark: white on #3DB657 (Remittance, an alert's Close, Verify,
+        // 2.61:1), the information card and the call's number card staying
+        // white (#787878 on it 4.41:1, the code #3DB657 2.61:1), the
+        // unchosen choices' #A2BCA8 on #E9F3EB (1.79:1).
+        {"remittance-home", "en", S::dark, "contrast: "},
+        {"remittance-close-question", "ko", S::dark, "contrast: "},
+        {"settings-sheet-information", "zh-Hans", S::dark, "contrast: "},
+        {"ars-intro", "zh-Hans", S::dark, "contrast: "},
+        {"edd-purpose", "en", S::dark, "contrast: "},
     };
     for (const auto& m : mended) {
         SCOPED_TRACE(std::string(m.screen) + " " + m.language + " " + styleName(m.style));
@@ -186,8 +227,10 @@ TEST_F(MendedFlowScreens, StayMended) {
         SetUp();
         qev::Localize::setCurrentLanguage(m.language);
         setStyle(m.style);
-        for (const auto& screen : flowScreens()) {
-            if (screen.name == m.screen) screen.open(*this);
+        for (const auto* screens : {&flowScreens(), &walkScreens()}) {
+            for (const auto& screen : *screens) {
+                if (screen.name == m.screen) screen.open(*this);
+            }
         }
         if (HasFatalFailure()) return;
         const auto faults = unnamedFindings(m.screen, m.language, m.style);

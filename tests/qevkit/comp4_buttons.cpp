@@ -13,6 +13,7 @@
 #include "Component/Views/Button/LabelCheckButtonRx.h"
 #include "Component/Views/Button/RoundButton.h"
 #include "Component/Views/Button/RoundButtonRx.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -49,15 +50,15 @@ TEST_F(Comp4RoundButtonTest, LooksTheSameInEveryState) {
     EXPECT_FALSE(button->clipsToBounds());
     EXPECT_EQ(button->titleLabel()->font(), qev::UIFont::B4_15());
     EXPECT_EQ(button->currentTitleColor(), Color::white());
-    EXPECT_EQ(button->backgroundColor(), UIColor::states::active());
+    EXPECT_EQ(button->backgroundColor(), UIColor::themed::filledGreen());
     EXPECT_EQ(button->type(), qev::RoundButtonType::normal);
     // Centred by the button itself.
     EXPECT_NEAR(button->titleLabel()->frame().midX(), 171, 0.5);
 
     button->setEnabled(false);
-    EXPECT_EQ(button->backgroundColor(), UIColor::states::active());
+    EXPECT_EQ(button->backgroundColor(), UIColor::themed::filledGreen());
     button->setType(qev::RoundButtonType::custom);
-    EXPECT_EQ(button->backgroundColor(), UIColor::states::active());
+    EXPECT_EQ(button->backgroundColor(), UIColor::themed::filledGreen());
 }
 
 TEST_F(Comp4RoundButtonTest, SideImagesSitLeftOfTheTitle) {

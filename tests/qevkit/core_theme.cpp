@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/K.h"
 #include "Define/ThemeColorCompatible.h"
 #include "Define/UIColor.h"
@@ -140,6 +141,39 @@ TEST(CorePaletteTest, DarkTextTokensReadOnEveryDarkBackground) {
             EXPECT_GE(coreContrast(text.dark, background.dark), 4.5)
                 << text.name << " " << text.dark << " on " << background.name << " " << background.dark;
         }
+    }
+}
+
+// The screens' themed pairs of text and what is behind it: the light style
+// keeps the palette's own colours (some of them under the thresholds, by
+// design), the dark style reads at the threshold of the text's size.
+TEST(CorePaletteTest, ThemedPairsKeepTheLightPaletteAndReadInDark) {
+    namespace T = UIColor::themed;
+    const Color white = Color::white();
+    const struct {
+        const char* name;
+        Color text, background;
+        const char* lightText;
+        const char* lightBackground;
+        double needed;  // 3 for 17-point bold and larger, 4.5 below
+    } pairs[] = {
+        {"white caption on a filled green button", white, T::filledGreen(), "#FFFFFF", "#3DB657", 3},
+        {"title on a card", qev::dynamicThemeColor<UIColor::sub::one>(), T::card(), "#130D2A", "#FFFFFF", 4.5},
+        {"grey caption on a card", T::subThree(), T::card(), "#787878", "#FFFFFF", 4.5},
+        {"call code on its card", UIColor::primary::main::green(), T::card(), "#3DB657", "#FFFFFF", 3},
+        {"dark grey caption on a card", T::subTwo(), T::card(), "#454F4D", "#FFFFFF", 4.5},
+        {"dark grey caption on a pale card", T::subTwo(), T::paleCard(), "#454F4D", "#F2F5F3", 4.5},
+        {"agreement caption on its pale card", T::subThree(), T::paleCard(), "#787878", "#F2F5F3", 4.5},
+        {"ticked agreement on its pale card", T::green1(), T::paleCard(), "#2F9945", "#F2F5F3", 4.5},
+        {"unchosen choice", UIColor::primary::main_light::green1(), T::unchosenChoice(), "#A2BCA8", "#E9F3EB", 3},
+        {"camera warning on the notice's panel", T::warningOnPaleGreen(), UIColor::primary::main_light::green2(),
+         "#FF2E47", "#E9F3EB", 4.5},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(p.text.resolved(Style::light), coreHex(p.lightText)) << p.name;
+        EXPECT_EQ(p.background.resolved(Style::light), coreHex(p.lightBackground)) << p.name;
+        const Color text = p.text.resolved(Style::dark), background = p.background.resolved(Style::dark);
+        EXPECT_GE(coreContrast(text, background), p.needed) << p.name << ": " << text << " on " << background;
     }
 }
 

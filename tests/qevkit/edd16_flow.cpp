@@ -8,6 +8,7 @@
 #include <array>
 
 #include "Define/CustomerCenter.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Manager/KeyboardManagerSwitch.h"
 #include "Manager/Navigation/Flow/EDDStep.h"
@@ -76,7 +77,7 @@ TEST_F(EddFlowTest, BothChoiceScreensChooseOneOptionAndEnableNext) {
             if (isDark) {
                 dark.push_back(i);
             } else {
-                EXPECT_EQ(o->backgroundColor(), qev::UIColor::primary::main_light::green2());
+                EXPECT_EQ(o->backgroundColor(), qev::UIColor::themed::unchosenChoice());
             }
         }
         return dark;
@@ -119,7 +120,7 @@ TEST_F(EddFlowTest, BothChoiceScreensChooseOneOptionAndEnableNext) {
 
 TEST_F(EddFlowTest, PurposeOptionsAndTheStartingLook) {
     for (const auto& o : purpose->options()) {
-        EXPECT_EQ(o->backgroundColor(), qev::UIColor::primary::main_light::green2());
+        EXPECT_EQ(o->backgroundColor(), qev::UIColor::themed::unchosenChoice());
     }
     EXPECT_FALSE(purpose->_nextButton->isEnabled());
     // A tap on the disabled Next leads nowhere.

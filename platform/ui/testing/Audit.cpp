@@ -624,11 +624,27 @@ private:
         const int x1 = std::min(picture_.pixelWidth(), int(std::ceil(ink.maxX() * auditScale)));
         const int y1 = std::min(picture_.pixelHeight(), int(std::ceil(ink.maxY() * auditScale)));
         if (x0 >= x1 || y0 >= y1) return;
+        // What a view painted in front of the text hides is not behind the
+        // text: a field the content scrolls out from under Next is read
+        // against the screen, not against Next (and text wholly under a view
+        // is the overlap rule's).
+        std::vector<gfx::Rect> hidden;
+        for (const auto& area : paintedInFront(t)) {
+            hidden.push_back(area.offsetBy(window->frame().origin.x - screenOrigin_.x,
+                                           window->frame().origin.y - screenOrigin_.y));
+        }
         std::vector<AuditRgb> pixels;
         pixels.reserve(std::size_t(x1 - x0) * std::size_t(y1 - y0));
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) pixels.push_back(auditPixel(picture_.pixelAt(x, y)));
+            for (int x = x0; x < x1; ++x) {
+                const gfx::Point at{(x + 0.5) / auditScale, (y + 0.5) / auditScale};
+                if (std::any_of(hidden.begin(), hidden.end(), [&](const gfx::Rect& r) { return r.contains(at); })) {
+                    continue;
+                }
+                pixels.push_back(auditPixel(picture_.pixelAt(x, y)));
+            }
         }
+        if (pixels.empty()) return;
         const double alpha = auditEffectiveAlpha(*t.view);
         double worst = 100;
         const AuditRun* worstRun = nullptr;
@@ -657,6 +673,23 @@ private:
            << (large ? AuditThresholds::largeTextContrast : AuditThresholds::minimumContrast) << ":1 for "
            << auditNumber(worstRun->size) << "-point" << (worstRun->bold ? " bold" : "") << " text";
         add(AuditRule::contrast, *t.named, t.order, os.str());
+    }
+
+    // The visible rectangles, in the window, of the opaque views painted
+    // after the text over its glyphs (its own views and its control's
+    // parts aside).
+    std::vector<gfx::Rect> paintedInFront(const AuditText& t) const {
+        std::vector<gfx::Rect> out;
+        for (std::size_t k = t.order + 1; k < entries_.size(); ++k) {
+            const auto& e = entries_[k];
+            const View& cover = *e.view;
+            if (e.window != t.view->window() || !inScope_.count(&cover)) continue;
+            if (t.view->isDescendant(cover) || cover.isDescendant(*t.named)) continue;
+            if (!auditOpaque(cover) || !isShown(cover)) continue;
+            const gfx::Rect area = auditVisibleRect(cover);
+            if (auditMeet(t.ink, area)) out.push_back(area);
+        }
+        return out;
     }
 
     // The colour most pixels under the text show, leaving out the glyphs'

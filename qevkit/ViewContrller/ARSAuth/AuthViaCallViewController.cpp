@@ -34,7 +34,7 @@ constexpr char firstNote[] = "전화를 걸고 있어요\n15초 후에도 전화
 AuthViaCallViewController::AuthViaCallViewController()
     : descriptionLabel_(CallCardViews::makeLabel(UIFont::R1_17(), UIColor::themed::subThree(), true)),
       authNumberView_(CallCardViews::makeNumberCard()),
-      numberCaption_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::two())),
+      numberCaption_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::themed::subTwo())),
       authNumberLabel_(CallCardViews::makeLabel(UIFont::B7_32(), UIColor::primary::main::green())),
       notCallLabel_(CallCardViews::makeLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>())),
       infoImageView_(ui::ImageView::make()),

@@ -1,10 +1,12 @@
 #include "ViewContrller/ARSAuth/CallCardViews.h"
 
+#include "Define/DynamicThemeColor.h"
+
 namespace qev::CallCardViews {
 
 std::shared_ptr<ui::View> makeNumberCard() {
     auto card = ui::View::make();
-    card->setBackgroundColor(gfx::Color::white());
+    card->setBackgroundColor(UIColor::themed::card());
     card->layer()->setCornerRadius(20);
     card->setClipsToBounds(false);
     card->layer()->setShadowColor(gfx::Color(0.14, 0, 1, 0.1));

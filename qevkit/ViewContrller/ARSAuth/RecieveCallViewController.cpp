@@ -22,15 +22,15 @@ namespace qev {
 RecieveCallViewController::RecieveCallViewController()
     : descriptionLabel_(CallCardViews::makeLabel(UIFont::R1_17(), UIColor::themed::subThree(), true)),
       authNumberLabel_(CallCardViews::makeLabel(UIFont::B7_32(), UIColor::primary::main::green())),
-      ownerLabel_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::one::light())),
-      phoneNumberLabel_(CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::one::light())) {}
+      ownerLabel_(CallCardViews::makeLabel(UIFont::B3_17(), dynamicThemeColor<UIColor::sub::one>())),
+      phoneNumberLabel_(CallCardViews::makeLabel(UIFont::B3_17(), dynamicThemeColor<UIColor::sub::one>())) {}
 
 RecieveCallViewController::~RecieveCallViewController() = default;
 
 const std::shared_ptr<ui::View>& RecieveCallViewController::authNumberView() {
     if (authNumberView_) return authNumberView_;
     authNumberView_ = CallCardViews::makeNumberCard();
-    numberCaption_ = CallCardViews::makeLabel(UIFont::B3_17(), UIColor::sub::two());
+    numberCaption_ = CallCardViews::makeLabel(UIFont::B3_17(), UIColor::themed::subTwo());
     numberCaption_->setText(String::localized("ARS에 입력할 숫자"));
     authNumberView_->addSubview(numberCaption_);
     numberCaption_->makeConstraints([](ui::ConstraintMaker& make) {
@@ -50,9 +50,9 @@ const std::shared_ptr<ui::View>& RecieveCallViewController::authExplainView() {
     if (authExplainView_) return authExplainView_;
     authExplainView_ = ui::View::make();
     authExplainView_->layer()->setCornerRadius(20);
-    authExplainView_->setBackgroundColor(UIColor::sub::five());
-    nameCaption_ = CallCardViews::makeLabel(UIFont::R3_12(), UIColor::sub::two());
-    phoneCaption_ = CallCardViews::makeLabel(UIFont::R3_12(), UIColor::sub::two());
+    authExplainView_->setBackgroundColor(UIColor::themed::paleCard());
+    nameCaption_ = CallCardViews::makeLabel(UIFont::R3_12(), UIColor::themed::subTwo());
+    phoneCaption_ = CallCardViews::makeLabel(UIFont::R3_12(), UIColor::themed::subTwo());
     nameCaption_->setText(String::localized("Name"));
     phoneCaption_->setText(String::localized("휴대폰 번호"));
     authExplainView_->addSubview(nameCaption_);

@@ -41,6 +41,9 @@ CddAddrDetailViewController::CddAddrDetailViewController()
       roadAddrBtn_(oneLine(UIFont::B5_11(), UIColor::sub::six(), "도로명")),
       grndAddrBtn_(oneLine(UIFont::B5_11(), UIColor::primary::main_light::green2(), "지번")),
       addrDetailField_(LineInputTextField::make()) {
+    // The badges stay pale in the dark style: their captions keep the
+    // light style's black (white read on them at 1.1 to 1.8:1).
+    for (const auto& badge : {roadAddrBtn_, grndAddrBtn_}) badge->setTextColor(gfx::Color::black());
     roadAddrDoc_->setLineBreakMode(gfx::LineBreakMode::byTruncatingTail);
     grndAddrDoc_->setLineBreakMode(gfx::LineBreakMode::byTruncatingTail);
     addrDetailField_->setType(LineTextFieldType::clear);

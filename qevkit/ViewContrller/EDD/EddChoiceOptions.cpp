@@ -1,5 +1,6 @@
 #include "ViewContrller/EDD/EddChoiceOptions.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ui/ConstraintMaker.h"
@@ -9,7 +10,7 @@ namespace qev::EddChoiceOptions {
 namespace {
 
 void look(RoundButton& button, bool chosen) {
-    button.setBackgroundColor(chosen ? UIColor::primary::main_dark::green4() : UIColor::primary::main_light::green2());
+    button.setBackgroundColor(chosen ? UIColor::primary::main_dark::green4() : UIColor::themed::unchosenChoice());
     button.setTitleColor(chosen ? UIColor::primary::main_dark::green3() : UIColor::primary::main_light::green1(),
                          ui::ControlState::normal);
 }

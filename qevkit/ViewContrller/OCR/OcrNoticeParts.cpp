@@ -1,5 +1,6 @@
 #include "ViewContrller/OCR/OcrNoticeParts.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/NamedImageLookup.h"
 #include "Define/UIColor.h"
 #include "ViewContrller/Camera/CameraViewController.h"
@@ -43,7 +44,7 @@ OcrNoticePanel OcrNoticePanel::make(bool withCameraPermissionTip) {
     }
     if (withCameraPermissionTip) {
         panel.rows.push_back(makeTipRow("ocr_checker_noti", UIColor::states::notice_active(),
-                                        "카메라 설정을 허용해 주세요", UIColor::states::notice_active()));
+                                        "카메라 설정을 허용해 주세요", UIColor::themed::warningOnPaleGreen()));
     }
     return panel;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Component/Views/Button/LabelCheckButtonRx.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -31,7 +32,7 @@ PhoneAuthAgreementViewController::PhoneAuthAgreementViewController()
     _allAgreementCheckButton->setContent(String::localized("Agree to all terms"));
     _allAgreementCheckButton->setFont(UIFont::B3_17());
     _allAgreementCheckButton->setIsHiddenArrow(true);
-    _agreementButtonsBackgroundView->setBackgroundColor(UIColor::sub::five());
+    _agreementButtonsBackgroundView->setBackgroundColor(UIColor::themed::paleCard());
     _agreementButtonsBackgroundView->layer()->setCornerRadius(16);
     for (const auto& agreement : K::Agreement::allCases()) {
         auto row = LabelCheckButton::make(LabelCheckButton::Mode::sub);
@@ -125,11 +126,11 @@ void PhoneAuthAgreementViewController::bindRow(const std::shared_ptr<LabelCheckB
         .disposed(bag);
 
     (rowRx.changedSelecting().asObservable() |
-     ::rx::map([](bool on) { return on ? UIColor::primary::main::green() : UIColor::sub::three(); }))
+     ::rx::map([](bool on) { return on ? UIColor::primary::main::green() : UIColor::themed::subThree(); }))
         .bind(rowRx.arrowColor())
         .disposed(bag);
     (rowRx.changedSelecting().asObservable() |
-     ::rx::map([](bool on) { return on ? UIColor::primary::main_dark::green1() : UIColor::sub::three(); }))
+     ::rx::map([](bool on) { return on ? UIColor::themed::green1() : UIColor::themed::subThree(); }))
         .bind(rowRx.textColor())
         .disposed(bag);
 }

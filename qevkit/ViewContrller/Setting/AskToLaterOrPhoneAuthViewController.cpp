@@ -2,6 +2,7 @@
 
 #include "Component/Views/Button/RoundButtonRx.h"
 #include "Define/K.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "Util/Localize.h"
@@ -27,7 +28,7 @@ std::shared_ptr<RoundButton> sheetButton(const std::string& titleKey, const gfx:
 AskToLaterOrPhoneAuthViewController::AskToLaterOrPhoneAuthViewController()
     : bottomStackView_(std::make_shared<ui::StackView>()),
       laterButton_(sheetButton("다음에 하기", gfx::Color::black())),
-      phoneAuthButton_(sheetButton("인증하기", UIColor::states::active())) {
+      phoneAuthButton_(sheetButton("인증하기", UIColor::themed::filledGreen())) {
     bottomStackView_->setAxis(ui::LayoutAxis::horizontal);
     bottomStackView_->setDistribution(ui::StackViewDistribution::fillEqually);
     bottomStackView_->setSpacing(12);

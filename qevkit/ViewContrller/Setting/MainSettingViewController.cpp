@@ -91,8 +91,8 @@ const std::shared_ptr<ui::View>& MainSettingViewController::myInfoView() {
     auto subtitle = settingLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>(),
                                  String::localized("정보를 변경하려면 인증이 필요해요"));
     // Shown as written until the first language change.
-    auto nameRow = settingLabel(UIFont::B4_15(), UIColor::sub::three(), "이름");
-    auto phoneRow = settingLabel(UIFont::B4_15(), UIColor::sub::three(), "휴대폰번호");
+    auto nameRow = settingLabel(UIFont::B4_15(), UIColor::themed::subThree(), "이름");
+    auto phoneRow = settingLabel(UIFont::B4_15(), UIColor::themed::subThree(), "휴대폰번호");
     auto nameLine = settingBar();
     auto phoneLine = settingBar();
 
@@ -136,9 +136,10 @@ const std::shared_ptr<ui::View>& MainSettingViewController::securityView() {
     auto heading = settingLabel(UIFont::B3_17(), dynamicThemeColor<UIColor::sub::one>(), String::localized("보안 및 인증"));
     auto subtitle = settingLabel(UIFont::R2_15(), dynamicThemeColor<UIColor::sub::one>(),
                                  String::localized("정보를 변경하려면 인증이 필요해요"));
-    auto passcodeRow = settingLabel(UIFont::B4_15(), UIColor::sub::three(), String::localized("간편 비밀번호 변경"));
+    auto passcodeRow =
+        settingLabel(UIFont::B4_15(), UIColor::themed::subThree(), String::localized("간편 비밀번호 변경"));
     auto identificationRow =
-        settingLabel(UIFont::B4_15(), UIColor::sub::three(), String::localized(settingIdentificationKey));
+        settingLabel(UIFont::B4_15(), UIColor::themed::subThree(), String::localized(settingIdentificationKey));
 
     std::weak_ptr<ui::Label> h = heading, s = subtitle, p = passcodeRow, i = identificationRow;
     disposeBag().insert(requireViewModel().changedLanguage().asObservable().subscribe([h, s, p, i](const std::string&) {

@@ -1,5 +1,6 @@
 #include "ViewContrller/Transfer/AccountView.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "foundation/Text.h"
@@ -12,7 +13,7 @@ AccountView::AccountView()
       bankTitleLabel_(ui::Label::make()),
       accountNumberLabel_(ui::Label::make()) {
     bankTitleLabel_->setFont(UIFont::R2_15());
-    bankTitleLabel_->setTextColor(gfx::Color::black());
+    bankTitleLabel_->setTextColor(dynamicThemeColor<UIColor::text::middleTitle>());
     accountNumberLabel_->setFont(UIFont::R2_15());
     accountNumberLabel_->setTextColor(UIColor::sub::four());
 }

@@ -128,21 +128,21 @@ const std::shared_ptr<ui::View>& TransferViewController::transferInfoView() {
     if (transferInfoView_) return transferInfoView_;
     auto card = std::make_shared<ui::View>();
     card->layer()->setCornerRadius(20);
-    card->setBackgroundColor(gfx::Color::white());
+    card->setBackgroundColor(UIColor::themed::card());
     card->layer()->setShadowColor(gfx::Color(0.14, 0, 1, 0.1));
     card->layer()->setShadowRadius(20);
     card->layer()->setShadowOffset({0, 5});
     card->layer()->setShadowOpacity(1);
 
-    auto title = transferLabel(UIFont::B3_17(), UIColor::sub::one::light());
-    auto received = transferLabel(UIFont::B3_17(), UIColor::sub::one::light());
-    auto sent = transferLabel(UIFont::R2_15(), UIColor::sub::three());
+    auto title = transferLabel(UIFont::B3_17(), dynamicThemeColor<UIColor::sub::one>());
+    auto received = transferLabel(UIFont::B3_17(), dynamicThemeColor<UIColor::sub::one>());
+    auto sent = transferLabel(UIFont::R2_15(), UIColor::themed::subThree());
     sent->setNumberOfLines(0);
     sent->setLineBreakMode(gfx::LineBreakMode::byWordWrapping);
     auto divider = std::make_shared<ui::View>();
-    divider->setBackgroundColor(UIColor::mono::gray());
-    auto rate = transferLabel(UIFont::B4_15(), UIColor::sub::three());
-    auto fee = transferLabel(UIFont::B4_15(), UIColor::sub::three());
+    divider->setBackgroundColor(dynamicThemeColor<UIColor::view::seperator>());
+    auto rate = transferLabel(UIFont::B4_15(), UIColor::themed::subThree());
+    auto fee = transferLabel(UIFont::B4_15(), UIColor::themed::subThree());
 
     auto setTexts = [title, received, sent, rate, fee] {
         title->setText(String::localized("Remittance information"));

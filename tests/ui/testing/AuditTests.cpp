@@ -267,6 +267,47 @@ TEST_F(UiTestingAuditTest, TextInTheBackgroundsColourHasNoContrast) {
     EXPECT_NE(found[0].description.find("contrast of 1:1"), std::string::npos) << found[0].line();
 }
 
+// What Next paints over a text is not what the text is read against: a
+// line of scrolling content under Next is read on the screen behind it.
+TEST_F(UiTestingAuditTest, TextPartlyUnderAViewInFrontIsReadAgainstWhatIsBehindIt) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool scrolls;
+        double top;
+        std::size_t contrast;  // findings
+    };
+    const Case cases[] = {
+        // Black reads on white; on Next's blue it would be 3:1.
+        {"dark text, scrolls out from under Next", "#000000", true, 724, 0},
+        {"pale text, scrolls out from under Next", "#C8C8C8", true, 724, 1},
+        // Nothing of it shows: the overlap rule's alone.
+        {"dark text wholly under Next", "#000000", false, 750, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : std::vector(screen->subviews())) v->removeFromSuperview();
+        auto text = label({24, c.top, 342, 24}, "Phone number", 17, hex(c.text));
+        if (c.scrolls) {
+            // Below the safe area's top, so that its content is not inset.
+            auto scroll = ui::ScrollView::make({0, 100, 390, 744});
+            scroll->setContentSize({390, 1000});
+            text->setFrame(text->frame().offsetBy(0, -100));
+            scroll->addSubview(text);
+            screen->addSubview(scroll);
+        } else {
+            screen->addSubview(text);
+        }
+        screen->addSubview(button({0, 730, 390, 60}, "Next", "next"));
+        window->layoutIfNeeded();
+        auto found = findings(AuditRule::contrast);
+        ASSERT_EQ(found.size(), c.contrast) << lines(found);
+        if (!found.empty()) {
+            EXPECT_NE(found[0].description.find("on #FFFFFF"), std::string::npos) << found[0].line();
+        }
+    }
+}
+
 TEST_F(UiTestingAuditTest, PlaceholdersCountAndDisabledControlsDoNot) {
     auto pale = field({24, 100, 342, 48}, "Name");
     pale->setAttributedPlaceholder(gfx::AttributedString(

@@ -1,5 +1,6 @@
 #include "Component/Views/Button/RoundButton.h"
 
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "ui/ConstraintMaker.h"
@@ -12,7 +13,7 @@ RoundButton::RoundButton() : ui::Button(gfx::Rect{}, ui::ButtonType::custom) {
     layer()->setCornerRadius(12);
     titleLabel()->setFont(UIFont::B4_15());
     setTitleColor(gfx::Color::white(), ui::ControlState::normal);
-    setBackgroundColor(UIColor::states::active());
+    setBackgroundColor(UIColor::themed::filledGreen());
 }
 
 RoundButton::~RoundButton() = default;
