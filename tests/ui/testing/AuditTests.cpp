@@ -259,6 +259,33 @@ TEST_F(UiTestingAuditTest, ContrastIsReadAgainstWhatIsRenderedBehindTheText) {
     }
 }
 
+TEST_F(UiTestingAuditTest, ContrastIsReadOnWhatShowsAroundAButtonInFront) {
+    // A form's last line, half under Next, that scrolls out from under it:
+    // a reader sees it on the white around the button, not on the button.
+    const ContrastCase cases[] = {
+        {"dark text", "#000000", "#FFFFFF", 17, false},
+        {"faint text", "#DDDDDD", "#FFFFFF", 17, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : std::vector(screen->subviews())) v->removeFromSuperview();
+        auto scroll = ui::ScrollView::make({0, 0, 390, 844});
+        scroll->setContentSize({390, 1000});
+        scroll->addSubview(label({24, 722, 342, 24}, "Phone number", c.size, hex(c.text)));
+        screen->addSubview(scroll);
+        screen->addSubview(button({24, 736, 342, 52}, "Next", "next"));
+        window->layoutIfNeeded();
+        std::vector<AuditFinding> found;
+        for (auto& f : findings(AuditRule::contrast)) {
+            if (f.text == "Phone number") found.push_back(f);
+        }
+        ASSERT_EQ(found.size(), c.faulty ? 1u : 0u) << lines(found);
+        if (c.faulty) {
+            EXPECT_NE(found[0].description.find("on #FFFFFF"), std::string::npos) << found[0].line();
+        }
+    }
+}
+
 TEST_F(UiTestingAuditTest, TextInTheBackgroundsColourHasNoContrast) {
     screen->addSubview(label({24, 100, 342, 30}, "Invisible", 17, gfx::Color::white()));
     window->layoutIfNeeded();
@@ -326,6 +353,34 @@ TEST_F(UiTestingAuditTest, WhatADimViewCoversWaitsForItsSheet) {
     ASSERT_EQ(failures.size(), 1u) << lines(failures);
     EXPECT_EQ(failures[0].rule, AuditRule::contrast);
     EXPECT_EQ(failures[0].text, "Faint title");
+}
+
+TEST_F(UiTestingAuditTest, TextASheetCutsAtItsEdgeWaitsForTheSheet) {
+    // A sheet without a dim view, over the lower half: a line of the screen
+    // behind, its centre just above the sheet's edge, is that screen's,
+    // read once the sheet is closed; a bar as low over it is the same
+    // screen's and lies over it.
+    struct Case {
+        const char* name;
+        double height;
+        bool faulty;
+    };
+    const Case cases[] = {{"sheet", 475, false}, {"bar", 100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : std::vector(screen->subviews())) v->removeFromSuperview();
+        screen->addSubview(label({24, 357, 342, 22}, "Name"));
+        auto front = std::make_shared<ui::View>(gfx::Rect{0, 369, 390, c.height});
+        front->setBackgroundColor(gfx::Color::white());
+        front->addSubview(label({24, 20, 342, 24}, "Where the serial number is"));
+        screen->addSubview(front);
+        window->layoutIfNeeded();
+        auto found = findings(AuditRule::overlapping);
+        ASSERT_EQ(found.size(), c.faulty ? 1u : 0u) << lines(found);
+        if (c.faulty) {
+            EXPECT_EQ(found[0].text, "Name");
+        }
+    }
 }
 
 TEST_F(UiTestingAuditTest, TextBesideAParagraphsShortLastLineDoesNotOverlapIt) {
