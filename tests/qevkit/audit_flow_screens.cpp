@@ -150,8 +150,9 @@ TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     }
 }
 
-// The faults the audit found on these screens and that were mended: each
-// stays gone, whatever the switch.
+// The faults the audit found on these screens and that were mended, and
+// the false findings it was taught not to make there: each stays gone,
+// whatever the switch.
 struct MendedFault {
     const char* screen;
     const char* language;
@@ -179,6 +180,12 @@ TEST_F(MendedFlowScreens, StayMended) {
         {"check-passport-foreign", "en", S::light, "unnamed: "},
         // The refusal's note #454F4D on the dark background (1.89:1).
         {"edd-not-available", "ko", S::dark, "#454F4D"},
+        // False: the form's name label, cut by the sheet's top edge, is the
+        // screen behind the sheet's, not text under it.
+        {"serial-number-sheet", "en", S::light, "overlapping: "},
+        // False: the last date's label, under Next until the form scrolls,
+        // was read on Next's green.
+        {"check-passport-korean", "en", S::dark, "Label \"기간만료일\""},
     };
     for (const auto& m : mended) {
         SCOPED_TRACE(std::string(m.screen) + " " + m.language + " " + styleName(m.style));
