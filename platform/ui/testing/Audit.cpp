@@ -437,7 +437,8 @@ public:
         std::unordered_map<const View*, std::size_t> order;
         for (std::size_t i = 0; i < entries_.size(); ++i) order[entries_[i].view.get()] = i;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (auditCovers(entries_[i], order, i)) covers_.push_back({i, onScreen(entries_[i], auditInWindow(*entries_[i].view))});
+            if (auditCovers(entries_[i], order, i))
+                covers_.push_back({i, onScreen(entries_[i], auditInWindow(*entries_[i].view))});
         }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const auto& view = entries_[i].view;
