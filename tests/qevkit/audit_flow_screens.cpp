@@ -177,8 +177,9 @@ TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     }
 }
 
-// The faults the audit found on these screens and that were mended: each
-// stays gone, whatever the switch.
+// The faults the audit found on these screens and that were mended, and
+// the false findings it was taught not to make there: each stays gone,
+// whatever the switch.
 struct MendedFault {
     const char* screen;
     const char* language;
@@ -209,8 +210,6 @@ TEST_F(MendedFlowScreens, StayMended) {
         // The agreements' card stayed #F2F5F3 in dark, its grey captions
         // 4.02:1 on it.
         {"consent-sheet", "en", S::dark, "contrast: "},
-        // A date caption scrolled under Next was read against Next's green.
-        {"check-passport-korean", "en", S::dark, "contrast: "},
         // In dark: white on #3DB657 (Remittance, an alert's Close, Verify,
         // 2.61:1), the information card and the call's number card staying
         // white (#787878 on it 4.41:1, the code #3DB657 2.61:1), the
@@ -220,6 +219,12 @@ TEST_F(MendedFlowScreens, StayMended) {
         {"settings-sheet-information", "zh-Hans", S::dark, "contrast: "},
         {"ars-intro", "zh-Hans", S::dark, "contrast: "},
         {"edd-purpose", "en", S::dark, "contrast: "},
+        // False: the form's name label, cut by the sheet's top edge, is the
+        // screen behind the sheet's, not text under it.
+        {"serial-number-sheet", "en", S::light, "overlapping: "},
+        // False: the last date's label, under Next until the form scrolls,
+        // was read on Next's green.
+        {"check-passport-korean", "en", S::dark, "Label \"기간만료일\""},
     };
     for (const auto& m : mended) {
         SCOPED_TRACE(std::string(m.screen) + " " + m.language + " " + styleName(m.style));

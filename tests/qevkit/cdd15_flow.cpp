@@ -290,6 +290,19 @@ TEST_F(CddFlowTest, AChosenAddressRowLeadsToOneDetailScreenWithItsTexts) {
     ASSERT_TRUE(search->tipView()->isShowing());
     EXPECT_EQ(search->tipView()->text(), "터치하여 입력 후\n[돋보기]버튼을 눌러주세요");
     shoot("cdd15", "address-tips");
+    // The bubble hangs below the field, right of the tips' heading, which
+    // it used to cover; its arrow still points at the field.
+    std::string overlapping;
+    for (const auto& f : ui::testing::audit(driver)) {
+        if (f.rule == ui::testing::AuditRule::overlapping) overlapping += f.line() + "\n";
+    }
+    EXPECT_EQ(overlapping, "");
+    const auto& tip = *search->tipView();
+    const gfx::Point arrow = tip.convertTo(tip.arrowTip(), nullptr);
+    const gfx::Rect field = search->textField()->convertTo(search->textField()->bounds(), nullptr);
+    EXPECT_GT(arrow.x, field.minX());
+    EXPECT_LT(arrow.x, field.maxX());
+    EXPECT_NEAR(arrow.y, field.maxY(), 4);
 
     // A tap on the screen puts the tooltip away for good.
     driver.tapAt({195, 700});

@@ -342,13 +342,19 @@ TEST_P(Comp4CustomerServiceWidth, PillHoldsItsWholeCaption) {
     auto label = caption(*button);
     const double needed = label->intrinsicContentSize().width;
     EXPECT_GE(label->frame().width(), needed);
-    EXPECT_GE(label->frame().minX(), 27);
+    // Clear of the icon's right earpiece, drawn up to 28.4 points from the
+    // pill's left, by about the room the Korean caption has.
+    EXPECT_GE(label->frame().minX(), 31);
     EXPECT_EQ(label->frame().maxX(), button->bounds().width() - 9);
     EXPECT_EQ(button->frame().maxX(), root->bounds().width() - 24);
     if (GetParam().keepsPartWidth) {
         EXPECT_EQ(button->frame().width(), 93);
+        EXPECT_EQ(label->font().pointSize(), 15);
     } else {
         EXPECT_GT(button->frame().width(), 93);
+        // Shrunk a little to clear the icon, no less than 0.8 of its size.
+        EXPECT_LT(label->font().pointSize(), 15);
+        EXPECT_GE(label->font().pointSize(), 0.8 * 15);
     }
     EXPECT_FALSE(loggedConflict());
 }

@@ -124,6 +124,25 @@ TEST_F(FormScreenTest, TheRevealFollowsTheStep) {
     EXPECT_TRUE(screen->RRNTextField()->textField()->isFirstResponder());
 }
 
+TEST_F(FormScreenTest, ATitleOnMoreLinesMovesTheFirstBlockShownDown) {
+    viewModel->inputStep().accept(Step::RRN);
+    settle(0.5);
+    const auto title = screen->_titleLabel;
+    // Korean: the block keeps the Part's place, 198 under the title's top.
+    EXPECT_DOUBLE_EQ(frameInWindow(*screen->RRNField()).minY() - frameInWindow(*title).minY(), 198);
+    // A title of many lines pushes it down, to 24 points under the title.
+    viewModel->relayTitle().accept(std::string(
+        "Please enter the first 7 digits of your registration number, as printed on the front of your card"));
+    settle(0.5);
+    const auto titleFrame = frameInWindow(*title);
+    ASSERT_GT(titleFrame.height(), 198);
+    EXPECT_NEAR(frameInWindow(*screen->RRNField()).minY(), titleFrame.maxY() + 24, 0.5);
+    // The blocks below follow it, the hidden name block above too.
+    EXPECT_NEAR(frameInWindow(*screen->selectCarrierField()).minY(), frameInWindow(*screen->RRNField()).maxY() + 36,
+                0.5);
+    EXPECT_NEAR(frameInWindow(*screen->nameField()).maxY(), frameInWindow(*screen->RRNField()).minY() - 36, 0.5);
+}
+
 TEST_F(FormScreenTest, APhoneNumberIsGroupedWhileItIsTyped) {
     tapPhoneField();
     settle(0.1);

@@ -436,13 +436,13 @@ public:
         // Covers in paint order, each in screen coordinates.
         std::unordered_map<const View*, std::size_t> order;
         for (std::size_t i = 0; i < entries_.size(); ++i) order[entries_[i].view.get()] = i;
-        std::vector<std::pair<std::size_t, gfx::Rect>> covers;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (auditCovers(entries_[i], order, i)) covers.push_back({i, onScreen(entries_[i], auditInWindow(*entries_[i].view))});
+            if (auditCovers(entries_[i], order, i))
+                covers_.push_back({i, onScreen(entries_[i], auditInWindow(*entries_[i].view))});
         }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const auto& view = entries_[i].view;
-            if (!isShown(*view) || behindCover(i, covers)) continue;
+            if (!isShown(*view) || behindCover(i)) continue;
             if (auditTextLike(*view)) {
                 if (auto text = auditDrawnText(view)) {
                     text->order = i;
@@ -487,15 +487,46 @@ private:
 
     // Painted before a cover that holds its centre, and not one of the
     // views the cover lies in.
-    bool behindCover(std::size_t i, const std::vector<std::pair<std::size_t, gfx::Rect>>& covers) const {
+    bool behindCover(std::size_t i) const {
         const auto& e = entries_[i];
         const gfx::Rect r = onScreen(e, auditInWindow(*e.view));
         const gfx::Point centre{r.midX(), r.midY()};
-        for (const auto& [j, area] : covers) {
+        for (const auto& [j, area] : covers_) {
             if (j <= i || entries_[j].view->isDescendant(*e.view)) continue;
             if (area.contains(centre)) return true;
         }
         return false;
+    }
+
+    // Whether the view painted at `k` is, or lies in, a cover painted after
+    // the text and not around it.
+    bool inCoverInFrontOf(std::size_t k, const AuditText& text) const {
+        const View& view = *entries_[k].view;
+        for (const auto& c : covers_) {
+            const std::size_t j = c.first;
+            if (j <= text.order || j > k) continue;
+            const View& cover = *entries_[j].view;
+            if (text.view->isDescendant(cover)) continue;
+            if (&view == &cover || view.isDescendant(cover)) return true;
+        }
+        return false;
+    }
+
+    // The rectangles of the views painted over the text that hide what is
+    // under them (opaque views, pictures), in the window: a reader sees the
+    // text around them, on what is behind it, not on them.
+    std::vector<gfx::Rect> hiders(const AuditText& t) const {
+        std::vector<gfx::Rect> out;
+        for (std::size_t k = t.order + 1; k < entries_.size(); ++k) {
+            const auto& e = entries_[k];
+            const View& cover = *e.view;
+            if (e.window != t.view->window() || !inScope_.count(&cover) || !isShown(cover)) continue;
+            if (t.view->isDescendant(cover) || cover.isDescendant(*t.named)) continue;
+            if (!auditOpaque(cover)) continue;
+            const gfx::Rect area = auditVisibleRect(cover);
+            if (auditMeet(area, t.ink)) out.push_back(area);
+        }
+        return out;
     }
 
     static std::string name(const View& view) {
@@ -564,6 +595,7 @@ private:
             for (std::size_t j = i + 1; j < texts_.size(); ++j) {
                 const AuditText& front = texts_[j];
                 if (front.named == back.named || front.view->window() != back.view->window()) continue;
+                if (inCoverInFrontOf(front.order, back)) continue;
                 gfx::Rect common = gfx::Rect::null();
                 for (const auto& a : back.lines) {
                     for (const auto& b : front.lines) {
@@ -582,6 +614,10 @@ private:
                 const View& cover = *e.view;
                 if (e.window != back.view->window() || !inScope_.count(&cover)) continue;
                 if (back.view->isDescendant(cover) || cover.isDescendant(*back.named)) continue;
+                // Text of the screen behind a sheet, partly hidden at its
+                // edge, is read once the sheet is answered, as the text
+                // whose centre it covers: it does not lie under the sheet.
+                if (inCoverInFrontOf(k, back)) continue;
                 const bool control = dynamic_cast<const Control*>(&cover) && auditTakesTouches(cover);
                 if (!control && !auditOpaque(cover)) continue;
                 if (!isShown(cover)) continue;
@@ -624,26 +660,21 @@ private:
         const int x1 = std::min(picture_.pixelWidth(), int(std::ceil(ink.maxX() * auditScale)));
         const int y1 = std::min(picture_.pixelHeight(), int(std::ceil(ink.maxY() * auditScale)));
         if (x0 >= x1 || y0 >= y1) return;
-        // What a view painted in front of the text hides is not behind the
-        // text: a field the content scrolls out from under Next is read
-        // against the screen, not against Next (and text wholly under a view
-        // is the overlap rule's).
-        std::vector<gfx::Rect> hidden;
-        for (const auto& area : paintedInFront(t)) {
-            hidden.push_back(area.offsetBy(window->frame().origin.x - screenOrigin_.x,
-                                           window->frame().origin.y - screenOrigin_.y));
-        }
+        const gfx::Point shift{window->frame().origin.x - screenOrigin_.x, window->frame().origin.y - screenOrigin_.y};
+        const auto hidden = hiders(t);
+        const auto isHidden = [&](int x, int y) {
+            const gfx::Point p{(x + 0.5) / auditScale - shift.x, (y + 0.5) / auditScale - shift.y};
+            return std::any_of(hidden.begin(), hidden.end(), [&](const gfx::Rect& r) { return r.contains(p); });
+        };
         std::vector<AuditRgb> pixels;
         pixels.reserve(std::size_t(x1 - x0) * std::size_t(y1 - y0));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const gfx::Point at{(x + 0.5) / auditScale, (y + 0.5) / auditScale};
-                if (std::any_of(hidden.begin(), hidden.end(), [&](const gfx::Rect& r) { return r.contains(at); })) {
-                    continue;
-                }
-                pixels.push_back(auditPixel(picture_.pixelAt(x, y)));
+                if (!isHidden(x, y)) pixels.push_back(auditPixel(picture_.pixelAt(x, y)));
             }
         }
+        // Wholly hidden: nothing is read (the overlap rule says whether
+        // that is a fault).
         if (pixels.empty()) return;
         const double alpha = auditEffectiveAlpha(*t.view);
         double worst = 100;
@@ -673,23 +704,6 @@ private:
            << (large ? AuditThresholds::largeTextContrast : AuditThresholds::minimumContrast) << ":1 for "
            << auditNumber(worstRun->size) << "-point" << (worstRun->bold ? " bold" : "") << " text";
         add(AuditRule::contrast, *t.named, t.order, os.str());
-    }
-
-    // The visible rectangles, in the window, of the opaque views painted
-    // after the text over its glyphs (its own views and its control's
-    // parts aside).
-    std::vector<gfx::Rect> paintedInFront(const AuditText& t) const {
-        std::vector<gfx::Rect> out;
-        for (std::size_t k = t.order + 1; k < entries_.size(); ++k) {
-            const auto& e = entries_[k];
-            const View& cover = *e.view;
-            if (e.window != t.view->window() || !inScope_.count(&cover)) continue;
-            if (t.view->isDescendant(cover) || cover.isDescendant(*t.named)) continue;
-            if (!auditOpaque(cover) || !isShown(cover)) continue;
-            const gfx::Rect area = auditVisibleRect(cover);
-            if (auditMeet(t.ink, area)) out.push_back(area);
-        }
-        return out;
     }
 
     // The colour most pixels under the text show, leaving out the glyphs'
@@ -773,6 +787,8 @@ private:
 
     std::vector<std::shared_ptr<Window>> windows_;  // back to front
     std::vector<AuditEntry> entries_;                // paint order
+    // The views that start the screen in front (auditCovers), on the screen.
+    std::vector<std::pair<std::size_t, gfx::Rect>> covers_;
     // The views of the front-most screen.
     std::set<const View*> inScope_;
     std::vector<AuditText> texts_;

@@ -60,6 +60,7 @@ CddAddrStep1ViewController::CddAddrStep1ViewController()
     : _textField(BorderTextField::make()),
       searchBtn_(std::make_shared<ui::Button>()),
       searchField_(std::make_shared<ui::View>()),
+      tipAnchor_(std::make_shared<ui::View>()),
       _container1View(std::make_shared<ui::View>()),
       addrSearchTips_{
           tipLabel("주소 검색 Tip", UIFont::B2_20()),
@@ -86,6 +87,7 @@ CddAddrStep1ViewController::CddAddrStep1ViewController()
     searchBtn_->setFrame(gfx::Rect{0, 0, 52, 52});
     searchBtn_->setBackgroundColor(gfx::Color::systemGreen());
     searchBtn_->setAccessibilityIdentifier("qev.addr.search");
+    tipAnchor_->setUserInteractionEnabled(false);
 
     _container2View->setHidden(true);
     searchRstTableView_->setBackgroundColor(gfx::Color::clear());
@@ -107,6 +109,7 @@ void CddAddrStep1ViewController::addSubviews() {
     view()->addSubview(_container2View);
     searchField_->addSubview(_textField);
     searchField_->addSubview(searchBtn_);
+    searchField_->addSubview(tipAnchor_);
     for (const auto& tip : addrSearchTips_) _container1View->addSubview(tip);
     _container2View->addSubview(searchRstTableView_);
 }
@@ -154,7 +157,12 @@ void CddAddrStep1ViewController::makeConstraints() {
             make.left.equalTo(lead->right()).offset(2);
         });
     };
-    below(tips[0], searchField_->bottom(), 26, true);
+    // The heading is as wide as its text, so the tooltip can point past it.
+    below(tips[0], searchField_->bottom(), 26, false);
+    tipAnchor_->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.left.equalTo(tips[0]->right()).offset(8);
+        make.right.top.bottom.equalTo(_textField);
+    });
     below(tips[1], tips[0]->bottom(), 8, true);
     below(tips[2], tips[1]->bottom(), 18, false);
     beside(tips[3], tips[2], tips[1]->bottom(), 18);
@@ -203,7 +211,7 @@ void CddAddrStep1ViewController::bindAction() {
         if (auto v = tips.lock()) v->setHidden(true);
         if (auto v = results.lock()) v->setHidden(false);
     }));
-    bindOneTimeTip(*this, tipView(), _textField);
+    bindOneTimeTip(*this, tipView(), tipAnchor_);
 }
 
 FlowScreen CddAddrStep1ViewController::makeScreen(CDDServices services) {

@@ -29,7 +29,8 @@ namespace qev {
 // typed text is not used). A tap on a result row or on its "선택" button
 // chooses that row; the detail screen follows 1 s later. A tooltip points
 // at the field once, at the first appearance, until the keyboard moves or
-// the screen is tapped.
+// the screen is tapped: at the field's part right of the tips' heading, so
+// that the bubble hanging below the field leaves the heading readable.
 //
 // Identifiers: qev.addr.query, qev.addr.search, qev.addr.select.1 …
 // qev.addr.select.10, qev.addr.tip.
@@ -75,6 +76,8 @@ private:
     std::shared_ptr<BorderTextField> _textField;
     std::shared_ptr<ui::Button> searchBtn_;
     std::shared_ptr<ui::View> searchField_;
+    // What the tooltip points at: the field, right of the heading below it.
+    std::shared_ptr<ui::View> tipAnchor_;
     std::shared_ptr<ui::View> _container1View;
     std::array<std::shared_ptr<ui::Label>, 9> addrSearchTips_;
     std::shared_ptr<ui::View> _container2View;

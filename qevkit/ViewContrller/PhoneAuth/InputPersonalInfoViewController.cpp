@@ -33,6 +33,11 @@ namespace {
 // How long the registration field waits before the focus moves on.
 constexpr double focusDelay = 0.05;
 
+// The least room under the title for the first block shown. Korean titles
+// leave 72 points at the least and the English ones about 35, so they keep
+// their places; only a title that would run into the block moves it.
+constexpr double roomUnderTitle = 24;
+
 struct Reveal {
     bool name, rrn, carrier, phone, next;
     double nameOffset;
@@ -150,7 +155,12 @@ void InputPersonalInfoViewController::makeConstraints() {
         make.left.bottom.right.equalTo(root);
     });
     nameField_->makeConstraints([&](ui::ConstraintMaker& make) {
-        _topConstraintOfNamefield = make.top.equalTo(_titleLabel->top()).offset(161).constraint();
+        // Under the title's own compression resistance, so that a title that
+        // grows pushes the blocks down (belowTitle_).
+        _topConstraintOfNamefield = make.top.equalTo(_titleLabel->top())
+                                        .offset(161)
+                                        .priority(ui::LayoutPriority::defaultHigh - 1)
+                                        .constraint();
         make.height.equalTo(62);
         make.left.right.equalTo(root).inset(24);
     });
@@ -199,6 +209,16 @@ void InputPersonalInfoViewController::makeConstraints() {
         make.left.right.equalTo(phoneNumberField_);
     });
     backgroundDimView_->makeConstraints([&](ui::ConstraintMaker& make) { make.edges.equalTo(root); });
+    belowTitle_.clear();
+    for (const auto& block :
+         {nameField_, RRNField_, std::shared_ptr<ui::View>(selectCarrierField_), phoneNumberField_}) {
+        block->makeConstraints([&](ui::ConstraintMaker& make) {
+            auto constraint = make.top.greaterThanOrEqualTo(_titleLabel->bottom()).offset(roomUnderTitle).constraint();
+            // Only the blocks shown (reveal): a hidden one waits above.
+            if (block->isHidden()) constraint->deactivate();
+            belowTitle_.push_back({block, constraint});
+        });
+    }
 }
 
 void InputPersonalInfoViewController::bindData() {
@@ -298,6 +318,13 @@ void InputPersonalInfoViewController::reveal(InputStep step) {
     phoneNumberField_->setHidden(!r.phone);
     if (_nextButton) _nextButton->setHidden(!r.next);
     if (_topConstraintOfNamefield) _topConstraintOfNamefield->setConstant(r.nameOffset);
+    for (const auto& [block, constraint] : belowTitle_) {
+        if (block->isHidden()) {
+            constraint->deactivate();
+        } else {
+            constraint->activate();
+        }
+    }
 
     switch (step) {
         case InputStep::phoneNumber:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Component/ViewController/AutomaticallyKeyboardDissmissViewController.h"
 #include "Component/ViewController/Base/ViewControllerBased.h"
@@ -90,6 +91,10 @@ private:
     void localizeTexts();
 
     std::shared_ptr<ui::Constraint> _topConstraintOfNamefield;
+    // Each block keeps clear of the title above while it shows: a title on
+    // more lines than the Korean one moves the blocks down instead of
+    // running into the first of them.
+    std::vector<std::pair<std::shared_ptr<ui::View>, std::shared_ptr<ui::Constraint>>> belowTitle_;
     std::shared_ptr<ui::View> backgroundDimView_;
     std::shared_ptr<ui::View> nameField_;
     std::shared_ptr<ui::Label> nameTitle_;

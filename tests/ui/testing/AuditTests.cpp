@@ -369,6 +369,34 @@ TEST_F(UiTestingAuditTest, WhatADimViewCoversWaitsForItsSheet) {
     EXPECT_EQ(failures[0].text, "Faint title");
 }
 
+TEST_F(UiTestingAuditTest, TextASheetCutsAtItsEdgeWaitsForTheSheet) {
+    // A sheet without a dim view, over the lower half: a line of the screen
+    // behind, its centre just above the sheet's edge, is that screen's,
+    // read once the sheet is closed; a bar as low over it is the same
+    // screen's and lies over it.
+    struct Case {
+        const char* name;
+        double height;
+        bool faulty;
+    };
+    const Case cases[] = {{"sheet", 475, false}, {"bar", 100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : std::vector(screen->subviews())) v->removeFromSuperview();
+        screen->addSubview(label({24, 357, 342, 22}, "Name"));
+        auto front = std::make_shared<ui::View>(gfx::Rect{0, 369, 390, c.height});
+        front->setBackgroundColor(gfx::Color::white());
+        front->addSubview(label({24, 20, 342, 24}, "Where the serial number is"));
+        screen->addSubview(front);
+        window->layoutIfNeeded();
+        auto found = findings(AuditRule::overlapping);
+        ASSERT_EQ(found.size(), c.faulty ? 1u : 0u) << lines(found);
+        if (c.faulty) {
+            EXPECT_EQ(found[0].text, "Name");
+        }
+    }
+}
+
 TEST_F(UiTestingAuditTest, TextBesideAParagraphsShortLastLineDoesNotOverlapIt) {
     // The paragraph's rectangle holds the word; its lines do not.
     auto paragraph = label({24, 100, 200, 60}, "Please select your country");

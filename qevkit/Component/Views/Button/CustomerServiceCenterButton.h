@@ -22,8 +22,10 @@ class CustomerServiceCenterButtonReactive;
 // then (the value itself is not used). The caption is right from creation.
 //
 // Made with `make()` only; the caller gives it its frame by constraints
-// (93 by 28). Only the label's right edge is pinned, so a longer caption
-// grows to the left, over the icon. Main thread only.
+// (93 by 28). The label's right edge is pinned and its left edge keeps
+// clear of the icon: a longer caption widens the pill to the left, and is
+// drawn a little smaller (never under 0.8 of its 15 points) so that it
+// clears the icon without widening it further. Main thread only.
 class CustomerServiceCenterButton : public ui::View {
     struct Key {
         explicit Key() = default;
