@@ -5,77 +5,88 @@
 
 namespace rx::detail {
 
-// The recursive lock a subject holds while it delivers. Taking it when
-// nobody holds it is one compare-and-swap, and releasing it a plain store,
-// so an uncontended delivery (the usual case: values fed on the main
-// thread) costs one locked instruction and a few plain ones, about half a
-// recursive pthread mutex's time.
+// The recursive lock a subject holds while it delivers, in one word: the
+// holder's tag (the address of a thread-local, aligned so that its low bits
+// are free) and three flags other threads may raise while it is held.
+//
+// Taking it when nobody holds it is one compare-and-swap; the holder's
+// outermost release is another, from its tag back to zero, which fails when
+// a flag was raised meanwhile. The holder then does what the flags ask while
+// still holding the lock (wake sleepers, drop observers that left, free the
+// subject), and the successful release is the last time it touches the
+// subject. That is what lets a subject be freed by the thread that drops its
+// last owner (see SubjectCore::release) without every delivery holding a
+// reference of its own.
+//
+// A nested take by the holder's own thread changes nothing: the caller is
+// told it is nested and must not release.
 //
 // Another thread that finds it held spins briefly (deliveries are usually
-// short), then sleeps on a futex; a release that sees a sleeper counted
-// wakes one. The release does not fence, so it can miss a sleeper that is
-// counting itself at that very moment: sleeps are therefore bounded (a
-// millisecond), after which the sleeper looks again. Mutual exclusion does
-// not depend on any of this; only the compare-and-swap hands the lock over.
-//
-// The holder is told apart by the address of a thread-local byte, which no
-// two live threads share.
+// short), then raises `kWaiters` and sleeps on a futex; the holder wakes the
+// sleepers before it lets go. A sleeper that raised the flag just after the
+// holder woke the others makes the release fail, so it is woken too; sleeps
+// are bounded (a millisecond) all the same.
 class DeliveryLock {
 public:
+    static constexpr std::uintptr_t kWaiters = 1;   // someone sleeps until release
+    static constexpr std::uintptr_t kDirty = 2;     // an observer left during the hold
+    static constexpr std::uintptr_t kOrphaned = 4;  // the last owner went during the hold
+    static constexpr std::uintptr_t kFlags = 7;
+
     DeliveryLock() = default;
     DeliveryLock(const DeliveryLock&) = delete;
     DeliveryLock& operator=(const DeliveryLock&) = delete;
 
-    void lock() {
-        const std::uintptr_t self = threadTag();
-        std::uintptr_t holder = 0;
-        if (owner_.compare_exchange_strong(holder, self, std::memory_order_acquire, std::memory_order_relaxed)) {
-            holds_ = 1;
-        } else if (holder == self) {
-            ++holds_;  // nested: only this thread can have stored its own tag
-        } else {
-            lockContended(self);
-            holds_ = 1;
-        }
-    }
-
-    bool try_lock() {
-        const std::uintptr_t self = threadTag();
-        std::uintptr_t holder = 0;
-        if (owner_.compare_exchange_strong(holder, self, std::memory_order_acquire, std::memory_order_relaxed)) {
-            holds_ = 1;
-            return true;
-        }
-        if (holder == self) {
-            ++holds_;
-            return true;
-        }
-        return false;
-    }
-
-    // How many times the calling thread holds the lock; only meaningful to
-    // the holder.
-    int holds() const { return holds_; }
-
-    void unlock() {
-        if (--holds_ > 0) return;
-        owner_.store(0, std::memory_order_release);
-        if (waiters_.load(std::memory_order_relaxed) != 0) wakeOne();
-    }
-
-private:
-    static std::uintptr_t threadTag() {
-        static thread_local char tag;
+    // The calling thread's tag.
+    [[gnu::always_inline]] static std::uintptr_t threadTag() {
+        alignas(8) static thread_local char tag;
         return reinterpret_cast<std::uintptr_t>(&tag);
     }
 
-    void wakeOne();
-    void lockContended(std::uintptr_t self);
+    // Takes the lock for `self` (the calling thread's tag), waiting if
+    // another thread holds it. False when this thread already held it.
+    [[gnu::always_inline]] bool enter(std::uintptr_t self) {
+        std::uintptr_t word = 0;
+        if (word_.compare_exchange_strong(word, self, std::memory_order_acquire, std::memory_order_relaxed))
+            [[likely]] {
+            return true;
+        }
+        if ((word & ~kFlags) == self) return false;  // only this thread can have stored its own tag
+        enterContended(self);
+        return true;
+    }
 
-    std::atomic<std::uintptr_t> owner_{0};  // the holder's tag, 0 when free
-    int holds_ = 0;                         // nesting depth; only the holder touches it
-    std::atomic<int> waiters_{0};
-    std::atomic<int> wakeups_{0};  // the futex word, bumped by a release that wakes a sleeper
+    // Takes the lock only if nobody holds it.
+    bool tryEnter(std::uintptr_t self) {
+        std::uintptr_t word = 0;
+        return word_.compare_exchange_strong(word, self, std::memory_order_acquire, std::memory_order_relaxed);
+    }
+
+    // The outermost release when no flag is up; false (the lock still
+    // held) otherwise.
+    [[gnu::always_inline]] bool tryRelease(std::uintptr_t self) {
+        std::uintptr_t expected = self;
+        return word_.compare_exchange_strong(expected, 0, std::memory_order_release, std::memory_order_relaxed);
+    }
+
+    // The flags raised so far, cleared; only for the holder.
+    std::uintptr_t takeFlags() { return word_.fetch_and(~kFlags, std::memory_order_acq_rel) & kFlags; }
+
+    // Raises `flag` for the holder's own way out; only for the holder.
+    void raise(std::uintptr_t flag) { word_.fetch_or(flag, std::memory_order_relaxed); }
+
+    // Raises `flag` if any thread holds the lock: true when it did (the
+    // holder will see it before it lets go), false when the lock is free.
+    bool raiseIfHeld(std::uintptr_t flag);
+
+    // Wakes the sleepers; only for the holder, after taking `kWaiters`.
+    void wakeAll();
+
+private:
+    void enterContended(std::uintptr_t self);
+
+    std::atomic<std::uintptr_t> word_{0};  // holder's tag | flags, 0 when free
+    std::atomic<int> wakeups_{0};          // the futex word, bumped by each wake
 };
 
 }  // namespace rx::detail
