@@ -4,20 +4,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <thread>
 
 namespace rx::detail {
-
-bool DeliveryLock::raiseIfHeld(std::uintptr_t flag) {
-    std::uintptr_t word = word_.load(std::memory_order_acquire);
-    while (word != 0) {
-        if (word_.compare_exchange_weak(word, word | flag, std::memory_order_acq_rel, std::memory_order_acquire))
-            return true;
-    }
-    return false;
-}
 
 void DeliveryLock::wakeAll() {
     wakeups_.fetch_add(1, std::memory_order_seq_cst);
@@ -27,9 +19,9 @@ void DeliveryLock::wakeAll() {
 void DeliveryLock::enterContended(std::uintptr_t self) {
     constexpr int kSpins = 64;
     for (int attempt = 0;; ++attempt) {
-        std::uintptr_t word = word_.load(std::memory_order_relaxed);
-        if (word == 0) {
-            if (word_.compare_exchange_weak(word, self, std::memory_order_acquire, std::memory_order_relaxed)) return;
+        std::uintptr_t holder = word_.load(std::memory_order_relaxed);
+        if (holder == 0) {
+            if (word_.compare_exchange_weak(holder, self, std::memory_order_acquire, std::memory_order_relaxed)) return;
             continue;
         }
         if (attempt < kSpins) {
@@ -37,15 +29,40 @@ void DeliveryLock::enterContended(std::uintptr_t self) {
             continue;
         }
         const int seen = wakeups_.load(std::memory_order_seq_cst);
-        // The flag is raised on the word as it was seen (read after the
-        // wake count): if the holder let go or woke the sleepers meanwhile,
-        // the exchange fails and the loop looks again.
-        word = word_.load(std::memory_order_seq_cst);
-        if (word != 0 &&
-            word_.compare_exchange_strong(word, word | kWaiters, std::memory_order_seq_cst, std::memory_order_relaxed)) {
+        signal(kWaiters);
+        if (word_.load(std::memory_order_seq_cst) != 0) {
             const timespec bound{0, 1000000};
             syscall(SYS_futex, reinterpret_cast<int*>(&wakeups_), FUTEX_WAIT_PRIVATE, seen, &bound, nullptr, 0);
+            // Woken before the holder lets go: spin again before sleeping.
+            attempt = 0;
         }
+    }
+}
+
+namespace {
+
+void waitUntilFree(const std::atomic<std::uintptr_t>& word) {
+    for (int attempt = 0; word.load(std::memory_order_acquire) != 0; ++attempt) {
+        if (attempt < 64) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+}
+
+}  // namespace
+
+void freeOnceLetGo(DeliveryLock& lock, void (*destroy)(void*), void* object) {
+    try {
+        std::thread([&lock, destroy, object] {
+            waitUntilFree(lock.word_);
+            destroy(object);
+        }).detach();
+    } catch (...) {
+        // No thread to be had: wait here.
+        waitUntilFree(lock.word_);
+        destroy(object);
     }
 }
 

@@ -33,8 +33,10 @@ namespace rx::detail {
 //
 // A delivery holds no reference to the subject, although a callback may
 // drop the last owner: the owners' shared pointer ends in `release`, which
-// frees the subject at once when nobody delivers, and otherwise leaves that
-// to the outermost delivery in progress, on its way out (see DeliveryLock).
+// frees the subject at once when nobody delivers, leaves that to the
+// outermost delivery in progress on its way out when it is this thread's,
+// and otherwise to a thread that waits for the lock to be let go (see
+// DeliveryLock).
 // Make cores with `make`, never with make_shared.
 //
 // Two subjects fed from two threads, each from the other's callbacks, can
@@ -65,7 +67,7 @@ public:
             onNextAnyCase(value);
             return;
         }
-        OutermostScope scope(*this, self);
+        OutermostScope scope(*this);
         if (!plain_) [[unlikely]] {
             if (stopped_) return;
             remember(value);
@@ -73,7 +75,8 @@ public:
         // Most subjects have one observer; with the loop out of line the
         // call keeps fewer registers live across the observer's callback.
         if (observers_.size() == 1) [[likely]] {
-            observers_.front()->onNext(value);
+            if (!observers_.front()->offerNext(value)) [[unlikely]]
+                deliveryLock_.signal(DeliveryLock::kDirty);
         } else {
             deliverAll(value);
         }
@@ -136,34 +139,33 @@ private:
     public:
         [[gnu::always_inline]] explicit DeliveryScope(SubjectCore& core) : core_(core) {
             const std::uintptr_t self = DeliveryLock::threadTag();
-            self_ = core_.deliveryLock_.enter(self) ? self : 0;
+            outermost_ = core_.deliveryLock_.enter(self);
         }
         [[gnu::always_inline]] ~DeliveryScope() {
-            if (self_ != 0 && !core_.deliveryLock_.tryRelease(self_)) [[unlikely]]
-                core_.leave(self_);
+            if (outermost_ && !core_.deliveryLock_.tryRelease()) [[unlikely]]
+                core_.leave();
         }
         DeliveryScope(const DeliveryScope&) = delete;
         DeliveryScope& operator=(const DeliveryScope&) = delete;
 
     private:
         SubjectCore& core_;
-        std::uintptr_t self_;  // 0 when nested in a hold of this thread's
+        bool outermost_;  // false when nested in a hold of this thread's
     };
 
     // Lets go of a lock taken as the outermost hold.
     class OutermostScope {
     public:
-        [[gnu::always_inline]] OutermostScope(SubjectCore& core, std::uintptr_t self) : core_(core), self_(self) {}
+        [[gnu::always_inline]] explicit OutermostScope(SubjectCore& core) : core_(core) {}
         [[gnu::always_inline]] ~OutermostScope() {
-            if (!core_.deliveryLock_.tryRelease(self_)) [[unlikely]]
-                core_.leave(self_);
+            if (!core_.deliveryLock_.tryRelease()) [[unlikely]]
+                core_.leave();
         }
         OutermostScope(const OutermostScope&) = delete;
         OutermostScope& operator=(const OutermostScope&) = delete;
 
     private:
         SubjectCore& core_;
-        const std::uintptr_t self_;
     };
 
     [[gnu::noinline]] void deliverAll(const T& value) { deliver(value); }
@@ -172,7 +174,10 @@ private:
         const std::size_t count = observers_.size();
         for (std::size_t i = 0; i < count; ++i) {
             // Re-read each time: a nested subscribe may have grown the list.
-            observers_[i]->onNext(value);
+            // A closed observer still listed is dropped on the way out (its
+            // own flag may have been lost, see DeliveryLock).
+            if (!observers_[i]->offerNext(value)) [[unlikely]]
+                deliveryLock_.signal(DeliveryLock::kDirty);
         }
     }
 
@@ -183,16 +188,16 @@ private:
         deliver(value);
     }
 
-    // The outermost way out when other threads raised flags meanwhile: kept
-    // out of line so that the usual way out stays a few instructions. Every
-    // flag is handled while the lock is still held; the successful release
-    // is the last touch of this subject (or it is freed, orphaned). What
-    // compaction took off the list is freed after that, since its
-    // destructors run user code that may come back here.
-    [[gnu::noinline]] void leave(std::uintptr_t self) {
+    // The outermost way out when signals are up: kept out of line so that
+    // the usual way out stays a few instructions. Every signal is handled
+    // while the lock is still held; the release is the last touch of this
+    // subject (or it is freed, orphaned). What compaction took off the list
+    // is freed after that, since its destructors run user code that may come
+    // back here.
+    [[gnu::noinline]] void leave() {
         Freed freed;
         for (;;) {
-            const std::uintptr_t flags = deliveryLock_.takeFlags();
+            const unsigned flags = deliveryLock_.takeSignals();
             if (flags & DeliveryLock::kOrphaned) {
                 // Nobody else holds a reference, so nobody waits either.
                 delete this;
@@ -200,14 +205,25 @@ private:
             }
             if (flags & DeliveryLock::kDirty) compactLocked(freed);
             if (flags & DeliveryLock::kWaiters) deliveryLock_.wakeAll();
-            if (deliveryLock_.tryRelease(self)) return;
+            if (deliveryLock_.tryRelease()) return;
         }
     }
 
-    // The owners' deleter: runs where the last owner went.
+    // The owners' deleter: runs where the last owner went. Nobody can start
+    // a delivery any more; one may be in progress, whose thread dropped its
+    // own handle in a callback.
     static void release(SubjectCore* core) {
-        if (core->deliveryLock_.raiseIfHeld(DeliveryLock::kOrphaned)) return;  // the holder frees it
-        delete core;
+        const std::uintptr_t holder = core->deliveryLock_.holder();
+        if (holder == 0) {
+            delete core;
+        } else if (holder == DeliveryLock::threadTag()) {
+            core->deliveryLock_.signal(DeliveryLock::kOrphaned);  // freed on the way out of this thread's delivery
+        } else {
+            // Another thread delivers. This thread must not wait for it (the
+            // delivery may be waiting for this thread), and a signal raised
+            // from here could reach that delivery too late.
+            freeOnceLetGo(core->deliveryLock_, [](void* c) { delete static_cast<SubjectCore*>(c); }, core);
+        }
     }
 
     void remember(const T& value) {
@@ -235,22 +251,15 @@ private:
                 observers_[i]->onCompleted();
             }
         }
-        deliveryLock_.raise(DeliveryLock::kDirty);
+        deliveryLock_.signal(DeliveryLock::kDirty);
     }
 
     // A subscriber ended. Whoever holds the lock (this thread, nested in a
     // delivery, or another) compacts on its way out; when nobody does, this
     // thread takes it and compacts now.
     void observerLeft() override {
-        const std::uintptr_t self = DeliveryLock::threadTag();
-        for (;;) {
-            if (deliveryLock_.raiseIfHeld(DeliveryLock::kDirty)) return;
-            if (deliveryLock_.tryEnter(self)) {
-                deliveryLock_.raise(DeliveryLock::kDirty);
-                leave(self);
-                return;
-            }
-        }
+        deliveryLock_.signal(DeliveryLock::kDirty);
+        if (deliveryLock_.tryEnter(DeliveryLock::threadTag())) leave();
     }
 
     void compactLocked(Freed& freed) {
