@@ -174,8 +174,8 @@ private:
         const std::size_t count = observers_.size();
         for (std::size_t i = 0; i < count; ++i) {
             // Re-read each time: a nested subscribe may have grown the list.
-            // A closed observer still listed is dropped on the way out (its
-            // own flag may have been lost, see DeliveryLock).
+            // A closed observer still listed (its removal left pending, see
+            // DeliveryLock) is dropped on the way out.
             if (!observers_[i]->offerNext(value)) [[unlikely]]
                 deliveryLock_.signal(DeliveryLock::kDirty);
         }
@@ -222,7 +222,8 @@ private:
             // Another thread delivers. This thread must not wait for it (the
             // delivery may be waiting for this thread), and a signal raised
             // from here could reach that delivery too late.
-            freeOnceLetGo(core->deliveryLock_, [](void* c) { delete static_cast<SubjectCore*>(c); }, core);
+            freeOnceLetGo(
+                core->deliveryLock_, [](void* c) { delete static_cast<SubjectCore*>(c); }, core);
         }
     }
 

@@ -177,9 +177,9 @@ TEST(RelayTest, DroppingTheLastHandleInsideACallbackIsSafe) {
 TEST(SubjectTest, LastOwnerDroppedDuringDeliveryFinishesTheDeliveryThenFreesEverything) {
     struct Case {
         const char* name;
-        int dropAt;      // the value whose delivery to the first observer drops the owner
-        bool complete;   // the first observer also completes the subject before dropping
-        Strings trace;   // what the observers saw, in order
+        int dropAt;     // the value whose delivery to the first observer drops the owner
+        bool complete;  // the first observer also completes the subject before dropping
+        Strings trace;  // what the observers saw, in order
     };
     const std::vector<Case> cases = {
         {"in the outer delivery, after a nested value", 1, false, {"a1", "a2", "b2", "c2", "b1"}},
@@ -204,9 +204,8 @@ TEST(SubjectTest, LastOwnerDroppedDuringDeliveryFinishesTheDeliveryThenFreesEver
             third.dispose();  // its subject is already orphaned
             third = rx::Disposable();
         });
-        owner->asObservable().subscribe(
-            [&, sentinel](int v) { trace.push_back("b" + std::to_string(v)); }, {},
-            [&, sentinel] { trace.push_back("bC"); });
+        owner->asObservable().subscribe([&, sentinel](int v) { trace.push_back("b" + std::to_string(v)); }, {},
+                                        [&, sentinel] { trace.push_back("bC"); });
         third = owner->asObservable().subscribe([&, sentinel](int v) { trace.push_back("c" + std::to_string(v)); });
         sentinel.reset();
         owner->onNext(1);
