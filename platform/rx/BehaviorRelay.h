@@ -13,14 +13,11 @@ namespace rx {
 template <class T>
 class BehaviorRelay {
 public:
-    explicit BehaviorRelay(const T& initial) : core_(std::make_shared<detail::SubjectCore<T>>(1, false)) {
+    explicit BehaviorRelay(const T& initial) : core_(detail::SubjectCore<T>::make(1, false)) {
         core_->setInitial(initial);
     }
 
-    void accept(const T& value) const {
-        const auto keep = core_;
-        keep->onNext(value);
-    }
+    void accept(const T& value) const { core_->onNext(value); }
     T value() const { return *core_->latest(); }
 
     bool hasObservers() const { return core_->hasObservers(); }

@@ -13,7 +13,7 @@ template <class T>
 class BehaviorSubject : public detail::SubjectBase<T> {
 public:
     explicit BehaviorSubject(const T& initial)
-        : detail::SubjectBase<T>(std::make_shared<detail::SubjectCore<T>>(1, false)) {
+        : detail::SubjectBase<T>(detail::SubjectCore<T>::make(1, false)) {
         this->core_->setInitial(initial);
     }
 

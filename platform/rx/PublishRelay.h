@@ -12,12 +12,11 @@ namespace rx {
 template <class T>
 class PublishRelay {
 public:
-    PublishRelay() : core_(std::make_shared<detail::SubjectCore<T>>(0, false)) {}
+    PublishRelay() : core_(detail::SubjectCore<T>::make(0, false)) {}
 
-    void accept(const T& value) const {
-        const auto keep = core_;  // a callback may drop the last handle
-        keep->onNext(value);
-    }
+    // A callback may drop the last handle: the core then outlives the
+    // delivery on its own (see SubjectCore), so none is kept here.
+    void accept(const T& value) const { core_->onNext(value); }
 
     bool hasObservers() const { return core_->hasObservers(); }
 

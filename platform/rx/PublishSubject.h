@@ -12,7 +12,7 @@ namespace rx {
 template <class T>
 class PublishSubject : public detail::SubjectBase<T> {
 public:
-    PublishSubject() : detail::SubjectBase<T>(std::make_shared<detail::SubjectCore<T>>(0, false)) {}
+    PublishSubject() : detail::SubjectBase<T>(detail::SubjectCore<T>::make(0, false)) {}
 };
 
 }  // namespace rx

@@ -17,7 +17,7 @@ public:
 
 private:
     explicit ReplaySubject(std::size_t bufferSize)
-        : detail::SubjectBase<T>(std::make_shared<detail::SubjectCore<T>>(bufferSize, true)) {}
+        : detail::SubjectBase<T>(detail::SubjectCore<T>::make(bufferSize, true)) {}
 };
 
 }  // namespace rx

@@ -25,7 +25,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             if (!subject_) {
-                subject_ = std::make_shared<SubjectCore<T>>(replay_, false);
+                subject_ = SubjectCore<T>::make(replay_, false);
                 connect = true;
             }
             subject = subject_;

@@ -8,23 +8,15 @@
 namespace rx::detail {
 
 // What every subject offers over its shared core: feeding it, and its two
-// faces. Copies share the core. Each feed keeps the core alive for its own
-// duration, since a callback may drop the last handle.
+// faces. Copies share the core. A callback may drop the last handle while
+// a feed delivers: the core then outlives the delivery on its own (see
+// SubjectCore).
 template <class T>
 class SubjectBase {
 public:
-    void onNext(const T& value) const {
-        const auto keep = core_;
-        keep->onNext(value);
-    }
-    void onError(Error error) const {
-        const auto keep = core_;
-        keep->onError(std::move(error));
-    }
-    void onCompleted() const {
-        const auto keep = core_;
-        keep->onCompleted();
-    }
+    void onNext(const T& value) const { core_->onNext(value); }
+    void onError(Error error) const { core_->onError(std::move(error)); }
+    void onCompleted() const { core_->onCompleted(); }
 
     bool hasObservers() const { return core_->hasObservers(); }
 

@@ -31,28 +31,54 @@ namespace rx::detail {
 // the list without copying it or touching reference counts, and an
 // observer may dispose itself (or anyone else) from inside its callback.
 //
+// A delivery holds no reference to the subject, although a callback may
+// drop the last owner: the owners' shared pointer ends in `release`, which
+// frees the subject at once when nobody delivers, leaves that to the
+// outermost delivery in progress on its way out when it is this thread's,
+// and otherwise to a thread that waits for the lock to be let go (see
+// DeliveryLock).
+// Make cores with `make`, never with make_shared.
+//
 // Two subjects fed from two threads, each from the other's callbacks, can
 // deadlock, as with any pair of locks taken in opposite orders.
 template <class T>
 class SubjectCore final : public ObserverBase<T>,
                           public ObserverList,
                           public std::enable_shared_from_this<SubjectCore<T>> {
+    struct Key {};
+
 public:
     static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
     // `replay`: how many latest values a new subscriber gets first (0 for a
     // publish subject). `replayAfterStop`: whether they are still replayed
     // once the subject has ended.
-    SubjectCore(std::size_t replay, bool replayAfterStop) : replay_(replay), replayAfterStop_(replayAfterStop) {}
+    static std::shared_ptr<SubjectCore> make(std::size_t replay, bool replayAfterStop) {
+        return std::shared_ptr<SubjectCore>(new SubjectCore(Key{}, replay, replayAfterStop), &release);
+    }
+    SubjectCore(Key, std::size_t replay, bool replayAfterStop) : replay_(replay), replayAfterStop_(replayAfterStop) {}
 
+    // The usual case (the lock free, nothing to remember, not ended) is kept
+    // to a few instructions around the calls to the observers; a nested or
+    // contended delivery goes out of line.
     void onNext(const T& value) override {
-        DeliveryScope scope(*this);
-        if (stopped_) return;
-        if (replay_ > 0) remember(value);
-        const std::size_t count = observers_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            // Re-read each time: a nested subscribe may have grown the list.
-            observers_[i]->onNext(value);
+        const std::uintptr_t self = DeliveryLock::threadTag();
+        if (!deliveryLock_.tryEnter(self)) [[unlikely]] {
+            onNextAnyCase(value);
+            return;
+        }
+        OutermostScope scope(*this);
+        if (!plain_) [[unlikely]] {
+            if (stopped_) return;
+            remember(value);
+        }
+        // Most subjects have one observer; with the loop out of line the
+        // call keeps fewer registers live across the observer's callback.
+        if (observers_.size() == 1) [[likely]] {
+            if (!observers_.front()->offerNext(value)) [[unlikely]]
+                deliveryLock_.signal(DeliveryLock::kDirty);
+        } else {
+            deliverAll(value);
         }
     }
     void onError(Error error) override { stop(std::move(error)); }
@@ -88,13 +114,13 @@ public:
 
     void setInitial(const T& value) { remember(value); }
 
-    bool hasObservers() const {
-        std::lock_guard lock(deliveryLock_);
+    bool hasObservers() {
+        DeliveryScope scope(*this);
         return std::any_of(observers_.begin(), observers_.end(), [](const auto& o) { return !o->isClosed(); });
     }
 
-    bool isStopped() const {
-        std::lock_guard lock(deliveryLock_);
+    bool isStopped() {
+        DeliveryScope scope(*this);
         return stopped_;
     }
 
@@ -108,37 +134,97 @@ private:
         std::vector<ObserverPtr> more;
     };
 
-    // Holds the delivery lock; on the way out of the outermost delivery it
-    // removes the observers that left, and frees them only after unlocking
-    // (their destructors run user code that may come back here).
+    // Holds the delivery lock; the outermost scope of a thread lets it go.
     class DeliveryScope {
     public:
-        [[gnu::always_inline]] explicit DeliveryScope(SubjectCore& core) : core_(core) { core_.deliveryLock_.lock(); }
+        [[gnu::always_inline]] explicit DeliveryScope(SubjectCore& core) : core_(core) {
+            const std::uintptr_t self = DeliveryLock::threadTag();
+            outermost_ = core_.deliveryLock_.enter(self);
+        }
         [[gnu::always_inline]] ~DeliveryScope() {
-            if (core_.dirty_.load() && core_.deliveryLock_.holds() == 1) {
-                core_.compactAndUnlock();
-                return;
-            }
-            core_.deliveryLock_.unlock();
-            // A disposal on another thread may have flagged the list while
-            // we held the lock; it could not compact, so we do.
-            if (core_.dirty_.load()) [[unlikely]]
-                core_.tryCompact();
+            if (outermost_ && !core_.deliveryLock_.tryRelease()) [[unlikely]]
+                core_.leave();
         }
         DeliveryScope(const DeliveryScope&) = delete;
         DeliveryScope& operator=(const DeliveryScope&) = delete;
 
     private:
         SubjectCore& core_;
+        bool outermost_;  // false when nested in a hold of this thread's
     };
 
-    // The way out of the outermost delivery when observers left: kept out
-    // of line so that the usual way out stays a few instructions.
-    [[gnu::noinline]] void compactAndUnlock() {
+    // Lets go of a lock taken as the outermost hold.
+    class OutermostScope {
+    public:
+        [[gnu::always_inline]] explicit OutermostScope(SubjectCore& core) : core_(core) {}
+        [[gnu::always_inline]] ~OutermostScope() {
+            if (!core_.deliveryLock_.tryRelease()) [[unlikely]]
+                core_.leave();
+        }
+        OutermostScope(const OutermostScope&) = delete;
+        OutermostScope& operator=(const OutermostScope&) = delete;
+
+    private:
+        SubjectCore& core_;
+    };
+
+    [[gnu::noinline]] void deliverAll(const T& value) { deliver(value); }
+
+    [[gnu::always_inline]] void deliver(const T& value) {
+        const std::size_t count = observers_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // Re-read each time: a nested subscribe may have grown the list.
+            // A closed observer still listed (its removal left pending, see
+            // DeliveryLock) is dropped on the way out.
+            if (!observers_[i]->offerNext(value)) [[unlikely]]
+                deliveryLock_.signal(DeliveryLock::kDirty);
+        }
+    }
+
+    [[gnu::noinline]] void onNextAnyCase(const T& value) {
+        DeliveryScope scope(*this);
+        if (stopped_) return;
+        if (replay_ > 0) remember(value);
+        deliver(value);
+    }
+
+    // The outermost way out when signals are up: kept out of line so that
+    // the usual way out stays a few instructions. Every signal is handled
+    // while the lock is still held; the release is the last touch of this
+    // subject (or it is freed, orphaned). What compaction took off the list
+    // is freed after that, since its destructors run user code that may come
+    // back here.
+    [[gnu::noinline]] void leave() {
         Freed freed;
-        compactLocked(freed);
-        deliveryLock_.unlock();
-        if (dirty_.load()) tryCompact();
+        for (;;) {
+            const unsigned flags = deliveryLock_.takeSignals();
+            if (flags & DeliveryLock::kOrphaned) {
+                // Nobody else holds a reference, so nobody waits either.
+                delete this;
+                return;
+            }
+            if (flags & DeliveryLock::kDirty) compactLocked(freed);
+            if (flags & DeliveryLock::kWaiters) deliveryLock_.wakeAll();
+            if (deliveryLock_.tryRelease()) return;
+        }
+    }
+
+    // The owners' deleter: runs where the last owner went. Nobody can start
+    // a delivery any more; one may be in progress, whose thread dropped its
+    // own handle in a callback.
+    static void release(SubjectCore* core) {
+        const std::uintptr_t holder = core->deliveryLock_.holder();
+        if (holder == 0) {
+            delete core;
+        } else if (holder == DeliveryLock::threadTag()) {
+            core->deliveryLock_.signal(DeliveryLock::kOrphaned);  // freed on the way out of this thread's delivery
+        } else {
+            // Another thread delivers. This thread must not wait for it (the
+            // delivery may be waiting for this thread), and a signal raised
+            // from here could reach that delivery too late.
+            freeOnceLetGo(
+                core->deliveryLock_, [](void* c) { delete static_cast<SubjectCore*>(c); }, core);
+        }
     }
 
     void remember(const T& value) {
@@ -156,6 +242,7 @@ private:
         DeliveryScope scope(*this);
         if (stopped_) return;
         stopped_ = true;
+        plain_ = false;
         error_ = error;
         const std::size_t count = observers_.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -165,23 +252,18 @@ private:
                 observers_[i]->onCompleted();
             }
         }
-        dirty_.store(true);
+        deliveryLock_.signal(DeliveryLock::kDirty);
     }
 
+    // A subscriber ended. Whoever holds the lock (this thread, nested in a
+    // delivery, or another) compacts on its way out; when nobody does, this
+    // thread takes it and compacts now.
     void observerLeft() override {
-        dirty_.store(true);
-        tryCompact();
-    }
-
-    [[gnu::noinline]] void tryCompact() {
-        Freed freed;
-        if (!deliveryLock_.try_lock()) return;                 // the holder compacts on its way out
-        if (deliveryLock_.holds() == 1) compactLocked(freed);  // not inside a delivery of ours
-        deliveryLock_.unlock();
+        deliveryLock_.signal(DeliveryLock::kDirty);
+        if (deliveryLock_.tryEnter(DeliveryLock::threadTag())) leave();
     }
 
     void compactLocked(Freed& freed) {
-        if (!dirty_.exchange(false)) return;
         // In place and in order, without the scratch buffer a stable
         // partition may allocate.
         auto keep = observers_.begin();
@@ -201,11 +283,11 @@ private:
     const std::size_t replay_;
     const bool replayAfterStop_;
 
-    mutable DeliveryLock deliveryLock_;
+    DeliveryLock deliveryLock_;
     std::vector<ObserverPtr> observers_;  // guarded by deliveryLock_
     bool stopped_ = false;                // guarded by deliveryLock_
+    bool plain_ = replay_ == 0;           // nothing to remember and not stopped; guarded by deliveryLock_
     Error error_;                         // guarded by deliveryLock_
-    std::atomic<bool> dirty_{false};      // some observer may have left
 
     mutable std::mutex valueMutex_;        // lets value() readers skip the delivery lock
     std::optional<std::deque<T>> buffer_;  // made on first use: a publish subject never needs one

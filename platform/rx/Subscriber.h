@@ -94,6 +94,14 @@ public:
     void onNext(const T& value) final {
         if (state_.load(std::memory_order_acquire) == kActive) deliverNext(value);
     }
+    // onNext that tells whether this subscription was still open (a subject
+    // drops the ones that are not).
+    bool offerNext(const T& value) {
+        if (state_.load(std::memory_order_acquire) != kActive) [[unlikely]]
+            return false;
+        deliverNext(value);
+        return true;
+    }
     void onError(Error error) final {
         int expected = kActive;
         if (!state_.compare_exchange_strong(expected, kStopped)) return;

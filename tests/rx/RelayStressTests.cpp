@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -82,16 +83,57 @@ TEST(RelayStressTest, ManyFeedersNeverInterleaveDeliveriesToOneObserver) {
 TEST(RelayStressTest, DisposingFromAnotherThreadWhileDelivering) {
     rx::PublishRelay<int> relay;
     std::atomic<long long> received{0};
-    auto d = relay.asObservable().subscribe([&](int) { received.fetch_add(1); });
+    auto sentinel = std::make_shared<int>(0);
+    const std::weak_ptr<int> alive = sentinel;
+    auto d = relay.asObservable().subscribe([&, sentinel](int) { received.fetch_add(1); });
+    sentinel.reset();
     std::thread feeder([&] {
         for (int i = 0; i < kPerThread; ++i) relay.accept(i);
     });
     while (received.load() < 100) std::this_thread::yield();
     d.dispose();
+    d = rx::Disposable();
     const long long atDispose = received.load();
     feeder.join();
     EXPECT_LE(received.load(), atDispose + 1);  // at most the one in flight
     EXPECT_FALSE(relay.hasObservers());
+    EXPECT_TRUE(alive.expired());  // taken off the list, by the feeder or by the disposal
+}
+
+// The last owner goes on another thread while a delivery runs whose own
+// handle was dropped by its callback (and which waits for that thread): the
+// dropping thread does not wait, the delivery finishes, and the relay is
+// freed once it is over.
+TEST(RelayStressTest, LastOwnerDroppedOnAnotherThreadDuringADelivery) {
+    for (int round = 0; round < 200; ++round) {
+        auto mine = std::make_shared<rx::PublishRelay<int>>();
+        auto theirs = std::make_shared<rx::PublishRelay<int>>(*mine);
+        std::atomic<int> step{0};
+        std::vector<int> later;
+        auto sentinel = std::make_shared<int>(0);
+        const std::weak_ptr<int> alive = sentinel;
+        mine->asObservable().subscribe([&, sentinel](int) {
+            mine.reset();
+            step = 1;
+            while (step.load() != 2) std::this_thread::yield();
+        });
+        mine->asObservable().subscribe([&, sentinel](int v) { later.push_back(v); });
+        sentinel.reset();
+        std::thread other([&] {
+            while (step.load() != 1) std::this_thread::yield();
+            theirs.reset();
+            step = 2;
+        });
+        mine->accept(7);
+        other.join();
+        ASSERT_EQ(later, (std::vector<int>{7}));
+        // Freed off this thread: wait for it, with a generous bound.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!alive.expired() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(alive.expired());
+    }
 }
 
 // Deliveries long enough that the other feeders stop spinning and sleep

@@ -169,6 +169,52 @@ TEST(RelayTest, DroppingTheLastHandleInsideACallbackIsSafe) {
     d.dispose();
 }
 
+// The last owner of a subject goes in the middle of a delivery, at several
+// depths and after other reentrant calls: the delivery finishes (later
+// observers still get the value, nested values first, a subscription
+// disposed meanwhile gets nothing more), and the subject with its observers
+// is freed once the outermost delivery is over.
+TEST(SubjectTest, LastOwnerDroppedDuringDeliveryFinishesTheDeliveryThenFreesEverything) {
+    struct Case {
+        const char* name;
+        int dropAt;     // the value whose delivery to the first observer drops the owner
+        bool complete;  // the first observer also completes the subject before dropping
+        Strings trace;  // what the observers saw, in order
+    };
+    const std::vector<Case> cases = {
+        {"in the outer delivery, after a nested value", 1, false, {"a1", "a2", "b2", "c2", "b1"}},
+        {"in the nested delivery", 2, false, {"a1", "a2", "b2", "b1"}},
+        {"after completing the subject", 1, true, {"a1", "a2", "b2", "c2", "bC"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_shared<rx::PublishSubject<int>>();
+        Strings trace;
+        rx::Disposable third;
+        auto sentinel = std::make_shared<int>(0);
+        const std::weak_ptr<int> alive = sentinel;
+        // The subscriptions' handles are dropped (but the third's): only the
+        // subject keeps the observers, so they go when it goes.
+        owner->asObservable().subscribe([&, sentinel](int v) {
+            trace.push_back("a" + std::to_string(v));
+            if (v == 1) owner->onNext(2);
+            if (v != c.dropAt) return;
+            if (c.complete) owner->onCompleted();
+            owner.reset();
+            third.dispose();  // its subject is already orphaned
+            third = rx::Disposable();
+        });
+        owner->asObservable().subscribe([&, sentinel](int v) { trace.push_back("b" + std::to_string(v)); }, {},
+                                        [&, sentinel] { trace.push_back("bC"); });
+        third = owner->asObservable().subscribe([&, sentinel](int v) { trace.push_back("c" + std::to_string(v)); });
+        sentinel.reset();
+        owner->onNext(1);
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(trace, c.trace);
+        EXPECT_TRUE(alive.expired());
+    }
+}
+
 TEST(ObservableTest, NothingArrivesAfterTheEndEvenFromAMisbehavingSource) {
     Log<int> log;
     rx::Observable<int> source([](const rx::Subscriber<int>& s) {
