@@ -166,9 +166,9 @@ TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     driver.snapshot((dir / (screen.name + "-" + language + "-" + styleName(style) + ".png")).string());
 
     const auto faults = unnamedFindings(screen.name, language, style);
-    // As the walk does: until every screen is mended the findings are
-    // printed, and fail with the walk's switch on (QEV_AUDIT_WALK_EXPECT_CLEAN
-    // sets the variable for the test run).
+    // As the walk does: the findings fail with the walk's switch on (the
+    // default; QEV_AUDIT_WALK_EXPECT_CLEAN sets the variable for the test
+    // run), and are only printed with it off.
     const char* expectClean = std::getenv("QEV_AUDIT_EXPECT_CLEAN");
     if (expectClean && std::string(expectClean) == "1") {
         EXPECT_TRUE(faults.empty()) << screen.name << " " << language << " " << styleName(style) << ":" << faults;
