@@ -223,7 +223,7 @@ TEST_F(UiTestingAuditTest, TextRunningOntoAViewBehindItOverlaps) {
         std::function<void(ui::View&)> build;
         const char* under;  // in the finding's description; none when it must pass
     };
-    // A title of three lines, the last one near y 210.
+    // A title of three lines, the last one ending near y 230.
     const auto title = [] {
         auto l = label({24, 121, 216, 120}, "Please select the purpose of the transaction", 26);
         l->setNumberOfLines(0);
@@ -232,13 +232,13 @@ TEST_F(UiTestingAuditTest, TextRunningOntoAViewBehindItOverlaps) {
     const Case cases[] = {
         {"title's last line on the first choice",
          [&](ui::View& s) {
-             s.addSubview(button({14, 180, 362, 57}, "Overseas payment", "choice"));
+             s.addSubview(button({14, 215, 362, 57}, "Overseas payment", "choice"));
              s.addSubview(title());
          },
          "onto Button id=choice"},
         {"title's last line on an opaque card",
          [&](ui::View& s) {
-             auto card = std::make_shared<ui::View>(gfx::Rect{14, 180, 362, 57});
+             auto card = std::make_shared<ui::View>(gfx::Rect{14, 215, 362, 57});
              card->setBackgroundColor(hex("#EEF3FF"));
              s.addSubview(card);
              s.addSubview(title());
