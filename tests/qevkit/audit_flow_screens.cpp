@@ -219,6 +219,11 @@ TEST_F(MendedFlowScreens, StayMended) {
         {"settings-sheet-information", "zh-Hans", S::dark, "contrast: "},
         {"ars-intro", "zh-Hans", S::dark, "contrast: "},
         {"edd-purpose", "en", S::dark, "contrast: "},
+        // The issue date's caption lay on the licence number's fields,
+        // which hang under their group: in every language.
+        {"check-driver", "ko", S::light, "Label \"발급일자\""},
+        // The title's last line ran onto the first choice.
+        {"edd-purpose", "en", S::light, "runs onto"},
         // False: the form's name label, cut by the sheet's top edge, is the
         // screen behind the sheet's, not text under it.
         {"serial-number-sheet", "en", S::light, "overlapping: "},
