@@ -247,8 +247,8 @@ void PagingMenuView::layoutPages() {
             const gfx::Rect& cell = frames[static_cast<std::size_t>(current_)];
             const gfx::Rect text{cell.minX() + label->frame().minX() + r.minX(),
                                  label->frame().minY() + (lb.height() - r.height()) / 2, r.width(), r.height()};
-            if (r.width() > 0 && (text.minX() < mark.minX() || text.maxX() > mark.maxX() ||
-                                  text.minY() < mark.minY() || text.maxY() > mark.maxY())) {
+            if (r.width() > 0 && (text.minX() < mark.minX() || text.maxX() > mark.maxX() || text.minY() < mark.minY() ||
+                                  text.maxY() > mark.maxY())) {
                 const gfx::Rect room{cell.minX(), 0, cell.width(), tab.height};
                 mark = mark.union_(gfx::Rect{text.minX() - 8, text.minY() - 4, text.width() + 16, text.height() + 8})
                            .intersection(room);

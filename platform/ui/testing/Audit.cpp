@@ -697,8 +697,8 @@ private:
             }
             if (!seen.insert({underName, text.named.get()}).second) continue;
             add(AuditRule::overlapping, *text.named, text.order,
-                "text drawn at " + auditRect(text.ink) + " runs onto " + name(*underName) + " at " +
-                    auditRect(area) + ", painted behind it");
+                "text drawn at " + auditRect(text.ink) + " runs onto " + name(*underName) + " at " + auditRect(area) +
+                    ", painted behind it");
             return;
         }
     }
