@@ -234,9 +234,30 @@ void PagingMenuView::layoutPages() {
 
     gfx::Rect mark =
         moving && width > 0 ? indicatorFrame(content_->contentOffset().x / width) : indicatorFrame(current_);
+    // A highlight holds its title: one that wrapped onto a second line, or
+    // took the tab's whole width, would otherwise run off the highlight
+    // onto the strip. It grows round the text, within the tab, with its
+    // corners no rounder than the usual highlight's.
+    const double radius = std::max(0.0, tab.height - tab.indicatorInsets.vertical()) / 2;
+    if (tab.indicatorStyle == PagingMenuIndicatorStyle::highlight && !moving && current_ >= 0 &&
+        static_cast<std::size_t>(current_) < frames.size()) {
+        if (auto label = titleLabel(current_)) {
+            const gfx::Rect lb = label->bounds();
+            const gfx::Rect r = label->textRect(lb, label->numberOfLines());
+            const gfx::Rect& cell = frames[static_cast<std::size_t>(current_)];
+            const gfx::Rect text{cell.minX() + label->frame().minX() + r.minX(),
+                                 label->frame().minY() + (lb.height() - r.height()) / 2, r.width(), r.height()};
+            if (r.width() > 0 && (text.minX() < mark.minX() || text.maxX() > mark.maxX() || text.minY() < mark.minY() ||
+                                  text.maxY() > mark.maxY())) {
+                const gfx::Rect room{cell.minX(), 0, cell.width(), tab.height};
+                mark = mark.union_(gfx::Rect{text.minX() - 8, text.minY() - 4, text.width() + 16, text.height() + 8})
+                           .intersection(room);
+            }
+        }
+    }
     indicator_->setFrame(mark);
-    indicator_->layer()->setCornerRadius(tab.indicatorStyle == PagingMenuIndicatorStyle::highlight ? mark.height() / 2
-                                                                                                   : 0);
+    indicator_->layer()->setCornerRadius(
+        tab.indicatorStyle == PagingMenuIndicatorStyle::highlight ? std::min(mark.height() / 2, radius) : 0);
     updateTitleColors();
 }
 

@@ -50,8 +50,10 @@ struct PagingMenuOptions {
         PagingMenuIndicatorStyle indicatorStyle = PagingMenuIndicatorStyle::underline;
         gfx::Color indicatorColor = gfx::Color::black();
         // The indicator within its tab: for the highlight, the rectangle the
-        // tab leaves inside these insets; for the underline, its left, right
-        // and bottom room.
+        // tab leaves inside these insets (grown round the selected title,
+        // within the tab, when the title runs out of it: wrapped onto a
+        // second line or given the tab's whole width); for the underline,
+        // its left, right and bottom room.
         gfx::EdgeInsets indicatorInsets;
         double underlineHeight = 2;
     };

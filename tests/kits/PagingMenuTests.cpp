@@ -183,7 +183,7 @@ TEST_F(KitsPagingMenuTest, TitlesSizeTheirTabsByDefault) {
     EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(0, 42, tabs[0]->frame().width(), 2));
 }
 
-TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfBeingCut) {
+TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfBeingCutOrRunningOffItsHighlight) {
     pages->titles = {"Transfer money from my account", "Transfer to a virtual account", "FAQ"};
     auto options = guideOptions();
     options.tabView.font = gfx::Font::boldSystemFont(15);
@@ -204,11 +204,22 @@ TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfB
     EXPECT_EQ(menu->titleLabel(0)->numberOfLines(), 2);
     EXPECT_EQ(menu->titleLabel(2)->font().pointSize(), 15);
     EXPECT_EQ(menu->titleLabel(2)->numberOfLines(), 1);
-    std::string clipped;
+    // Nor does the selected one run off its highlight, which grows round
+    // it within its tab.
+    std::string found;
     for (const auto& f : ui::testing::audit({window})) {
-        if (f.rule == ui::testing::AuditRule::clipped) clipped += f.line() + "\n";
+        if (f.rule == ui::testing::AuditRule::clipped || f.rule == ui::testing::AuditRule::overlapping) {
+            found += f.line() + "\n";
+        }
     }
-    EXPECT_EQ(clipped, "");
+    EXPECT_EQ(found, "");
+    const gfx::Rect grown = menu->indicator()->frame();
+    EXPECT_GT(grown.height(), 28);
+    EXPECT_TRUE(gfx::Rect(0, 0, 130, 50).contains(grown)) << grown.origin.x << " " << grown.size.width;
+    // A title that fits keeps the highlight the insets leave.
+    menu->jump(2, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(273, 11, 104, 28));
 }
 
 // ---- the controller

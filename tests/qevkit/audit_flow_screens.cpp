@@ -166,9 +166,9 @@ TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     driver.snapshot((dir / (screen.name + "-" + language + "-" + styleName(style) + ".png")).string());
 
     const auto faults = unnamedFindings(screen.name, language, style);
-    // As the walk does: until every screen is mended the findings are
-    // printed, and fail with the walk's switch on (QEV_AUDIT_WALK_EXPECT_CLEAN
-    // sets the variable for the test run).
+    // As the walk does: the findings fail with the walk's switch on (the
+    // default; QEV_AUDIT_WALK_EXPECT_CLEAN sets the variable for the test
+    // run), and are only printed with it off.
     const char* expectClean = std::getenv("QEV_AUDIT_EXPECT_CLEAN");
     if (expectClean && std::string(expectClean) == "1") {
         EXPECT_TRUE(faults.empty()) << screen.name << " " << language << " " << styleName(style) << ":" << faults;
@@ -219,6 +219,11 @@ TEST_F(MendedFlowScreens, StayMended) {
         {"settings-sheet-information", "zh-Hans", S::dark, "contrast: "},
         {"ars-intro", "zh-Hans", S::dark, "contrast: "},
         {"edd-purpose", "en", S::dark, "contrast: "},
+        // The issue date's caption lay on the licence number's fields,
+        // which hang under their group: in every language.
+        {"check-driver", "ko", S::light, "Label \"발급일자\""},
+        // The title's last line ran onto the first choice.
+        {"edd-purpose", "en", S::light, "runs onto"},
         // False: the form's name label, cut by the sheet's top edge, is the
         // screen behind the sheet's, not text under it.
         {"serial-number-sheet", "en", S::light, "overlapping: "},

@@ -281,7 +281,10 @@ TEST_F(CheckTest, DriverLicenceGeometry) {
     expectMaskedNumber(screen->RRNField());
     EXPECT_DOUBLE_EQ(inWindow(*screen->lisField().field).height(), 22);
     expectRow(screen->lisField().row());
-    EXPECT_DOUBLE_EQ(inWindow(*screen->calField().field).minY(), inWindow(*screen->lisField().field).maxY() + 36);
+    // The issue date lies 36 under the licence number's fields, which hang
+    // under their 22-point group (36 under the group, its caption lay on
+    // them).
+    EXPECT_DOUBLE_EQ(inWindow(*screen->calField().field).minY(), inWindow(*screen->lisField().parts[0]).maxY() + 36);
     expectRow(screen->calField().row(Order::yearMonthDay));
     expectButtons(screen->btnField(), *s.bottomView);
 }

@@ -647,6 +647,59 @@ private:
                         auditRect(area));
                 break;
             }
+            checkDrawnOnto(back, seen);
+        }
+    }
+
+    // Glyphs drawn onto a control or an opaque view painted before the text
+    // that the text was not placed on: a title running onto the first
+    // choice under it. A text wholly on such a view (a caption laid on a
+    // card, a label on a row's tap area) was put there; one that runs onto
+    // it from outside was not. A view painted between the two that holds
+    // the whole text (the text's own card) hides what is behind.
+    void checkDrawnOnto(const AuditText& text, std::set<std::pair<const View*, const View*>>& seen) {
+        const auto wholly = [&](const gfx::Rect& area) { return auditOverflow(text.ink, area) <= auditTolerance; };
+        const auto eligible = [&](std::size_t k) {
+            const auto& e = entries_[k];
+            const View& view = *e.view;
+            if (e.window != text.view->window() || !inScope_.count(&view) || !isShown(view)) return false;
+            // Its ancestors, and a control's own parts.
+            if (text.view->isDescendant(view) || view.isDescendant(*text.named)) return false;
+            return (dynamic_cast<const Control*>(&view) && auditTakesTouches(view)) || auditOpaque(view);
+        };
+        for (std::size_t k = 0; k < text.order; ++k) {
+            if (!eligible(k)) continue;
+            const View& under = *entries_[k].view;
+            const gfx::Rect area = auditVisibleRect(under);
+            if (wholly(area)) continue;
+            if (std::none_of(text.lines.begin(), text.lines.end(),
+                             [&](const gfx::Rect& line) { return auditMeet(line, area); })) {
+                continue;
+            }
+            bool hidden = false;
+            for (std::size_t m = k + 1; m < text.order && !hidden; ++m) {
+                const auto& e = entries_[m];
+                hidden = e.window == text.view->window() && inScope_.count(e.view.get()) && isShown(*e.view) &&
+                         !e.view->isDescendant(under) && auditOpaque(*e.view) && wholly(auditVisibleRect(*e.view));
+            }
+            if (hidden) continue;
+            if (auto scroll = auditScrollAncestor(*text.view);
+                scroll && !under.isDescendant(*scroll) &&
+                auditScrollsInto(*text.view, text.ink, text.view->window()->bounds(), area)) {
+                continue;
+            }
+            const View* underName = &under;
+            for (const View* v = &under; v; v = v->superview().get()) {
+                if (dynamic_cast<const Control*>(v)) {
+                    underName = v;
+                    break;
+                }
+            }
+            if (!seen.insert({underName, text.named.get()}).second) continue;
+            add(AuditRule::overlapping, *text.named, text.order,
+                "text drawn at " + auditRect(text.ink) + " runs onto " + name(*underName) + " at " + auditRect(area) +
+                    ", painted behind it");
+            return;
         }
     }
 

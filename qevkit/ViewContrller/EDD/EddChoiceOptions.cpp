@@ -1,5 +1,6 @@
 #include "ViewContrller/EDD/EddChoiceOptions.h"
 
+#include "Component/ViewController/Protocol/RoomForText.h"
 #include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -33,7 +34,10 @@ void paint(const std::array<std::shared_ptr<RoundButton>, 4>& options, std::size
 void constrain(const std::shared_ptr<ui::View>& middleView, const std::array<std::shared_ptr<RoundButton>, 4>& options,
                const std::shared_ptr<ui::View>& titleLabel, const std::shared_ptr<ui::View>& screen) {
     middleView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(titleLabel->top()).offset(48);
+        // Under a title on more lines than the Korean one (two, 72 high), by
+        // as much lower: the first option keeps the 46 points the Korean
+        // title leaves above it (it lies 70 below this area's top).
+        part::placeBelow(make, titleLabel->top(), 48, titleLabel, 46 - 70);
         make.height.equalTo(362);
         make.left.right.equalTo(screen);
     });

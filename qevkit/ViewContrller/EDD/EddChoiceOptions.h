@@ -15,7 +15,8 @@ namespace qev::EddChoiceOptions {
 std::shared_ptr<RoundButton> makeOption(const std::string& title);
 // Option `chosen` dark green with a deep green title, the others as made.
 void paint(const std::array<std::shared_ptr<RoundButton>, 4>& options, std::size_t chosen);
-// The option area 48 below the title's top, 362 high, the screen's width;
+// The option area 48 below the title's top (lower by a longer title's extra
+// height), 362 high, the screen's width;
 // the options 70 apart from 70 below its top, 57 high, 14 inside the
 // screen's sides.
 void constrain(const std::shared_ptr<ui::View>& middleView, const std::array<std::shared_ptr<RoundButton>, 4>& options,

@@ -214,6 +214,67 @@ TEST_F(UiTestingAuditTest, TextUnderAnOpaqueViewInFrontOverlaps) {
     EXPECT_NE(found[0].description.find("under Button \"Next\""), std::string::npos) << found[0].line();
 }
 
+// Drawn later, the text lies on top of what is behind it: found when it
+// runs onto a control or an opaque view from outside, not when it was laid
+// on it.
+TEST_F(UiTestingAuditTest, TextRunningOntoAViewBehindItOverlaps) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::View&)> build;
+        const char* under;  // in the finding's description; none when it must pass
+    };
+    // A title of three lines, the last one ending near y 230.
+    const auto title = [] {
+        auto l = label({24, 121, 216, 120}, "Please select the purpose of the transaction", 26);
+        l->setNumberOfLines(0);
+        return l;
+    };
+    const Case cases[] = {
+        {"title's last line on the first choice",
+         [&](ui::View& s) {
+             s.addSubview(button({14, 215, 362, 57}, "Overseas payment", "choice"));
+             s.addSubview(title());
+         },
+         "onto Button id=choice"},
+        {"title's last line on an opaque card",
+         [&](ui::View& s) {
+             auto card = std::make_shared<ui::View>(gfx::Rect{14, 215, 362, 57});
+             card->setBackgroundColor(hex("#EEF3FF"));
+             s.addSubview(card);
+             s.addSubview(title());
+         },
+         "onto View"},
+        {"choice moved below the title",
+         [&](ui::View& s) {
+             s.addSubview(button({14, 250, 362, 57}, "Overseas payment", "choice"));
+             s.addSubview(title());
+         },
+         nullptr},
+        {"caption laid on a card",
+         [&](ui::View& s) {
+             auto card = std::make_shared<ui::View>(gfx::Rect{14, 180, 362, 57});
+             card->setBackgroundColor(hex("#EEF3FF"));
+             s.addSubview(card);
+             s.addSubview(label({30, 190, 300, 37}, "On the card"));
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : std::vector(screen->subviews())) v->removeFromSuperview();
+        c.build(*screen);
+        window->layoutIfNeeded();
+        auto found = findings(AuditRule::overlapping);
+        if (!c.under) {
+            EXPECT_TRUE(found.empty()) << lines(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << lines(found);
+        EXPECT_EQ(found[0].text, "Please select the purpose of the transaction");
+        EXPECT_NE(found[0].description.find(c.under), std::string::npos) << found[0].line();
+    }
+}
+
 TEST_F(UiTestingAuditTest, ContentScrollingUnderABarThatCanScrollOutPasses) {
     auto scroll = ui::ScrollView::make({0, 0, 390, 844});
     scroll->setContentSize({390, 1200});

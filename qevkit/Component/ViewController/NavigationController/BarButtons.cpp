@@ -1,7 +1,9 @@
 #include "Component/ViewController/NavigationController/BarButtons.h"
 
 #include <string>
+#include <utility>
 
+#include "Component/Views/Image/ThemedIcon.h"
 #include "Define/K.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -10,6 +12,26 @@
 #include "ui/ButtonRx.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/Label.h"
+
+namespace qev {
+
+void BarItemButton::setIcon(const gfx::Image& icon, std::vector<ui::ControlState> states) {
+    icon_ = icon;
+    iconStates_ = std::move(states);
+    showIcon();
+}
+
+void BarItemButton::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    ui::Button::traitCollectionDidChange(previous);
+    if (icon_) showIcon();
+}
+
+void BarItemButton::showIcon() {
+    const gfx::Image shown = ThemedIcon::forStyle(*icon_, traitCollection().colorStyle());
+    for (auto state : iconStates_) setImage(shown, state);
+}
+
+}  // namespace qev
 
 namespace qev::part {
 
@@ -27,7 +49,7 @@ std::shared_ptr<ui::BarButtonItem> makeBarButtonItem(const BarButtonItemData& da
     std::shared_ptr<BarItemButton> button;
     if (data.image) {
         button = BarItemButton::make({24, 24});
-        button->setImage(*data.image, ui::ControlState::normal);
+        button->setIcon(*data.image);
         button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::fill);
         button->setContentVerticalAlignment(ui::ContentVerticalAlignment::fill);
         if (data.imageName) button->setAccessibilityIdentifier(barButtonIdentifier(*data.imageName));
@@ -51,11 +73,8 @@ std::shared_ptr<ui::BarButtonItem> makeBarButtonItem(const BarButtonItemData& da
 
 std::shared_ptr<BarItemButton> makeCloseButton(double side, bool fill) {
     auto button = BarItemButton::make({side, side});
-    const gfx::Image image = UIImage::image("close1");
-    for (auto state : {ui::ControlState::normal, ui::ControlState::highlighted, ui::ControlState::disabled,
-                       ui::ControlState::selected}) {
-        button->setImage(image, state);
-    }
+    button->setIcon(UIImage::image("close1"), {ui::ControlState::normal, ui::ControlState::highlighted,
+                                               ui::ControlState::disabled, ui::ControlState::selected});
     if (fill) {
         button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::fill);
         button->setContentVerticalAlignment(ui::ContentVerticalAlignment::fill);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <variant>
+#include <vector>
 
 #include "Component/ViewController/NavigationController/BarButtonItemData.h"
 #include "flow/Step.h"
@@ -15,6 +17,8 @@ namespace qev {
 
 // A custom bar-button view that keeps the size it was given: the bar lays
 // its items out by their intrinsic size, which is the frame's size here.
+// Its icon follows the style (ThemedIcon): the dark ink it is drawn in
+// turns to the theme's text colour in the dark style.
 class BarItemButton : public ui::Button {
 public:
     explicit BarItemButton(const gfx::Rect& frame) : ui::Button(frame, ui::ButtonType::custom) {}
@@ -22,6 +26,15 @@ public:
         return std::make_shared<BarItemButton>(gfx::Rect{{0, 0}, size});
     }
     gfx::Size intrinsicContentSize() const override { return bounds().size; }
+
+    // The icon for `states` (each alone), as the current style shows it.
+    void setIcon(const gfx::Image& icon, std::vector<ui::ControlState> states = {ui::ControlState::normal});
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+private:
+    void showIcon();
+    std::optional<gfx::Image> icon_;
+    std::vector<ui::ControlState> iconStates_;
 };
 
 namespace part {
@@ -34,7 +47,7 @@ namespace part {
 std::shared_ptr<ui::BarButtonItem> makeBarButtonItem(const BarButtonItemData& data, ::rx::DisposeBag& bag);
 
 // The "close1" close button, `side` points square, its image for every
-// state; `fill` aligns the image to fill the button both ways.
+// state, in the theme's text colour in the dark style; `fill` aligns the image to fill the button both ways.
 std::shared_ptr<BarItemButton> makeCloseButton(double side, bool fill);
 // Each tap into `tappedToClose`, then, when given, `step` into `steps`.
 void bindCloseButton(const std::shared_ptr<ui::Button>& button, const ::rx::PublishRelay<std::monostate>& tappedToClose,

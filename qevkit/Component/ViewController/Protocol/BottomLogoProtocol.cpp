@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Component/Views/Image/ThemedIcon.h"
 #include "Define/UIImage.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/ImageView.h"
@@ -18,8 +19,9 @@ std::shared_ptr<ui::ViewController> logoScreen(BottomLogoProtocol* part) {
 
 std::shared_ptr<ui::View> makeLogoStrip() {
     auto strip = ui::View::make();
-    auto mark = ui::ImageView::make(UIImage::image("poweredBy"));
-    auto logo = ui::ImageView::make(UIImage::image("qevBottom"));
+    // Both follow the style: drawn dark for the light background.
+    auto mark = ThemedIconView::make(UIImage::image("poweredBy"), ThemedIcon::secondaryInk());
+    auto logo = ThemedIconView::make(UIImage::image("qevBottom"));
     strip->addSubview(mark);
     strip->addSubview(logo);
     mark->makeConstraints([](ui::ConstraintMaker& make) {

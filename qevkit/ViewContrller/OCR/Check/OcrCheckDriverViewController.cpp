@@ -31,7 +31,10 @@ void OcrCheckDriverViewController::makeConstraints() {
     RRNField_.constrain(screen, nameField_.field->bottom(), 36);
     lisField_.constrain(screen, RRNField_.field->bottom(), 36, 22);
     ocrcheck::constrainRow(lisField_.row(), *lisField_.field, *lisField_.title, 22);
-    calField_.constrain(screen, lisField_.field->bottom(), 36, 22, ocrcheck::DateGroup::Order::yearMonthDay, 22);
+    // The licence group is only its caption's height; its row of fields
+    // hangs 10 under it, so the issue date keeps its 36 points under that
+    // row, as every group does under the one above, instead of lying on it.
+    calField_.constrain(screen, lisField_.parts[0]->bottom(), 36, 22, ocrcheck::DateGroup::Order::yearMonthDay, 22);
     btnField_.constrain(screen, ocrcheck::bottomStrip(_bottomView), *RRNField_.field);
 }
 
