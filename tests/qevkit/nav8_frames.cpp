@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Component/ViewController/BottomSheet/BottomSheetWithDragBarViewController.h"
+#include "Component/ViewController/NavigationController/NavigationContoller.h"
 #include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "nav8_support.h"
 
