@@ -68,6 +68,14 @@ function(qev_add_test_group exe)
   set_tests_properties(${exe} PROPERTIES TIMEOUT 1500)
 endfunction()
 
+# qev_compile_alone(<sources...>)
+# Sources of the calling folder compiled in a unit of their own in a unity
+# build: each costs the compiler 0.55 GB or more alone, so a batch holding
+# one passes 0.8 GB (docs/building.md).
+function(qev_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # qev_add_bench(<executable> <source> DEPS <targets...>)
 function(qev_add_bench exe src)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -10,7 +10,7 @@
 #include "ViewContrller/BankAuth/InputAccountNumberViewModel.h"
 #include "bank14_support.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace bank14_account_test {
 
 using qev::BankAuthStep;

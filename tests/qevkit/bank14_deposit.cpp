@@ -14,7 +14,7 @@
 #include "ui/Keyboard.h"
 #include "ui/testing/Audit.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace bank14_deposit_test {
 
 using qev::InputBankAuthNumberViewController;

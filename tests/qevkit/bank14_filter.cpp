@@ -6,7 +6,7 @@
 
 #include "ViewContrller/BankAuth/IconTextBank.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace bank14_filter_test {
 
 using qev::IconTextBank;

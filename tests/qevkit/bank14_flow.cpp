@@ -15,7 +15,7 @@
 #include "bank14_support.h"
 #include "kits/KeyboardManager.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace bank14_flow_test {
 
 using qev::BankAuthStep;

@@ -6,7 +6,7 @@
 #include "ViewContrller/BankAuth/BankAuthInput.h"
 #include "ViewContrller/BankAuth/HighlightedText.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace bank14_input_test {
 
 namespace Input = qev::BankAuthInput;

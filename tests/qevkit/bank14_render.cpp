@@ -13,7 +13,7 @@
 #include "ui/Renderer.h"
 #include "ui/testing/Audit.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace bank14_render_test {
 
 // Pictures of the three bank screens for a person to look at:

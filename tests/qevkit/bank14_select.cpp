@@ -11,7 +11,7 @@
 #include "ViewContrller/BankAuth/SelectBankViewModel.h"
 #include "bank14_support.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace bank14_select_test {
 
 using qev::BankAuthStep;

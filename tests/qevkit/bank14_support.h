@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "Component/ViewController/NavigationController/NavigationContoller.h"
-#include "Manager/Communication/CommunicationManager.h"
 #include "Manager/Navigation/Flow/BankAuthStep.h"
 #include "Manager/Navigation/Flow/ServiceBundles.h"
-#include "Manager/NotiManager.h"
-#include "Manager/QEVInfoManager.h"
+#include "Manager/Navigation/SharedServices.h"
 #include "Manager/ThemeMananger.h"
 #include "Manager/UserManager.h"
 #include "flow/Step.h"
@@ -24,9 +22,7 @@
 namespace bank14test {
 
 inline qev::BankAuthServices bankServices() {
-    return qev::BankAuthServices(qev::UserManager::shared(), qev::CommunicationManager::shared(),
-                                 qev::QEVInfoManager::shared(), qev::ThemeMananger::shared(),
-                                 qev::NotiManager::shared());
+    return qev::sharedServices<qev::BankAuthServices>();
 }
 
 // What a stepper sent, as "Type.case" descriptions and as steps.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Component/ViewController/Base/QEVStep.h"
 #include "ViewContrller/Camera/CameraViewController.h"
 #include "camera/CaptureDevice.h"
 #include "camera/ImageFileDevice.h"
@@ -74,6 +75,19 @@ protected:
         auto camera = qev::CameraViewController::show(hostRoot, type, resize, std::move(completion));
         settleCamera();
         return camera;
+    }
+};
+
+// The capture journey started at its document choice.
+class CaptureJourneyTest : public CaptureTest {
+protected:
+    void startCapture() { start(qev::QEVStep::Kind::OcrSelectRequired); }
+
+    // The camera presented over the journey, if any.
+    std::shared_ptr<qev::CameraViewController> shownCamera() const {
+        auto navigation = journey();
+        return navigation ? std::dynamic_pointer_cast<qev::CameraViewController>(navigation->presentedViewController())
+                          : nullptr;
     }
 };
 

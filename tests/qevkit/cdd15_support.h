@@ -12,6 +12,8 @@
 #include "Component/ViewController/Base/QEVStep.h"
 #include "Manager/Navigation/Flow/QEVStepper.h"
 #include "Manager/Navigation/NavigationManager.h"
+#include "Manager/UserManager.h"
+#include "ViewContrller/CDD/CddAdditionalInfoViewController.h"
 #include "nav8_support.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -63,6 +65,30 @@ protected:
     std::shared_ptr<Cell> cellAt(const std::shared_ptr<ui::TableView>& table, std::size_t row) const {
         return std::dynamic_pointer_cast<Cell>(table->cellForRow(ui::IndexPath::forRow(row, 0)));
     }
+};
+
+// The journey started at the additional-information form, the user's
+// picks cleared before and after.
+class CddFormTest : public DueDiligenceTest {
+protected:
+    void SetUp() override {
+        DueDiligenceTest::SetUp();
+        clearUserChoices();
+        start(qev::QEVStep::Kind::InputAddInfoIsRequired);
+        form = top<qev::CddAdditionalInfoViewController>();
+        ASSERT_TRUE(form);
+    }
+    void TearDown() override {
+        form.reset();
+        DueDiligenceTest::TearDown();
+        clearUserChoices();
+    }
+    static void clearUserChoices() {
+        qev::UserManager::shared().rx().selectedNation().accept(std::nullopt);
+        qev::UserManager::shared().rx().selectedJob().accept(std::nullopt);
+    }
+
+    std::shared_ptr<qev::CddAdditionalInfoViewController> form;
 };
 
 }  // namespace cdd15test

@@ -10,7 +10,7 @@
 #include "dispatch/MainQueue.h"
 #include "rx/PublishSubject.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_activity_tests {
 
 using qev::ActivityIndicator;

@@ -12,7 +12,7 @@
 #include "Manager/Communication/URLRequest.h"
 #include "comm_server.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_client_tests {
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include "Manager/Communication/CurlLibrary.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_curl_library_tests {
 
 // A library that cannot be used leaves no function behind to call by

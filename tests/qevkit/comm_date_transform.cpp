@@ -9,7 +9,7 @@
 #include "foundation/Locale.h"
 #include "foundation/TimeZone.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_date_transform_tests {
 
 using foundation::Date;

@@ -19,7 +19,7 @@
 #include "gfx/Image.h"
 #include "rx/DisposeBag.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_manager_tests {
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "rx/Just.h"
 #include "rx/Observable.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_operators_tests {
 
 using comm_test_support::LogCapture;

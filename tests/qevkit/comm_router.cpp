@@ -14,7 +14,7 @@
 #include "foundation/Value.h"
 #include "gfx/Image.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_router_tests {
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "Util/QEVJSONResponseSerializer/QEVJSONResponseSerializer.h"
 #include "foundation/Data.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_serializer_tests {
 
 using foundation::Data;

@@ -5,7 +5,7 @@
 #include "Manager/Communication/HTTPStatusCode.h"
 #include "Manager/Communication/HTTPURLResponse.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comm_status_tests {
 
 using qev::HTTPStatusCode;

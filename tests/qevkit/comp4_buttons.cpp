@@ -29,7 +29,7 @@
 #include "ui/Label.h"
 #include "ui/TapGestureRecognizer.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp4_button_tests {
 
 namespace fs = std::filesystem;

@@ -22,7 +22,7 @@
 #include "ui/SpringAnimation.h"
 #include "ui/TapGestureRecognizer.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp4_input_field_tests {
 
 namespace UIColor = qev::UIColor;

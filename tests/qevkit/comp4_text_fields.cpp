@@ -17,7 +17,7 @@
 #include "ui/Keyboard.h"
 #include "ui/TextFieldRx.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp4_text_field_tests {
 
 namespace UIColor = qev::UIColor;

@@ -22,7 +22,7 @@
 #include "ui/Scene.h"
 #include "ui/WindowRoot.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp4_view_tests {
 
 using qev::SelectableView;

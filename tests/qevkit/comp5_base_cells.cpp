@@ -11,7 +11,7 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/Label.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp5_base_cells_tests {
 
 // A row whose hooks record their order and whose item is a relay it follows.

@@ -15,7 +15,7 @@
 #include "ui/Renderer.h"
 #include "ui/Window.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp5_progress_tests {
 
 using qev::GradientProgressBar;

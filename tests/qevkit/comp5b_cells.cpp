@@ -17,7 +17,7 @@
 #include "comp5_items.h"
 #include "rx/BehaviorRelay.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp5b_cell_tests {
 
 namespace UIColor = qev::UIColor;

@@ -21,7 +21,7 @@
 #include "rx/BehaviorRelay.h"
 #include "rx/Skip.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace comp5b_header_tests {
 
 namespace UIColor = qev::UIColor;

@@ -12,7 +12,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_configuration_tests {
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "Model/Map.h"
 #include "Model/User.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_models_tests {
 
 using nlohmann::json;

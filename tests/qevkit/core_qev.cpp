@@ -12,7 +12,7 @@
 #include "ui/Application.h"
 #include "ui/WindowRoot.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_qev_tests {
 
 class CoreQEVTest : public ::testing::Test {

@@ -26,7 +26,7 @@
 #include "gfx/Canvas.h"
 #include "gfx/TextLayout.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_resources_tests {
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "Manager/StoreManager.h"
 #include "foundation/Logger.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_store_tests {
 
 namespace fs = std::filesystem;

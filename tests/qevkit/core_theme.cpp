@@ -23,7 +23,7 @@
 #include "rx/PublishSubject.h"
 #include "ui/Device.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_theme_tests {
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "Manager/UserManager.h"
 #include "foundation/Application.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_user_tests {
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "Model/DecodingError.h"
 #include "Util/FatalError.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace core_vocabulary_tests {
 
 namespace K = qev::K;

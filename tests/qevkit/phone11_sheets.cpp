@@ -1,17 +1,13 @@
-// The carrier and consent sheets attached over a screen, and the agreement
-// document screen: rows, ticks, colours, removal and the documents'
-// sections.
+// The carrier sheet attached over a screen: its rows, a choice, a screen
+// pushed over it, removal (the consent sheet and the agreement documents:
+// phone11_consent.cpp).
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
-#include "Component/Views/Button/LabelCheckButtonRx.h"
-#include "Define/UIColor.h"
-#include "ViewContrller/PhoneAuth/PhoneAuthAgreementViewController.h"
 #include "ViewContrller/PhoneAuth/SelectCarrierViewController.h"
-#include "ViewContrller/PhoneAuth/TermsViewController.h"
 #include "phone11_support.h"
 #include "ui/ViewController.h"
 
@@ -19,26 +15,7 @@ namespace {
 
 using qev::K::Carrier;
 
-class PhoneSheetTest : public phone11test::PhoneTest {
-protected:
-    void SetUp() override {
-        PhoneTest::SetUp();
-        below = std::make_shared<ui::ViewController>();
-        navigation = showInNavigation(below);
-    }
-    void attach(const std::shared_ptr<qev::BottomSheetController>& sheet) {
-        qev::UIViewController::addBottomSheetController(below, sheet);
-        settle(1);
-    }
-    void remove(const std::shared_ptr<qev::BottomSheetController>& sheet) {
-        qev::UIViewController::removeBottomSheetController(below, sheet, true);
-        settle(1);
-    }
-
-    ui::testing::Driver driver;
-    std::shared_ptr<ui::ViewController> below;
-    std::shared_ptr<ui::NavigationController> navigation;
-};
+using phone11test::PhoneSheetTest;
 
 TEST_F(PhoneSheetTest, TheCarrierSheetListsSixCarriersAndATapChoosesOne) {
     qev::UserManager::shared().rx().selectedCarrier().accept(Carrier::KT);
@@ -88,115 +65,6 @@ TEST_F(PhoneSheetTest, RemovingTheCarrierSheetDropsItsPendingStepAndFreesIt) {
     sheet.reset();
     settle(1);
     EXPECT_TRUE(weak.expired());
-}
-
-class ConsentSheetTest : public PhoneSheetTest {
-protected:
-    void SetUp() override {
-        PhoneSheetTest::SetUp();
-        vm = std::make_shared<qev::PhoneAuthAgreementViewModel>();
-        sheet = qev::PhoneAuthAgreementViewController::instantiate(vm, phone11test::phoneServices());
-        attach(sheet);
-    }
-    void TearDown() override {
-        sheet.reset();
-        vm.reset();
-        PhoneSheetTest::TearDown();
-    }
-    void tick(std::size_t row) {
-        auto& button = sheet->agreementCheckButtons()[row];
-        button->setIsSelected(!button->isSelected());
-        settle(0.01);
-    }
-    std::vector<bool> rows() const {
-        std::vector<bool> out;
-        for (const auto& b : sheet->agreementCheckButtons()) out.push_back(b->isSelected());
-        return out;
-    }
-    bool all() const { return sheet->allAgreementCheckButton()->isSelected(); }
-    bool confirm() const { return sheet->_nextButton->isEnabled(); }
-
-    std::shared_ptr<qev::PhoneAuthAgreementViewModel> vm;
-    std::shared_ptr<qev::PhoneAuthAgreementViewController> sheet;
-};
-
-TEST_F(ConsentSheetTest, AFreshSheetIsUnticked) {
-    EXPECT_EQ(rows(), (std::vector<bool>{false, false, false}));
-    EXPECT_FALSE(all());
-    EXPECT_FALSE(confirm());
-    shoot("consent_sheet");
-}
-
-TEST_F(ConsentSheetTest, TheTickTable) {
-    // usage and privacy only: Confirm, not all.
-    tick(0);
-    tick(1);
-    EXPECT_TRUE(confirm());
-    EXPECT_FALSE(all());
-    // the third ticks all.
-    tick(2);
-    EXPECT_TRUE(all());
-    // unticking marketing unticks all only.
-    tick(2);
-    EXPECT_FALSE(all());
-    EXPECT_EQ(rows(), (std::vector<bool>{true, true, false}));
-    EXPECT_TRUE(confirm());
-    // ticking all ticks every row, text and arrow turn green.
-    sheet->allAgreementCheckButton()->setIsSelected(true);
-    settle(0.01);
-    EXPECT_EQ(rows(), (std::vector<bool>{true, true, true}));
-    shoot("consent_sheet_all");
-    // unticking usage: Confirm off, all off, the others stay.
-    tick(0);
-    EXPECT_FALSE(confirm());
-    EXPECT_FALSE(all());
-    EXPECT_EQ(rows(), (std::vector<bool>{false, true, true}));
-    // unticking all while every row is ticked unticks them all.
-    tick(0);
-    EXPECT_TRUE(all());
-    sheet->allAgreementCheckButton()->setIsSelected(false);
-    settle(0.01);
-    EXPECT_EQ(rows(), (std::vector<bool>{false, false, false}));
-    EXPECT_FALSE(confirm());
-}
-
-TEST_F(ConsentSheetTest, ConfirmChangesNothingAndCloseAsksToGo) {
-    phone11test::StepRecorder steps(*vm);
-    tick(0);
-    tick(1);
-    driver.tap("qev.next");
-    settle(0.1);
-    EXPECT_TRUE(steps.steps.empty());
-    driver.tap("qev.sheetClose");
-    EXPECT_EQ(steps.names(), (std::vector<std::string>{"QEVStep.parentScreen"}));
-}
-
-TEST(TermsSections, DatesAreZeroPaddedAndFollowedByTheirEffect) {
-    const auto sections = qev::TermsViewModel::sectionsOf(
-        {qev::K::Agreement::Item(foundation::Date::fromTimeIntervalSince1970(1736251200), "a")});
-    ASSERT_EQ(sections.size(), 1u);
-    EXPECT_EQ(sections[0].title, "2025년 01월 07일 시행");
-}
-
-class TermsScreenTest : public phone11test::PhoneTest {};
-
-TEST_F(TermsScreenTest, TheUsageDocumentShowsTwoSectionsThatFold) {
-    auto vm = std::make_shared<qev::TermsViewModel>(qev::K::Agreement::usage);
-    auto screen = qev::TermsViewController::instantiate(vm, phone11test::phoneServices());
-    showInNavigation(screen);
-    ASSERT_EQ(vm->sections().value().size(), 2u);
-    for (const auto& section : vm->sections().value()) {
-        EXPECT_NE(section.title.find(" 시행"), std::string::npos);
-    }
-    settle(1);
-    EXPECT_GT(screen->tableView()->rectForRow(ui::IndexPath(0, 0)).height(), 0);
-    shoot("terms");
-    vm->sections().value()[0].isExpanded.accept(false);
-    advance(0.29);
-    EXPECT_GT(screen->tableView()->rectForRow(ui::IndexPath(0, 0)).height(), 0);
-    advance(0.02);
-    settle(0.2);
-    EXPECT_DOUBLE_EQ(screen->tableView()->rectForRow(ui::IndexPath(0, 0)).height(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
 #include "Manager/Navigation/Flow/ServiceBundles.h"
 #include "Manager/Navigation/SharedServices.h"
 #include "Manager/ThemeMananger.h"
@@ -23,6 +24,7 @@
 #include "screen6_support.h"
 #include "ui/NavigationController.h"
 #include "ui/Renderer.h"
+#include "ui/testing/Driver.h"
 
 namespace phone11test {
 
@@ -97,6 +99,28 @@ protected:
         qev::UserManager::shared().rx().selectedCarrier().accept(std::nullopt);
         qev::UserManager::shared().rx().isAlreadyAuthenticated().accept(false);
     }
+};
+
+// A screen in a navigation controller that sheets are attached to.
+class PhoneSheetTest : public PhoneTest {
+protected:
+    void SetUp() override {
+        PhoneTest::SetUp();
+        below = std::make_shared<ui::ViewController>();
+        navigation = showInNavigation(below);
+    }
+    void attach(const std::shared_ptr<qev::BottomSheetController>& sheet) {
+        qev::UIViewController::addBottomSheetController(below, sheet);
+        settle(1);
+    }
+    void remove(const std::shared_ptr<qev::BottomSheetController>& sheet) {
+        qev::UIViewController::removeBottomSheetController(below, sheet, true);
+        settle(1);
+    }
+
+    ui::testing::Driver driver;
+    std::shared_ptr<ui::ViewController> below;
+    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 }  // namespace phone11test

@@ -29,7 +29,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace screen6_bars_test {
 
 using screen6test::ScreenTest;

@@ -31,7 +31,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TextField.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace screen6_base_test {
 
 using Log = std::vector<std::string>;

@@ -8,7 +8,7 @@
 #include "screen6_sample.h"
 #include "ui/Renderer.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace screen6_render_test {
 
 using screen6test::PlainSampleScreen;

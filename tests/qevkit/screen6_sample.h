@@ -15,6 +15,7 @@
 #include "Component/ViewController/Base/ViewModelBased.h"
 #include "Component/ViewController/Base/ViewModelProtocols.h"
 #include "Component/ViewController/NavigationController/BarButtonItemData.h"
+#include "Component/ViewController/NavigationController/NavigationContoller.h"
 #include "Component/ViewController/NavigationController/NavigationButtonsProtocol.h"
 #include "Component/ViewController/Protocol/BackgroundScrollViewProtocol.h"
 #include "Component/ViewController/Protocol/BottomLogoProtocol.h"
@@ -101,5 +102,27 @@ class ScrollSampleScreen : public qev::AutomaticallyKeyboardDissmissViewControll
                            public qev::BottomLogoProtocol,
                            public qev::BottomNextButtonProtocol<ScrollSampleScreen>,
                            public qev::NavigationButtonsProtocol<ScrollSampleScreen> {};
+
+// A sample screen in a journey's navigation controller, on screen.
+class PartsTest : public ScreenTest {
+protected:
+    template <class Screen>
+    std::shared_ptr<Screen> showSample() {
+        viewModel = std::make_shared<SampleViewModel>();
+        auto screen = Screen::instantiate(viewModel, ThemeServices{});
+        navigation = qev::NavigationContoller::make(screen);
+        show(navigation);
+        settle(3);
+        return screen;
+    }
+    // The top of the screen view's safe area, in window coordinates.
+    static double safeTop(ui::ViewController& screen) {
+        return frameInWindow(*screen.view()).origin.y + screen.view()->safeAreaInsets().top;
+    }
+    static double viewBottom(ui::ViewController& screen) { return frameInWindow(*screen.view()).maxY(); }
+
+    std::shared_ptr<SampleViewModel> viewModel;
+    std::shared_ptr<qev::NavigationContoller> navigation;
+};
 
 }  // namespace screen6test

@@ -23,7 +23,7 @@
 #include "screen6_support.h"
 #include "ui/Label.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace screen6_titles_test {
 
 using screen6test::ScreenTest;

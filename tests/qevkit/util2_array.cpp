@@ -10,7 +10,7 @@
 
 #include "Util/Array.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util2_array_test {
 
 using qev::Array::mirrorChildValuesOf;

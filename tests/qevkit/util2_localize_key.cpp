@@ -19,7 +19,7 @@
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util2_localize_key_test {
 
 namespace fs = std::filesystem;

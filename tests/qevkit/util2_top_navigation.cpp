@@ -15,7 +15,7 @@
 #include "ui/ViewController.h"
 #include "ui/WindowRoot.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util2_top_navigation_test {
 
 using qev::UINavigationController::topNavigationController;

@@ -8,7 +8,7 @@
 #include "Util/Format/Placemark.h"
 #include "foundation/Locale.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util_color_address_test {
 
 using foundation::Value;

@@ -11,7 +11,7 @@
 #include "Util/Format/NumberFormat.h"
 #include "foundation/Locale.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util_number_format_test {
 
 using foundation::Locale;

@@ -7,7 +7,7 @@
 #include "Util/Format/PhoneFormat.h"
 #include "foundation/Text.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util_phone_format_test {
 
 using qev::PhoneFormat;

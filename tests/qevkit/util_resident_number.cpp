@@ -5,7 +5,7 @@
 
 #include "Util/Format/ResidentRegistrationNumber.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util_resident_number_test {
 
 using qev::ResidentRegistrationNumber;

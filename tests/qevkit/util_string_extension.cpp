@@ -10,7 +10,7 @@
 #include "gfx/Error.h"
 #include "gfx/Font.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util_string_extension_test {
 
 using gfx::AttributeKey;

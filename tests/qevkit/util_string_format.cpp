@@ -8,7 +8,7 @@
 #include "Util/StringFormat.h"
 #include "foundation/Logger.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util_string_format_test {
 
 using qev::FormatArguments;

@@ -5,7 +5,7 @@
 #include "Util/FatalError.h"
 #include "Util/Validator.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace util_validator_test {
 
 using qev::Validator;

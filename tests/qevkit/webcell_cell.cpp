@@ -9,7 +9,7 @@
 #include "comp5_items.h"
 #include "rx/BehaviorRelay.h"
 
-// A named namespace: test files share unity translation units.
+// A named namespace, so that test files can share a unity translation unit.
 namespace webcell_tests {
 
 const char* const kWebcellShort = "<html><body><p>Terms of use.</p></body></html>";

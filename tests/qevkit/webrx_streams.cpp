@@ -15,7 +15,7 @@
 #include "web/WebError.h"
 #include "web/WebView.h"
 
-// Named, not anonymous: test files share a unity translation unit.
+// Named, not anonymous, so that test files can share a unity translation unit.
 namespace webrx_streams_test {
 
 using Strings = std::vector<std::string>;
