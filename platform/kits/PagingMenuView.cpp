@@ -165,14 +165,46 @@ gfx::Rect PagingMenuView::indicatorFrame(double position) const {
             std::max(0.0, tab.height - insets.vertical())};
 }
 
-void PagingMenuView::fitTitle(ui::Label& label, double tabWidth) const {
+namespace {
+
+// Sets what differs only: each setter of a label drops its laid-out text,
+// and a layout pass fits every title again.
+void setTitleLook(ui::Label& label, const gfx::Font& font, int lines) {
+    const auto mode = lines > 1 ? gfx::LineBreakMode::byWordWrapping : gfx::LineBreakMode::byTruncatingTail;
+    if (label.numberOfLines() != lines) label.setNumberOfLines(lines);
+    if (label.lineBreakMode() != mode) label.setLineBreakMode(mode);
+    if (!(label.font() == font)) label.setFont(font);
+}
+
+}  // namespace
+
+void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWidth) const {
     const auto& tab = options_.tabView;
-    label.setFont(tab.font);
-    label.setNumberOfLines(1);
-    label.setLineBreakMode(gfx::LineBreakMode::byTruncatingTail);
-    if (tab.adjustsItemWidthToTitle || !(label.bounds().width() > 0 && tab.height > 0)) return;
+    if (tab.adjustsItemWidthToTitle || !(label.bounds().width() > 0 && tab.height > 0)) {
+        setTitleLook(label, tab.font, 1);
+        return;
+    }
+    // Every layout pass comes here with the same title in the same room; the
+    // search below lays the title out once per size it tries, each size a
+    // font the text stack loads and measures the first time.
+    TitleFit asked{label.text().value_or(std::string()), tab.font, label.bounds().size, tabWidth, tab.height,
+                   tab.minimumScaleFactor};
+    if (index < titleFits_.size() && titleFits_[index].sameQuestion(asked)) {
+        const TitleFit& known = titleFits_[index];
+        if (known.wholeWidth) label.setFrame({0, 0, tabWidth, tab.height});
+        setTitleLook(label, tab.font.withSize(known.size), known.lines);
+        return;
+    }
+    setTitleLook(label, tab.font, 1);
     const auto fits = [&] { return !label.layoutForDrawing(label.bounds().size).isTruncated(); };
-    if (fits()) return;
+    const auto remember = [&](bool wholeWidth) {
+        asked.size = label.font().pointSize();
+        asked.lines = label.numberOfLines();
+        asked.wholeWidth = wholeWidth;
+        if (titleFits_.size() <= index) titleFits_.resize(index + 1);
+        titleFits_[index] = std::move(asked);
+    };
+    if (fits()) return remember(false);
     const double full = tab.font.pointSize();
     const double least = full * std::clamp(tab.minimumScaleFactor, 0.0, 1.0);
     // One line, shrinking; then two, from the full size down again; last,
@@ -187,9 +219,10 @@ void PagingMenuView::fitTitle(ui::Label& label, double tabWidth) const {
                 label.setFont(tab.font.withSize(size));
                 if (fits() || size <= least) break;
             }
-            if (fits()) return;
+            if (fits()) return remember(wholeWidth);
         }
     }
+    remember(true);
 }
 
 void PagingMenuView::updateTitleColors() {
@@ -218,7 +251,7 @@ void PagingMenuView::layoutPages() {
         tabs_[i]->setFrame(frames[i]);
         if (auto label = titleLabel(static_cast<int>(i))) {
             label->setFrame({tab.itemMargin, 0, std::max(0.0, frames[i].width() - 2 * tab.itemMargin), tab.height});
-            fitTitle(*label, frames[i].width());
+            fitTitle(i, *label, frames[i].width());
         }
     }
     tabStrip_->setContentSize({frames.empty() ? 0 : frames.back().maxX() + tab.margin, tab.height});

@@ -211,6 +211,60 @@ TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfB
     EXPECT_EQ(clipped, "");
 }
 
+// A title is fitted once for its text and room and kept through layout
+// passes; a new title (another language), a font or a tab width fits it
+// afresh, as a menu made with them from the start would.
+TEST_F(KitsPagingMenuTest, ATitleIsFittedAgainWhenItsTextFontOrRoomChanges) {
+    const std::string longTitle = "Transfer money from my account";
+    auto options = guideOptions();
+    options.tabView.font = gfx::Font::boldSystemFont(15);
+    options.tabView.minimumScaleFactor = 0.8;
+    struct Step {
+        const char* what;
+        std::vector<std::string> titles;
+        double itemWidth;
+        double fontSize;
+    };
+    const std::vector<Step> steps = {
+        {"long titles", {longTitle, "Transfer to a virtual account", "FAQ"}, 130, 15},
+        {"short titles in the same tabs", {"Mine", "Virtual", longTitle}, 130, 15},
+        {"wider tabs", {"Mine", "Virtual", longTitle}, 300, 15},
+        {"narrower tabs", {"Mine", "Virtual", longTitle}, 100, 15},
+        {"a larger font", {"Mine", "Virtual", longTitle}, 100, 17},
+    };
+    menu->setFrame({0, 300, 390, 400});
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        pages->titles = step.titles;
+        options.tabView.itemWidth = step.itemWidth;
+        options.tabView.font = gfx::Font::boldSystemFont(step.fontSize);
+        menu->reload(options);
+        window->layoutIfNeeded();
+        menu->setNeedsLayout();
+        window->layoutIfNeeded();
+
+        auto freshPages = std::make_shared<FakePages>(step.titles);
+        auto fresh = PagingMenuView::make();
+        fresh->setFrame({0, 300, 390, 400});
+        root->addSubview(fresh);
+        fresh->setDataSource(freshPages);
+        fresh->reload(options);
+        window->layoutIfNeeded();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(step.titles[i]);
+            auto label = menu->titleLabel(i);
+            auto expected = fresh->titleLabel(i);
+            EXPECT_EQ(label->font().pointSize(), expected->font().pointSize());
+            EXPECT_EQ(label->numberOfLines(), expected->numberOfLines());
+            EXPECT_EQ(label->lineBreakMode(), expected->lineBreakMode());
+            EXPECT_EQ(label->frame(), expected->frame());
+            EXPECT_EQ(label->layoutForDrawing(label->bounds().size).isTruncated(),
+                      expected->layoutForDrawing(expected->bounds().size).isTruncated());
+        }
+        fresh->removeFromSuperview();
+    }
+}
+
 // ---- the controller
 
 class GuidePager : public kits::PagingMenuViewController {
