@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/TextLayout.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/ViewAnimation.h"
 
@@ -207,6 +208,21 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
     if (fits()) return remember(false);
     const double full = tab.font.pointSize();
     const double least = full * std::clamp(tab.minimumScaleFactor, 0.0, 1.0);
+    // Text without hinting grows in proportion to its size, so the title at
+    // the full size in a room larger by full / size tells whether it may fit
+    // at that size. Each size tried costs the text stack a font it loads and
+    // measures the first time; a probe at the full size costs a layout. The
+    // probe's room is a little larger still, so that rounding never rules
+    // out a size that fits: a size it lets through is tried as before.
+    const auto mayFit = [&](double size, int lines) {
+        const double grown = full / size * 1.005;
+        const gfx::Size room = label.bounds().size;
+        const gfx::TextLayout probe(
+            label.text().value_or(std::string()), tab.font,
+            gfx::TextLayoutOptions{.width = room.width * grown, .maximumNumberOfLines = lines},
+            gfx::ParagraphStyle{.alignment = label.textAlignment(), .lineBreakMode = label.lineBreakMode()});
+        return !probe.isTruncated() && (probe.lines().size() <= 1 || probe.size().height <= room.height * grown);
+    };
     // One line, shrinking; then two, from the full size down again; last,
     // the margins give way and the title takes the tab's whole width.
     for (bool wholeWidth : {false, true}) {
@@ -216,12 +232,16 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
             label.setLineBreakMode(lines > 1 ? gfx::LineBreakMode::byWordWrapping
                                              : gfx::LineBreakMode::byTruncatingTail);
             for (double size = full;; size = std::max(least, size - 0.5)) {
-                label.setFont(tab.font.withSize(size));
-                if (fits() || size <= least) break;
+                if (size >= full || mayFit(size, lines)) {
+                    label.setFont(tab.font.withSize(size));
+                    if (fits()) return remember(wholeWidth);
+                }
+                if (size <= least) break;
             }
-            if (fits()) return remember(wholeWidth);
         }
     }
+    // Nothing fits: the title stays at the least size on two lines.
+    setTitleLook(label, tab.font.withSize(least), 2);
     remember(true);
 }
 

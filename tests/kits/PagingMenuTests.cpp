@@ -265,6 +265,53 @@ TEST_F(KitsPagingMenuTest, ATitleIsFittedAgainWhenItsTextFontOrRoomChanges) {
     }
 }
 
+// The menu rules sizes out by a probe at the full size; the size it picks
+// is the one trying every size in turn picks: the largest on one line, else
+// the largest on two, first within the margins, then across the whole tab.
+TEST_F(KitsPagingMenuTest, ATitleGetsTheLargestSizeThatFitsAsIfEverySizeWereTried) {
+    auto options = guideOptions();
+    options.tabView.font = gfx::Font::boldSystemFont(15);
+    options.tabView.minimumScaleFactor = 0.7;
+    const auto fitsAt = [&](const std::string& title, double size, int lines, double width) {
+        auto label = ui::Label::make();
+        label->setText(title);
+        label->setTextAlignment(gfx::TextAlignment::center);
+        label->setFont(options.tabView.font.withSize(size));
+        label->setNumberOfLines(lines);
+        label->setLineBreakMode(lines > 1 ? gfx::LineBreakMode::byWordWrapping : gfx::LineBreakMode::byTruncatingTail);
+        return !label->layoutForDrawing({width, options.tabView.height}).isTruncated();
+    };
+    const std::vector<std::string> titles = {"Transfer money from my account", "Transfer to a virtual account",
+                                             "Frequently asked", "송금 가이드 자주 묻는 질문"};
+    menu->setFrame({0, 300, 390, 400});
+    for (double itemWidth : {90.0, 110.0, 130.0}) {
+        SCOPED_TRACE(itemWidth);
+        options.tabView.itemWidth = itemWidth;
+        for (std::size_t first = 0; first + 3 <= titles.size(); ++first) {
+            pages->titles = {titles.begin() + first, titles.begin() + first + 3};
+            menu->reload(options);
+            window->layoutIfNeeded();
+            for (int i = 0; i < 3; ++i) {
+                const std::string& title = pages->titles[i];
+                SCOPED_TRACE(title);
+                double size = 0;
+                int lines = 0;
+                for (double room : {itemWidth - 2 * options.tabView.itemMargin, itemWidth}) {
+                    for (int n : {1, 2}) {
+                        for (double s = 15; s >= 10.5 - 1e-9 && !lines; s -= 0.5) {
+                            if (fitsAt(title, s, n, room)) size = s, lines = n;
+                        }
+                    }
+                    if (lines) break;
+                }
+                if (!lines) size = 10.5, lines = 2;
+                EXPECT_EQ(menu->titleLabel(i)->font().pointSize(), size);
+                EXPECT_EQ(menu->titleLabel(i)->numberOfLines(), lines);
+            }
+        }
+    }
+}
+
 // ---- the controller
 
 class GuidePager : public kits::PagingMenuViewController {
