@@ -286,7 +286,9 @@ struct Canvas::Impl {
     }
 };
 
-Canvas::Canvas(Size size, double scale, Style style) : impl_(std::make_unique<Impl>()) {
+Canvas::Canvas(Size size, double scale, Style style) : Canvas(size, scale, style, Start::transparent) {}
+
+Canvas::Canvas(Size size, double scale, Style style, Start start) : impl_(std::make_unique<Impl>()) {
     if (!(scale > 0) || !std::isfinite(scale)) throw Error("canvas scale must be positive and finite");
     if (!(size.width >= 0) || !(size.height >= 0) || !std::isfinite(size.width) || !std::isfinite(size.height)) {
         throw Error("canvas size must be finite and not negative");
@@ -305,7 +307,7 @@ Canvas::Canvas(Size size, double scale, Style style) : impl_(std::make_unique<Im
         bitmap->width = impl_->pixelWidth;
         bitmap->height = impl_->pixelHeight;
         try {
-            bitmap->argb = detail::PixelBuffer(std::size_t(bitmap->width) * bitmap->height);
+            bitmap->argb = detail::PixelBuffer(std::size_t(bitmap->width) * bitmap->height, start == Start::transparent);
         } catch (const std::bad_alloc&) {
             throw Error("canvas: out of memory");
         }
