@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "gfx/TextLayout.h"
 #include "ui/TapGestureRecognizer.h"
@@ -214,9 +215,15 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
     // measures the first time; a probe at the full size costs a layout. The
     // probe's room is a little larger still, so that rounding never rules
     // out a size that fits: a size it lets through is tried as before.
+    // On one line that is the title's own width, measured once.
+    std::optional<gfx::TextLayout> natural;
     const auto mayFit = [&](double size, int lines) {
         const double grown = full / size * 1.005;
         const gfx::Size room = label.bounds().size;
+        if (lines == 1) {
+            if (!natural) natural.emplace(label.text().value_or(std::string()), tab.font);
+            if (natural->lines().size() <= 1) return natural->size().width <= room.width * grown;
+        }
         const gfx::TextLayout probe(
             label.text().value_or(std::string()), tab.font,
             gfx::TextLayoutOptions{.width = room.width * grown, .maximumNumberOfLines = lines},
