@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <system_error>
 
@@ -198,11 +199,30 @@ std::string Bundle::developmentLocalization() const {
 }
 
 std::vector<std::string> Bundle::localizations() const {
+    // Every resource and string looked up asks for the localisations: the
+    // list is kept while the folder's time of change stays what it was. A
+    // folder changed in the last seconds is listed every time, since two
+    // changes within one tick of the file system's clock leave the same
+    // time behind.
+    std::error_code stampError;
+    const auto stamp = std::filesystem::last_write_time(path_, stampError);
+    const bool settled = !stampError && std::filesystem::file_time_type::clock::now() - stamp > std::chrono::seconds(2);
+    if (settled) {
+        std::lock_guard lock(mutex_);
+        if (localizationsStamp_ == stamp) return localizations_;
+    }
     std::vector<std::string> names;
     for (const auto& entry : bundleList(path_)) {
         std::error_code ec;
         if (entry.path().extension() == ".lproj" && entry.is_directory(ec))
             names.push_back(entry.path().stem().string());
+    }
+    std::lock_guard lock(mutex_);
+    localizations_ = names;
+    if (settled) {
+        localizationsStamp_ = stamp;
+    } else {
+        localizationsStamp_.reset();
     }
     return names;
 }
@@ -211,9 +231,53 @@ std::vector<std::string> Bundle::preferredLocalizations() const {
     return preferredLocalizations(localizations(), Locale::preferredLanguages(), developmentLocalization());
 }
 
+namespace {
+
+// The last choices of preferredLocalizations, by what they were made from:
+// matching names takes ICU's likely subtags for each, and the same lists
+// come back for every resource looked up.
+struct BundleChoice {
+    std::vector<std::string> localizations;
+    std::vector<std::string> preferences;
+    std::string fallback;
+    std::vector<std::string> chosen;
+};
+
+struct BundleChoices {
+    std::mutex mutex;
+    std::vector<BundleChoice> recent;  // newest last
+};
+
+BundleChoices& bundleChoices() {
+    static auto* choices = new BundleChoices();
+    return *choices;
+}
+
+}  // namespace
+
 std::vector<std::string> Bundle::preferredLocalizations(const std::vector<std::string>& localizations,
                                                         const std::vector<std::string>& preferences,
                                                         const std::string& fallback) {
+    BundleChoices& choices = bundleChoices();
+    {
+        std::lock_guard lock(choices.mutex);
+        for (const auto& choice : choices.recent) {
+            if (choice.localizations == localizations && choice.preferences == preferences &&
+                choice.fallback == fallback)
+                return choice.chosen;
+        }
+    }
+    std::vector<std::string> chosen = choosePreferredLocalizations(localizations, preferences, fallback);
+    std::lock_guard lock(choices.mutex);
+    constexpr std::size_t kKept = 8;
+    if (choices.recent.size() >= kKept) choices.recent.erase(choices.recent.begin());
+    choices.recent.push_back({localizations, preferences, fallback, chosen});
+    return chosen;
+}
+
+std::vector<std::string> Bundle::choosePreferredLocalizations(const std::vector<std::string>& localizations,
+                                                              const std::vector<std::string>& preferences,
+                                                              const std::string& fallback) {
     std::vector<std::pair<std::string, BundleLocaleParts>> candidates;
     for (const auto& name : localizations) {
         if (name != "Base") candidates.emplace_back(name, bundleLocaleParts(name));

@@ -90,14 +90,19 @@ public:
     explicit Bundle(std::filesystem::path path);  // use atPath / main
 
 private:
+    static std::vector<std::string> choosePreferredLocalizations(const std::vector<std::string>& localizations,
+                                                                 const std::vector<std::string>& preferences,
+                                                                 const std::string& fallback);
     std::vector<std::filesystem::path> searchFolders(std::string_view directory) const;
     std::shared_ptr<const StringsFile::Table> table(const std::filesystem::path& file) const;
 
     std::filesystem::path path_;
     mutable std::once_flag infoOnce_;
     mutable Value::Dictionary info_;
-    mutable std::once_flag localizationsOnce_;
+    // The folder's localisations as last listed, with the folder's time
+    // of change then (guarded by mutex_).
     mutable std::vector<std::string> localizations_;
+    mutable std::optional<std::filesystem::file_time_type> localizationsStamp_;
     mutable std::mutex mutex_;
     mutable std::map<std::filesystem::path, std::shared_ptr<const StringsFile::Table>> tables_;
 };

@@ -164,7 +164,7 @@ void detail::ImagePixels::paint(cairo_t* cr, const Image& image, const Rect& rec
     const Rect r = rect.standardized();
     // Cairo only reads from a source surface, so wrapping the shared pixels
     // without a copy is safe.
-    auto* pixels = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(bm.argb.data()));
+    auto* pixels = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(bm.pixels().data()));
     SurfacePtr source(
         cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, bm.width, bm.height, bm.width * 4));
     const Image::Orientation o = image.orientation();
@@ -286,7 +286,9 @@ struct Canvas::Impl {
     }
 };
 
-Canvas::Canvas(Size size, double scale, Style style) : impl_(std::make_unique<Impl>()) {
+Canvas::Canvas(Size size, double scale, Style style) : Canvas(size, scale, style, Start::transparent) {}
+
+Canvas::Canvas(Size size, double scale, Style style, Start start) : impl_(std::make_unique<Impl>()) {
     if (!(scale > 0) || !std::isfinite(scale)) throw Error("canvas scale must be positive and finite");
     if (!(size.width >= 0) || !(size.height >= 0) || !std::isfinite(size.width) || !std::isfinite(size.height)) {
         throw Error("canvas size must be finite and not negative");
@@ -305,7 +307,7 @@ Canvas::Canvas(Size size, double scale, Style style) : impl_(std::make_unique<Im
         bitmap->width = impl_->pixelWidth;
         bitmap->height = impl_->pixelHeight;
         try {
-            bitmap->argb = detail::PixelBuffer(std::size_t(bitmap->width) * bitmap->height);
+            bitmap->argb = detail::PixelBuffer(std::size_t(bitmap->width) * bitmap->height, start == Start::transparent);
         } catch (const std::bad_alloc&) {
             throw Error("canvas: out of memory");
         }
@@ -554,7 +556,11 @@ bool Canvas::drawWithCairo(const std::function<bool(cairo_t*)>& draw) {
 Image Canvas::makeImage() const& {
     if (!impl_->surface) return {};
     cairo_surface_flush(impl_->surface.get());
-    return Image::fromBitmap(std::make_shared<Image::Bitmap>(*impl_->bitmap), impl_->scale, Image::Orientation::up);
+    auto copy = std::make_shared<Image::Bitmap>();
+    copy->width = impl_->bitmap->width;
+    copy->height = impl_->bitmap->height;
+    copy->argb = impl_->bitmap->argb;
+    return Image::fromBitmap(std::move(copy), impl_->scale, Image::Orientation::up);
 }
 
 Image Canvas::makeImage() && {

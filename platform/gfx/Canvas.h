@@ -58,6 +58,11 @@ public:
     // that is not positive, or a bitmap beyond 16384 x 16384 pixels. A zero
     // size gives a canvas without pixels that ignores drawing.
     explicit Canvas(Size size, double scale = 1.0, Style style = Style::light);
+    // What the pixels hold before anything is drawn: transparent, or
+    // anything at all, for a caller that paints every pixel opaquely first
+    // (a screen under its opaque background), which then skips clearing.
+    enum class Start { transparent, unspecified };
+    Canvas(Size size, double scale, Style style, Start start);
     ~Canvas();
     Canvas(Canvas&&) noexcept;
     Canvas& operator=(Canvas&&) noexcept;

@@ -194,6 +194,45 @@ constexpr int kPngWordFormat = std::endian::native == std::endian::little ? PNG_
 
 }  // namespace
 
+struct Image::Bitmap::Deferred {
+    std::once_flag once;
+    std::function<void(detail::PixelBuffer&)> make;
+};
+
+Image::Bitmap::Bitmap() = default;
+Image::Bitmap::~Bitmap() = default;
+
+const detail::PixelBuffer& Image::Bitmap::pixels() const {
+    if (deferred) {
+        std::call_once(deferred->once, [this] {
+            auto make = std::move(deferred->make);
+            deferred->make = nullptr;
+            if (make) make(argb);
+            // Whatever happened, the bitmap holds its size in pixels.
+            if (argb.size() != std::size_t(width) * std::size_t(height)) {
+                argb = detail::PixelBuffer(std::size_t(width) * std::size_t(height));
+            }
+        });
+    }
+    return argb;
+}
+
+Image Image::madeOnFirstUse(int width, int height, double scale, std::function<std::vector<std::uint8_t>()> make) {
+    checkImageDimensions(width, height, "RGBA");
+    checkImageScale(scale);
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->deferred = std::make_unique<Bitmap::Deferred>();
+    bitmap->deferred->make = [make = std::move(make), width, height](detail::PixelBuffer& argb) {
+        if (!make) return;
+        const std::vector<std::uint8_t> rgba = make();
+        if (rgba.size() != std::size_t(width) * std::size_t(height) * 4) return;
+        argb = std::move(fromRGBA(width, height, rgba).bitmap_->argb);
+    };
+    return fromBitmap(std::move(bitmap), scale, Orientation::up);
+}
+
 Image Image::fromBitmap(std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation) {
     Image image;
     image.bitmap_ = std::move(bitmap);
@@ -445,7 +484,15 @@ Image::Pixel Image::pixelAt(int x, int y) const {
     if (!bitmap_ || x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) {
         throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the image");
     }
-    return straightPixel(bitmap_->argb[std::size_t(y) * bitmap_->width + x]);
+    return straightPixel(bitmap_->pixels()[std::size_t(y) * bitmap_->width + x]);
+}
+
+std::vector<Image::Pixel> Image::pixels() const {
+    if (!bitmap_) return {};
+    const detail::PixelBuffer& words = bitmap_->pixels();
+    std::vector<Pixel> out(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) out[i] = straightPixel(words[i]);
+    return out;
 }
 
 Image Image::withOrientation(Orientation orientation) const {
@@ -470,7 +517,10 @@ Image Image::withRenderingMode(RenderingMode mode) const {
 Image Image::tinted(const Color& tint, Style style) const {
     if (!bitmap_) return *this;
     const Rgba c = tint.rgba(style);
-    auto bitmap = std::make_shared<Bitmap>(*bitmap_);
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = bitmap_->width;
+    bitmap->height = bitmap_->height;
+    bitmap->argb = bitmap_->pixels();
     for (std::uint32_t& word : bitmap->argb) {
         const auto a = static_cast<std::uint8_t>(std::lround((word >> 24) * c.alpha));
         word = premultipliedWord(static_cast<std::uint8_t>(std::lround(c.red * 255)),
@@ -503,7 +553,7 @@ std::optional<Image> Image::cropped(const Rect& pixelRect) const {
     bitmap->height = h;
     bitmap->argb = detail::PixelBuffer(std::size_t(w) * h);
     for (int y = 0; y < h; ++y) {
-        const auto* src = bitmap_->argb.data() + std::size_t(y0 + y) * bitmap_->width + x0;
+        const auto* src = bitmap_->pixels().data() + std::size_t(y0 + y) * bitmap_->width + x0;
         std::copy(src, src + w, bitmap->argb.data() + std::size_t(y) * w);
     }
     Image result = fromBitmap(std::move(bitmap), scale_, orientation_);
@@ -529,7 +579,7 @@ std::vector<std::uint8_t> Image::pngData() const {
     const Image upright = normalized();
     const Bitmap& bm = *upright.bitmap_;
     std::vector<std::uint8_t> out;
-    detail::encodePNG(bm.argb.data(), bm.width, bm.height,
+    detail::encodePNG(bm.pixels().data(), bm.width, bm.height,
                       [&out](const std::uint8_t* data, std::size_t size) { out.insert(out.end(), data, data + size); });
     return out;
 }
@@ -538,7 +588,7 @@ void Image::writePNG(const std::string& path) const {
     if (!bitmap_) throw Error("cannot write an empty image to " + path);
     const Image upright = normalized();
     const Bitmap& bm = *upright.bitmap_;
-    detail::writePNGFile(bm.argb.data(), bm.width, bm.height, path);
+    detail::writePNGFile(bm.pixels().data(), bm.width, bm.height, path);
 }
 
 std::vector<std::uint8_t> Image::jpegData(double quality) const {
@@ -550,7 +600,7 @@ std::vector<std::uint8_t> Image::jpegData(double quality) const {
     unsigned char* encoded = nullptr;
     unsigned long encodedSize = 0;
     // Premultiplied words with alpha ignored are the picture over black.
-    if (tjCompress2(tj.handle, reinterpret_cast<const unsigned char*>(bitmap_->argb.data()), bitmap_->width,
+    if (tjCompress2(tj.handle, reinterpret_cast<const unsigned char*>(bitmap_->pixels().data()), bitmap_->width,
                     bitmap_->width * 4, bitmap_->height, kCairoWordPixelFormat, &encoded, &encodedSize, TJSAMP_420, q,
                     TJFLAG_ACCURATEDCT) != 0) {
         const std::string message = tjGetErrorStr2(tj.handle);

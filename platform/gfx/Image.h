@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,6 +59,13 @@ public:
     static Image decodeSVG(std::span<const std::uint8_t> data, double scale = 1.0);
     // Reads and decodes a file; errors name the path.
     static Image fromFile(const std::string& path, double scale = 1.0);
+    // A picture of a known size whose pixels are made the first time they
+    // are read (drawn, looked at, encoded), once: `make` gives straight-alpha
+    // RGBA bytes as fromRGBA takes them. Pictures made again and again, of
+    // which only the last is shown, cost only that one. Bytes of the wrong
+    // length leave the picture transparent.
+    static Image madeOnFirstUse(int width, int height, double scale,
+                                std::function<std::vector<std::uint8_t>()> make);
 
     bool isEmpty() const { return !bitmap_; }
     int pixelWidth() const;   // stored bitmap
@@ -71,6 +79,8 @@ public:
 
     // A pixel of the stored bitmap; throws std::out_of_range outside it.
     Pixel pixelAt(int x, int y) const;
+    // Every pixel of the stored bitmap, row by row, as pixelAt gives them.
+    std::vector<Pixel> pixels() const;
 
     Image withOrientation(Orientation orientation) const;
     // A scale that is not positive and finite is an error.
@@ -125,8 +135,17 @@ private:
         int width = 0;
         int height = 0;
         // Premultiplied ARGB in native-endian 32-bit words, the layout Cairo
-        // draws from and into directly; stride is width * 4.
-        detail::PixelBuffer argb;
+        // draws from and into directly; stride is width * 4. Read through
+        // pixels(): a picture made on first use has none before.
+        mutable detail::PixelBuffer argb;
+        struct Deferred;
+        std::unique_ptr<Deferred> deferred;
+
+        Bitmap();
+        ~Bitmap();
+        Bitmap(const Bitmap&) = delete;
+        Bitmap& operator=(const Bitmap&) = delete;
+        const detail::PixelBuffer& pixels() const;
     };
     static Image fromBitmap(std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation);
 

@@ -28,14 +28,12 @@ BlurPixels blurRead(const gfx::Image& image, std::vector<std::uint32_t>& packed)
     const int height = image.pixelHeight();
     BlurPixels out{width, height, std::vector<std::array<float, 4>>(static_cast<std::size_t>(width) * height)};
     packed.resize(out.data.size());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const gfx::Image::Pixel p = image.pixelAt(x, y);
-            const std::size_t i = static_cast<std::size_t>(y) * width + x;
-            packed[i] = std::uint32_t(p.r) << 24 | std::uint32_t(p.g) << 16 | std::uint32_t(p.b) << 8 | p.a;
-            const float a = p.a / 255.0f;
-            out.data[i] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
-        }
+    const std::vector<gfx::Image::Pixel> pixels = image.pixels();
+    for (std::size_t i = 0; i < pixels.size() && i < out.data.size(); ++i) {
+        const gfx::Image::Pixel& p = pixels[i];
+        packed[i] = std::uint32_t(p.r) << 24 | std::uint32_t(p.g) << 16 | std::uint32_t(p.b) << 8 | p.a;
+        const float a = p.a / 255.0f;
+        out.data[i] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
     }
     return out;
 }
@@ -89,8 +87,8 @@ std::uint8_t blurRoundByte(float value) {
     return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(value) + 0.5));
 }
 
-gfx::Image blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int height, const gfx::Rgba& tint,
-                     double scale) {
+std::vector<std::uint8_t> blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int height,
+                                    const gfx::Rgba& tint) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     const float ta = static_cast<float>(tint.alpha);
     for (int y = 0; y < height; ++y) {
@@ -109,7 +107,7 @@ gfx::Image blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int he
             rgba[o + 3] = blurRoundByte(std::clamp(a, 0.0f, 1.0f) * 255);
         }
     }
-    return gfx::Image::fromRGBA(width, height, rgba, scale);
+    return rgba;
 }
 
 // Leaves out of a snapshot of `host` the layer of `view` and everything
@@ -264,11 +262,17 @@ void BlurView::refresh() {
                 refreshing_ = false;
                 return;
             }
-            for (int pass = 0; pass < 3; ++pass) {
-                blurBoxPass(padded, box, true);
-                blurBoxPass(padded, box, false);
-            }
-            result = blurWrite(padded, pad, pad, width, height, tintValue, scale);
+            // Blurred when first drawn: of the pictures a run of layout
+            // passes makes, only the last is shown.
+            result = gfx::Image::madeOnFirstUse(
+                width, height, scale,
+                [padded = std::move(padded), box, pad, width, height, tintValue]() mutable {
+                    for (int pass = 0; pass < 3; ++pass) {
+                        blurBoxPass(padded, box, true);
+                        blurBoxPass(padded, box, false);
+                    }
+                    return blurWrite(padded, pad, pad, width, height, tintValue);
+                });
         }
     }
     layer()->setContents(result);

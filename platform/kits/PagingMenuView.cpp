@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "gfx/TextLayout.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/ViewAnimation.h"
 
@@ -165,16 +167,69 @@ gfx::Rect PagingMenuView::indicatorFrame(double position) const {
             std::max(0.0, tab.height - insets.vertical())};
 }
 
-void PagingMenuView::fitTitle(ui::Label& label, double tabWidth) const {
+namespace {
+
+// Sets what differs only: each setter of a label drops its laid-out text,
+// and a layout pass fits every title again.
+void setTitleLook(ui::Label& label, const gfx::Font& font, int lines) {
+    const auto mode = lines > 1 ? gfx::LineBreakMode::byWordWrapping : gfx::LineBreakMode::byTruncatingTail;
+    if (label.numberOfLines() != lines) label.setNumberOfLines(lines);
+    if (label.lineBreakMode() != mode) label.setLineBreakMode(mode);
+    if (!(label.font() == font)) label.setFont(font);
+}
+
+}  // namespace
+
+void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWidth) const {
     const auto& tab = options_.tabView;
-    label.setFont(tab.font);
-    label.setNumberOfLines(1);
-    label.setLineBreakMode(gfx::LineBreakMode::byTruncatingTail);
-    if (tab.adjustsItemWidthToTitle || !(label.bounds().width() > 0 && tab.height > 0)) return;
+    if (tab.adjustsItemWidthToTitle || !(label.bounds().width() > 0 && tab.height > 0)) {
+        setTitleLook(label, tab.font, 1);
+        return;
+    }
+    // Every layout pass comes here with the same title in the same room; the
+    // search below lays the title out once per size it tries, each size a
+    // font the text stack loads and measures the first time.
+    TitleFit asked{label.text().value_or(std::string()), tab.font, label.bounds().size, tabWidth, tab.height,
+                   tab.minimumScaleFactor};
+    if (index < titleFits_.size() && titleFits_[index].sameQuestion(asked)) {
+        const TitleFit& known = titleFits_[index];
+        if (known.wholeWidth) label.setFrame({0, 0, tabWidth, tab.height});
+        setTitleLook(label, tab.font.withSize(known.size), known.lines);
+        return;
+    }
+    setTitleLook(label, tab.font, 1);
     const auto fits = [&] { return !label.layoutForDrawing(label.bounds().size).isTruncated(); };
-    if (fits()) return;
+    const auto remember = [&](bool wholeWidth) {
+        asked.size = label.font().pointSize();
+        asked.lines = label.numberOfLines();
+        asked.wholeWidth = wholeWidth;
+        if (titleFits_.size() <= index) titleFits_.resize(index + 1);
+        titleFits_[index] = std::move(asked);
+    };
+    if (fits()) return remember(false);
     const double full = tab.font.pointSize();
     const double least = full * std::clamp(tab.minimumScaleFactor, 0.0, 1.0);
+    // Text without hinting grows in proportion to its size, so the title at
+    // the full size in a room larger by full / size tells whether it may fit
+    // at that size. Each size tried costs the text stack a font it loads and
+    // measures the first time; a probe at the full size costs a layout. The
+    // probe's room is a little larger still, so that rounding never rules
+    // out a size that fits: a size it lets through is tried as before.
+    // On one line that is the title's own width, measured once.
+    std::optional<gfx::TextLayout> natural;
+    const auto mayFit = [&](double size, int lines) {
+        const double grown = full / size * 1.005;
+        const gfx::Size room = label.bounds().size;
+        if (lines == 1) {
+            if (!natural) natural.emplace(label.text().value_or(std::string()), tab.font);
+            if (natural->lines().size() <= 1) return natural->size().width <= room.width * grown;
+        }
+        const gfx::TextLayout probe(
+            label.text().value_or(std::string()), tab.font,
+            gfx::TextLayoutOptions{.width = room.width * grown, .maximumNumberOfLines = lines},
+            gfx::ParagraphStyle{.alignment = label.textAlignment(), .lineBreakMode = label.lineBreakMode()});
+        return !probe.isTruncated() && (probe.lines().size() <= 1 || probe.size().height <= room.height * grown);
+    };
     // One line, shrinking; then two, from the full size down again; last,
     // the margins give way and the title takes the tab's whole width.
     for (bool wholeWidth : {false, true}) {
@@ -184,12 +239,17 @@ void PagingMenuView::fitTitle(ui::Label& label, double tabWidth) const {
             label.setLineBreakMode(lines > 1 ? gfx::LineBreakMode::byWordWrapping
                                              : gfx::LineBreakMode::byTruncatingTail);
             for (double size = full;; size = std::max(least, size - 0.5)) {
-                label.setFont(tab.font.withSize(size));
-                if (fits() || size <= least) break;
+                if (size >= full || mayFit(size, lines)) {
+                    label.setFont(tab.font.withSize(size));
+                    if (fits()) return remember(wholeWidth);
+                }
+                if (size <= least) break;
             }
-            if (fits()) return;
         }
     }
+    // Nothing fits: the title stays at the least size on two lines.
+    setTitleLook(label, tab.font.withSize(least), 2);
+    remember(true);
 }
 
 void PagingMenuView::updateTitleColors() {
@@ -218,7 +278,7 @@ void PagingMenuView::layoutPages() {
         tabs_[i]->setFrame(frames[i]);
         if (auto label = titleLabel(static_cast<int>(i))) {
             label->setFrame({tab.itemMargin, 0, std::max(0.0, frames[i].width() - 2 * tab.itemMargin), tab.height});
-            fitTitle(*label, frames[i].width());
+            fitTitle(i, *label, frames[i].width());
         }
     }
     tabStrip_->setContentSize({frames.empty() ? 0 : frames.back().maxX() + tab.margin, tab.height});

@@ -152,7 +152,7 @@ private:
     gfx::Rect indicatorFrame(double position) const;
     void updateTitleColors();
     // Sizes a fixed-width tab's title to its label (see minimumScaleFactor).
-    void fitTitle(ui::Label& label, double tabWidth) const;
+    void fitTitle(std::size_t index, ui::Label& label, double tabWidth) const;
     void layoutPages();
     void beginChange(int from, int to);
     void endChange(int to);
@@ -174,6 +174,24 @@ private:
     // A change under way: where it goes; a later change first completes it.
     std::optional<int> changingTo_;
     unsigned long long changeToken_ = 0;
+    // The last fit of each tab's title: the question (title, font, room)
+    // and the answer (size, lines, whether the margins gave way).
+    struct TitleFit {
+        std::string title;
+        gfx::Font font;
+        gfx::Size room;
+        double tabWidth = 0;
+        double tabHeight = 0;
+        double minimumScaleFactor = 1;
+        double size = 0;
+        int lines = 1;
+        bool wholeWidth = false;
+        bool sameQuestion(const TitleFit& other) const {
+            return title == other.title && font == other.font && room == other.room && tabWidth == other.tabWidth &&
+                   tabHeight == other.tabHeight && minimumScaleFactor == other.minimumScaleFactor;
+        }
+    };
+    mutable std::vector<TitleFit> titleFits_;
     bool partsAdded_ = false;
     bool settingOffset_ = false;
 };

@@ -509,6 +509,35 @@ private:
     gfx::Canvas& c_;
 };
 
+// Whether a layer of the tree, drawn as it is, paints every pixel of a
+// canvas of `pixels` with an opaque colour, which leaves nothing of what
+// the canvas held before showing. Looked for through layers moved only by
+// whole translations, drawn at full opacity and without masks; `offset`
+// places `model`'s superlayer coordinates on the canvas, in points.
+bool rendererCovers(const Layer& model, gfx::Point offset, bool isRoot, gfx::Size pixels, double scale,
+                    gfx::Style style) {
+    const RendererPresented presented(model);
+    const Layer& p = presented.get();
+    if (!rendererVisible(p) || p.opacity() < 1 || model.mask()) return false;
+    const gfx::Rect b = p.bounds().standardized();
+    const gfx::AffineTransform t =
+        isRoot ? gfx::AffineTransform::translation(-b.origin.x, -b.origin.y) : p.transformToSuperlayer();
+    if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1) return false;
+    if (const View* view = model.view()) style = view->traitCollection().colorStyle();
+    const gfx::Point origin{offset.x + t.tx, offset.y + t.ty};
+    const gfx::Rect device{(origin.x + b.minX()) * scale, (origin.y + b.minY()) * scale, b.width() * scale,
+                           b.height() * scale};
+    const bool whole = device.minX() <= 0 && device.minY() <= 0 && device.maxX() >= pixels.width &&
+                       device.maxY() >= pixels.height;
+    if (whole && p.cornerRadius() <= 0 && p.backgroundColor().resolved(style).alpha() >= 1) return true;
+    // Sublayers clipped to a part of the canvas cannot cover it.
+    if (p.masksToBounds() && !whole) return false;
+    for (const auto& sub : model.sublayers()) {
+        if (rendererCovers(*sub, origin, false, pixels, scale, style)) return true;
+    }
+    return false;
+}
+
 void rendererWriteFile(const gfx::Image& image, const std::string& path) {
     if (image.isEmpty()) throw gfx::Error("cannot write an empty view to " + path);
     image.writePNG(path);
@@ -520,7 +549,13 @@ gfx::Image Renderer::render(const View& root, double scale) {
     const gfx::Rect b = root.bounds().standardized();
     // The image takes the canvas's pixels over: the picture is drawn once,
     // into the memory it is handed out in.
-    gfx::Canvas canvas(b.size, scale, root.traitCollection().colorStyle());
+    const gfx::Style style = root.traitCollection().colorStyle();
+    // A screen is painted over whole by its opaque background: a canvas
+    // that held a screen before need not be cleared for it (12 MB a time).
+    const gfx::Size pixels{std::ceil(b.width() * scale - 1e-9), std::ceil(b.height() * scale - 1e-9)};
+    const bool covered = rendererCovers(*root.layer(), {}, true, pixels, scale, style);
+    gfx::Canvas canvas(b.size, scale, style,
+                       covered ? gfx::Canvas::Start::unspecified : gfx::Canvas::Start::transparent);
     RendererPass(canvas).drawTree(*root.layer(), true);
     return std::move(canvas).makeImage();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +54,31 @@ TEST_F(BundleTest, ReadsItsInfoDictionaryAndListsLocalisationsInOrder) {
     EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"Base", "en", "ko", "zh-Hans"}));
     EXPECT_FALSE(Bundle::atPath(path / "notes.txt"));
     EXPECT_FALSE(Bundle::atPath(root / "missing"));
+}
+
+// The list is kept between look-ups while the folder's time of change
+// stays the same; a folder changed since, or only just, is listed again.
+TEST_F(BundleTest, LocalisationsFollowFoldersAddedAndRemoved) {
+    auto bundle = Bundle::atPath(path);
+    ASSERT_TRUE(bundle);
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(path, now - std::chrono::hours(2));
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"Base", "en", "ko", "zh-Hans"}));
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"Base", "en", "ko", "zh-Hans"}));
+
+    // Just added: the folder's time is now.
+    fs::create_directories(path / "fr.lproj");
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"Base", "en", "fr", "ko", "zh-Hans"}));
+    fs::remove_all(path / "ko.lproj");
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"Base", "en", "fr", "zh-Hans"}));
+
+    // Changed a while ago, after the last listing.
+    fs::last_write_time(path, now - std::chrono::hours(1));
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"Base", "en", "fr", "zh-Hans"}));
+    fs::create_directories(path / "ja.lproj");
+    fs::last_write_time(path, now - std::chrono::minutes(30));
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"Base", "en", "fr", "ja", "zh-Hans"}));
+    EXPECT_EQ(bundle->localizedString("Next", {}, {}), "Next");
 }
 
 struct PreferenceCase {

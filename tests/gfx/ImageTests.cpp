@@ -322,6 +322,33 @@ TEST(ImageTest, TemplateTintKeepsAlphaAndTakesTheColour) {
     EXPECT_NEAR(icon.tinted(gfx::Color(0, 0, 1, 0.5)).pixelAt(0, 0).a, 128, 1);
 }
 
+// A picture made on first use has its size at once and its pixels when
+// first read, made once whoever reads them; bytes of the wrong length give a
+// transparent picture rather than none.
+TEST(ImageTest, APictureMadeOnFirstUseIsMadeOnceWhenItsPixelsAreRead) {
+    const Image reference = gradientImage(6, 4);
+    Bytes rgba;
+    for (const Image::Pixel& p : reference.pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    int made = 0;
+    const Image lazy = Image::madeOnFirstUse(6, 4, 2, [&] {
+        ++made;
+        return rgba;
+    });
+    EXPECT_EQ(lazy.size(), gfx::Size(3, 2));
+    EXPECT_EQ(made, 0);
+    const Image copy = lazy;
+    EXPECT_EQ(copy.pixels(), reference.pixels());
+    EXPECT_EQ(lazy.pixelAt(5, 3), reference.pixelAt(5, 3));
+    gfx::Canvas canvas({3, 2}, 2);
+    canvas.drawImage(lazy, {0, 0, 3, 2});
+    EXPECT_EQ(std::move(canvas).makeImage().pixelAt(1, 1), lazy.pixelAt(1, 1));
+    EXPECT_EQ(made, 1);
+
+    const Image wrong = Image::madeOnFirstUse(2, 2, 1, [] { return Bytes(3, 255); });
+    EXPECT_EQ(wrong.pixels(), std::vector<Image::Pixel>(4));
+    EXPECT_EQ(wrong.pngData(), Image::fromRGBA(2, 2, Bytes(16, 0)).pngData());
+}
+
 TEST(ImageTest, SvgRendersAtTheRequestedScale) {
     const std::string sized =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20">)"

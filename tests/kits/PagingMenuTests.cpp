@@ -222,6 +222,107 @@ TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfB
     EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(273, 11, 104, 28));
 }
 
+// A title is fitted once for its text and room and kept through layout
+// passes; a new title (another language), a font or a tab width fits it
+// afresh, as a menu made with them from the start would.
+TEST_F(KitsPagingMenuTest, ATitleIsFittedAgainWhenItsTextFontOrRoomChanges) {
+    const std::string longTitle = "Transfer money from my account";
+    auto options = guideOptions();
+    options.tabView.font = gfx::Font::boldSystemFont(15);
+    options.tabView.minimumScaleFactor = 0.8;
+    struct Step {
+        const char* what;
+        std::vector<std::string> titles;
+        double itemWidth;
+        double fontSize;
+    };
+    const std::vector<Step> steps = {
+        {"long titles", {longTitle, "Transfer to a virtual account", "FAQ"}, 130, 15},
+        {"short titles in the same tabs", {"Mine", "Virtual", longTitle}, 130, 15},
+        {"wider tabs", {"Mine", "Virtual", longTitle}, 300, 15},
+        {"narrower tabs", {"Mine", "Virtual", longTitle}, 100, 15},
+        {"a larger font", {"Mine", "Virtual", longTitle}, 100, 17},
+    };
+    menu->setFrame({0, 300, 390, 400});
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        pages->titles = step.titles;
+        options.tabView.itemWidth = step.itemWidth;
+        options.tabView.font = gfx::Font::boldSystemFont(step.fontSize);
+        menu->reload(options);
+        window->layoutIfNeeded();
+        menu->setNeedsLayout();
+        window->layoutIfNeeded();
+
+        auto freshPages = std::make_shared<FakePages>(step.titles);
+        auto fresh = PagingMenuView::make();
+        fresh->setFrame({0, 300, 390, 400});
+        root->addSubview(fresh);
+        fresh->setDataSource(freshPages);
+        fresh->reload(options);
+        window->layoutIfNeeded();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(step.titles[i]);
+            auto label = menu->titleLabel(i);
+            auto expected = fresh->titleLabel(i);
+            EXPECT_EQ(label->font().pointSize(), expected->font().pointSize());
+            EXPECT_EQ(label->numberOfLines(), expected->numberOfLines());
+            EXPECT_EQ(label->lineBreakMode(), expected->lineBreakMode());
+            EXPECT_EQ(label->frame(), expected->frame());
+            EXPECT_EQ(label->layoutForDrawing(label->bounds().size).isTruncated(),
+                      expected->layoutForDrawing(expected->bounds().size).isTruncated());
+        }
+        fresh->removeFromSuperview();
+    }
+}
+
+// The menu rules sizes out by a probe at the full size; the size it picks
+// is the one trying every size in turn picks: the largest on one line, else
+// the largest on two, first within the margins, then across the whole tab.
+TEST_F(KitsPagingMenuTest, ATitleGetsTheLargestSizeThatFitsAsIfEverySizeWereTried) {
+    auto options = guideOptions();
+    options.tabView.font = gfx::Font::boldSystemFont(15);
+    options.tabView.minimumScaleFactor = 0.7;
+    const auto fitsAt = [&](const std::string& title, double size, int lines, double width) {
+        auto label = ui::Label::make();
+        label->setText(title);
+        label->setTextAlignment(gfx::TextAlignment::center);
+        label->setFont(options.tabView.font.withSize(size));
+        label->setNumberOfLines(lines);
+        label->setLineBreakMode(lines > 1 ? gfx::LineBreakMode::byWordWrapping : gfx::LineBreakMode::byTruncatingTail);
+        return !label->layoutForDrawing({width, options.tabView.height}).isTruncated();
+    };
+    const std::vector<std::string> titles = {"Transfer money from my account", "Transfer to a virtual account",
+                                             "Frequently asked", "송금 가이드 자주 묻는 질문"};
+    menu->setFrame({0, 300, 390, 400});
+    for (double itemWidth : {90.0, 110.0, 130.0}) {
+        SCOPED_TRACE(itemWidth);
+        options.tabView.itemWidth = itemWidth;
+        for (std::size_t first = 0; first + 3 <= titles.size(); ++first) {
+            pages->titles = {titles.begin() + first, titles.begin() + first + 3};
+            menu->reload(options);
+            window->layoutIfNeeded();
+            for (int i = 0; i < 3; ++i) {
+                const std::string& title = pages->titles[i];
+                SCOPED_TRACE(title);
+                double size = 0;
+                int lines = 0;
+                for (double room : {itemWidth - 2 * options.tabView.itemMargin, itemWidth}) {
+                    for (int n : {1, 2}) {
+                        for (double s = 15; s >= 10.5 - 1e-9 && !lines; s -= 0.5) {
+                            if (fitsAt(title, s, n, room)) size = s, lines = n;
+                        }
+                    }
+                    if (lines) break;
+                }
+                if (!lines) size = 10.5, lines = 2;
+                EXPECT_EQ(menu->titleLabel(i)->font().pointSize(), size);
+                EXPECT_EQ(menu->titleLabel(i)->numberOfLines(), lines);
+            }
+        }
+    }
+}
+
 // ---- the controller
 
 class GuidePager : public kits::PagingMenuViewController {

@@ -296,6 +296,64 @@ TEST_F(UiRenderTest, DrawingRulesHoldAtSamplePoints) {
     EXPECT_EQ(pixel(image, 78, 92).b, 40);
 }
 
+// A screen-sized canvas reuses the memory of the last one, and is not
+// cleared first when an opaque layer covers all of it. Whatever covers less
+// (part of it, rounded corners, through a fade, a clip or by a fraction of
+// a pixel) leaves the rest transparent, not the last screen's pixels.
+TEST_F(UiRenderTest, ANewScreenShowsNothingOfTheLastOneWhereItPaintsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::View& root)> add;
+        gfx::Point at;  // device pixel
+        Rgba8 expected;
+    };
+    const gfx::Rect screen{0, 0, 390, 844};
+    const std::vector<Case> cases = {
+        {"an opaque view over the screen", [&](ui::View& root) { root.addSubview(box(screen, gfx::Color::white())); },
+         {0, 0}, {255, 255, 255, 255}},
+        {"an opaque view below the bar",
+         [](ui::View& root) { root.addSubview(box({0, 91, 390, 753}, gfx::Color::white())); }, {10, 10}, {0, 0, 0, 0}},
+        {"a rounded view over the screen",
+         [&](ui::View& root) {
+             auto v = box(screen, gfx::Color::white());
+             v->layer()->setCornerRadius(20);
+             root.addSubview(v);
+         },
+         {0, 0}, {0, 0, 0, 0}},
+        {"an opaque view in a faded one",
+         [&](ui::View& root) {
+             auto faded = ui::View::make(screen);
+             faded->setAlpha(0.5);
+             faded->addSubview(box(screen, gfx::Color::white()));
+             root.addSubview(faded);
+         },
+         {0, 0}, {128, 128, 128, 128}},
+        {"an opaque view clipped to half",
+         [&](ui::View& root) {
+             auto half = ui::View::make({0, 0, 195, 844});
+             half->setClipsToBounds(true);
+             half->addSubview(box(screen, gfx::Color::white()));
+             root.addSubview(half);
+         },
+         {1100, 100}, {0, 0, 0, 0}},
+        {"an opaque view moved by a fraction of a pixel",
+         [](ui::View& root) { root.addSubview(box({0.1, 0, 390, 844}, gfx::Color::white())); }, {0, 0},
+         {179, 179, 179, 179}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto last = ui::View::make(screen);
+            last->setBackgroundColor(gfx::Color::red());
+            ASSERT_EQ(ui::Renderer::render(*last, 3).pixelAt(0, 0), (gfx::Image::Pixel{255, 0, 0, 255}));
+        }
+        auto root = ui::View::make(screen);
+        c.add(*root);
+        const gfx::Image image = ui::Renderer::render(*root, 3);
+        EXPECT_TRUE(near(pixel(image, int(c.at.x), int(c.at.y)), c.expected, 3));
+    }
+}
+
 TEST_F(UiRenderTest, HiddenAndTransparentLayersDrawNothing) {
     struct Case {
         const char* name;

@@ -53,8 +53,8 @@ PixelSpareMappings& pixelSpareMappings() {
     return *spares;
 }
 
-// A kept mapping of exactly `mapped` bytes, cleared, or null.
-void* pixelReuseMapping(std::size_t mapped) {
+// A kept mapping of exactly `mapped` bytes, cleared when asked, or null.
+void* pixelReuseMapping(std::size_t mapped, bool cleared) {
     void* memory = nullptr;
     {
         PixelSpareMappings& spares = pixelSpareMappings();
@@ -66,7 +66,7 @@ void* pixelReuseMapping(std::size_t mapped) {
             break;
         }
     }
-    if (memory) std::memset(memory, 0, mapped);
+    if (memory && cleared) std::memset(memory, 0, mapped);
     return memory;
 }
 
@@ -84,14 +84,16 @@ void pixelReleaseMapping(void* memory, std::size_t mapped) noexcept {
 
 }  // namespace
 
-PixelBuffer::PixelBuffer(std::size_t count) {
+PixelBuffer::PixelBuffer(std::size_t count) : PixelBuffer(count, true) {}
+
+PixelBuffer::PixelBuffer(std::size_t count, bool cleared) {
     if (count == 0) return;
     if (count > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
     const std::size_t bytes = count * sizeof(std::uint32_t);
     void* memory = nullptr;
     if (bytes >= kMappedBufferBytes) {
         mapped_ = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-        memory = pixelReuseMapping(mapped_);
+        memory = pixelReuseMapping(mapped_, cleared);
         if (!memory) memory = pixelMapAligned(mapped_);
     }
     if (!memory) {

@@ -18,6 +18,9 @@ public:
     PixelBuffer() = default;
     // Throws std::bad_alloc when the memory cannot be had.
     explicit PixelBuffer(std::size_t count);
+    // `cleared` false: the words may hold anything, for a caller that writes
+    // every one of them (a kept mapping is then not cleared first).
+    PixelBuffer(std::size_t count, bool cleared);
     PixelBuffer(const PixelBuffer& other);
     PixelBuffer& operator=(const PixelBuffer& other);
     PixelBuffer(PixelBuffer&& other) noexcept;
