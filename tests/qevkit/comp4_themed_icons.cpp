@@ -36,13 +36,7 @@ double inkLuminance(const gfx::Image& picture) {
 }
 
 bool samePixels(const gfx::Image& a, const gfx::Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            if (!(a.pixelAt(x, y) == b.pixelAt(x, y))) return false;
-        }
-    }
-    return true;
+    return a.pixelWidth() == b.pixelWidth() && a.pixels() == b.pixels();
 }
 
 class ThemedIconTest : public comp4test::ComponentTest {

@@ -156,13 +156,7 @@ Rgba8 pixel(const gfx::Image& image, int x, int y) {
 }
 
 bool samePixels(const gfx::Image& a, const gfx::Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            if (!(a.pixelAt(x, y) == b.pixelAt(x, y))) return false;
-        }
-    }
-    return true;
+    return a.pixelWidth() == b.pixelWidth() && a.pixels() == b.pixels();
 }
 
 ::testing::AssertionResult near(Rgba8 actual, Rgba8 expected, int tolerance = 2) {
