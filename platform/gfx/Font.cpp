@@ -2,8 +2,12 @@
 
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <vector>
 
 #include "foundation/Logger.h"
 #include "gfx/Error.h"
@@ -37,6 +41,111 @@ constexpr const char* kFallbackLanguage = "ko";
 // than whichever CJK font fontconfig happens to list first.
 constexpr std::string_view kFallbackFamily = "Noto Sans CJK KR";
 
+// The system's font configuration, less the rule files that only name
+// faces no package of the platform installs. fontconfig walks every rule on
+// each substitution, and Debian's full set (a few hundred rules, lists of
+// a hundred families spliced into every pattern) costs 0.3-0.6 M
+// instructions a call, one call for each new face, size and language of
+// text. The files below are replaced by the rules of theirs that name the
+// installed faces (DejaVu; the CJK faces' own file stays), at the same place
+// in the order, so every pattern resolves to the same fonts in the same
+// fallback order, with the same render options, as under the full set.
+struct RuleFileStandIn {
+    std::string_view file;
+    std::string_view rules;
+};
+constexpr RuleFileStandIn kRuleFileStandIns[] = {
+    {"30-metric-aliases.conf", ""},
+    {"40-nonlatin.conf", ""},
+    {"45-generic.conf", ""},
+    {"45-latin.conf",
+     "<alias><family>DejaVu Serif</family><default><family>serif</family></default></alias>"
+     "<alias><family>DejaVu Sans</family><default><family>sans-serif</family></default></alias>"
+     "<alias><family>DejaVu Sans Mono</family><default><family>monospace</family></default></alias>"},
+    {"60-latin.conf",
+     "<alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>"
+     "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>"
+     "<alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>"},
+    {"65-fonts-persian.conf", ""},
+    {"65-nonlatin.conf", ""},
+};
+
+// The top file of the system configuration, as Debian ships it; its
+// rule folder is included file by file below.
+constexpr std::string_view kSystemConfigHead = R"(<?xml version="1.0"?>
+<fontconfig>
+<dir>/usr/share/fonts</dir>
+<dir>/usr/local/share/fonts</dir>
+<dir prefix="xdg">fonts</dir>
+<dir>~/.fonts</dir>
+<match target="pattern"><test qual="any" name="family"><string>mono</string></test>
+<edit name="family" mode="assign" binding="same"><string>monospace</string></edit></match>
+<match target="pattern"><test qual="any" name="family"><string>sans serif</string></test>
+<edit name="family" mode="assign" binding="same"><string>sans-serif</string></edit></match>
+<match target="pattern"><test qual="any" name="family"><string>sans</string></test>
+<edit name="family" mode="assign" binding="same"><string>sans-serif</string></edit></match>
+<match target="pattern"><test qual="any" name="family"><string>system ui</string></test>
+<edit name="family" mode="assign" binding="same"><string>system-ui</string></edit></match>
+<selectfont><rejectfont><glob>*.dpkg-tmp</glob></rejectfont></selectfont>
+<selectfont><rejectfont><glob>*.dpkg-new</glob></rejectfont></selectfont>
+)";
+constexpr std::string_view kSystemConfigTail = R"(<cachedir>/var/cache/fontconfig</cachedir>
+<cachedir prefix="xdg">fontconfig</cachedir>
+<cachedir>~/.fontconfig</cachedir>
+</fontconfig>
+)";
+constexpr const char* kSystemConfigFolder = "/etc/fonts/conf.d";
+
+// The configuration text, or nothing where the system's is not Debian's
+// usual layout (or a configuration of the user's is named), which is then
+// loaded whole.
+std::optional<std::string> reducedSystemConfig() {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") || std::getenv("FONTCONFIG_SYSROOT")) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file("/etc/fonts/fonts.conf", error)) return std::nullopt;
+    std::vector<std::string> files;
+    for (std::filesystem::directory_iterator it(kSystemConfigFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // fontconfig reads the folder's files named like these, in byte order.
+        if (name.empty() || name.front() < '0' || name.front() > '9' || !name.ends_with(".conf")) continue;
+        files.push_back(name);
+    }
+    if (error) return std::nullopt;
+    std::sort(files.begin(), files.end());
+    std::string text(kSystemConfigHead);
+    for (const std::string& name : files) {
+        const auto standIn = std::find_if(std::begin(kRuleFileStandIns), std::end(kRuleFileStandIns),
+                                          [&](const RuleFileStandIn& s) { return s.file == name; });
+        if (standIn != std::end(kRuleFileStandIns)) {
+            text += standIn->rules;
+            text += '\n';
+            continue;
+        }
+        text += "<include ignore_missing=\"yes\">";
+        text += kSystemConfigFolder;
+        text += '/';
+        text += name;
+        text += "</include>\n";
+    }
+    text += kSystemConfigTail;
+    return text;
+}
+
+FcConfig* loadFontConfig() {
+    if (const std::optional<std::string> text = reducedSystemConfig()) {
+        FcConfig* config = FcConfigCreate();
+        if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text->c_str()), FcTrue) &&
+            FcConfigBuildFonts(config)) {
+            return config;
+        }
+        FcConfigDestroy(config);
+    }
+    return FcInitLoadConfigAndFonts();
+}
+
 struct FaceRecord {
     std::string faceName;
     std::string family;
@@ -56,7 +165,7 @@ FontBackendState& fontBackend() {
     // Never destroyed: fonts live as long as the process.
     static FontBackendState* state = [] {
         auto* s = new FontBackendState;
-        s->config = FcInitLoadConfigAndFonts();
+        s->config = loadFontConfig();
         // Every Pango font map, when made, loads fontconfig's current
         // configuration on a thread of its own: with ours current, that
         // thread finds it loaded instead of reading the same files again.
