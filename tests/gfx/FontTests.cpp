@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "gfx/Error.h"
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
+#include "gfx/detail/TextBackend.h"
 
 using gfx::Font;
 
@@ -89,6 +92,97 @@ TEST(FontTest, MetricsFollowThePlatformSigns) {
     EXPECT_DOUBLE_EQ(font.lineHeight(), font.ascender() - font.descender());
     // Metrics scale with the size.
     EXPECT_NEAR(font.withSize(40).ascender(), 2 * font.ascender(), 1e-6);
+}
+
+// What fontconfig makes of a request: the fonts in fallback order and the
+// render options of the first, as Pango asks for them.
+std::string resolve(FcConfig* config, const FcPattern* request) {
+    FcPattern* pattern = FcPatternDuplicate(request);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    std::string out;
+    FcResult result = FcResultMatch;
+    if (FcFontSet* sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result)) {
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file);
+            FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+            out += std::string(reinterpret_cast<const char*>(file)) + ":" + std::to_string(index) + " ";
+        }
+        if (sorted->nfont > 0) {
+            FcPattern* prepared = FcFontRenderPrepare(config, pattern, sorted->fonts[0]);
+            FcObjectSet* options = FcObjectSetBuild(FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA,
+                                                    FC_LCD_FILTER, FC_EMBOLDEN, FC_EMBEDDED_BITMAP, FC_MATRIX,
+                                                    FC_PIXEL_SIZE, static_cast<char*>(nullptr));
+            FcPattern* kept = FcPatternFilter(prepared, options);
+            FcChar8* text = FcNameUnparse(kept);
+            out += "| " + std::string(reinterpret_cast<const char*>(text));
+            std::free(text);
+            FcPatternDestroy(kept);
+            FcObjectSetDestroy(options);
+            FcPatternDestroy(prepared);
+        }
+        FcFontSetDestroy(sorted);
+    }
+    FcPatternDestroy(pattern);
+    return out;
+}
+
+TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
+    // The text stack leaves out the system's rule files that name no
+    // installed face; every request must still find the same fonts, in the
+    // same fallback order, with the same render options.
+    std::lock_guard lock(gfx::detail::textMutex());
+    FcConfig* ours = gfx::detail::fontConfig();
+    FcConfig* system = FcInitLoadConfigAndFonts();
+    ASSERT_NE(system, nullptr);
+    // Files the process registered (other tests do) join both.
+    if (FcFontSet* registered = FcConfigGetFonts(ours, FcSetApplication)) {
+        for (int i = 0; i < registered->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(registered->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                FcConfigAppFontAddFile(system, file);
+            }
+        }
+    }
+    struct Request {
+        const char* families;
+        int weight;
+        double size;
+    };
+    const Request requests[] = {
+        {"Noto Sans CJK KR", FC_WEIGHT_REGULAR, 15},
+        {"Noto Sans CJK KR", FC_WEIGHT_BOLD, 34},
+        {"DejaVu Sans,Noto Sans CJK KR", FC_WEIGHT_BOLD, 12},
+        {"DejaVu Sans", FC_WEIGHT_REGULAR, 6},
+        {"DejaVu Serif", FC_WEIGHT_SEMIBOLD, 30},
+        {"sans-serif", FC_WEIGHT_BOLD, 24},
+        {"serif", FC_WEIGHT_REGULAR, 17},
+        {"monospace", FC_WEIGHT_REGULAR, 13},
+        {"Helvetica", FC_WEIGHT_MEDIUM, 20},
+        {"Noto Sans CJK KR,sans-serif", FC_WEIGHT_MEDIUM, 13.5},
+        {"NoSuchFamily", FC_WEIGHT_BLACK, 40},
+    };
+    for (const Request& r : requests) {
+        for (const char* language : {"ko", "en", "zh-cn", "zh-tw", "ja", "fa", "c"}) {
+            FcPattern* request = FcPatternCreate();
+            std::string families = r.families;
+            for (std::size_t start = 0; start <= families.size();) {
+                const std::size_t end = std::min(families.find(',', start), families.size());
+                const std::string family = families.substr(start, end - start);
+                FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+                start = end + 1;
+            }
+            FcPatternAddInteger(request, FC_WEIGHT, r.weight);
+            FcPatternAddDouble(request, FC_SIZE, r.size);
+            FcPatternAddDouble(request, FC_PIXEL_SIZE, r.size);
+            FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+            EXPECT_EQ(resolve(ours, request), resolve(system, request)) << r.families << " " << r.size << " " << language;
+            FcPatternDestroy(request);
+        }
+    }
+    FcConfigDestroy(system);
 }
 
 TEST(FontTest, CharactersAFaceLacksComeFromAKoreanFallback) {
