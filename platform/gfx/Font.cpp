@@ -58,16 +58,24 @@ constexpr RuleFileStandIn kRuleFileStandIns[] = {
     {"30-metric-aliases.conf", ""},
     {"40-nonlatin.conf", ""},
     {"45-generic.conf", ""},
+    // With the faces the DejaVu files make stand in for.
     {"45-latin.conf",
+     "<alias><family>Bitstream Vera Serif</family><default><family>serif</family></default></alias>"
      "<alias><family>DejaVu Serif</family><default><family>serif</family></default></alias>"
+     "<alias><family>Bitstream Vera Sans</family><default><family>sans-serif</family></default></alias>"
      "<alias><family>DejaVu Sans</family><default><family>sans-serif</family></default></alias>"
+     "<alias><family>Bitstream Vera Sans Mono</family><default><family>monospace</family></default></alias>"
      "<alias><family>DejaVu Sans Mono</family><default><family>monospace</family></default></alias>"},
     {"60-latin.conf",
      "<alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>"
      "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>"
      "<alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>"},
+    {"58-dejavu-lgc-sans-mono.conf", ""},
+    {"58-dejavu-lgc-sans.conf", ""},
+    {"58-dejavu-lgc-serif.conf", ""},
     {"65-fonts-persian.conf", ""},
     {"65-nonlatin.conf", ""},
+    {"69-unifont.conf", ""},
 };
 
 // The top file of the system configuration, as Debian ships it; its
