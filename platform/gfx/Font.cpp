@@ -79,9 +79,19 @@ constexpr RuleFileStandIn kRuleFileStandIns[] = {
 };
 
 // The top file of the system configuration, as Debian ships it; its
-// rule folder is included file by file below.
+// rule folder is included file by file below. Ahead of it, the Korean
+// fallback every face of the platform's is described with (see
+// kFallbackFamily), for requests that name no generic family: put in the
+// description, it made Pango's font set for a font's metrics (described by
+// the font's family alone) another font set than the text's, with its own
+// substitution, match and fallback sort.
 constexpr std::string_view kSystemConfigHead = R"(<?xml version="1.0"?>
 <fontconfig>
+<match target="pattern"><test qual="all" name="family" compare="not_eq"><string>Noto Sans CJK KR</string></test>
+<test qual="all" name="family" compare="not_eq"><string>sans-serif</string></test>
+<test qual="all" name="family" compare="not_eq"><string>serif</string></test>
+<test qual="all" name="family" compare="not_eq"><string>monospace</string></test>
+<edit name="family" mode="append_last" binding="strong"><string>Noto Sans CJK KR</string></edit></match>
 <dir>/usr/share/fonts</dir>
 <dir>/usr/local/share/fonts</dir>
 <dir prefix="xdg">fonts</dir>
@@ -142,16 +152,22 @@ std::optional<std::string> reducedSystemConfig() {
     return text;
 }
 
-FcConfig* loadFontConfig() {
+struct LoadedFontConfig {
+    FcConfig* config = nullptr;
+    // Whether the configuration adds the Korean fallback itself.
+    bool namesFallback = false;
+};
+
+LoadedFontConfig loadFontConfig() {
     if (const std::optional<std::string> text = reducedSystemConfig()) {
         FcConfig* config = FcConfigCreate();
         if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text->c_str()), FcTrue) &&
             FcConfigBuildFonts(config)) {
-            return config;
+            return {config, true};
         }
         FcConfigDestroy(config);
     }
-    return FcInitLoadConfigAndFonts();
+    return {FcInitLoadConfigAndFonts(), false};
 }
 
 struct FaceRecord {
@@ -164,6 +180,7 @@ struct FaceRecord {
 
 struct FontBackendState {
     FcConfig* config = nullptr;
+    bool configNamesFallback = false;
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
     std::map<std::string, std::optional<FaceRecord>, std::less<>> faces;
@@ -173,7 +190,9 @@ FontBackendState& fontBackend() {
     // Never destroyed: fonts live as long as the process.
     static FontBackendState* state = [] {
         auto* s = new FontBackendState;
-        s->config = loadFontConfig();
+        const LoadedFontConfig loaded = loadFontConfig();
+        s->config = loaded.config;
+        s->configNamesFallback = loaded.namesFallback;
         // Every Pango font map, when made, loads fontconfig's current
         // configuration on a thread of its own: with ours current, that
         // thread finds it loaded instead of reading the same files again.
@@ -249,7 +268,9 @@ struct FontAccess {
     static PangoFontDescription* describe(const Font& font) {
         PangoFontDescription* d = pango_font_description_new();
         std::string families = font.family_;
-        if (families != kFallbackFamily) families += "," + std::string(kFallbackFamily);
+        if (families != kFallbackFamily && !fontBackend().configNamesFallback) {
+            families += "," + std::string(kFallbackFamily);
+        }
         pango_font_description_set_family(d, families.c_str());
         pango_font_description_set_weight(d, static_cast<PangoWeight>(font.weight_));
         pango_font_description_set_style(d, static_cast<PangoStyle>(font.style_));

@@ -131,8 +131,14 @@ std::string resolve(FcConfig* config, const FcPattern* request) {
 
 TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
     // The text stack leaves out the system's rule files that name no
-    // installed face; every request must still find the same fonts, in the
-    // same fallback order, with the same render options.
+    // installed face, and names the Korean fallback itself for a request
+    // that names neither it nor a generic family (as a face's description
+    // would otherwise); every request must still find the same fonts, in
+    // the same fallback order, with the same render options, as the
+    // system's whole configuration does with that fallback named.
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) {
+        GTEST_SKIP() << "a configuration of the user's is loaded whole";
+    }
     std::lock_guard lock(gfx::detail::textMutex());
     FcConfig* ours = gfx::detail::fontConfig();
     FcConfig* system = FcInitLoadConfigAndFonts();
@@ -169,21 +175,32 @@ TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
         {"Noto Sans CJK KR,sans-serif", FC_WEIGHT_MEDIUM, 13.5},
         {"NoSuchFamily", FC_WEIGHT_BLACK, 40},
     };
+    auto makeRequest = [](const std::string& families, const Request& r, const char* language) {
+        FcPattern* request = FcPatternCreate();
+        for (std::size_t start = 0; start <= families.size();) {
+            const std::size_t end = std::min(families.find(',', start), families.size());
+            const std::string family = families.substr(start, end - start);
+            FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+            start = end + 1;
+        }
+        FcPatternAddInteger(request, FC_WEIGHT, r.weight);
+        FcPatternAddDouble(request, FC_SIZE, r.size);
+        FcPatternAddDouble(request, FC_PIXEL_SIZE, r.size);
+        FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+        return request;
+    };
     for (const Request& r : requests) {
+        const std::string families = r.families;
+        bool namesFallback = families.find("Noto Sans CJK KR") != std::string::npos;
+        for (const char* generic : {"sans-serif", "serif", "monospace"}) {
+            namesFallback = namesFallback || families.find(generic) != std::string::npos;
+        }
+        const std::string asDescribed = namesFallback ? families : families + ",Noto Sans CJK KR";
         for (const char* language : {"ko", "en", "zh-cn", "zh-tw", "ja", "fa", "c"}) {
-            FcPattern* request = FcPatternCreate();
-            std::string families = r.families;
-            for (std::size_t start = 0; start <= families.size();) {
-                const std::size_t end = std::min(families.find(',', start), families.size());
-                const std::string family = families.substr(start, end - start);
-                FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-                start = end + 1;
-            }
-            FcPatternAddInteger(request, FC_WEIGHT, r.weight);
-            FcPatternAddDouble(request, FC_SIZE, r.size);
-            FcPatternAddDouble(request, FC_PIXEL_SIZE, r.size);
-            FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-            EXPECT_EQ(resolve(ours, request), resolve(system, request)) << r.families << " " << r.size << " " << language;
+            FcPattern* request = makeRequest(families, r, language);
+            FcPattern* described = makeRequest(asDescribed, r, language);
+            EXPECT_EQ(resolve(ours, request), resolve(system, described)) << r.families << " " << r.size << " " << language;
+            FcPatternDestroy(described);
             FcPatternDestroy(request);
         }
     }
