@@ -38,7 +38,9 @@ constexpr std::string_view kSystemBoldFace = "NotoSansCJKkr-Bold";
 constexpr const char* kFallbackLanguage = "ko";
 // Named after every face's own family, so characters a face lacks (Chinese
 // in a Korean face) come from the Korean variant of the CJK faces rather
-// than whichever CJK font fontconfig happens to list first.
+// than whichever CJK font fontconfig happens to list first. The font
+// configuration below names it (its first rule spells it out); only under
+// a configuration of the user's do the descriptions.
 constexpr std::string_view kFallbackFamily = "Noto Sans CJK KR";
 
 // The system's font configuration, less the rule files that only name
@@ -66,13 +68,13 @@ constexpr RuleFileStandIn kRuleFileStandIns[] = {
      "<alias><family>DejaVu Sans</family><default><family>sans-serif</family></default></alias>"
      "<alias><family>Bitstream Vera Sans Mono</family><default><family>monospace</family></default></alias>"
      "<alias><family>DejaVu Sans Mono</family><default><family>monospace</family></default></alias>"},
+    {"58-dejavu-lgc-sans-mono.conf", ""},
+    {"58-dejavu-lgc-sans.conf", ""},
+    {"58-dejavu-lgc-serif.conf", ""},
     {"60-latin.conf",
      "<alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>"
      "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>"
      "<alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>"},
-    {"58-dejavu-lgc-sans-mono.conf", ""},
-    {"58-dejavu-lgc-sans.conf", ""},
-    {"58-dejavu-lgc-serif.conf", ""},
     {"65-fonts-persian.conf", ""},
     {"65-nonlatin.conf", ""},
     {"69-unifont.conf", ""},
