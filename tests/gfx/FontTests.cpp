@@ -199,7 +199,8 @@ TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
         for (const char* language : {"ko", "en", "zh-cn", "zh-tw", "ja", "fa", "c"}) {
             FcPattern* request = makeRequest(families, r, language);
             FcPattern* described = makeRequest(asDescribed, r, language);
-            EXPECT_EQ(resolve(ours, request), resolve(system, described)) << r.families << " " << r.size << " " << language;
+            EXPECT_EQ(resolve(ours, request), resolve(system, described))
+                << r.families << " " << r.size << " " << language;
             FcPatternDestroy(described);
             FcPatternDestroy(request);
         }
