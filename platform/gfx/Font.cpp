@@ -160,11 +160,29 @@ struct LoadedFontConfig {
     bool namesFallback = false;
 };
 
+std::vector<std::string> installedFamilies(FcConfig* config) {
+    std::vector<std::string> families;
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    if (FcFontSet* fonts = FcFontList(config, any, objects)) {
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcChar8* family = nullptr;
+            for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+                families.emplace_back(reinterpret_cast<const char*>(family));
+            }
+        }
+        FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(any);
+    return families;
+}
+
 LoadedFontConfig loadFontConfig() {
     if (const std::optional<std::string> text = reducedSystemConfig()) {
         FcConfig* config = FcConfigCreate();
         if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text->c_str()), FcTrue) &&
-            FcConfigBuildFonts(config)) {
+            FcConfigBuildFonts(config) && detail::reducedFontConfigCovers(installedFamilies(config))) {
             return {config, true};
         }
         FcConfigDestroy(config);
@@ -283,6 +301,18 @@ struct FontAccess {
 };
 
 namespace detail {
+
+bool reducedFontConfigCovers(const std::vector<std::string>& installedFamilies) {
+    // The rule files left out name no face of these families; any other
+    // installed face may be one they would choose, so the system's whole
+    // configuration is loaded instead.
+    static constexpr std::string_view kCoveredFamilyPrefixes[] = {
+        "DejaVu ", "Noto Sans CJK ", "Noto Serif CJK ", "Noto Sans Mono CJK "};
+    return std::all_of(installedFamilies.begin(), installedFamilies.end(), [](const std::string& family) {
+        return std::any_of(std::begin(kCoveredFamilyPrefixes), std::end(kCoveredFamilyPrefixes),
+                           [&](std::string_view prefix) { return family.starts_with(prefix); });
+    });
+}
 
 std::recursive_mutex& textMutex() {
     static auto* mutex = new std::recursive_mutex;

@@ -208,6 +208,27 @@ TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
     FcConfigDestroy(system);
 }
 
+TEST(FontTest, TheReducedConfigurationIsUsedOnlyAmongTheFamiliesItCovers) {
+    struct Case {
+        std::vector<std::string> families;
+        bool covered;
+    };
+    const Case cases[] = {
+        {{"DejaVu Sans", "DejaVu Math TeX Gyre", "Noto Sans CJK KR", "Noto Serif CJK JP", "Noto Sans Mono CJK TC"},
+         true},
+        {{}, true},
+        // Faces the left-out rule files alias or prefer.
+        {{"DejaVu Sans", "Liberation Sans"}, false},
+        {{"Noto Sans CJK KR", "Noto Sans"}, false},
+        {{"Noto Sans CJK KR", "Vazirmatn"}, false},
+        {{"DejaVu"}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gfx::detail::reducedFontConfigCovers(c.families), c.covered)
+            << (c.families.empty() ? std::string("(none)") : c.families.back());
+    }
+}
+
 TEST(FontTest, CharactersAFaceLacksComeFromAKoreanFallback) {
     // DejaVu Sans has neither Hangul nor Han; the Korean Bold face has both.
     const gfx::TextLayout mixed("Total 합계 中文", Font::named("DejaVuSans", 17));
