@@ -2,8 +2,12 @@
 
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <vector>
 
 #include "foundation/Logger.h"
 #include "gfx/Error.h"
@@ -34,8 +38,157 @@ constexpr std::string_view kSystemBoldFace = "NotoSansCJKkr-Bold";
 constexpr const char* kFallbackLanguage = "ko";
 // Named after every face's own family, so characters a face lacks (Chinese
 // in a Korean face) come from the Korean variant of the CJK faces rather
-// than whichever CJK font fontconfig happens to list first.
+// than whichever CJK font fontconfig happens to list first. The font
+// configuration below names it (its first rule spells it out); only under
+// a configuration of the user's do the descriptions.
 constexpr std::string_view kFallbackFamily = "Noto Sans CJK KR";
+
+// The system's font configuration, less the rule files that only name
+// faces no package of the platform installs. fontconfig walks every rule on
+// each substitution, and Debian's full set (a few hundred rules, lists of
+// a hundred families spliced into every pattern) costs 0.3-0.6 M
+// instructions a call, one call for each new face, size and language of
+// text. The files below are replaced by the rules of theirs that name the
+// installed faces (DejaVu; the CJK faces' own file stays), at the same place
+// in the order, so every pattern resolves to the same fonts in the same
+// fallback order, with the same render options, as under the full set.
+struct RuleFileStandIn {
+    std::string_view file;
+    std::string_view rules;
+};
+constexpr RuleFileStandIn kRuleFileStandIns[] = {
+    {"30-metric-aliases.conf", ""},
+    {"40-nonlatin.conf", ""},
+    {"45-generic.conf", ""},
+    // With the faces the DejaVu files make stand in for.
+    {"45-latin.conf",
+     "<alias><family>Bitstream Vera Serif</family><default><family>serif</family></default></alias>"
+     "<alias><family>DejaVu Serif</family><default><family>serif</family></default></alias>"
+     "<alias><family>Bitstream Vera Sans</family><default><family>sans-serif</family></default></alias>"
+     "<alias><family>DejaVu Sans</family><default><family>sans-serif</family></default></alias>"
+     "<alias><family>Bitstream Vera Sans Mono</family><default><family>monospace</family></default></alias>"
+     "<alias><family>DejaVu Sans Mono</family><default><family>monospace</family></default></alias>"},
+    {"58-dejavu-lgc-sans-mono.conf", ""},
+    {"58-dejavu-lgc-sans.conf", ""},
+    {"58-dejavu-lgc-serif.conf", ""},
+    {"60-latin.conf",
+     "<alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>"
+     "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>"
+     "<alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>"},
+    {"65-fonts-persian.conf", ""},
+    {"65-nonlatin.conf", ""},
+    {"69-unifont.conf", ""},
+};
+
+// The top file of the system configuration, as Debian ships it; its
+// rule folder is included file by file below. Ahead of it, the Korean
+// fallback every face of the platform's is described with (see
+// kFallbackFamily), for requests that name no generic family: put in the
+// description, it made Pango's font set for a font's metrics (described by
+// the font's family alone) another font set than the text's, with its own
+// substitution, match and fallback sort.
+constexpr std::string_view kSystemConfigHead = R"(<?xml version="1.0"?>
+<fontconfig>
+<match target="pattern"><test qual="all" name="family" compare="not_eq"><string>Noto Sans CJK KR</string></test>
+<test qual="all" name="family" compare="not_eq"><string>sans-serif</string></test>
+<test qual="all" name="family" compare="not_eq"><string>serif</string></test>
+<test qual="all" name="family" compare="not_eq"><string>monospace</string></test>
+<edit name="family" mode="append_last" binding="strong"><string>Noto Sans CJK KR</string></edit></match>
+<dir>/usr/share/fonts</dir>
+<dir>/usr/local/share/fonts</dir>
+<dir prefix="xdg">fonts</dir>
+<dir>~/.fonts</dir>
+<match target="pattern"><test qual="any" name="family"><string>mono</string></test>
+<edit name="family" mode="assign" binding="same"><string>monospace</string></edit></match>
+<match target="pattern"><test qual="any" name="family"><string>sans serif</string></test>
+<edit name="family" mode="assign" binding="same"><string>sans-serif</string></edit></match>
+<match target="pattern"><test qual="any" name="family"><string>sans</string></test>
+<edit name="family" mode="assign" binding="same"><string>sans-serif</string></edit></match>
+<match target="pattern"><test qual="any" name="family"><string>system ui</string></test>
+<edit name="family" mode="assign" binding="same"><string>system-ui</string></edit></match>
+<selectfont><rejectfont><glob>*.dpkg-tmp</glob></rejectfont></selectfont>
+<selectfont><rejectfont><glob>*.dpkg-new</glob></rejectfont></selectfont>
+)";
+constexpr std::string_view kSystemConfigTail = R"(<cachedir>/var/cache/fontconfig</cachedir>
+<cachedir prefix="xdg">fontconfig</cachedir>
+<cachedir>~/.fontconfig</cachedir>
+</fontconfig>
+)";
+constexpr const char* kSystemConfigFolder = "/etc/fonts/conf.d";
+
+// The configuration text, or nothing where the system's is not Debian's
+// usual layout (or a configuration of the user's is named), which is then
+// loaded whole.
+std::optional<std::string> reducedSystemConfig() {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") || std::getenv("FONTCONFIG_SYSROOT")) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file("/etc/fonts/fonts.conf", error)) return std::nullopt;
+    std::vector<std::string> files;
+    for (std::filesystem::directory_iterator it(kSystemConfigFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // fontconfig reads the folder's files named like these, in byte order.
+        if (name.empty() || name.front() < '0' || name.front() > '9' || !name.ends_with(".conf")) continue;
+        files.push_back(name);
+    }
+    if (error) return std::nullopt;
+    std::sort(files.begin(), files.end());
+    std::string text(kSystemConfigHead);
+    for (const std::string& name : files) {
+        const auto standIn = std::find_if(std::begin(kRuleFileStandIns), std::end(kRuleFileStandIns),
+                                          [&](const RuleFileStandIn& s) { return s.file == name; });
+        if (standIn != std::end(kRuleFileStandIns)) {
+            text += standIn->rules;
+            text += '\n';
+            continue;
+        }
+        text += "<include ignore_missing=\"yes\">";
+        text += kSystemConfigFolder;
+        text += '/';
+        text += name;
+        text += "</include>\n";
+    }
+    text += kSystemConfigTail;
+    return text;
+}
+
+struct LoadedFontConfig {
+    FcConfig* config = nullptr;
+    // Whether the configuration adds the Korean fallback itself.
+    bool namesFallback = false;
+};
+
+std::vector<std::string> installedFamilies(FcConfig* config) {
+    std::vector<std::string> families;
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    if (FcFontSet* fonts = FcFontList(config, any, objects)) {
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcChar8* family = nullptr;
+            for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+                families.emplace_back(reinterpret_cast<const char*>(family));
+            }
+        }
+        FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(any);
+    return families;
+}
+
+LoadedFontConfig loadFontConfig() {
+    if (const std::optional<std::string> text = reducedSystemConfig()) {
+        FcConfig* config = FcConfigCreate();
+        if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text->c_str()), FcTrue) &&
+            FcConfigBuildFonts(config) && detail::reducedFontConfigCovers(installedFamilies(config))) {
+            return {config, true};
+        }
+        FcConfigDestroy(config);
+    }
+    return {FcInitLoadConfigAndFonts(), false};
+}
 
 struct FaceRecord {
     std::string faceName;
@@ -47,6 +200,7 @@ struct FaceRecord {
 
 struct FontBackendState {
     FcConfig* config = nullptr;
+    bool configNamesFallback = false;
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
     std::map<std::string, std::optional<FaceRecord>, std::less<>> faces;
@@ -56,7 +210,9 @@ FontBackendState& fontBackend() {
     // Never destroyed: fonts live as long as the process.
     static FontBackendState* state = [] {
         auto* s = new FontBackendState;
-        s->config = FcInitLoadConfigAndFonts();
+        const LoadedFontConfig loaded = loadFontConfig();
+        s->config = loaded.config;
+        s->configNamesFallback = loaded.namesFallback;
         // Every Pango font map, when made, loads fontconfig's current
         // configuration on a thread of its own: with ours current, that
         // thread finds it loaded instead of reading the same files again.
@@ -132,7 +288,9 @@ struct FontAccess {
     static PangoFontDescription* describe(const Font& font) {
         PangoFontDescription* d = pango_font_description_new();
         std::string families = font.family_;
-        if (families != kFallbackFamily) families += "," + std::string(kFallbackFamily);
+        if (families != kFallbackFamily && !fontBackend().configNamesFallback) {
+            families += "," + std::string(kFallbackFamily);
+        }
         pango_font_description_set_family(d, families.c_str());
         pango_font_description_set_weight(d, static_cast<PangoWeight>(font.weight_));
         pango_font_description_set_style(d, static_cast<PangoStyle>(font.style_));
@@ -143,6 +301,18 @@ struct FontAccess {
 };
 
 namespace detail {
+
+bool reducedFontConfigCovers(const std::vector<std::string>& installedFamilies) {
+    // The rule files left out name no face of these families; any other
+    // installed face may be one they would choose, so the system's whole
+    // configuration is loaded instead.
+    static constexpr std::string_view kCoveredFamilyPrefixes[] = {
+        "DejaVu ", "Noto Sans CJK ", "Noto Serif CJK ", "Noto Sans Mono CJK "};
+    return std::all_of(installedFamilies.begin(), installedFamilies.end(), [](const std::string& family) {
+        return std::any_of(std::begin(kCoveredFamilyPrefixes), std::end(kCoveredFamilyPrefixes),
+                           [&](std::string_view prefix) { return family.starts_with(prefix); });
+    });
+}
 
 std::recursive_mutex& textMutex() {
     static auto* mutex = new std::recursive_mutex;

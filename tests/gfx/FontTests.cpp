@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "gfx/Error.h"
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
+#include "gfx/detail/TextBackend.h"
 
 using gfx::Font;
 
@@ -89,6 +92,141 @@ TEST(FontTest, MetricsFollowThePlatformSigns) {
     EXPECT_DOUBLE_EQ(font.lineHeight(), font.ascender() - font.descender());
     // Metrics scale with the size.
     EXPECT_NEAR(font.withSize(40).ascender(), 2 * font.ascender(), 1e-6);
+}
+
+// What fontconfig makes of a request: the fonts in fallback order and the
+// render options of the first, as Pango asks for them.
+std::string resolve(FcConfig* config, const FcPattern* request) {
+    FcPattern* pattern = FcPatternDuplicate(request);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    std::string out;
+    FcResult result = FcResultMatch;
+    if (FcFontSet* sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result)) {
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file);
+            FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+            out += std::string(reinterpret_cast<const char*>(file)) + ":" + std::to_string(index) + " ";
+        }
+        if (sorted->nfont > 0) {
+            FcPattern* prepared = FcFontRenderPrepare(config, pattern, sorted->fonts[0]);
+            FcObjectSet* options = FcObjectSetBuild(FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA,
+                                                    FC_LCD_FILTER, FC_EMBOLDEN, FC_EMBEDDED_BITMAP, FC_MATRIX,
+                                                    FC_PIXEL_SIZE, static_cast<char*>(nullptr));
+            FcPattern* kept = FcPatternFilter(prepared, options);
+            FcChar8* text = FcNameUnparse(kept);
+            out += "| " + std::string(reinterpret_cast<const char*>(text));
+            std::free(text);
+            FcPatternDestroy(kept);
+            FcObjectSetDestroy(options);
+            FcPatternDestroy(prepared);
+        }
+        FcFontSetDestroy(sorted);
+    }
+    FcPatternDestroy(pattern);
+    return out;
+}
+
+TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
+    // The text stack leaves out the system's rule files that name no
+    // installed face, and names the Korean fallback itself for a request
+    // that names neither it nor a generic family (as a face's description
+    // would otherwise); every request must still find the same fonts, in
+    // the same fallback order, with the same render options, as the
+    // system's whole configuration does with that fallback named.
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) {
+        GTEST_SKIP() << "a configuration of the user's is loaded whole";
+    }
+    std::lock_guard lock(gfx::detail::textMutex());
+    FcConfig* ours = gfx::detail::fontConfig();
+    FcConfig* system = FcInitLoadConfigAndFonts();
+    ASSERT_NE(system, nullptr);
+    // Files the process registered (other tests do) join both.
+    if (FcFontSet* registered = FcConfigGetFonts(ours, FcSetApplication)) {
+        for (int i = 0; i < registered->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(registered->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                FcConfigAppFontAddFile(system, file);
+            }
+        }
+    }
+    struct Request {
+        const char* families;
+        int weight;
+        double size;
+    };
+    const Request requests[] = {
+        {"Noto Sans CJK KR", FC_WEIGHT_REGULAR, 15},
+        {"Noto Sans CJK KR", FC_WEIGHT_BOLD, 34},
+        {"DejaVu Sans,Noto Sans CJK KR", FC_WEIGHT_BOLD, 12},
+        {"DejaVu Sans", FC_WEIGHT_REGULAR, 6},
+        {"DejaVu Serif", FC_WEIGHT_SEMIBOLD, 30},
+        {"sans-serif", FC_WEIGHT_BOLD, 24},
+        {"serif", FC_WEIGHT_REGULAR, 17},
+        {"monospace", FC_WEIGHT_REGULAR, 13},
+        {"DejaVu Sans Mono", FC_WEIGHT_BOLD, 11},
+        {"Bitstream Vera Sans", FC_WEIGHT_REGULAR, 16},
+        {"Bitstream Vera Sans Mono", FC_WEIGHT_REGULAR, 16},
+        {"DejaVu LGC Serif", FC_WEIGHT_BOLD, 9},
+        {"emoji", FC_WEIGHT_REGULAR, 20},
+        {"Helvetica", FC_WEIGHT_MEDIUM, 20},
+        {"Noto Sans CJK KR,sans-serif", FC_WEIGHT_MEDIUM, 13.5},
+        {"NoSuchFamily", FC_WEIGHT_BLACK, 40},
+    };
+    auto makeRequest = [](const std::string& families, const Request& r, const char* language) {
+        FcPattern* request = FcPatternCreate();
+        for (std::size_t start = 0; start <= families.size();) {
+            const std::size_t end = std::min(families.find(',', start), families.size());
+            const std::string family = families.substr(start, end - start);
+            FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+            start = end + 1;
+        }
+        FcPatternAddInteger(request, FC_WEIGHT, r.weight);
+        FcPatternAddDouble(request, FC_SIZE, r.size);
+        FcPatternAddDouble(request, FC_PIXEL_SIZE, r.size);
+        FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+        return request;
+    };
+    for (const Request& r : requests) {
+        const std::string families = r.families;
+        bool namesFallback = families.find("Noto Sans CJK KR") != std::string::npos;
+        for (const char* generic : {"sans-serif", "serif", "monospace"}) {
+            namesFallback = namesFallback || families.find(generic) != std::string::npos;
+        }
+        const std::string asDescribed = namesFallback ? families : families + ",Noto Sans CJK KR";
+        for (const char* language : {"ko", "en", "zh-cn", "zh-tw", "ja", "fa", "c"}) {
+            FcPattern* request = makeRequest(families, r, language);
+            FcPattern* described = makeRequest(asDescribed, r, language);
+            EXPECT_EQ(resolve(ours, request), resolve(system, described))
+                << r.families << " " << r.size << " " << language;
+            FcPatternDestroy(described);
+            FcPatternDestroy(request);
+        }
+    }
+    FcConfigDestroy(system);
+}
+
+TEST(FontTest, TheReducedConfigurationIsUsedOnlyAmongTheFamiliesItCovers) {
+    struct Case {
+        std::vector<std::string> families;
+        bool covered;
+    };
+    const Case cases[] = {
+        {{"DejaVu Sans", "DejaVu Math TeX Gyre", "Noto Sans CJK KR", "Noto Serif CJK JP", "Noto Sans Mono CJK TC"},
+         true},
+        {{}, true},
+        // Faces the left-out rule files alias or prefer.
+        {{"DejaVu Sans", "Liberation Sans"}, false},
+        {{"Noto Sans CJK KR", "Noto Sans"}, false},
+        {{"Noto Sans CJK KR", "Vazirmatn"}, false},
+        {{"DejaVu"}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gfx::detail::reducedFontConfigCovers(c.families), c.covered)
+            << (c.families.empty() ? std::string("(none)") : c.families.back());
+    }
 }
 
 TEST(FontTest, CharactersAFaceLacksComeFromAKoreanFallback) {

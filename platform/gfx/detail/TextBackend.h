@@ -7,6 +7,8 @@
 #include <pango/pangocairo.h>
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "gfx/Geometry.h"
 
@@ -31,6 +33,10 @@ PangoFontMap* fontMap();
 // metrics, fractional glyph positions) and a fixed language, so the same text
 // always measures the same. Call with the lock held.
 PangoContext* pangoContext();
+// Whether the text stack's font configuration, the system's less the rule
+// files that name no face of the platform's own families, chooses as the
+// whole one would among these installed families.
+bool reducedFontConfigCovers(const std::vector<std::string>& installedFamilies);
 // Tells Pango that the fontconfig set changed. Call with the lock held.
 void fontSetChanged();
 
