@@ -495,6 +495,15 @@ std::vector<Image::Pixel> Image::pixels() const {
     return out;
 }
 
+bool Image::hasSamePixels(const Image& other) const {
+    if (bitmap_ == other.bitmap_) return true;
+    if (!bitmap_ || !other.bitmap_) return false;
+    if (bitmap_->width != other.bitmap_->width || bitmap_->height != other.bitmap_->height) return false;
+    const detail::PixelBuffer& a = bitmap_->pixels();
+    const detail::PixelBuffer& b = other.bitmap_->pixels();
+    return a.size() == b.size() && (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(std::uint32_t)) == 0);
+}
+
 Image Image::withOrientation(Orientation orientation) const {
     Image copy = *this;
     copy.orientation_ = orientation;

@@ -322,6 +322,41 @@ TEST(ImageTest, TemplateTintKeepsAlphaAndTakesTheColour) {
     EXPECT_NEAR(icon.tinted(gfx::Color(0, 0, 1, 0.5)).pixelAt(0, 0).a, 128, 1);
 }
 
+// Pixels compare by what the bitmaps hold, however the images were made and
+// whatever they say about scale, orientation or tint mode.
+TEST(ImageTest, SamePixelsAreToldApartFromDifferentOnes) {
+    const Image image = gradientImage(4, 4);
+    Bytes rgba;
+    for (const Image::Pixel& p : image.pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    Bytes oneOff = rgba;
+    oneOff[4 * 15 + 1] ^= 1;
+    struct Case {
+        const char* name;
+        Image a, b;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"a copy", image, image, true},
+        {"made again from the same bytes", image, Image::fromRGBA(4, 4, rgba), true},
+        {"drawn later", image, Image::madeOnFirstUse(4, 4, 1, [rgba] { return rgba; }), true},
+        {"another scale, orientation and mode", image,
+         Image::fromRGBA(4, 4, rgba, 2, Orientation::left).withRenderingMode(Image::RenderingMode::alwaysTemplate),
+         true},
+        {"the last pixel's green off by one", image, Image::fromRGBA(4, 4, oneOff), false},
+        {"the same bytes in another shape", image, Image::fromRGBA(2, 8, rgba), false},
+        {"one empty", image, Image(), false},
+        {"both empty", Image(), Image(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.hasSamePixels(c.b), c.same);
+        EXPECT_EQ(c.b.hasSamePixels(c.a), c.same);
+        if (c.same) {
+            EXPECT_EQ(c.a.pixels(), c.b.pixels());
+        }
+    }
+}
+
 // A picture made on first use has its size at once and its pixels when
 // first read, made once whoever reads them; bytes of the wrong length give a
 // transparent picture rather than none.
