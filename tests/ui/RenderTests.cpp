@@ -442,6 +442,61 @@ TEST_F(UiRenderTest, AScreenClearedAroundItsOpaqueLayersMatchesOneClearedWhole) 
     }
 }
 
+// A shadow drawn again with everything it depends on unchanged is laid
+// from what was kept; anything that changes its pixels (where it falls to a
+// fraction of a pixel, its offset, blur, shape, what covers it or clips it,
+// its colour) draws the pixels it would draw afresh. The references are
+// drawn after enough other shadows that nothing of them is kept.
+TEST_F(UiRenderTest, AShadowDrawnAgainMatchesItselfDrawnAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::View& card)> change;
+    };
+    const std::vector<Case> cases = {
+        {"as it is", [](ui::View&) {}},
+        {"a device pixel lower", [](ui::View& card) { card.setFrame(card.frame().offsetBy(0, 1.0 / 3)); }},
+        {"a tenth of a point right", [](ui::View& card) { card.setFrame(card.frame().offsetBy(0.1, 0)); }},
+        {"offset a little more", [](ui::View& card) { card.layer()->setShadowOffset({0, 4.2}); }},
+        {"blurred a little more", [](ui::View& card) { card.layer()->setShadowRadius(13); }},
+        {"a point wider", [](ui::View& card) { card.setFrame({40, 60, 201, 100}); }},
+        {"see-through", [](ui::View& card) { card.setBackgroundColor(gfx::Color::fromWhite(1, 0.5)); }},
+        {"red", [](ui::View& card) { card.layer()->setShadowColor(gfx::Color::red()); }},
+        {"cut by its parent", [](ui::View& card) { card.superview()->setClipsToBounds(true); }},
+        {"cut by its parent, offset a tenth more",
+         [](ui::View& card) {
+             card.superview()->setClipsToBounds(true);
+             card.layer()->setShadowOffset({0, 4.1});
+         }},
+    };
+    auto draw = [](const std::function<void(ui::View&)>& change) {
+        auto root = box({0, 0, 300, 200}, hex("#F2F4F7"));
+        auto parent = ui::View::make({0, 0, 300, 165});
+        root->addSubview(parent);
+        auto card = box({40, 60, 200, 100}, gfx::Color::white());
+        card->layer()->setCornerRadius(16);
+        card->layer()->setShadowOpacity(0.3);
+        card->layer()->setShadowOffset({0, 4});
+        card->layer()->setShadowRadius(12);
+        parent->addSubview(card);
+        change(*card);
+        return ui::Renderer::render(*root, 3).pixels();
+    };
+    std::vector<std::vector<gfx::Image::Pixel>> fresh;
+    for (const auto& c : cases) {
+        for (int other = 0; other < 12; ++other) {
+            draw([other](ui::View& card) { card.layer()->setShadowRadius(20 + other); });
+        }
+        fresh.push_back(draw(c.change));
+    }
+    EXPECT_FALSE(fresh[0] == fresh[1]);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            EXPECT_TRUE(draw(cases[i].change) == fresh[i]);
+        }
+    }
+}
+
 TEST_F(UiRenderTest, HiddenAndTransparentLayersDrawNothing) {
     struct Case {
         const char* name;
