@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -320,6 +321,20 @@ TEST(ImageTest, TemplateTintKeepsAlphaAndTakesTheColour) {
     EXPECT_EQ(tinted.pixelAt(2, 0).a, 0);
     // A half-transparent tint halves the alpha.
     EXPECT_NEAR(icon.tinted(gfx::Color(0, 0, 1, 0.5)).pixelAt(0, 0).a, 128, 1);
+
+    // Every alpha, under colours of every kind: only the alpha counts.
+    Bytes ramp;
+    for (int a = 0; a < 256; ++a) ramp.insert(ramp.end(), {std::uint8_t(a * 7), std::uint8_t(255 - a), 90, std::uint8_t(a)});
+    const Image shades = Image::fromRGBA(256, 1, ramp);
+    const Image tintedShades = shades.tinted(gfx::Color(0.2, 0.6, 1, 0.7));
+    for (int a = 0; a < 256; ++a) {
+        SCOPED_TRACE(a);
+        const Image::Pixel p = tintedShades.pixelAt(a, 0);
+        EXPECT_EQ(p.a, std::lround(a * 0.7));
+        if (p.a >= 64) {
+            EXPECT_TRUE(nearPixel(p, 51, 153, 255, 2));
+        }
+    }
 }
 
 // Pixels compare by what the bitmaps hold, however the images were made and
