@@ -502,7 +502,8 @@ bool Image::hasSamePixels(const Image& other) const {
     if (bitmap_->width != other.bitmap_->width || bitmap_->height != other.bitmap_->height) return false;
     const detail::PixelBuffer& a = bitmap_->pixels();
     const detail::PixelBuffer& b = other.bitmap_->pixels();
-    return a.size() == b.size() && (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(std::uint32_t)) == 0);
+    return a.size() == b.size() &&
+           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(std::uint32_t)) == 0);
 }
 
 Image Image::withOrientation(Orientation orientation) const {

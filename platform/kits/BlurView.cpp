@@ -203,8 +203,8 @@ gfx::Image blurPicture(const detail::BlurInputs& inputs) {
     const int width = inputs.width;
     const int height = inputs.height;
     const gfx::Rgba tint = inputs.tint;
-    gfx::Image picture = gfx::Image::madeOnFirstUse(
-        width, height, 1.0, [snapshot = inputs.snapshot, box, pad, width, height, tint] {
+    gfx::Image picture =
+        gfx::Image::madeOnFirstUse(width, height, 1.0, [snapshot = inputs.snapshot, box, pad, width, height, tint] {
             BlurPixels padded = blurRead(snapshot);
             for (int pass = 0; pass < 3; ++pass) {
                 blurBoxPass(padded, box, true);

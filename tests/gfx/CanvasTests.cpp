@@ -204,12 +204,12 @@ TEST(CanvasTest, ClearingAroundPaintedRectanglesGivesTheWholeClearsPixels) {
     const gfx::Size size{400, 300};
     const double scale = 3;  // 1200 x 900 pixels, a kept mapping's size
     const std::vector<Rect> painted = {
-        {30.5, 40.25, 600, 300},     // fractional edges
-        {300, 200, 500, 600},        // overlapping the first
-        {-50, 850, 2000, 400},       // beyond three edges
-        {1000, 100, -200, 50.5},     // a negative width
-        Rect::null(),                // nothing
-        {900, 700, 0.5, 0.5},        // less than a pixel
+        {30.5, 40.25, 600, 300},  // fractional edges
+        {300, 200, 500, 600},     // overlapping the first
+        {-50, 850, 2000, 400},    // beyond three edges
+        {1000, 100, -200, 50.5},  // a negative width
+        Rect::null(),             // nothing
+        {900, 700, 0.5, 0.5},     // less than a pixel
     };
     auto paint = [&](Canvas& canvas) {
         for (const Rect& r : painted) {

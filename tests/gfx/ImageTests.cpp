@@ -324,7 +324,9 @@ TEST(ImageTest, TemplateTintKeepsAlphaAndTakesTheColour) {
 
     // Every alpha, under colours of every kind: only the alpha counts.
     Bytes ramp;
-    for (int a = 0; a < 256; ++a) ramp.insert(ramp.end(), {std::uint8_t(a * 7), std::uint8_t(255 - a), 90, std::uint8_t(a)});
+    for (int a = 0; a < 256; ++a) {
+        ramp.insert(ramp.end(), {std::uint8_t(a * 7), std::uint8_t(255 - a), 90, std::uint8_t(a)});
+    }
     const Image shades = Image::fromRGBA(256, 1, ramp);
     const Image tintedShades = shades.tinted(gfx::Color(0.2, 0.6, 1, 0.7));
     for (int a = 0; a < 256; ++a) {
