@@ -38,6 +38,54 @@ using ContextPtr = std::unique_ptr<cairo_t, CairoContextOwner>;
 
 namespace {
 
+// Clears every pixel of a `width` x `height` bitmap that no rectangle of
+// `kept` holds whole, in bands of rows that the same rectangles cross.
+void clearOutside(std::uint32_t* words, int width, int height, const std::vector<Rect>& kept) {
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    std::vector<int> edges{0, height};
+    for (const Rect& r : kept) {
+        if (r.isNull()) continue;
+        const Rect s = r.standardized();
+        auto inward = [](double v, bool up, int limit) {
+            if (!std::isfinite(v)) return v > 0 ? limit : 0;
+            return static_cast<int>(std::clamp(up ? std::ceil(v) : std::floor(v), 0.0, double(limit)));
+        };
+        const Box b{inward(s.minX(), true, width), inward(s.minY(), true, height), inward(s.maxX(), false, width),
+                    inward(s.maxY(), false, height)};
+        if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
+        boxes.push_back(b);
+        edges.push_back(b.y0);
+        edges.push_back(b.y1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band];
+        const int bottom = edges[band + 1];
+        spans.clear();
+        for (const Box& b : boxes) {
+            if (b.y0 <= top && b.y1 >= bottom) spans.emplace_back(b.x0, b.x1);
+        }
+        std::sort(spans.begin(), spans.end());
+        // The gaps between the kept spans, left to right.
+        std::vector<std::pair<int, int>> gaps;
+        int x = 0;
+        for (const auto& [from, to] : spans) {
+            if (from > x) gaps.emplace_back(x, from);
+            x = std::max(x, to);
+        }
+        if (x < width) gaps.emplace_back(x, width);
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* row = words + std::size_t(y) * width;
+            for (const auto& [from, to] : gaps) std::fill(row + from, row + to, 0u);
+        }
+    }
+}
+
 using detail::CanvasState;
 using detail::ContextPtr;
 using detail::SurfacePtr;
@@ -287,6 +335,12 @@ struct Canvas::Impl {
 };
 
 Canvas::Canvas(Size size, double scale, Style style) : Canvas(size, scale, style, Start::transparent) {}
+
+Canvas::Canvas(Size size, double scale, Style style, const std::vector<Rect>& painted)
+    : Canvas(size, scale, style, Start::unspecified) {
+    if (!impl_->bitmap || impl_->bitmap->argb.madeZeroed()) return;
+    clearOutside(impl_->bitmap->argb.data(), impl_->pixelWidth, impl_->pixelHeight, painted);
+}
 
 Canvas::Canvas(Size size, double scale, Style style, Start start) : impl_(std::make_unique<Impl>()) {
     if (!(scale > 0) || !std::isfinite(scale)) throw Error("canvas scale must be positive and finite");

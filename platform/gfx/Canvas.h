@@ -63,6 +63,12 @@ public:
     // (a screen under its opaque background), which then skips clearing.
     enum class Start { transparent, unspecified };
     Canvas(Size size, double scale, Style style, Start start);
+    // Transparent, except perhaps inside `painted`: rectangles in pixels
+    // (device coordinates, rounded inward to whole pixels) that the caller
+    // paints over opaquely, every pixel of them whole, before anything is
+    // read. Only the rest is cleared: a screen under an opaque content view
+    // clears only the strip beside it.
+    Canvas(Size size, double scale, Style style, const std::vector<Rect>& painted);
     ~Canvas();
     Canvas(Canvas&&) noexcept;
     Canvas& operator=(Canvas&&) noexcept;

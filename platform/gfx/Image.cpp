@@ -7,6 +7,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -495,6 +496,16 @@ std::vector<Image::Pixel> Image::pixels() const {
     return out;
 }
 
+bool Image::hasSamePixels(const Image& other) const {
+    if (bitmap_ == other.bitmap_) return true;
+    if (!bitmap_ || !other.bitmap_) return false;
+    if (bitmap_->width != other.bitmap_->width || bitmap_->height != other.bitmap_->height) return false;
+    const detail::PixelBuffer& a = bitmap_->pixels();
+    const detail::PixelBuffer& b = other.bitmap_->pixels();
+    return a.size() == b.size() &&
+           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(std::uint32_t)) == 0);
+}
+
 Image Image::withOrientation(Orientation orientation) const {
     Image copy = *this;
     copy.orientation_ = orientation;
@@ -521,12 +532,15 @@ Image Image::tinted(const Color& tint, Style style) const {
     bitmap->width = bitmap_->width;
     bitmap->height = bitmap_->height;
     bitmap->argb = bitmap_->pixels();
-    for (std::uint32_t& word : bitmap->argb) {
-        const auto a = static_cast<std::uint8_t>(std::lround((word >> 24) * c.alpha));
-        word = premultipliedWord(static_cast<std::uint8_t>(std::lround(c.red * 255)),
-                                 static_cast<std::uint8_t>(std::lround(c.green * 255)),
-                                 static_cast<std::uint8_t>(std::lround(c.blue * 255)), a);
+    // A pixel's result depends on its alpha alone: 256 words, made once.
+    std::array<std::uint32_t, 256> byAlpha;
+    const auto red = static_cast<std::uint8_t>(std::lround(c.red * 255));
+    const auto green = static_cast<std::uint8_t>(std::lround(c.green * 255));
+    const auto blue = static_cast<std::uint8_t>(std::lround(c.blue * 255));
+    for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+        byAlpha[alpha] = premultipliedWord(red, green, blue, static_cast<std::uint8_t>(std::lround(alpha * c.alpha)));
     }
+    for (std::uint32_t& word : bitmap->argb) word = byAlpha[word >> 24];
     Image result = fromBitmap(std::move(bitmap), scale_, orientation_);
     return result;
 }

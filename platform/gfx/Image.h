@@ -81,6 +81,11 @@ public:
     Pixel pixelAt(int x, int y) const;
     // Every pixel of the stored bitmap, row by row, as pixelAt gives them.
     std::vector<Pixel> pixels() const;
+    // Whether both stored bitmaps have the same size and the same stored
+    // (premultiplied) pixels, whatever the scale, orientation and rendering
+    // mode; two empty images do. Equal stored pixels read as equal pixels();
+    // nothing is converted or copied to compare them.
+    bool hasSamePixels(const Image& other) const;
 
     Image withOrientation(Orientation orientation) const;
     // A scale that is not positive and finite is an error.

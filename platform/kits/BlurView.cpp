@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "ui/Layer.h"
@@ -20,18 +21,14 @@ struct BlurPixels {
     std::vector<std::array<float, 4>> data;
 };
 
-// The snapshot's pixels, premultiplied in floats; `packed` receives the
-// straight pixels as read, which is what decides whether a snapshot is the
-// same as the last one.
-BlurPixels blurRead(const gfx::Image& image, std::vector<std::uint32_t>& packed) {
+// The snapshot's pixels, premultiplied in floats.
+BlurPixels blurRead(const gfx::Image& image) {
     const int width = image.pixelWidth();
     const int height = image.pixelHeight();
     BlurPixels out{width, height, std::vector<std::array<float, 4>>(static_cast<std::size_t>(width) * height)};
-    packed.resize(out.data.size());
     const std::vector<gfx::Image::Pixel> pixels = image.pixels();
     for (std::size_t i = 0; i < pixels.size() && i < out.data.size(); ++i) {
         const gfx::Image::Pixel& p = pixels[i];
-        packed[i] = std::uint32_t(p.r) << 24 | std::uint32_t(p.g) << 16 | std::uint32_t(p.b) << 8 | p.a;
         const float a = p.a / 255.0f;
         out.data[i] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
     }
@@ -148,6 +145,89 @@ double blurSanitised(double value) {
 
 }  // namespace
 
+namespace detail {
+
+// What a picture is made from: the snapshot, the view's size in pixels,
+// the blur and the tint.
+struct BlurInputs {
+    gfx::Image snapshot;
+    int width = 0;
+    int height = 0;
+    int pad = 0;
+    int box = 0;
+    gfx::Rgba tint;
+    bool operator==(const BlurInputs& other) const {
+        return width == other.width && height == other.height && pad == other.pad && box == other.box &&
+               tint == other.tint && snapshot.hasSamePixels(other.snapshot);
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+// The pictures made last, with what they were made from: a screen opened
+// again makes a new view over the same backdrop, whose picture is one of
+// these. A few strips' worth (each of a flow's screens has its own), within
+// 2 MB of pixels: a whole screen's blur is not kept.
+struct BlurMade {
+    detail::BlurInputs inputs;
+    gfx::Image picture;
+    std::size_t pixels() const {
+        return std::size_t(inputs.snapshot.pixelWidth()) * std::size_t(inputs.snapshot.pixelHeight()) +
+               std::size_t(picture.pixelWidth()) * std::size_t(picture.pixelHeight());
+    }
+};
+
+std::vector<BlurMade>& blurRecentlyMade() {
+    static auto* made = new std::vector<BlurMade>;
+    return *made;
+}
+
+constexpr std::size_t kBlurKept = 4;
+constexpr std::size_t kBlurKeptPixels = std::size_t(1) << 19;
+
+// The picture made from `inputs`, found among the recent ones or made now
+// (blurred when first drawn: of the pictures a run of layout passes makes,
+// only the last is shown).
+gfx::Image blurPicture(const detail::BlurInputs& inputs) {
+    auto& made = blurRecentlyMade();
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (!(it->inputs == inputs)) continue;
+        gfx::Image picture = it->picture;
+        std::rotate(made.begin(), it, it + 1);
+        return picture;
+    }
+    const int box = inputs.box;
+    const int pad = inputs.pad;
+    const int width = inputs.width;
+    const int height = inputs.height;
+    const gfx::Rgba tint = inputs.tint;
+    gfx::Image picture =
+        gfx::Image::madeOnFirstUse(width, height, 1.0, [snapshot = inputs.snapshot, box, pad, width, height, tint] {
+            BlurPixels padded = blurRead(snapshot);
+            for (int pass = 0; pass < 3; ++pass) {
+                blurBoxPass(padded, box, true);
+                blurBoxPass(padded, box, false);
+            }
+            return blurWrite(padded, pad, pad, width, height, tint);
+        });
+    BlurMade entry{inputs, picture};
+    if (entry.pixels() > kBlurKeptPixels) return picture;
+    made.insert(made.begin(), std::move(entry));
+    std::size_t kept = 0;
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        kept += it->pixels();
+        if (kept > kBlurKeptPixels || it - made.begin() >= std::ptrdiff_t(kBlurKept)) {
+            made.erase(it, made.end());
+            break;
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
 BlurView::BlurView() : BlurView(gfx::Rect{}) {}
 
 BlurView::BlurView(const gfx::Rect& frame) : View(frame) {}
@@ -215,7 +295,7 @@ void BlurView::refresh() {
     gfx::Rect area = host ? convertTo(bounds(), host.get()) : gfx::Rect{};
     const double scale = 1.0;
     gfx::Image result;
-    std::unique_ptr<BlurInputs> inputs;
+    std::unique_ptr<detail::BlurInputs> inputs;
 
     // Nothing here may animate or count as a change of the model: the
     // snapshot borrows the tree for a moment.
@@ -246,14 +326,13 @@ void BlurView::refresh() {
             const double sigma = radius_ * scale / 2;
             const int box = static_cast<int>(std::lround((std::sqrt(1 + 4 * sigma * sigma) - 1) / 2));
             const bool dark = traitCollection().userInterfaceStyle() == ui::UserInterfaceStyle::dark;
-            const gfx::Rgba tintValue = tint(style_).rgba(dark ? gfx::Style::dark : gfx::Style::light);
-            inputs = std::make_unique<BlurInputs>();
-            BlurPixels padded = blurRead(snapshot, inputs->snapshot);
+            inputs = std::make_unique<detail::BlurInputs>();
+            inputs->snapshot = std::move(snapshot);
             inputs->width = width;
             inputs->height = height;
             inputs->pad = pad;
             inputs->box = box;
-            inputs->tint = tintValue;
+            inputs->tint = tint(style_).rgba(dark ? gfx::Style::dark : gfx::Style::light);
             // Layout passes refresh the view again and again while what lies
             // behind it stays the same: the same snapshot, blur and tint give
             // the picture the view already shows.
@@ -262,17 +341,7 @@ void BlurView::refresh() {
                 refreshing_ = false;
                 return;
             }
-            // Blurred when first drawn: of the pictures a run of layout
-            // passes makes, only the last is shown.
-            result = gfx::Image::madeOnFirstUse(
-                width, height, scale,
-                [padded = std::move(padded), box, pad, width, height, tintValue]() mutable {
-                    for (int pass = 0; pass < 3; ++pass) {
-                        blurBoxPass(padded, box, true);
-                        blurBoxPass(padded, box, false);
-                    }
-                    return blurWrite(padded, pad, pad, width, height, tintValue);
-                });
+            result = blurPicture(*inputs);
         }
     }
     layer()->setContents(result);

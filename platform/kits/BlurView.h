@@ -10,6 +10,10 @@
 
 namespace kits {
 
+namespace detail {
+struct BlurInputs;
+}
+
 // A view that shows a blurred picture of what lies behind it.
 //
 // The picture is a snapshot: `refresh` renders what is drawn behind the view
@@ -24,7 +28,9 @@ namespace kits {
 // Refresh mode: `onRequest` takes a snapshot only on `refresh`;
 // `continuous` also takes one whenever the view is laid out, resized, moved
 // to a window, or its radius or style changes. Snapshots are made at one
-// pixel per point: a blur has no detail to lose.
+// pixel per point: a blur has no detail to lose. A view over what another
+// had behind it lately, with the same size, blur and tint, shows the same
+// picture, made once.
 //
 // Main thread only.
 class BlurView : public ui::View {
@@ -64,18 +70,6 @@ public:
     std::string className() const override { return "BlurView"; }
 
 private:
-    // What the picture shown was made from: the snapshot's pixels, the
-    // view's size in pixels, the blur and the tint.
-    struct BlurInputs {
-        std::vector<std::uint32_t> snapshot;
-        int width = 0;
-        int height = 0;
-        int pad = 0;
-        int box = 0;
-        gfx::Rgba tint;
-        bool operator==(const BlurInputs&) const = default;
-    };
-
     void refreshIfContinuous();
 
     Style style_ = Style::light;
@@ -84,7 +78,8 @@ private:
     bool deep_ = false;
     std::uint64_t refreshCount_ = 0;
     bool refreshing_ = false;
-    std::unique_ptr<BlurInputs> lastInputs_;
+    // What the picture shown was made from.
+    std::unique_ptr<detail::BlurInputs> lastInputs_;
 };
 
 }  // namespace kits

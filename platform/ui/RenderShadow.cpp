@@ -3,9 +3,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace ui {
@@ -72,6 +76,134 @@ void renderShadowGaussian(std::vector<std::uint8_t>& pixels, int w, int h, doubl
     }
 }
 
+// A shadow's alpha as laid on the canvas, with everything it was made from:
+// the shape's alpha on the grid before the blur, the blur, where the grid
+// and the landing lie on the canvas and the hole left in it. The same
+// inputs make the same plane, so a screen drawn again (or a card that did
+// not move) lays the one kept.
+struct RenderShadowPlane {
+    std::vector<std::uint8_t> mask;
+    int w = 0;
+    int h = 0;
+    int step = 0;
+    double sigma = 0;
+    std::array<double, 4> placement{};  // the grid's origin and the offset, device pixels
+    std::array<int, 8> landing{};       // X0, Y0, W, H and the hole's edges in it
+    int stride = 0;
+    std::vector<unsigned char> plane;
+
+    bool sameInputs(const RenderShadowPlane& o) const {
+        return w == o.w && h == o.h && step == o.step && sigma == o.sigma && placement == o.placement &&
+               landing == o.landing && mask == o.mask;
+    }
+    std::size_t bytes() const { return mask.size() + plane.size(); }
+};
+
+// The planes laid last: a few cards' worth, within 8 MB.
+class RenderShadowPlanes {
+public:
+    static RenderShadowPlanes& shared() {
+        static auto* planes = new RenderShadowPlanes;
+        return *planes;
+    }
+    // The plane kept for `inputs`, moved to the front, or null.
+    std::shared_ptr<const RenderShadowPlane> find(const RenderShadowPlane& inputs) {
+        std::lock_guard lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (!(*it)->sameInputs(inputs)) continue;
+            std::rotate(kept_.begin(), it, it + 1);
+            return kept_.front();
+        }
+        return nullptr;
+    }
+    void keep(std::shared_ptr<const RenderShadowPlane> plane) {
+        if (plane->bytes() > kBytes) return;
+        std::lock_guard lock(mutex_);
+        kept_.insert(kept_.begin(), std::move(plane));
+        std::size_t bytes = 0;
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            bytes += (*it)->bytes();
+            if (bytes > kBytes || it - kept_.begin() >= std::ptrdiff_t(kCount)) {
+                kept_.erase(it, kept_.end());
+                break;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kCount = 8;
+    static constexpr std::size_t kBytes = std::size_t(8) << 20;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<const RenderShadowPlane>> kept_;
+};
+
+// Blurs the plane's mask and resamples it onto the device pixels of its
+// landing, leaving its hole out.
+void makeRenderShadowPlane(RenderShadowPlane& p) {
+    const int w = p.w, h = p.h, step = p.step;
+    const auto [X0, Y0, W, H, holeX0, holeX1, holeY0, holeY1] = p.landing;
+    const bool holed = holeX1 > holeX0 && holeY1 > holeY0;
+    std::vector<std::uint8_t> mask = p.mask;
+    renderShadowGaussian(mask, w, h, p.sigma / step);
+
+    // Bilinear weights (of 256) from each landing pixel's centre to the
+    // grid: columns once, rows as they come.
+    auto gridAt = [&](double devicePixel, double origin, int& index) {
+        const double g = (devicePixel + 0.5 - origin) / step - 0.5;
+        const double f = std::floor(g);
+        index = static_cast<int>(f);
+        return static_cast<int>(std::lround((g - f) * 256));
+    };
+    const double originX = p.placement[0] + p.placement[2];
+    const double originY = p.placement[1] + p.placement[3];
+    std::vector<int> column(static_cast<std::size_t>(W)), columnWeight(static_cast<std::size_t>(W));
+    for (int x = 0; x < W; ++x) columnWeight[x] = gridAt(X0 + x, originX, column[x]);
+    auto sample = [&](int row, int col) -> int {
+        return row >= 0 && row < h && col >= 0 && col < w ? mask[std::size_t(row) * w + col] : 0;
+    };
+    // One grid row resampled across the landing width (x 256).
+    auto resampleRow = [&](int row, std::vector<int>& out) {
+        for (int x = 0; x < W; ++x) {
+            out[x] = sample(row, column[x]) * (256 - columnWeight[x]) + sample(row, column[x] + 1) * columnWeight[x];
+        }
+    };
+
+    p.stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, W);
+    p.plane.assign(std::size_t(p.stride) * H, 0);
+    std::vector<int> upper(static_cast<std::size_t>(W)), lower(static_cast<std::size_t>(W));
+    int upperRow = std::numeric_limits<int>::min();
+    for (int y = 0; y < H; ++y) {
+        int row = 0;
+        const int rowWeight = gridAt(Y0 + y, originY, row);
+        if (row != upperRow) {
+            if (row == upperRow + 1) {
+                std::swap(upper, lower);
+            } else {
+                resampleRow(row, upper);
+            }
+            resampleRow(row + 1, lower);
+            upperRow = row;
+        }
+        const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
+        unsigned char* out = &p.plane[std::size_t(y) * p.stride];
+        const int* up = upper.data();
+        const int* down = lower.data();
+        const int upWeight = 256 - rowWeight;
+        // Plain loops over the spans beside the hole, so they vectorise.
+        auto span = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                out[x] = static_cast<unsigned char>((up[x] * upWeight + down[x] * rowWeight + 32768) >> 16);
+            }
+        };
+        if (inHoleRows) {
+            span(0, holeX0);
+            span(holeX1, W);
+        } else {
+            span(0, W);
+        }
+    }
+}
+
 }  // namespace
 
 void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, const gfx::Rect& extent,
@@ -128,7 +260,6 @@ void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, con
         }
         return true;
     });
-    renderShadowGaussian(mask, w, h, sigma / step);
 
     // Under an unturned canvas, the device pixels wholly inside `covered`
     // will be painted over: the shadow need not reach them.
@@ -152,27 +283,6 @@ void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, con
         const int X0 = static_cast<int>(landing.minX()), Y0 = static_cast<int>(landing.minY());
         const int W = static_cast<int>(landing.width()), H = static_cast<int>(landing.height());
 
-        // Bilinear weights (of 256) from each landing pixel's centre to the
-        // grid: columns once, rows as they come.
-        auto gridAt = [&](double devicePixel, double origin, int& index) {
-            const double g = (devicePixel + 0.5 - origin) / step - 0.5;
-            const double f = std::floor(g);
-            index = static_cast<int>(f);
-            return static_cast<int>(std::lround((g - f) * 256));
-        };
-        std::vector<int> column(static_cast<std::size_t>(W)), columnWeight(static_cast<std::size_t>(W));
-        for (int x = 0; x < W; ++x) columnWeight[x] = gridAt(X0 + x, area.minX() + offset.width, column[x]);
-        auto sample = [&](int row, int col) -> int {
-            return row >= 0 && row < h && col >= 0 && col < w ? mask[std::size_t(row) * w + col] : 0;
-        };
-        // One grid row resampled across the landing width (x 256).
-        auto resampleRow = [&](int row, std::vector<int>& out) {
-            for (int x = 0; x < W; ++x) {
-                out[x] =
-                    sample(row, column[x]) * (256 - columnWeight[x]) + sample(row, column[x] + 1) * columnWeight[x];
-            }
-        };
-
         int holeX0 = 0, holeX1 = 0, holeY0 = 0, holeY1 = 0;
         if (!hole.isNull()) {
             holeX0 = std::clamp(static_cast<int>(hole.minX()) - X0, 0, W);
@@ -182,42 +292,25 @@ void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, con
         }
         const bool holed = holeX1 > holeX0 && holeY1 > holeY0;
 
-        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, W);
-        std::vector<unsigned char> plane(std::size_t(stride) * H, 0);
-        std::vector<int> upper(static_cast<std::size_t>(W)), lower(static_cast<std::size_t>(W));
-        int upperRow = std::numeric_limits<int>::min();
-        for (int y = 0; y < H; ++y) {
-            int row = 0;
-            const int rowWeight = gridAt(Y0 + y, area.minY() + offset.height, row);
-            if (row != upperRow) {
-                if (row == upperRow + 1) {
-                    std::swap(upper, lower);
-                } else {
-                    resampleRow(row, upper);
-                }
-                resampleRow(row + 1, lower);
-                upperRow = row;
-            }
-            const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
-            unsigned char* out = &plane[std::size_t(y) * stride];
-            const int* up = upper.data();
-            const int* down = lower.data();
-            const int upWeight = 256 - rowWeight;
-            // Plain loops over the spans beside the hole, so they vectorise.
-            auto span = [&](int from, int to) {
-                for (int x = from; x < to; ++x) {
-                    out[x] = static_cast<unsigned char>((up[x] * upWeight + down[x] * rowWeight + 32768) >> 16);
-                }
-            };
-            if (inHoleRows) {
-                span(0, holeX0);
-                span(holeX1, W);
-            } else {
-                span(0, W);
-            }
+        auto made = std::make_shared<RenderShadowPlane>();
+        made->mask = std::move(mask);
+        made->w = w;
+        made->h = h;
+        made->step = step;
+        made->sigma = sigma;
+        made->placement = {area.minX(), area.minY(), offset.width, offset.height};
+        made->landing = {X0, Y0, W, H, holeX0, holeX1, holeY0, holeY1};
+        std::shared_ptr<const RenderShadowPlane> kept = RenderShadowPlanes::shared().find(*made);
+        if (!kept) {
+            makeRenderShadowPlane(*made);
+            kept = made;
+            RenderShadowPlanes::shared().keep(made);
         }
+        const int stride = kept->stride;
+        // Cairo only reads from a source surface.
+        auto* plane = const_cast<unsigned char*>(kept->plane.data());
 
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(plane.data(), CAIRO_FORMAT_A8, W, H, stride);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(plane, CAIRO_FORMAT_A8, W, H, stride);
         if (holed) {
             // Four bands around the hole, on whole pixels: a cheap clip.
             cairo_rectangle(cr, X0, Y0, W, holeY0);

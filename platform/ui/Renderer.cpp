@@ -509,33 +509,55 @@ private:
     gfx::Canvas& c_;
 };
 
-// Whether a layer of the tree, drawn as it is, paints every pixel of a
-// canvas of `pixels` with an opaque colour, which leaves nothing of what
-// the canvas held before showing. Looked for through layers moved only by
-// whole translations, drawn at full opacity and without masks; `offset`
-// places `model`'s superlayer coordinates on the canvas, in points.
-bool rendererCovers(const Layer& model, gfx::Point offset, bool isRoot, gfx::Size pixels, double scale,
-                    gfx::Style style) {
+// The whole device pixels of `r` (a rectangle in points at `origin`).
+gfx::Rect rendererInnerPixels(const gfx::Rect& r, gfx::Point origin, double scale) {
+    const double x0 = std::ceil((origin.x + r.minX()) * scale);
+    const double y0 = std::ceil((origin.y + r.minY()) * scale);
+    const double x1 = std::floor((origin.x + r.maxX()) * scale);
+    const double y1 = std::floor((origin.y + r.maxY()) * scale);
+    if (!(x1 > x0) || !(y1 > y0)) return gfx::Rect::null();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Collects into `areas` the device pixels that a layer of the tree, drawn
+// as it is, paints whole with an opaque colour, which leaves nothing of
+// what the canvas held there before showing. Looked for through layers
+// moved only by whole translations, drawn at full opacity and without masks
+// (nothing inside a group is laid on the canvas as it is drawn); `offset`
+// places `model`'s superlayer coordinates on the canvas, in points, and
+// `clip` holds the whole pixels the clips of the layers above leave open.
+void rendererOpaqueAreas(const Layer& model, gfx::Point offset, bool isRoot, const gfx::Rect& clip, double scale,
+                         gfx::Style style, std::vector<gfx::Rect>& areas) {
     const RendererPresented presented(model);
     const Layer& p = presented.get();
-    if (!rendererVisible(p) || p.opacity() < 1 || model.mask()) return false;
+    if (!rendererVisible(p) || p.opacity() < 1 || model.mask()) return;
     const gfx::Rect b = p.bounds().standardized();
     const gfx::AffineTransform t =
         isRoot ? gfx::AffineTransform::translation(-b.origin.x, -b.origin.y) : p.transformToSuperlayer();
-    if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1) return false;
+    if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1 || !std::isfinite(t.tx) || !std::isfinite(t.ty)) return;
     if (const View* view = model.view()) style = view->traitCollection().colorStyle();
     const gfx::Point origin{offset.x + t.tx, offset.y + t.ty};
-    const gfx::Rect device{(origin.x + b.minX()) * scale, (origin.y + b.minY()) * scale, b.width() * scale,
-                           b.height() * scale};
-    const bool whole = device.minX() <= 0 && device.minY() <= 0 && device.maxX() >= pixels.width &&
-                       device.maxY() >= pixels.height;
-    if (whole && p.cornerRadius() <= 0 && p.backgroundColor().resolved(style).alpha() >= 1) return true;
-    // Sublayers clipped to a part of the canvas cannot cover it.
-    if (p.masksToBounds() && !whole) return false;
-    for (const auto& sub : model.sublayers()) {
-        if (rendererCovers(*sub, origin, false, pixels, scale, style)) return true;
+    // Inside rounded corners, the part clear of them less a pixel: an edge
+    // pixel of the arc is only partly inside.
+    auto inner = [&]() {
+        if (p.cornerRadius() <= 0) return rendererInnerPixels(b, origin, scale);
+        const gfx::Rect safe = rendererSafeInterior(p);
+        const gfx::Rect pixels = rendererInnerPixels(safe, origin, scale);
+        return pixels.isNull() || pixels.width() <= 2 || pixels.height() <= 2 ? gfx::Rect::null()
+                                                                              : pixels.insetBy(1, 1);
+    };
+    if (p.backgroundColor().resolved(style).alpha() >= 1) {
+        const gfx::Rect painted = inner().intersection(clip);
+        if (!painted.isNull() && !painted.isEmpty()) areas.push_back(painted);
     }
-    return false;
+    gfx::Rect inside = clip;
+    if (p.masksToBounds()) {
+        inside = inner().intersection(clip);
+        if (inside.isNull() || inside.isEmpty()) return;
+    }
+    for (const auto& sub : model.sublayers()) {
+        rendererOpaqueAreas(*sub, origin, false, inside, scale, style, areas);
+    }
 }
 
 void rendererWriteFile(const gfx::Image& image, const std::string& path) {
@@ -550,12 +572,13 @@ gfx::Image Renderer::render(const View& root, double scale) {
     // The image takes the canvas's pixels over: the picture is drawn once,
     // into the memory it is handed out in.
     const gfx::Style style = root.traitCollection().colorStyle();
-    // A screen is painted over whole by its opaque background: a canvas
-    // that held a screen before need not be cleared for it (12 MB a time).
-    const gfx::Size pixels{std::ceil(b.width() * scale - 1e-9), std::ceil(b.height() * scale - 1e-9)};
-    const bool covered = rendererCovers(*root.layer(), {}, true, pixels, scale, style);
-    gfx::Canvas canvas(b.size, scale, style,
-                       covered ? gfx::Canvas::Start::unspecified : gfx::Canvas::Start::transparent);
+    // Most of a screen is painted over by opaque backgrounds: a canvas that
+    // held a screen before is cleared only where none of them paints (12 MB
+    // a screen when cleared whole).
+    const gfx::Rect canvasPixels{0, 0, std::ceil(b.width() * scale - 1e-9), std::ceil(b.height() * scale - 1e-9)};
+    std::vector<gfx::Rect> painted;
+    rendererOpaqueAreas(*root.layer(), {}, true, canvasPixels, scale, style, painted);
+    gfx::Canvas canvas(b.size, scale, style, painted);
     RendererPass(canvas).drawTree(*root.layer(), true);
     return std::move(canvas).makeImage();
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
@@ -193,6 +194,50 @@ TEST(CanvasTest, CopiesStayPutAndTheLastImageTakesThePixels) {
     canvas.fillRect(Rect{0, 0, 10, 10}, Color::white());
     EXPECT_TRUE(canvas.makeImage().isEmpty());
     EXPECT_EQ(taken.pixelAt(5, 5), kBlue);
+}
+
+// A canvas told which rectangles the caller paints opaquely clears only the
+// rest. Its memory held earlier pictures (screen-sized mappings are kept and
+// handed out again); painting those rectangles then gives the pixels of a
+// canvas cleared whole, edges that are only partly covered included.
+TEST(CanvasTest, ClearingAroundPaintedRectanglesGivesTheWholeClearsPixels) {
+    const gfx::Size size{400, 300};
+    const double scale = 3;  // 1200 x 900 pixels, a kept mapping's size
+    const std::vector<Rect> painted = {
+        {30.5, 40.25, 600, 300},  // fractional edges
+        {300, 200, 500, 600},     // overlapping the first
+        {-50, 850, 2000, 400},    // beyond three edges
+        {1000, 100, -200, 50.5},  // a negative width
+        Rect::null(),             // nothing
+        {900, 700, 0.5, 0.5},     // less than a pixel
+    };
+    auto paint = [&](Canvas& canvas) {
+        for (const Rect& r : painted) {
+            if (r.isNull()) continue;
+            const Rect s = r.standardized();
+            canvas.fillRect({s.minX() / scale, s.minY() / scale, s.width() / scale, s.height() / scale}, Color::blue());
+        }
+        canvas.fillRect({20, 20, 100, 100}, Color::fromWhite(0.5, 0.5));  // over garbage and over paint
+    };
+    for (int round = 0; round < 2; ++round) {
+        // Two red pictures given back: whichever mapping comes next held one.
+        Canvas a(size, scale);
+        Canvas b(size, scale);
+        a.fillRect({0, 0, size.width, size.height}, Color::red());
+        b.fillRect({0, 0, size.width, size.height}, Color::red());
+        { const Image dropped = std::move(a).makeImage(); }
+        { const Image dropped = std::move(b).makeImage(); }
+
+        Canvas partial(size, scale, gfx::Style::light, painted);
+        paint(partial);
+        const Image got = std::move(partial).makeImage();
+        Canvas whole(size, scale);
+        paint(whole);
+        const Image expected = std::move(whole).makeImage();
+        ASSERT_EQ(got.pixels(), expected.pixels()) << "round " << round;
+        EXPECT_EQ(got.pixelAt(0, 0), kNone);
+        EXPECT_EQ(got.pixelAt(500, 600), kBlue);
+    }
 }
 
 TEST(CanvasTest, BadSizesFailAndPngIsWritten) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -320,6 +321,57 @@ TEST(ImageTest, TemplateTintKeepsAlphaAndTakesTheColour) {
     EXPECT_EQ(tinted.pixelAt(2, 0).a, 0);
     // A half-transparent tint halves the alpha.
     EXPECT_NEAR(icon.tinted(gfx::Color(0, 0, 1, 0.5)).pixelAt(0, 0).a, 128, 1);
+
+    // Every alpha, under colours of every kind: only the alpha counts.
+    Bytes ramp;
+    for (int a = 0; a < 256; ++a) {
+        ramp.insert(ramp.end(), {std::uint8_t(a * 7), std::uint8_t(255 - a), 90, std::uint8_t(a)});
+    }
+    const Image shades = Image::fromRGBA(256, 1, ramp);
+    const Image tintedShades = shades.tinted(gfx::Color(0.2, 0.6, 1, 0.7));
+    for (int a = 0; a < 256; ++a) {
+        SCOPED_TRACE(a);
+        const Image::Pixel p = tintedShades.pixelAt(a, 0);
+        EXPECT_EQ(p.a, std::lround(a * 0.7));
+        if (p.a >= 64) {
+            EXPECT_TRUE(nearPixel(p, 51, 153, 255, 2));
+        }
+    }
+}
+
+// Pixels compare by what the bitmaps hold, however the images were made and
+// whatever they say about scale, orientation or tint mode.
+TEST(ImageTest, SamePixelsAreToldApartFromDifferentOnes) {
+    const Image image = gradientImage(4, 4);
+    Bytes rgba;
+    for (const Image::Pixel& p : image.pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    Bytes oneOff = rgba;
+    oneOff[4 * 15 + 1] ^= 1;
+    struct Case {
+        const char* name;
+        Image a, b;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"a copy", image, image, true},
+        {"made again from the same bytes", image, Image::fromRGBA(4, 4, rgba), true},
+        {"drawn later", image, Image::madeOnFirstUse(4, 4, 1, [rgba] { return rgba; }), true},
+        {"another scale, orientation and mode", image,
+         Image::fromRGBA(4, 4, rgba, 2, Orientation::left).withRenderingMode(Image::RenderingMode::alwaysTemplate),
+         true},
+        {"the last pixel's green off by one", image, Image::fromRGBA(4, 4, oneOff), false},
+        {"the same bytes in another shape", image, Image::fromRGBA(2, 8, rgba), false},
+        {"one empty", image, Image(), false},
+        {"both empty", Image(), Image(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.hasSamePixels(c.b), c.same);
+        EXPECT_EQ(c.b.hasSamePixels(c.a), c.same);
+        if (c.same) {
+            EXPECT_EQ(c.a.pixels(), c.b.pixels());
+        }
+    }
 }
 
 // A picture made on first use has its size at once and its pixels when

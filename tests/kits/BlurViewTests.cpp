@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "KitsTestSupport.h"
 #include "kits/BlurView.h"
@@ -137,6 +138,42 @@ TEST_F(KitsBlurTest, ARefreshOverAnUnchangedBackgroundKeepsThePicture) {
     // Green under the light tint (white at 0.3) where red was.
     EXPECT_GT(at(*blur, 10, 50).g, 200);
     EXPECT_LT(at(*blur, 10, 50).r, 100);
+}
+
+// A new view over what an earlier one had behind it (a screen opened again)
+// shows the picture already made, pixel for pixel the one it would make;
+// anything that differs (what lies behind, the size, the tint) makes its own.
+TEST_F(KitsBlurTest, AViewOverABackdropSeenLatelySharesItsPicture) {
+    auto first = makeBlur(root, {145, 100, 100, 100});
+    first->refresh();
+    const gfx::Image made = first->layer()->contents();
+    const std::vector<gfx::Image::Pixel> pixels = made.pixels();
+    first->removeFromSuperview();
+
+    auto lower = makeBlur(root, {145, 400, 100, 100});  // the same colours behind
+    lower->refresh();
+    EXPECT_EQ(lower->layer()->contents(), made);
+    auto moved = makeBlur(root, {120, 100, 100, 100});
+    moved->refresh();
+    auto narrower = makeBlur(root, {145, 100, 90, 100});
+    narrower->refresh();
+    auto dark = makeBlur(root, {145, 100, 100, 100});
+    dark->setStyle(BlurView::Style::dark);
+    dark->refresh();
+    for (const auto& other : {moved, narrower, dark}) {
+        EXPECT_FALSE(other->layer()->contents() == made);
+        EXPECT_FALSE(other->layer()->contents().hasSamePixels(made));
+    }
+    // (Views drawn before a blur are behind it too.)
+    for (const auto& other : {lower, moved, narrower, dark}) other->removeFromSuperview();
+
+    auto again = makeBlur(root, {145, 100, 100, 100});
+    again->refresh();
+    EXPECT_EQ(again->layer()->contents(), made);
+    EXPECT_EQ(again->layer()->contents().pixels(), pixels);
+    red->setBackgroundColor(gfx::Color::green());
+    again->refresh();
+    EXPECT_FALSE(again->layer()->contents().hasSamePixels(made));
 }
 
 TEST_F(KitsBlurTest, OutsideAHierarchyThereIsNothingToShow) {

@@ -348,6 +348,155 @@ TEST_F(UiRenderTest, ANewScreenShowsNothingOfTheLastOneWhereItPaintsNothing) {
     }
 }
 
+// Where opaque backgrounds paint pixels whole, the canvas is not cleared
+// first. Layers that only seem to (through a fade, a mask, a turn, a clip or
+// rounded corners, partly over a pixel, in the other style, hidden) leave
+// exactly the pixels of a canvas cleared whole: the same tree drawn through
+// a region render, whose canvas is always cleared, is the reference.
+TEST_F(UiRenderTest, AScreenClearedAroundItsOpaqueLayersMatchesOneClearedWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::View& root)> add;
+    };
+    const gfx::Rect screen{0, 0, 390, 844};
+    const gfx::Color white = gfx::Color::white();
+    const std::vector<Case> cases = {
+        {"content under a translucent bar",
+         [&](ui::View& root) {
+             root.addSubview(box({0, 91, 390, 753}, white));
+             root.addSubview(box({0, 0, 390, 91}, gfx::Color::fromWhite(1, 0.8)));
+             root.addSubview(box({16, 120, 358, 56}, hex("#3182F6")));
+         }},
+        {"fractional frames, overlapping",
+         [&](ui::View& root) {
+             root.addSubview(box({0.1, 10.37, 200.55, 300.2}, white));
+             auto inner = box({-20.3, 50.6, 100.45, 400.1}, hex("#12B886"));
+             root.subviews().back()->addSubview(inner);
+             root.addSubview(box({150.2, 200.7, 239.9, 643.3}, hex("#F2F4F7")));
+         }},
+        {"rounded views, clipping and not",
+         [&](ui::View& root) {
+             auto clipping = box({10, 10, 200, 300}, white);
+             clipping->layer()->setCornerRadius(24);
+             clipping->setClipsToBounds(true);
+             clipping->addSubview(box({-10, -10, 400, 400}, hex("#343A40")));
+             root.addSubview(clipping);
+             auto open = box({20, 400, 300, 200}, white);
+             open->layer()->setCornerRadius(40);
+             open->layer()->setMaskedCorners(ui::CornerMask::minXMinY);
+             open->addSubview(box({-15, -15, 50, 50}, hex("#FD7E14")));
+             root.addSubview(open);
+         }},
+        {"clipped by a parent with fractional edges, scrolled",
+         [&](ui::View& root) {
+             auto parent = ui::View::make({0.5, 0.5, 195.3, 400.7});
+             parent->setClipsToBounds(true);
+             parent->setBounds({0, 33.3, 195.3, 400.7});
+             parent->addSubview(box(screen, white));
+             root.addSubview(parent);
+         }},
+        {"faded, masked, turned and scaled",
+         [&](ui::View& root) {
+             auto faded = ui::View::make({0, 0, 390, 300});
+             faded->setAlpha(0.5);
+             faded->addSubview(box({0, 0, 390, 300}, white));
+             root.addSubview(faded);
+             auto masked = box({0, 300, 390, 200}, white);
+             auto oval = ui::ShapeLayer::make();
+             oval->setFrame({0, 0, 390, 200});
+             oval->setPath(gfx::Path::ellipse({0, 0, 390, 200}));
+             oval->setFillColor(gfx::Color::black());
+             masked->layer()->setMask(oval);
+             root.addSubview(masked);
+             auto turned = box({100, 520, 100, 100}, white);
+             turned->setTransform(gfx::AffineTransform::rotation(0.3));
+             root.addSubview(turned);
+             auto scaled = box({0, 640, 390, 200}, white);
+             scaled->setTransform(gfx::AffineTransform::scale(0.5, 0.5));
+             root.addSubview(scaled);
+         }},
+        {"nearly opaque, hidden, and opaque in the other style only",
+         [&](ui::View& root) {
+             root.addSubview(box({0, 0, 390, 300}, gfx::Color::fromWhite(1, 0.99)));
+             auto hidden = box({0, 300, 390, 200}, white);
+             hidden->setHidden(true);
+             root.addSubview(hidden);
+             auto dark = box({0, 500, 390, 344}, gfx::Color::dynamic(gfx::Color::clear(), gfx::Color::black()));
+             dark->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::light);
+             root.addSubview(dark);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            auto last = ui::View::make(screen);
+            last->setBackgroundColor(gfx::Color::red());
+            ASSERT_EQ(ui::Renderer::render(*last, 3).pixelAt(0, 0), (gfx::Image::Pixel{255, 0, 0, 255}));
+        }
+        auto root = ui::View::make(screen);
+        c.add(*root);
+        const gfx::Image got = ui::Renderer::render(*root, 3);
+        const gfx::Image expected = ui::Renderer::render(*root, 3, {0, 0, 1170, 2532});
+        ASSERT_EQ(got.pixelWidth(), expected.pixelWidth());
+        EXPECT_TRUE(got.pixels() == expected.pixels());
+    }
+}
+
+// A shadow drawn again with everything it depends on unchanged is laid
+// from what was kept; anything that changes its pixels (where it falls to a
+// fraction of a pixel, its offset, blur, shape, what covers it or clips it,
+// its colour) draws the pixels it would draw afresh. The references are
+// drawn after enough other shadows that nothing of them is kept.
+TEST_F(UiRenderTest, AShadowDrawnAgainMatchesItselfDrawnAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::View& card)> change;
+    };
+    const std::vector<Case> cases = {
+        {"as it is", [](ui::View&) {}},
+        {"a device pixel lower", [](ui::View& card) { card.setFrame(card.frame().offsetBy(0, 1.0 / 3)); }},
+        {"a tenth of a point right", [](ui::View& card) { card.setFrame(card.frame().offsetBy(0.1, 0)); }},
+        {"offset a little more", [](ui::View& card) { card.layer()->setShadowOffset({0, 4.2}); }},
+        {"blurred a little more", [](ui::View& card) { card.layer()->setShadowRadius(13); }},
+        {"a point wider", [](ui::View& card) { card.setFrame({40, 60, 201, 100}); }},
+        {"see-through", [](ui::View& card) { card.setBackgroundColor(gfx::Color::fromWhite(1, 0.5)); }},
+        {"red", [](ui::View& card) { card.layer()->setShadowColor(gfx::Color::red()); }},
+        {"cut by its parent", [](ui::View& card) { card.superview()->setClipsToBounds(true); }},
+        {"cut by its parent, offset a tenth more",
+         [](ui::View& card) {
+             card.superview()->setClipsToBounds(true);
+             card.layer()->setShadowOffset({0, 4.1});
+         }},
+    };
+    auto draw = [](const std::function<void(ui::View&)>& change) {
+        auto root = box({0, 0, 300, 200}, hex("#F2F4F7"));
+        auto parent = ui::View::make({0, 0, 300, 165});
+        root->addSubview(parent);
+        auto card = box({40, 60, 200, 100}, gfx::Color::white());
+        card->layer()->setCornerRadius(16);
+        card->layer()->setShadowOpacity(0.3);
+        card->layer()->setShadowOffset({0, 4});
+        card->layer()->setShadowRadius(12);
+        parent->addSubview(card);
+        change(*card);
+        return ui::Renderer::render(*root, 3).pixels();
+    };
+    std::vector<std::vector<gfx::Image::Pixel>> fresh;
+    for (const auto& c : cases) {
+        for (int other = 0; other < 12; ++other) {
+            draw([other](ui::View& card) { card.layer()->setShadowRadius(20 + other); });
+        }
+        fresh.push_back(draw(c.change));
+    }
+    EXPECT_FALSE(fresh[0] == fresh[1]);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            EXPECT_TRUE(draw(cases[i].change) == fresh[i]);
+        }
+    }
+}
+
 TEST_F(UiRenderTest, HiddenAndTransparentLayersDrawNothing) {
     struct Case {
         const char* name;

@@ -94,10 +94,12 @@ PixelBuffer::PixelBuffer(std::size_t count, bool cleared) {
     if (bytes >= kMappedBufferBytes) {
         mapped_ = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
         memory = pixelReuseMapping(mapped_, cleared);
+        zeroed_ = cleared || !memory;
         if (!memory) memory = pixelMapAligned(mapped_);
     }
     if (!memory) {
         mapped_ = 0;
+        zeroed_ = true;
         memory = std::calloc(count, sizeof(std::uint32_t));
     }
     if (!memory) throw std::bad_alloc();
@@ -117,7 +119,8 @@ PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
     : words_(std::exchange(other.words_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)) {}
+      mapped_(std::exchange(other.mapped_, 0)),
+      zeroed_(std::exchange(other.zeroed_, true)) {}
 
 PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
     if (this != &other) {
@@ -125,6 +128,7 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
         words_ = std::exchange(other.words_, nullptr);
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
+        zeroed_ = std::exchange(other.zeroed_, true);
     }
     return *this;
 }
@@ -142,6 +146,7 @@ void PixelBuffer::release() noexcept {
     words_ = nullptr;
     size_ = 0;
     mapped_ = 0;
+    zeroed_ = true;
 }
 
 }  // namespace gfx::detail

@@ -28,6 +28,10 @@ public:
     ~PixelBuffer();
 
     std::size_t size() const { return size_; }
+    // Whether every word was zero when the buffer was made (fresh memory,
+    // or a kept mapping cleared); false when they may have held an earlier
+    // picture. Writing through data() does not change it.
+    bool madeZeroed() const { return zeroed_; }
     std::uint32_t* data() { return words_; }
     const std::uint32_t* data() const { return words_; }
     std::uint32_t* begin() { return words_; }
@@ -44,6 +48,7 @@ private:
     std::size_t size_ = 0;
     // The length of the mapping, or 0 for heap memory.
     std::size_t mapped_ = 0;
+    bool zeroed_ = true;
 };
 
 }  // namespace gfx::detail
