@@ -79,19 +79,18 @@ endfunction()
 # qev_unity_families(<target> BATCH <n> [ALONE <sources...>])
 # Unity batches of sources that include nearly the same headers: those of one
 # folder, and in a folder of tests those of one family (the file name up to
-# its first '_', e.g. bank14_*.cpp), n to a unit in name order. Such a batch
-# costs the compiler little more memory than its heaviest member, while the
-# headers' parse and the template instantiations they share are paid once. A
-# source that is heavy alone (ALONE, relative to the calling folder) gets a
-# unit of its own, and so does every source of a target built without unity
-# batches (QEV_UNITY off). docs/building.md has the measurements.
+# its first '_'), n to a unit in name order. Such a batch costs the compiler
+# little more memory than its heaviest member, while the headers' parse and
+# the template instantiations they share are paid once. A source that is
+# heavy alone (ALONE, relative to the calling folder) gets a unit of its own,
+# and so does every source of a target built without unity batches
+# (QEV_UNITY off). docs/building.md has the measurements.
 function(qev_unity_families target)
   cmake_parse_arguments(ARG "" "BATCH" "ALONE" ${ARGN})
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
   list(TRANSFORM ARG_ALONE PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
   get_target_property(srcs ${target} SOURCES)
   list(SORT srcs)
-  set(families)
   foreach(src ${srcs})
     if(NOT src MATCHES "[.]cpp$" OR src IN_LIST ARG_ALONE)
       continue()
