@@ -76,6 +76,42 @@ function(qev_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# qev_unity_families(<target> BATCH <n> [ALONE <sources...>])
+# Unity batches of sources that include nearly the same headers: those of one
+# folder, and in a folder of tests those of one family (the file name up to
+# its first '_'), n to a unit in name order. Such a batch costs the compiler
+# little more memory than its heaviest member, while the headers' parse and
+# the template instantiations they share are paid once. A source that is
+# heavy alone (ALONE, relative to the calling folder) gets a unit of its own,
+# and so does every source of a target built without unity batches
+# (QEV_UNITY off). docs/building.md has the measurements.
+function(qev_unity_families target)
+  cmake_parse_arguments(ARG "" "BATCH" "ALONE" ${ARGN})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  list(TRANSFORM ARG_ALONE PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  get_target_property(srcs ${target} SOURCES)
+  list(SORT srcs)
+  foreach(src ${srcs})
+    if(NOT src MATCHES "[.]cpp$" OR src IN_LIST ARG_ALONE)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
+    get_filename_component(folder ${rel} DIRECTORY)
+    get_filename_component(name ${rel} NAME)
+    set(family ${folder})
+    if(name MATCHES "^([^_]+)_")
+      string(APPEND family "/${CMAKE_MATCH_1}")
+    endif()
+    string(MAKE_C_IDENTIFIER "${family}" family)
+    if(NOT DEFINED count_${family})
+      set(count_${family} 0)
+    endif()
+    math(EXPR batch "${count_${family}} / ${ARG_BATCH}")
+    math(EXPR count_${family} "${count_${family}} + 1")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${family}_${batch})
+  endforeach()
+endfunction()
+
 # qev_add_bench(<executable> <source> DEPS <targets...>)
 function(qev_add_bench exe src)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -64,7 +64,11 @@ protected:
         main.drain();
     }
     void TearDown() override {
+        // A hidden banner slides out first: let it finish while the queue
+        // still runs, or it stays the shared presenter's current banner
+        // through the next test.
         kits::MessageBanner::shared().hideAll();
+        advance(kits::MessageBanner::hideDuration);
         ui::Keyboard::shared().reset();
         screen.reset();
         window.reset();

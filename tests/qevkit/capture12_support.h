@@ -91,4 +91,17 @@ protected:
     }
 };
 
+// The lines of a text wrapped in CR LF.
+inline std::vector<std::string> base64Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = text.find("\r\n", start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return out;
+}
+
 }  // namespace capture12test
