@@ -290,6 +290,16 @@ TEST_F(UiRenderTest, DrawingRulesHoldAtSamplePoints) {
     EXPECT_EQ(pixel(image, 78, 92).b, 40);
 }
 
+// Renders a red screen `times` times, so that the canvas memory the next
+// render of that size reuses holds red pixels.
+void leaveRedScreenBehind(const gfx::Rect& screen, int times) {
+    for (int i = 0; i < times; ++i) {
+        auto last = ui::View::make(screen);
+        last->setBackgroundColor(gfx::Color::red());
+        ASSERT_EQ(ui::Renderer::render(*last, 3).pixelAt(0, 0), (gfx::Image::Pixel{255, 0, 0, 255}));
+    }
+}
+
 // A screen-sized canvas reuses the memory of the last one, and is not
 // cleared first when an opaque layer covers all of it. Whatever covers less
 // (part of it, rounded corners, through a fade, a clip or by a fraction of
@@ -336,11 +346,7 @@ TEST_F(UiRenderTest, ANewScreenShowsNothingOfTheLastOneWhereItPaintsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            auto last = ui::View::make(screen);
-            last->setBackgroundColor(gfx::Color::red());
-            ASSERT_EQ(ui::Renderer::render(*last, 3).pixelAt(0, 0), (gfx::Image::Pixel{255, 0, 0, 255}));
-        }
+        ASSERT_NO_FATAL_FAILURE(leaveRedScreenBehind(screen, 1));
         auto root = ui::View::make(screen);
         c.add(*root);
         const gfx::Image image = ui::Renderer::render(*root, 3);
@@ -428,11 +434,7 @@ TEST_F(UiRenderTest, AScreenClearedAroundItsOpaqueLayersMatchesOneClearedWhole) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i = 0; i < 2; ++i) {
-            auto last = ui::View::make(screen);
-            last->setBackgroundColor(gfx::Color::red());
-            ASSERT_EQ(ui::Renderer::render(*last, 3).pixelAt(0, 0), (gfx::Image::Pixel{255, 0, 0, 255}));
-        }
+        ASSERT_NO_FATAL_FAILURE(leaveRedScreenBehind(screen, 2));
         auto root = ui::View::make(screen);
         c.add(*root);
         const gfx::Image got = ui::Renderer::render(*root, 3);

@@ -417,6 +417,14 @@ bool auditHasName(const Control& control) {
 }
 
 // Paints over what is behind it: an opaque background, or a picture.
+// What a finding names for a view: the control it is a part of, or itself.
+const View* auditNamedPart(const View& view) {
+    for (const View* v = &view; v; v = v->superview().get()) {
+        if (dynamic_cast<const Control*>(v)) return v;
+    }
+    return &view;
+}
+
 bool auditOpaque(const View& view) {
     if (auditEffectiveAlpha(view) < 0.5) return false;
     const gfx::Style style = view.traitCollection().colorStyle();
@@ -633,14 +641,7 @@ private:
                     auditScrollsInto(*back.view, back.ink, back.view->window()->bounds(), area)) {
                     continue;
                 }
-                const View* coverName = &cover;
-                // Name the control a covering part belongs to.
-                for (const View* v = &cover; v; v = v->superview().get()) {
-                    if (dynamic_cast<const Control*>(v)) {
-                        coverName = v;
-                        break;
-                    }
-                }
+                const View* coverName = auditNamedPart(cover);
                 if (!seen.insert({coverName, back.named.get()}).second) continue;
                 add(AuditRule::overlapping, *back.named, back.order,
                     "text drawn at " + auditRect(back.ink) + " lies under " + name(*coverName) + " at " +
@@ -688,13 +689,7 @@ private:
                 auditScrollsInto(*text.view, text.ink, text.view->window()->bounds(), area)) {
                 continue;
             }
-            const View* underName = &under;
-            for (const View* v = &under; v; v = v->superview().get()) {
-                if (dynamic_cast<const Control*>(v)) {
-                    underName = v;
-                    break;
-                }
-            }
+            const View* underName = auditNamedPart(under);
             if (!seen.insert({underName, text.named.get()}).second) continue;
             add(AuditRule::overlapping, *text.named, text.order,
                 "text drawn at " + auditRect(text.ink) + " runs onto " + name(*underName) + " at " + auditRect(area) +
