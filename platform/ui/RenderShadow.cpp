@@ -141,7 +141,10 @@ private:
 // landing, leaving its hole out.
 void makeRenderShadowPlane(RenderShadowPlane& p) {
     const int w = p.w, h = p.h, step = p.step;
-    const auto [X0, Y0, W, H, holeX0, holeX1, holeY0, holeY1] = p.landing;
+    // Plain names rather than a structured binding: the lambdas below use
+    // them, which clang before 16 does not allow for bindings.
+    const int X0 = p.landing[0], Y0 = p.landing[1], W = p.landing[2], H = p.landing[3];
+    const int holeX0 = p.landing[4], holeX1 = p.landing[5], holeY0 = p.landing[6], holeY1 = p.landing[7];
     const bool holed = holeX1 > holeX0 && holeY1 > holeY0;
     std::vector<std::uint8_t> mask = p.mask;
     renderShadowGaussian(mask, w, h, p.sigma / step);
