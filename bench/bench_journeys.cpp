@@ -7,9 +7,10 @@
 // Every open goes through openScreen, the first of each screen through
 // firstOpen too, so a callgrind profile counts an open as the inclusive cost
 // of one function. bench/journey-screens.sh prints the table: the first open
-// of each screen in a fresh process (the caches of faces and pictures cold,
-// the way a person first sees it), in instructions and wall time, and the
-// wall median of later opens.
+// of each screen in a fresh process (the caches of faces and pictures cold),
+// its first open after the screens its journey shows before it (what a
+// person walking the journey waits for), in instructions and wall time, and
+// the wall median of later opens.
 //
 // QEV_BENCH_PICTURES=<folder> writes each screen's first render there as
 // PNG, to compare renders before and after a change pixel by pixel.
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Command.h"
 #include "HostApplication.h"
@@ -33,6 +35,7 @@
 #include "Component/ViewController/NavigationController/NavigationContoller.h"
 #include "Manager/Navigation/SharedServices.h"
 #include "ViewContrller/ARSAuth/AuthViaCallViewController.h"
+#include "ViewContrller/ARSAuth/RecieveCallViewController.h"
 #include "ViewContrller/BankAuth/InputAccountNumberViewController.h"
 #include "ViewContrller/BankAuth/InputBankAuthNumberViewController.h"
 #include "ViewContrller/BankAuth/SelectBankViewController.h"
@@ -62,12 +65,17 @@ using MakeScreen = std::function<std::shared_ptr<ui::ViewController>()>;
 constexpr double kScale = 3;
 
 // The host as it starts, once per process: the screens below open in its
-// window, as the module's journeys do.
+// window, as the module's journeys do. A host that starts a journey has
+// shown its own screen first, so its first frame is drawn here: what the
+// process's first text and first screen-sized picture cost is the host's
+// start, not a screen's open.
 host::HostApplication& hostApplication() {
     static host::HostApplication& app = [] () -> host::HostApplication& {
         static host::HostApplication made;
         // The module's log lines are not the benchmark's output.
         foundation::Logger::shared().setSink([](foundation::Logger::Level, std::string_view) {});
+        made.settle();
+        ui::Renderer::renderWindow(*made.window(), kScale);
         return made;
     }();
     return app;
@@ -94,13 +102,17 @@ MakeScreen flowScreen(bool pushed, Args... args) {
 }
 
 // Built, placed at the window's root, the main queue's due work run (as the
-// host settles after a command), laid out and rendered. Out of line so that
-// a profile counts exactly this.
-[[gnu::noinline]] gfx::Image openScreen(const MakeScreen& make) {
+// host settles after a command), laid out and rendered.
+gfx::Image showScreen(const MakeScreen& make) {
     auto& app = hostApplication();
     app.window()->setRootViewController(make());
     app.settle();
     return ui::Renderer::renderWindow(*app.window(), kScale);
+}
+
+// Out of line so that a profile counts exactly an open.
+[[gnu::noinline]] gfx::Image openScreen(const MakeScreen& make) {
+    return showScreen(make);
 }
 
 // The first open of a screen in the process, which a profile counts apart.
@@ -121,12 +133,24 @@ void writePicture(const std::string& name, const gfx::Image& image) {
     image.writePNG((std::filesystem::path(folder) / (name + ".png")).string());
 }
 
-void openBenchmark(benchmark::State& state, const std::string& name, const MakeScreen& make) {
+// The screens a journey shows before one, each once, as a person walking it
+// sees them (not counted as opens).
+[[gnu::noinline]] void walkTo(const std::vector<MakeScreen>& earlier) {
+    for (const MakeScreen& make : earlier) {
+        showScreen(make);
+        closeScreen();
+    }
+}
+
+void openBenchmark(benchmark::State& state, const std::string& name, const MakeScreen& make,
+                   const std::vector<MakeScreen>& earlier = {}) {
     hostApplication();
     // The first open in the process is the one a person waits for: the
-    // caches of fonts and pictures are cold. Later opens are the medians.
+    // caches of fonts and pictures are cold, or hold what the screens shown
+    // before it in its journey left there. Later opens are the medians.
     static std::map<std::string, double> firstOpenMs;
     if (!firstOpenMs.count(name)) {
+        walkTo(earlier);
         const auto start = std::chrono::steady_clock::now();
         gfx::Image first = firstOpen(make);
         firstOpenMs[name] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -144,9 +168,29 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
     state.counters["first_ms"] = firstOpenMs[name];
 }
 
+std::map<std::string, MakeScreen>& screensByName() {
+    static std::map<std::string, MakeScreen> screens;
+    return screens;
+}
+
 void registerScreen(const std::string& name, MakeScreen make) {
+    screensByName()[name] = make;
     benchmark::RegisterBenchmark(("BM_Open/" + name).c_str(),
                                  [name, make](benchmark::State& state) { openBenchmark(state, name, make); })
+        ->Unit(benchmark::kMillisecond);
+}
+
+// A screen reached after others in its journey (named in the order the
+// journey shows them): its first open once those were shown. Run alone in a
+// fresh process, as BM_Open is.
+void registerJourneyScreen(const std::string& name, const std::vector<std::string>& before) {
+    std::vector<MakeScreen> earlier;
+    for (const std::string& screen : before) earlier.push_back(screensByName().at(screen));
+    MakeScreen make = screensByName().at(name);
+    benchmark::RegisterBenchmark(("BM_OpenInJourney/" + name).c_str(),
+                                 [name, make, earlier](benchmark::State& state) {
+                                     openBenchmark(state, name, make, earlier);
+                                 })
         ->Unit(benchmark::kMillisecond);
 }
 
@@ -185,6 +229,21 @@ void registerScreens() {
     registerScreen("address-search",
                    flowScreen<CddAddrStep1ViewController, CDDServices, CddAddrStep1ViewModel>(false));
     registerScreen("edd-purpose", flowScreen<EDDPurposeViewController, EDDServices, EDDPurposeViewModel>(false));
+
+    // The journeys' roads (tests/host/walk/): the screens that open first
+    // (the remittance home, the settings, the phone form, the bank grid, the
+    // capture choice, the additional information, the EDD purpose) are
+    // reached cold from the host's screen, as BM_Open measures them.
+    screensByName()["ars-intro"] = flowScreen<RecieveCallViewController, ARSAuthServices, RecieveCallViewModel>(
+        false, std::string("홍길동"), std::string("01099998888"));
+    registerJourneyScreen("guide", {"remittance-home"});
+    registerJourneyScreen("sms-code", {"phone-form"});
+    registerJourneyScreen("calling", {"ars-intro"});
+    registerJourneyScreen("account-number", {"bank-grid"});
+    registerJourneyScreen("deposit-code", {"bank-grid", "account-number"});
+    registerJourneyScreen("capture-notice", {"capture-choice"});
+    registerJourneyScreen("camera", {"capture-choice", "capture-notice"});
+    registerJourneyScreen("address-search", {"additional-info"});
 }
 
 // Starts and closes of a journey in one process, by the host's commands

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The cost of opening each journey screen beside the host's own screen
 # (bench/bench_journeys.cpp). For each, in a fresh process under callgrind,
-# the instructions of its first open (the inclusive cost of `firstOpen`)
-# and of the open after it (the rest of `openScreen`); then the first
-# open's wall time, the median of five fresh processes, and the wall median
-# of later opens, all screens in one process.
+# the instructions of its first open (the inclusive cost of `firstOpen`),
+# of its first open after the screens its journey shows before it (for a
+# screen its journey does not open first), and of the open after it (the
+# rest of `openScreen`); then the first opens' wall times, medians of five
+# fresh processes, and the wall median of later opens, all screens in one
+# process.
 #   bash bench/journey-screens.sh [build dir] [screen...]
-# Use an optimised build with -DQEV_BUILD_BENCH=ON.
+# Use an optimised build with -DQEV_BUILD_BENCH=ON. The callgrind runs go
+# side by side (instruction counts do not depend on the load); the wall
+# times one after the other.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/release}" && pwd)"
@@ -19,27 +23,41 @@ screens=("$@")
 if [ ${#screens[@]} -eq 0 ]; then
   mapfile -t screens < <("$bench" --benchmark_list_tests=true | sed -n 's|^BM_Open/||p')
 fi
+mapfile -t in_journey < <("$bench" --benchmark_list_tests=true | sed -n 's|^BM_OpenInJourney/||p')
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-: >"$work/instructions"
+# One run per line: <benchmark family> <screen>.
+runs=()
 for screen in "${screens[@]}"; do
-  valgrind --tool=callgrind --callgrind-out-file="$work/$screen.out" "$bench" \
-    --benchmark_filter="^BM_Open/$screen\$" --benchmark_min_time=0 >/dev/null 2>&1
-  counts=$(python3 "$root/bench/callgrind-cost.py" "$work/$screen.out" firstOpen openScreen |
-    awk '{ n[NR] = $4; c[NR] = $2 } END { later = c[2] > 1 ? (n[2] - n[1]) / (c[2] - 1) : 0; printf "%d %d\n", n[1], later }')
-  echo "$screen $counts" >>"$work/instructions"
-  echo "journey-screens: $screen: $counts instructions (first, later)" >&2
-  rm -f "$work/$screen.out"
+  runs+=("BM_Open $screen")
+  for reached in "${in_journey[@]}"; do
+    [ "$reached" = "$screen" ] && runs+=("BM_OpenInJourney $screen")
+  done
 done
 
-# The first open's wall time, in fresh processes taken in turn.
+export work bench
+printf '%s\n' "${runs[@]}" | xargs -P "$(nproc)" -L 1 bash -c '
+  valgrind --tool=callgrind --callgrind-out-file="$work/$0-$1.out" "$bench" \
+    --benchmark_filter="^$0/$1\$" --benchmark_min_time=0 >/dev/null 2>&1
+  echo "journey-screens: $0/$1 counted" >&2'
+: >"$work/instructions"
+for run in "${runs[@]}"; do
+  read -r family screen <<<"$run"
+  python3 "$root/bench/callgrind-cost.py" "$work/$family-$screen.out" firstOpen openScreen |
+    awk -v name="$family/$screen" '{ n[NR] = $4; c[NR] = $2 }
+      END { later = c[2] > 1 ? (n[2] - n[1]) / (c[2] - 1) : 0; printf "%s %d %d\n", name, n[1], later }' \
+    >>"$work/instructions"
+done
+
+# The first opens' wall times, in fresh processes taken in turn.
 : >"$work/first"
-for ((run = 1; run <= 5; run++)); do
-  for screen in "${screens[@]}"; do
-    "$bench" --benchmark_filter="^BM_Open/$screen\$" --benchmark_min_time=0 \
+for ((round = 1; round <= 5; round++)); do
+  for run in "${runs[@]}"; do
+    read -r family screen <<<"$run"
+    "$bench" --benchmark_filter="^$family/$screen\$" --benchmark_min_time=0 \
       --benchmark_out="$work/one.json" --benchmark_out_format=json >/dev/null 2>&1
-    python3 -c 'import json, sys; b = json.load(open(sys.argv[1]))["benchmarks"][0]; print(b["run_name"].split("/", 1)[1], b["first_ms"])' \
+    python3 -c 'import json, sys; b = json.load(open(sys.argv[1]))["benchmarks"][0]; print(b["run_name"], b["first_ms"])' \
       "$work/one.json" >>"$work/first"
   done
 done
@@ -48,7 +66,7 @@ filter="^BM_Open/($(IFS='|'; echo "${screens[*]}"))\$"
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/wall.json" --benchmark_out_format=json >/dev/null 2>&1
 
-python3 - "$work" "${screens[@]}" <<'EOF'
+python3 - "$work" "${screens[@]}" <<'PY'
 import json, statistics, sys
 work = sys.argv[1]
 counts = {}
@@ -65,9 +83,15 @@ median = {}
 for b in json.load(open(f"{work}/wall.json"))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         median[b["run_name"].split("/", 1)[1]] = b["real_time"]
-print(f"| screen | first open, instructions | later open, instructions | first open, wall ms | later open, wall ms |")
-print("|---|---|---|---|---|")
+def millions(name):
+    return f"{counts[name][0] / 1e6:.1f} M" if name in counts else "(opens first)"
+def ms(name):
+    return f"{first[name]:.1f}" if name in first else ""
+print("| screen | first open, instructions | first in its journey, instructions | later open, instructions "
+      "| first open, wall ms | first in its journey, wall ms | later open, wall ms |")
+print("|---|---|---|---|---|---|---|")
 for name in sys.argv[2:]:
-    f, l = counts.get(name, (0, 0))
-    print(f"| {name} | {f / 1e6:.1f} M | {l / 1e6:.1f} M | {first.get(name, 0):.1f} | {median.get(name, 0):.1f} |")
-EOF
+    later = counts.get(f"BM_Open/{name}", (0, 0))[1]
+    print(f"| {name} | {millions(f'BM_Open/{name}')} | {millions(f'BM_OpenInJourney/{name}')} | {later / 1e6:.1f} M "
+          f"| {ms(f'BM_Open/{name}')} | {ms(f'BM_OpenInJourney/{name}')} | {median.get(name, 0):.1f} |")
+PY
