@@ -14,6 +14,8 @@
 //
 // QEV_BENCH_PICTURES=<folder> writes each screen's first render there as
 // PNG, to compare renders before and after a change pixel by pixel.
+// QEV_BENCH_LANGUAGE=<code> (ko, en, zh-Hans) opens the screens in that
+// language rather than the host's.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -50,6 +52,7 @@
 #include "ViewContrller/Setting/MainSettingViewController.h"
 #include "ViewContrller/Transfer/Guide/TransferGuideViewController.h"
 #include "ViewContrller/Transfer/TransferViewController.h"
+#include "Util/Localize.h"
 #include "camera/CaptureDevice.h"
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
@@ -74,6 +77,11 @@ host::HostApplication& hostApplication() {
         static host::HostApplication made;
         // The module's log lines are not the benchmark's output.
         foundation::Logger::shared().setSink([](foundation::Logger::Level, std::string_view) {});
+        // The language the screens open in (the host's own is the default);
+        // the host keeps its preferences in a folder of its own.
+        if (const char* language = std::getenv("QEV_BENCH_LANGUAGE"); language && *language) {
+            qev::Localize::setCurrentLanguage(language);
+        }
         made.settle();
         ui::Renderer::renderWindow(*made.window(), kScale);
         return made;

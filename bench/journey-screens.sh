@@ -8,6 +8,7 @@
 # fresh processes, and the wall median of later opens, all screens in one
 # process.
 #   bash bench/journey-screens.sh [build dir] [screen...]
+#   QEV_BENCH_LANGUAGE=ko bash bench/journey-screens.sh ...   (the screens in Korean)
 # Use an optimised build with -DQEV_BUILD_BENCH=ON. The callgrind runs go
 # side by side (instruction counts do not depend on the load); the wall
 # times one after the other.
