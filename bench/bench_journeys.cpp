@@ -58,6 +58,7 @@
 #include "foundation/Logger.h"
 #include "gfx/Image.h"
 #include "kits/TransitionIdentifiers.h"
+#include "ui/BarButtonItem.h"
 #include "ui/NavigationBar.h"
 #include "ui/Renderer.h"
 
@@ -90,13 +91,18 @@ host::HostApplication& hostApplication() {
 }
 
 // The flow's root: a feature flow's navigation controller with the screen
-// on it. A screen the flow pushes has one below it (its back button shows).
+// on it. A screen the flow pushes has one below it (its back button shows,
+// without a title, as the module's screens leave it).
 std::shared_ptr<ui::ViewController> inFlowRoot(const std::shared_ptr<ui::ViewController>& screen, bool pushed) {
     auto root = std::make_shared<qev::NavigationContoller>();
     root->navigationBar()->setTranslucent(true);
     kits::TransitionIdentifiers::setEnabled(root, true);
     root->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
-    if (pushed) root->pushViewController(std::make_shared<ui::ViewController>(), false);
+    if (pushed) {
+        auto below = std::make_shared<ui::ViewController>();
+        below->navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle("", ui::BarButtonItemStyle::plain));
+        root->pushViewController(below, false);
+    }
     root->pushViewController(screen, false);
     return root;
 }
