@@ -149,7 +149,7 @@ void writePicture(const std::string& name, const gfx::Image& image) {
 
 // The screens a journey shows before one, each once, as a person walking it
 // sees them (not counted as opens).
-[[gnu::noinline]] void walkTo(const std::vector<MakeScreen>& earlier) {
+void walkTo(const std::vector<MakeScreen>& earlier) {
     for (const MakeScreen& make : earlier) {
         showScreen(make);
         closeScreen();
@@ -161,13 +161,16 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
     hostApplication();
     // The first open in the process is the one a person waits for: the
     // caches of fonts and pictures are cold, or hold what the screens shown
-    // before it in its journey left there. Later opens are the medians.
+    // before it in its journey left there. Later opens are the medians. Each
+    // kind of first open is kept apart, but only one run alone in a fresh
+    // process (as bench/journey-screens.sh runs them) is a first one.
     static std::map<std::string, double> firstOpenMs;
-    if (!firstOpenMs.count(name)) {
+    const std::string kind = earlier.empty() ? name : name + " in its journey";
+    if (!firstOpenMs.count(kind)) {
         walkTo(earlier);
         const auto start = std::chrono::steady_clock::now();
         gfx::Image first = firstOpen(make);
-        firstOpenMs[name] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        firstOpenMs[kind] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         writePicture(name, first);
         closeScreen();
     }
@@ -179,7 +182,7 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
         closeScreen();
         state.ResumeTiming();
     }
-    state.counters["first_ms"] = firstOpenMs[name];
+    state.counters["first_ms"] = firstOpenMs[kind];
 }
 
 std::map<std::string, MakeScreen>& screensByName() {
