@@ -112,6 +112,8 @@ struct TextLayout::Impl {
     Size size;
     double alignmentWidth = 0;
     bool truncated = false;
+    // Whether Pango was given the width to wrap at.
+    bool wraps = false;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -127,6 +129,147 @@ struct TextLayoutAccess {
     static const TextLayout::Impl& impl(const TextLayout& layout) { return *layout.impl_; }
 };
 
+namespace {
+
+// A text lays out alike whatever its colours resolve from: the text with
+// each dynamic colour fixed as it resolves for the style.
+AttributedString layoutKey(const AttributedString& text, Style style) {
+    AttributedString key = text;
+    for (const AttributedString::Run& run : text.runs()) {
+        const TextAttributes& a = run.attributes;
+        const bool dynamic =
+            (a.foregroundColor && a.foregroundColor->isDynamic()) || (a.underlineColor && a.underlineColor->isDynamic());
+        if (!dynamic) continue;
+        TextAttributes fixed = a;
+        if (fixed.foregroundColor) fixed.foregroundColor = fixed.foregroundColor->resolved(style);
+        if (fixed.underlineColor) fixed.underlineColor = fixed.underlineColor->resolved(style);
+        key.setAttributes(fixed, run.range);
+    }
+    return key;
+}
+
+// Places each line across the alignment width by its paragraph's alignment.
+void alignLines(TextLayout::Impl& impl, const AttributedString& text) {
+    for (std::size_t i = 0; i < impl.lines.size(); ++i) {
+        TextLayout::Line& line = impl.lines[i];
+        const std::size_t styleUnit = std::min(line.range.location, text.length() - 1);
+        const ParagraphStyle paragraph = text.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
+        const double free = impl.alignmentWidth - line.frame.width();
+        const bool rtl = pango_layout_line_get_resolved_direction(impl.pangoLines[i]) == PANGO_DIRECTION_RTL;
+        double x = 0;
+        switch (paragraph.alignment) {
+            case TextAlignment::left:
+            case TextAlignment::justified:
+                x = 0;
+                break;
+            case TextAlignment::right:
+                x = free;
+                break;
+            case TextAlignment::center:
+                x = free / 2;
+                break;
+            case TextAlignment::natural:
+                x = rtl ? free : 0;
+                break;
+        }
+        line.frame.origin.x = x;
+    }
+}
+
+// Whether Pango is given the width: a single line that clips is not wrapped
+// at all (the text runs on and is cut at the edge).
+bool wrapsAt(const AttributedString& text, const TextLayoutOptions& options) {
+    const ParagraphStyle first = text.attributes(0).paragraphStyle.value_or(ParagraphStyle{});
+    const bool truncating = pangoEllipsizeFor(first.lineBreakMode) != PANGO_ELLIPSIZE_NONE;
+    if (options.maximumNumberOfLines == 1 && !truncating) return false;
+    return std::isfinite(options.width) && options.width > 0;
+}
+
+// The layouts made last, with what they were made from. A label is
+// measured, then drawn at the width it was given; a pass measures it again;
+// a screen opened again shows the same texts. Each of these finds the layout
+// made before instead of shaping its text anew: the same one for the same
+// text and options, or, for a wider width or a looser line limit, the same
+// lines (Pango breaks no line that already fits) placed across the new
+// width. Kept under the text lock; a change of the font set (which moves
+// the context's serial) leaves the layouts made before it unused.
+class RecentTextLayouts {
+public:
+    static RecentTextLayouts& shared() {
+        static auto* recent = new RecentTextLayouts;
+        return *recent;
+    }
+
+    std::shared_ptr<const TextLayout::Impl> find(const AttributedString& key, const AttributedString& text,
+                                                 const TextLayoutOptions& options, guint serial) {
+        const Entry* unwrapped = nullptr;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->serial != serial || it->key.string() != key.string() || !(it->key == key)) continue;
+            if (it->width == options.width && it->maximumNumberOfLines == options.maximumNumberOfLines) {
+                std::rotate(entries_.begin(), it, it + 1);
+                return entries_.front().impl;
+            }
+            if (!unwrapped && !it->impl->wraps && !it->impl->truncated) unwrapped = &*it;
+        }
+        if (!unwrapped) return nullptr;
+        const TextLayout::Impl& source = *unwrapped->impl;
+        const int limit = std::max(0, options.maximumNumberOfLines);
+        if (limit > 0 && static_cast<int>(source.lines.size()) > limit) return nullptr;
+        const bool wraps = wrapsAt(text, options);
+        if (wraps) {
+            // Pango breaks a line that does not fit in the width; strictly
+            // narrower lines stay whole.
+            const long wrapWidth = std::lround(options.width * kPangoUnits);
+            for (const TextLayout::Line& line : source.lines) {
+                if (std::lround(line.frame.width() * kPangoUnits) >= wrapWidth) return nullptr;
+            }
+        }
+        auto impl = std::make_shared<TextLayout::Impl>();
+        impl->layout = static_cast<PangoLayout*>(g_object_ref(source.layout));
+        impl->pangoLines = source.pangoLines;
+        impl->drawOffsetX = source.drawOffsetX;
+        impl->lines = source.lines;
+        impl->size = source.size;
+        impl->wraps = wraps;
+        impl->alignmentWidth = wraps ? options.width : source.size.width;
+        alignLines(*impl, text);
+        keep(AttributedString(key), options, serial, impl);
+        return impl;
+    }
+
+    void keep(AttributedString key, const TextLayoutOptions& options, guint serial,
+              std::shared_ptr<const TextLayout::Impl> impl) {
+        // Long texts (a document's paragraphs) are not kept: they would
+        // crowd out the labels within the budget.
+        if (key.string().size() > kLongestKept) return;
+        entries_.insert(entries_.begin(), Entry{std::move(key), options.width, options.maximumNumberOfLines, serial,
+                                                std::move(impl)});
+        std::size_t bytes = 0;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            bytes += it->key.string().size();
+            if (bytes > kBytesKept || it - entries_.begin() >= std::ptrdiff_t(kCount)) {
+                entries_.erase(it, entries_.end());
+                break;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        AttributedString key;
+        double width = 0;
+        int maximumNumberOfLines = 0;
+        guint serial = 0;
+        std::shared_ptr<const TextLayout::Impl> impl;
+    };
+    static constexpr std::size_t kCount = 128;
+    static constexpr std::size_t kBytesKept = std::size_t(16) << 10;
+    static constexpr std::size_t kLongestKept = 1024;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
 TextLayout::TextLayout() : impl_(std::make_shared<const Impl>()) {}
 
 TextLayout::TextLayout(std::string_view text, const Font& font, const TextLayoutOptions& options,
@@ -141,8 +284,14 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
         impl_ = std::move(impl);
         return;
     }
-    std::optional<Font> defaultFont = Font::find("NotoSansCJKkr-Regular", 12);
     std::lock_guard lock(detail::textMutex());
+    const guint serial = pango_context_get_serial(detail::pangoContext());
+    AttributedString key = layoutKey(text, options.style);
+    if (auto made = RecentTextLayouts::shared().find(key, text, options, serial)) {
+        impl_ = std::move(made);
+        return;
+    }
+    std::optional<Font> defaultFont = Font::find("NotoSansCJKkr-Regular", 12);
 
     PangoLayout* layout = pango_layout_new(detail::pangoContext());
     impl->layout = layout;
@@ -160,10 +309,8 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     const LineBreakMode mode = first.lineBreakMode;
     const bool truncating = pangoEllipsizeFor(mode) != PANGO_ELLIPSIZE_NONE;
     const int maxLines = std::max(0, options.maximumNumberOfLines);
-    bool wraps = std::isfinite(options.width) && options.width > 0;
-    // A single line that clips is not wrapped at all: the text runs on and
-    // is cut at the edge.
-    if (maxLines == 1 && !truncating) wraps = false;
+    const bool wraps = wrapsAt(text, options);
+    impl->wraps = wraps;
     if (wraps) {
         pango_layout_set_width(layout, static_cast<int>(std::lround(options.width * kPangoUnits)));
         pango_layout_set_wrap(layout, mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
@@ -228,32 +375,8 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     }
     impl->size = Size{widest, y};
     impl->alignmentWidth = wraps ? options.width : widest;
-
-    // Horizontal placement per line, from the paragraph's alignment.
-    for (std::size_t i = 0; i < impl->lines.size(); ++i) {
-        Line& line = impl->lines[i];
-        const std::size_t styleUnit = std::min(line.range.location, text.length() - 1);
-        const ParagraphStyle paragraph = text.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
-        const double free = impl->alignmentWidth - line.frame.width();
-        const bool rtl = pango_layout_line_get_resolved_direction(impl->pangoLines[i]) == PANGO_DIRECTION_RTL;
-        double x = 0;
-        switch (paragraph.alignment) {
-            case TextAlignment::left:
-            case TextAlignment::justified:
-                x = 0;
-                break;
-            case TextAlignment::right:
-                x = free;
-                break;
-            case TextAlignment::center:
-                x = free / 2;
-                break;
-            case TextAlignment::natural:
-                x = rtl ? free : 0;
-                break;
-        }
-        line.frame.origin.x = x;
-    }
+    alignLines(*impl, text);
+    RecentTextLayouts::shared().keep(std::move(key), options, serial, impl);
     impl_ = std::move(impl);
 }
 

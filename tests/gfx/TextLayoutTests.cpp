@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gfx/AttributedString.h"
+#include "gfx/Canvas.h"
 #include "gfx/TextLayout.h"
 
 using gfx::AttributedString;
@@ -203,6 +205,90 @@ TEST(TextLayoutTest, AttachmentTakesItsBoundsInTheLine) {
     const TextLayout layout(text);
     EXPECT_NEAR(layout.size().width, TextLayout("a", dejaVu(10)).size().width + 30, 1e-6);
     EXPECT_GE(layout.size().height, 40);
+}
+
+// Everything a layout tells about its lines.
+void expectSameLayout(const TextLayout& actual, const TextLayout& expected, const std::string& what) {
+    EXPECT_EQ(actual.size(), expected.size()) << what;
+    EXPECT_EQ(actual.alignmentWidth(), expected.alignmentWidth()) << what;
+    EXPECT_EQ(actual.isTruncated(), expected.isTruncated()) << what;
+    EXPECT_EQ(actual.fontFamiliesUsed(), expected.fontFamiliesUsed()) << what;
+    ASSERT_EQ(actual.lineCount(), expected.lineCount()) << what;
+    for (int i = 0; i < actual.lineCount(); ++i) {
+        EXPECT_EQ(actual.lines()[i].range, expected.lines()[i].range) << what << ", line " << i;
+        EXPECT_EQ(actual.lines()[i].frame, expected.lines()[i].frame) << what << ", line " << i;
+        EXPECT_EQ(actual.lines()[i].baseline, expected.lines()[i].baseline) << what << ", line " << i;
+    }
+}
+
+TEST(TextLayoutTest, ATextLaidOutBeforeLaysOutAsAFreshOneAtOtherWidths) {
+    // A label is measured on one line, then laid out at the width it was
+    // given: the second layout may reuse the first one's lines. In another
+    // colour (which moves no glyph) the same text is laid out afresh.
+    struct Case {
+        const char* text;
+        gfx::TextAlignment alignment;
+        gfx::LineBreakMode mode;
+        int measuredLines;  // the limit of the layout made first, at no width
+        double width;
+        int lines;
+    };
+    const double natural = TextLayout("Customer service", dejaVu(15)).size().width;
+    const Case cases[] = {
+        {"Customer service", gfx::TextAlignment::left, gfx::LineBreakMode::byTruncatingTail, 1, 115, 1},
+        {"Name", gfx::TextAlignment::center, gfx::LineBreakMode::byWordWrapping, 0, 342, 0},
+        {"First line\nSecond line", gfx::TextAlignment::right, gfx::LineBreakMode::byWordWrapping, 0, 300, 0},
+        {"First line\nSecond line", gfx::TextAlignment::left, gfx::LineBreakMode::byTruncatingTail, 0, 300, 1},
+        {"송금 완료 확인", gfx::TextAlignment::natural, gfx::LineBreakMode::byClipping, 1, 20, 1},
+        {"The quick brown fox jumps", gfx::TextAlignment::left, gfx::LineBreakMode::byWordWrapping, 0, 80, 0},
+        {"One two three\nfour", gfx::TextAlignment::justified, gfx::LineBreakMode::byWordWrapping, 0, 400, 3},
+        // As wide as the line itself, to the unit.
+        {"Customer service!", gfx::TextAlignment::left, gfx::LineBreakMode::byWordWrapping, 0, natural, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.text) + " at " + std::to_string(c.width);
+        ParagraphStyle paragraph;
+        paragraph.alignment = c.alignment;
+        paragraph.lineBreakMode = c.mode;
+        const gfx::Color seen(0.1, 0.2, 0.3);
+        // A colour of its own for each case, so nothing made before matches.
+        const gfx::Color fresh(0.5, 0.5, double(++n) / 100);
+        const AttributedString text(c.text, {.font = dejaVu(15), .foregroundColor = seen, .paragraphStyle = paragraph});
+        const AttributedString other(c.text, {.font = dejaVu(15), .foregroundColor = fresh, .paragraphStyle = paragraph});
+        const TextLayout measured(text, {.maximumNumberOfLines = c.measuredLines});
+        const TextLayoutOptions options{.width = c.width, .maximumNumberOfLines = c.lines};
+        const TextLayout expected(other, options);
+        expectSameLayout(TextLayout(text, options), expected, what);
+        // And the same again, as a second draw finds it.
+        expectSameLayout(TextLayout(text, options), expected, what + ", again");
+        EXPECT_EQ(TextLayout(text, {.maximumNumberOfLines = c.measuredLines}).size(), measured.size()) << what;
+    }
+}
+
+TEST(TextLayoutTest, ATextInADynamicColourDrawsInTheColourItResolvesToNow) {
+    // Laid-out texts are kept and shared: one whose colour resolves anew
+    // (another style, or another value behind the colour) must not draw in
+    // the colour it had before.
+    static std::atomic<bool> warm{false};
+    const gfx::Color themed = gfx::Color::dynamic([](gfx::Style style) {
+        if (style == gfx::Style::dark) return gfx::Color(0, 0, 1);
+        return warm ? gfx::Color(1, 0, 0) : gfx::Color(0, 1, 0);
+    });
+    const AttributedString block("\u2588", {.font = dejaVu(40), .foregroundColor = themed});
+    auto centre = [&](gfx::Style style) {
+        const TextLayout layout(block, {.style = style});
+        gfx::Canvas canvas({60, 60}, 1);
+        canvas.drawText(layout, {5, 5});
+        const gfx::Size size = layout.size();
+        return canvas.makeImage().pixelAt(static_cast<int>(5 + size.width / 2), static_cast<int>(5 + size.height / 2));
+    };
+    using Pixel = gfx::Image::Pixel;
+    EXPECT_EQ(centre(gfx::Style::light), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(centre(gfx::Style::dark), (Pixel{0, 0, 255, 255}));
+    warm = true;
+    EXPECT_EQ(centre(gfx::Style::light), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(centre(gfx::Style::dark), (Pixel{0, 0, 255, 255}));
 }
 
 TEST(TextLayoutTest, MeasuringFromSeveralThreadsAgrees) {
