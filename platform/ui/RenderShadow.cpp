@@ -159,15 +159,28 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
     };
     const double originX = p.placement[0] + p.placement[2];
     const double originY = p.placement[1] + p.placement[3];
-    std::vector<int> column(static_cast<std::size_t>(W)), columnWeight(static_cast<std::size_t>(W));
-    for (int x = 0; x < W; ++x) columnWeight[x] = gridAt(X0 + x, originX, column[x]);
-    auto sample = [&](int row, int col) -> int {
-        return row >= 0 && row < h && col >= 0 && col < w ? mask[std::size_t(row) * w + col] : 0;
-    };
+    // Outside the grid counts as transparent: each grid row is read with two
+    // transparent cells on either side, and a landing column whose two grid
+    // cells both lie outside reads the two on the left.
+    constexpr int border = 2;
+    const int paddedW = w + 2 * border;
+    std::vector<int> cell(static_cast<std::size_t>(W)), columnWeight(static_cast<std::size_t>(W));
+    for (int x = 0; x < W; ++x) {
+        int column = 0;
+        columnWeight[x] = gridAt(X0 + x, originX, column);
+        cell[x] = column >= -border && column <= w ? column + border : 0;
+    }
+    std::vector<std::uint8_t> paddedRow(static_cast<std::size_t>(paddedW), 0);
     // One grid row resampled across the landing width (x 256).
     auto resampleRow = [&](int row, std::vector<int>& out) {
+        if (row < 0 || row >= h) {
+            std::fill(out.begin(), out.end(), 0);
+            return;
+        }
+        std::copy_n(&mask[std::size_t(row) * w], w, paddedRow.begin() + border);
+        const std::uint8_t* in = paddedRow.data();
         for (int x = 0; x < W; ++x) {
-            out[x] = sample(row, column[x]) * (256 - columnWeight[x]) + sample(row, column[x] + 1) * columnWeight[x];
+            out[x] = in[cell[x]] * (256 - columnWeight[x]) + in[cell[x] + 1] * columnWeight[x];
         }
     };
 
