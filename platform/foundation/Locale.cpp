@@ -65,11 +65,31 @@ void Locale::setCurrent(const Locale& locale) {
 }
 
 std::vector<std::string> Locale::preferredLanguages() {
+    // Every resource and string looked up asks for the preferred languages:
+    // without a preference set, the current locale's tag is kept for what it
+    // was made from (the locale set, or ICU's default), which decides it.
+    struct CurrentTag {
+        std::optional<std::string> set;
+        std::string fallback;
+        std::string tag;
+    };
+    static std::optional<CurrentTag> kept;
+    std::optional<Locale> setLocale;
+    std::optional<std::string> set;
     {
         std::lock_guard lock(localeMutex());
         if (!localePreferredSetting().empty()) return localePreferredSetting();
+        setLocale = localeCurrentSetting();
+        if (setLocale) set = setLocale->identifier();
+        if (kept && kept->set == set && (set || kept->fallback == icu::Locale::getDefault().getName())) {
+            return {kept->tag};
+        }
     }
-    return {current().languageTag()};
+    const std::string fallback = set ? std::string() : std::string(icu::Locale::getDefault().getName());
+    std::string tag = (setLocale ? *setLocale : Locale(fallback)).languageTag();
+    std::lock_guard lock(localeMutex());
+    kept = CurrentTag{set, fallback, tag};
+    return {tag};
 }
 
 void Locale::setPreferredLanguages(std::vector<std::string> languages) {

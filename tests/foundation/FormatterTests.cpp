@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/DateFormatter.h"
 #include "foundation/Error.h"
@@ -138,6 +139,27 @@ TEST(LocaleTest, DisplayNamesAndSettableCurrentLocale) {
     EXPECT_EQ(Locale::current().identifier(), "ko_KR");
     EXPECT_EQ(NumberFormatter().locale().identifier(), "ko_KR");
     Locale::setCurrent(saved);
+}
+
+TEST(LocaleTest, PreferredLanguagesFollowTheCurrentLocaleAsItChanges) {
+    // Asked for every string looked up, the answer is kept; a new current
+    // locale, a list set and cleared, or another default must show at once.
+    const Locale saved = Locale::current();
+    const std::vector<std::string> savedPreferred = Locale::preferredLanguages();
+    Locale::setPreferredLanguages({});
+    Locale::setCurrent(Locale("ko_KR"));
+    EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string>{"ko-KR"}));
+    EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string>{"ko-KR"}));
+    Locale::setCurrent(Locale("zh-Hans-CN"));
+    EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string>{"zh-Hans-CN"}));
+    Locale::setPreferredLanguages({"en", "ko"});
+    EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string>{"en", "ko"}));
+    Locale::setPreferredLanguages({});
+    EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string>{"zh-Hans-CN"}));
+    Locale::setCurrent(saved);
+    Locale::setPreferredLanguages(savedPreferred == std::vector<std::string>{saved.languageTag()}
+                                      ? std::vector<std::string>{}
+                                      : savedPreferred);
 }
 
 }  // namespace
