@@ -304,14 +304,26 @@ std::vector<std::string> Bundle::choosePreferredLocalizations(const std::vector<
 }
 
 std::vector<std::filesystem::path> Bundle::searchFolders(std::string_view directory) const {
-    std::vector<std::filesystem::path> folders{path_ / directory};
     std::vector<std::string> order = preferredLocalizations();
     order.push_back(developmentLocalization());
     order.emplace_back("Base");
+    // Every string and resource looked up searches the same few folders:
+    // they are kept for the directory and order they come from.
+    {
+        std::lock_guard lock(mutex_);
+        for (const SearchFolders& kept : searchFolders_) {
+            if (kept.directory == directory && kept.order == order) return kept.folders;
+        }
+    }
+    std::vector<std::filesystem::path> folders{path_ / directory};
     std::set<std::string> seen;
     for (const auto& name : order) {
         if (seen.insert(name).second) folders.push_back(path_ / (name + ".lproj") / directory);
     }
+    std::lock_guard lock(mutex_);
+    constexpr std::size_t kKept = 8;
+    if (searchFolders_.size() >= kKept) searchFolders_.erase(searchFolders_.begin());
+    searchFolders_.push_back({std::string(directory), std::move(order), folders});
     return folders;
 }
 

@@ -105,6 +105,14 @@ private:
     mutable std::optional<std::filesystem::file_time_type> localizationsStamp_;
     mutable std::mutex mutex_;
     mutable std::map<std::filesystem::path, std::shared_ptr<const StringsFile::Table>> tables_;
+    // The folders searched last, with the directory and order of
+    // localisations they were made from (guarded by mutex_).
+    struct SearchFolders {
+        std::string directory;
+        std::vector<std::string> order;
+        std::vector<std::filesystem::path> folders;
+    };
+    mutable std::vector<SearchFolders> searchFolders_;
 };
 
 }  // namespace foundation

@@ -188,6 +188,15 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
     p.plane.assign(std::size_t(p.stride) * H, 0);
     std::vector<int> upper(static_cast<std::size_t>(W)), lower(static_cast<std::size_t>(W));
     int upperRow = std::numeric_limits<int>::min();
+    // A row made from two equal grid rows is the same wherever it lies
+    // between them (beside a card's sides, the blur no longer changes down
+    // the rows): such a row is a copy of the last one made from equal rows
+    // holding the same values, across the same spans.
+    std::vector<int> flatValues;  // what the last row made from equal rows was made from
+    int flatRow = -1;             // that row, or -1
+    bool flatRowInHole = false;
+    bool pairFlat = false;        // upper and lower are equal
+    bool pairMadeFlatRow = false; // ... and equal to flatValues
     for (int y = 0; y < H; ++y) {
         int row = 0;
         const int rowWeight = gridAt(Y0 + y, originY, row);
@@ -199,9 +208,21 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
             }
             resampleRow(row + 1, lower);
             upperRow = row;
+            pairFlat = upper == lower;
+            pairMadeFlatRow = pairFlat && flatRow >= 0 && upper == flatValues;
         }
         const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
         unsigned char* out = &p.plane[std::size_t(y) * p.stride];
+        if (pairMadeFlatRow && inHoleRows == flatRowInHole) {
+            const unsigned char* made = &p.plane[std::size_t(flatRow) * p.stride];
+            if (inHoleRows) {
+                std::copy_n(made, holeX0, out);
+                std::copy_n(made + holeX1, W - holeX1, out + holeX1);
+            } else {
+                std::copy_n(made, W, out);
+            }
+            continue;
+        }
         const int* up = upper.data();
         const int* down = lower.data();
         const int upWeight = 256 - rowWeight;
@@ -216,6 +237,12 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
             span(holeX1, W);
         } else {
             span(0, W);
+        }
+        if (pairFlat) {
+            if (!pairMadeFlatRow) flatValues = upper;
+            flatRow = y;
+            flatRowInHole = inHoleRows;
+            pairMadeFlatRow = true;
         }
     }
 }
