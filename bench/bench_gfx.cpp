@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gfx/Canvas.h"
@@ -33,8 +34,15 @@ double secondsFor(long long iterations, const std::function<void()>& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The label's text for one iteration: a number of its own at the end, so
+// that gfx lays it out rather than finding the layout it kept for the text
+// a few iterations before.
+std::string labelText(long long iteration) {
+    return std::string(kLabelText) + " " + std::to_string(iteration % 1000);
+}
+
 // A Pango layout for the label, as a program without gfx would make it.
-PangoLayout* plainLabelLayout(PangoContext* context, int lines) {
+PangoLayout* plainLabelLayout(PangoContext* context, int lines, const std::string& text = kLabelText) {
     PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, "Noto Sans CJK KR");
@@ -49,20 +57,20 @@ PangoLayout* plainLabelLayout(PangoContext* context, int lines) {
         pango_layout_set_height(layout, -lines);
         pango_layout_set_line_spacing(layout, 1.16f);
     }
-    pango_layout_set_text(layout, kLabelText, -1);
+    pango_layout_set_text(layout, text.c_str(), -1);
     return layout;
 }
 
 // Each side out of line, so that a callgrind profile counts both
 // (bench/callgrind-cost.py measureWithGfx measurePlain paintWithGfx
 // paintPlain decodeWithGfx decodePlain).
-[[gnu::noinline]] void measureWithGfx(const gfx::Font& font, const gfx::TextLayoutOptions& options,
-                                      const gfx::ParagraphStyle& style) {
-    gfx::TextLayout layout(kLabelText, font, options, style);
+[[gnu::noinline]] void measureWithGfx(const std::string& text, const gfx::Font& font,
+                                      const gfx::TextLayoutOptions& options, const gfx::ParagraphStyle& style) {
+    gfx::TextLayout layout(text, font, options, style);
     benchmark::DoNotOptimize(layout.boundingRect());
 }
-[[gnu::noinline]] void measurePlain(PangoContext* context) {
-    PangoLayout* layout = plainLabelLayout(context, 2);
+[[gnu::noinline]] void measurePlain(PangoContext* context, const std::string& text) {
+    PangoLayout* layout = plainLabelLayout(context, 2, text);
     PangoRectangle extents;
     pango_layout_get_pixel_extents(layout, nullptr, &extents);
     benchmark::DoNotOptimize(extents);
@@ -77,14 +85,19 @@ void BM_MeasureWrappedLabel(benchmark::State& state) {
     gfx::ParagraphStyle style;
     style.lineBreakMode = gfx::LineBreakMode::byTruncatingTail;
     style.lineHeightMultiple = 1.16;
+    std::vector<std::string> texts;
+    for (long long i = 0; i < 1000; ++i) texts.push_back(labelText(i));
+    long long iteration = 0;
     const auto start = Clock::now();
-    for (auto _ : state) measureWithGfx(font, options, style);
+    for (auto _ : state) measureWithGfx(texts[static_cast<std::size_t>(iteration++ % 1000)], font, options, style);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     PangoFontMap* fontMap = pango_cairo_font_map_get_default();
     PangoContext* context = pango_font_map_create_context(fontMap);
-    measurePlain(context);  // the font map's start-up, which gfx paid before the loop
-    const double reference = secondsFor(state.iterations(), [&] { measurePlain(context); });
+    measurePlain(context, texts[0]);  // the font map's start-up, which gfx paid before the loop
+    iteration = 0;
+    const double reference = secondsFor(
+        state.iterations(), [&] { measurePlain(context, texts[static_cast<std::size_t>(iteration++ % 1000)]); });
     g_object_unref(context);
     state.counters["x_plain"] = seconds / reference;
 }
