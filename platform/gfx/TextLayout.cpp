@@ -137,8 +137,8 @@ AttributedString layoutKey(const AttributedString& text, Style style) {
     AttributedString key = text;
     for (const AttributedString::Run& run : text.runs()) {
         const TextAttributes& a = run.attributes;
-        const bool dynamic =
-            (a.foregroundColor && a.foregroundColor->isDynamic()) || (a.underlineColor && a.underlineColor->isDynamic());
+        const bool dynamic = (a.foregroundColor && a.foregroundColor->isDynamic()) ||
+                             (a.underlineColor && a.underlineColor->isDynamic());
         if (!dynamic) continue;
         TextAttributes fixed = a;
         if (fixed.foregroundColor) fixed.foregroundColor = fixed.foregroundColor->resolved(style);
@@ -242,8 +242,8 @@ public:
         // Long texts (a document's paragraphs) are not kept: they would
         // crowd out the labels within the budget.
         if (key.string().size() > kLongestKept) return;
-        entries_.insert(entries_.begin(), Entry{std::move(key), options.width, options.maximumNumberOfLines, serial,
-                                                std::move(impl)});
+        entries_.insert(entries_.begin(),
+                        Entry{std::move(key), options.width, options.maximumNumberOfLines, serial, std::move(impl)});
         std::size_t bytes = 0;
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             bytes += it->key.string().size();

@@ -195,8 +195,8 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
     std::vector<int> flatValues;  // what the last row made from equal rows was made from
     int flatRow = -1;             // that row, or -1
     bool flatRowInHole = false;
-    bool pairFlat = false;        // upper and lower are equal
-    bool pairMadeFlatRow = false; // ... and equal to flatValues
+    bool pairFlat = false;         // upper and lower are equal
+    bool pairMadeFlatRow = false;  // ... and equal to flatValues
     for (int y = 0; y < H; ++y) {
         int row = 0;
         const int rowWeight = gridAt(Y0 + y, originY, row);

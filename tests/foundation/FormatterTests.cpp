@@ -157,9 +157,8 @@ TEST(LocaleTest, PreferredLanguagesFollowTheCurrentLocaleAsItChanges) {
     Locale::setPreferredLanguages({});
     EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string>{"zh-Hans-CN"}));
     Locale::setCurrent(saved);
-    Locale::setPreferredLanguages(savedPreferred == std::vector<std::string>{saved.languageTag()}
-                                      ? std::vector<std::string>{}
-                                      : savedPreferred);
+    Locale::setPreferredLanguages(
+        savedPreferred == std::vector<std::string>{saved.languageTag()} ? std::vector<std::string>{} : savedPreferred);
 }
 
 }  // namespace

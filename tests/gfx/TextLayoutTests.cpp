@@ -255,7 +255,8 @@ TEST(TextLayoutTest, ATextLaidOutBeforeLaysOutAsAFreshOneAtOtherWidths) {
         // A colour of its own for each case, so nothing made before matches.
         const gfx::Color fresh(0.5, 0.5, double(++n) / 100);
         const AttributedString text(c.text, {.font = dejaVu(15), .foregroundColor = seen, .paragraphStyle = paragraph});
-        const AttributedString other(c.text, {.font = dejaVu(15), .foregroundColor = fresh, .paragraphStyle = paragraph});
+        const AttributedString other(c.text,
+                                     {.font = dejaVu(15), .foregroundColor = fresh, .paragraphStyle = paragraph});
         const TextLayout measured(text, {.maximumNumberOfLines = c.measuredLines});
         const TextLayoutOptions options{.width = c.width, .maximumNumberOfLines = c.lines};
         const TextLayout expected(other, options);
