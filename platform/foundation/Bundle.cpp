@@ -245,7 +245,7 @@ struct BundleChoice {
 
 struct BundleChoices {
     std::mutex mutex;
-    std::vector<BundleChoice> recent;  // newest last
+    RecentlyUsed<BundleChoice> recent{8};
 };
 
 BundleChoices& bundleChoices() {
@@ -261,17 +261,15 @@ std::vector<std::string> Bundle::preferredLocalizations(const std::vector<std::s
     BundleChoices& choices = bundleChoices();
     {
         std::lock_guard lock(choices.mutex);
-        for (const auto& choice : choices.recent) {
-            if (choice.localizations == localizations && choice.preferences == preferences &&
-                choice.fallback == fallback)
-                return choice.chosen;
+        if (const BundleChoice* choice = choices.recent.find([&](const BundleChoice& c) {
+                return c.localizations == localizations && c.preferences == preferences && c.fallback == fallback;
+            })) {
+            return choice->chosen;
         }
     }
     std::vector<std::string> chosen = choosePreferredLocalizations(localizations, preferences, fallback);
     std::lock_guard lock(choices.mutex);
-    constexpr std::size_t kKept = 8;
-    if (choices.recent.size() >= kKept) choices.recent.erase(choices.recent.begin());
-    choices.recent.push_back({localizations, preferences, fallback, chosen});
+    choices.recent.keep({localizations, preferences, fallback, chosen});
     return chosen;
 }
 
@@ -311,8 +309,9 @@ std::vector<std::filesystem::path> Bundle::searchFolders(std::string_view direct
     // they are kept for the directory and order they come from.
     {
         std::lock_guard lock(mutex_);
-        for (const SearchFolders& kept : searchFolders_) {
-            if (kept.directory == directory && kept.order == order) return kept.folders;
+        if (const SearchFolders* kept = searchFolders_.find(
+                [&](const SearchFolders& entry) { return entry.directory == directory && entry.order == order; })) {
+            return kept->folders;
         }
     }
     std::vector<std::filesystem::path> folders{path_ / directory};
@@ -321,9 +320,7 @@ std::vector<std::filesystem::path> Bundle::searchFolders(std::string_view direct
         if (seen.insert(name).second) folders.push_back(path_ / (name + ".lproj") / directory);
     }
     std::lock_guard lock(mutex_);
-    constexpr std::size_t kKept = 8;
-    if (searchFolders_.size() >= kKept) searchFolders_.erase(searchFolders_.begin());
-    searchFolders_.push_back({std::string(directory), std::move(order), folders});
+    searchFolders_.keep({std::string(directory), std::move(order), folders});
     return folders;
 }
 

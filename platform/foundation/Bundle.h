@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/RecentlyUsed.h"
 #include "foundation/StringsFile.h"
 #include "foundation/Value.h"
 
@@ -112,7 +113,7 @@ private:
         std::vector<std::string> order;
         std::vector<std::filesystem::path> folders;
     };
-    mutable std::vector<SearchFolders> searchFolders_;
+    mutable RecentlyUsed<SearchFolders> searchFolders_{8};
 };
 
 }  // namespace foundation

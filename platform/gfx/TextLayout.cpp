@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/RecentlyUsed.h"
 #include "gfx/Error.h"
 #include "gfx/detail/TextBackend.h"
 
@@ -202,17 +203,23 @@ public:
 
     std::shared_ptr<const TextLayout::Impl> find(const AttributedString& key, const AttributedString& text,
                                                  const TextLayoutOptions& options, guint serial) {
-        const Entry* unwrapped = nullptr;
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->serial != serial || it->key.string() != key.string() || !(it->key == key)) continue;
-            if (it->width == options.width && it->maximumNumberOfLines == options.maximumNumberOfLines) {
-                std::rotate(entries_.begin(), it, it + 1);
-                return entries_.front().impl;
-            }
-            if (!unwrapped && !it->impl->wraps && !it->impl->truncated) unwrapped = &*it;
+        auto sameText = [&](const Entry& entry) {
+            return entry.serial == serial && entry.key.string() == key.string() && entry.key == key;
+        };
+        if (const Entry* same = entries_.find([&](const Entry& entry) {
+                return sameText(entry) && entry.width == options.width &&
+                       entry.maximumNumberOfLines == options.maximumNumberOfLines;
+            })) {
+            return same->impl;
         }
-        if (!unwrapped) return nullptr;
-        const TextLayout::Impl& source = *unwrapped->impl;
+        const auto& kept = entries_.entries();
+        const auto unwrapped = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) {
+            return sameText(entry) && !entry.impl->wraps && !entry.impl->truncated;
+        });
+        if (unwrapped == kept.end()) return nullptr;
+        // Copied: keeping the new layout below moves the entries.
+        const std::shared_ptr<const TextLayout::Impl> made = unwrapped->impl;
+        const TextLayout::Impl& source = *made;
         const int limit = std::max(0, options.maximumNumberOfLines);
         if (limit > 0 && static_cast<int>(source.lines.size()) > limit) return nullptr;
         const bool wraps = wrapsAt(text, options);
@@ -242,16 +249,7 @@ public:
         // Long texts (a document's paragraphs) are not kept: they would
         // crowd out the labels within the budget.
         if (key.string().size() > kLongestKept) return;
-        entries_.insert(entries_.begin(),
-                        Entry{std::move(key), options.width, options.maximumNumberOfLines, serial, std::move(impl)});
-        std::size_t bytes = 0;
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            bytes += it->key.string().size();
-            if (bytes > kBytesKept || it - entries_.begin() >= std::ptrdiff_t(kCount)) {
-                entries_.erase(it, entries_.end());
-                break;
-            }
-        }
+        entries_.keep(Entry{std::move(key), options.width, options.maximumNumberOfLines, serial, std::move(impl)});
     }
 
 private:
@@ -262,10 +260,10 @@ private:
         guint serial = 0;
         std::shared_ptr<const TextLayout::Impl> impl;
     };
-    static constexpr std::size_t kCount = 128;
-    static constexpr std::size_t kBytesKept = std::size_t(16) << 10;
     static constexpr std::size_t kLongestKept = 1024;
-    std::vector<Entry> entries_;
+    // 128 layouts within 16 KB of text.
+    foundation::RecentlyUsed<Entry> entries_{128, std::size_t(16) << 10,
+                                             [](const Entry& entry) { return entry.key.string().size(); }};
 };
 
 }  // namespace

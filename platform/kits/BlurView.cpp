@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "foundation/RecentlyUsed.h"
 #include "ui/Layer.h"
 #include "ui/Renderer.h"
 #include "ui/Transaction.h"
@@ -59,8 +60,8 @@ void blurBoxPass(BlurPixels& pixels, int r, bool horizontal) {
     const int middleBegin = std::min(r, length);
     const int middleEnd = std::max(middleBegin, length - r - 1);
     for (int l = 0; l < lines; ++l) {
-        Pixel* first = pixels.data.data() + (horizontal ? static_cast<std::size_t>(l) * pixels.width
-                                                        : static_cast<std::size_t>(l));
+        Pixel* first = pixels.data.data() +
+                       (horizontal ? static_cast<std::size_t>(l) * pixels.width : static_cast<std::size_t>(l));
         for (int i = 0; i < length; ++i) line[i] = first[i * step];
         const Pixel* in = line.data();
         const int last = length - 1;
@@ -179,24 +180,19 @@ struct BlurMade {
     }
 };
 
-std::vector<BlurMade>& blurRecentlyMade() {
-    static auto* made = new std::vector<BlurMade>;
+foundation::RecentlyUsed<BlurMade>& blurRecentlyMade() {
+    static auto* made = new foundation::RecentlyUsed<BlurMade>(4, std::size_t(1) << 19,
+                                                               [](const BlurMade& entry) { return entry.pixels(); });
     return *made;
 }
-
-constexpr std::size_t kBlurKept = 4;
-constexpr std::size_t kBlurKeptPixels = std::size_t(1) << 19;
 
 // The picture made from `inputs`, found among the recent ones or made now
 // (blurred when first drawn: of the pictures a run of layout passes makes,
 // only the last is shown).
 gfx::Image blurPicture(const detail::BlurInputs& inputs) {
     auto& made = blurRecentlyMade();
-    for (auto it = made.begin(); it != made.end(); ++it) {
-        if (!(it->inputs == inputs)) continue;
-        gfx::Image picture = it->picture;
-        std::rotate(made.begin(), it, it + 1);
-        return picture;
+    if (const BlurMade* kept = made.find([&](const BlurMade& entry) { return entry.inputs == inputs; })) {
+        return kept->picture;
     }
     const int box = inputs.box;
     const int pad = inputs.pad;
@@ -212,17 +208,7 @@ gfx::Image blurPicture(const detail::BlurInputs& inputs) {
             }
             return blurWrite(padded, pad, pad, width, height, tint);
         });
-    BlurMade entry{inputs, picture};
-    if (entry.pixels() > kBlurKeptPixels) return picture;
-    made.insert(made.begin(), std::move(entry));
-    std::size_t kept = 0;
-    for (auto it = made.begin(); it != made.end(); ++it) {
-        kept += it->pixels();
-        if (kept > kBlurKeptPixels || it - made.begin() >= std::ptrdiff_t(kBlurKept)) {
-            made.erase(it, made.end());
-            break;
-        }
-    }
+    made.keep(BlurMade{inputs, picture});
     return picture;
 }
 
@@ -316,8 +302,7 @@ void BlurView::refresh() {
         {
             BlurHiddenAbove hidden(*host->layer(), layer());
             snapshot = ui::Renderer::render(
-                *host, scale,
-                {double(x0 - pad), double(y0 - pad), double(width + 2 * pad), double(height + 2 * pad)});
+                *host, scale, {double(x0 - pad), double(y0 - pad), double(width + 2 * pad), double(height + 2 * pad)});
         }
         if (!snapshot.isEmpty()) {
             // Three box passes of half-width r spread a pixel with a variance

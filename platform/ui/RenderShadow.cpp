@@ -12,6 +12,8 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/RecentlyUsed.h"
+
 namespace ui {
 
 namespace {
@@ -106,35 +108,21 @@ public:
         static auto* planes = new RenderShadowPlanes;
         return *planes;
     }
-    // The plane kept for `inputs`, moved to the front, or null.
+    // The plane kept for `inputs`, or null.
     std::shared_ptr<const RenderShadowPlane> find(const RenderShadowPlane& inputs) {
         std::lock_guard lock(mutex_);
-        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-            if (!(*it)->sameInputs(inputs)) continue;
-            std::rotate(kept_.begin(), it, it + 1);
-            return kept_.front();
-        }
-        return nullptr;
+        const auto* kept = kept_.find([&](const Plane& plane) { return plane->sameInputs(inputs); });
+        return kept ? *kept : nullptr;
     }
     void keep(std::shared_ptr<const RenderShadowPlane> plane) {
-        if (plane->bytes() > kBytes) return;
         std::lock_guard lock(mutex_);
-        kept_.insert(kept_.begin(), std::move(plane));
-        std::size_t bytes = 0;
-        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-            bytes += (*it)->bytes();
-            if (bytes > kBytes || it - kept_.begin() >= std::ptrdiff_t(kCount)) {
-                kept_.erase(it, kept_.end());
-                break;
-            }
-        }
+        kept_.keep(std::move(plane));
     }
 
 private:
-    static constexpr std::size_t kCount = 8;
-    static constexpr std::size_t kBytes = std::size_t(8) << 20;
+    using Plane = std::shared_ptr<const RenderShadowPlane>;
     std::mutex mutex_;
-    std::vector<std::shared_ptr<const RenderShadowPlane>> kept_;
+    foundation::RecentlyUsed<Plane> kept_{8, std::size_t(8) << 20, [](const Plane& plane) { return plane->bytes(); }};
 };
 
 // Blurs the plane's mask and resamples it onto the device pixels of its
