@@ -255,7 +255,11 @@ Image Image::fromRGBA(int width, int height, std::span<const std::uint8_t> rgba,
     bitmap->height = height;
     bitmap->argb = detail::PixelBuffer(std::size_t(width) * height);
     for (std::size_t i = 0; i < bitmap->argb.size(); ++i) {
-        bitmap->argb[i] = premultipliedWord(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
+        const std::uint8_t* p = &rgba[i * 4];
+        // Pictures are mostly runs of one colour.
+        bitmap->argb[i] = i > 0 && std::memcmp(p, p - 4, 4) == 0
+                              ? bitmap->argb[i - 1]
+                              : premultipliedWord(p[0], p[1], p[2], p[3]);
     }
     return fromBitmap(std::move(bitmap), scale, orientation);
 }
@@ -445,6 +449,18 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// The file's bytes, or none when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+}
+
 }  // namespace
 
 Image Image::fromFile(const std::string& path, double scale) {
@@ -454,12 +470,18 @@ Image Image::fromFile(const std::string& path, double scale) {
     if (cacheable) {
         if (auto cached = DecodedFileCache::shared().find(path, scale, stamp)) return *cached;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot open image file " + path);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(path);
+    if (!bytes) throw Error("cannot open image file " + path);
+    std::optional<Image> compiled;
+    if (path.ends_with(".svg")) {
+        const std::string pixels = compiledPath(path, scale);
+        if (!pixels.empty()) {
+            if (auto data = readWholeFile(pixels)) compiled = fromCompiledData(*data, *bytes, scale);
+        }
+    }
     Image image;
     try {
-        image = decode(bytes, scale);
+        image = compiled ? *compiled : decode(*bytes, scale);
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }
@@ -492,7 +514,10 @@ std::vector<Image::Pixel> Image::pixels() const {
     if (!bitmap_) return {};
     const detail::PixelBuffer& words = bitmap_->pixels();
     std::vector<Pixel> out(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) out[i] = straightPixel(words[i]);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        // Pictures are mostly runs of one colour.
+        out[i] = i > 0 && words[i] == words[i - 1] ? out[i - 1] : straightPixel(words[i]);
+    }
     return out;
 }
 

@@ -57,8 +57,22 @@ public:
     // Rendered at `scale` pixels per point; the size in points is the
     // document's intrinsic size (its width/height, else its viewBox).
     static Image decodeSVG(std::span<const std::uint8_t> data, double scale = 1.0);
-    // Reads and decodes a file; errors name the path.
+    // Reads and decodes a file; errors name the path. An SVG compiled for
+    // `scale` (compiledPath) is read from its pixels instead, when they were
+    // compiled from the same bytes.
     static Image fromFile(const std::string& path, double scale = 1.0);
+    // Where a vector picture's pixels at `scale` are kept beside it: empty
+    // for a scale that is not a whole number from 1 to 4.
+    static std::string compiledPath(const std::string& source, double scale);
+    // This picture's pixels in the form fromFile reads, tied to `source`,
+    // the bytes it was drawn from. Throws gfx::Error for a picture that is
+    // not upright or not at a whole scale.
+    std::vector<std::uint8_t> compiledData(std::span<const std::uint8_t> source) const;
+    // The picture in `compiled` (compiledData), or none when the data is not
+    // such pixels, is damaged, or was compiled from other bytes than
+    // `source` or at another scale.
+    static std::optional<Image> fromCompiledData(std::span<const std::uint8_t> compiled,
+                                                 std::span<const std::uint8_t> source, double scale);
     // A picture of a known size whose pixels are made the first time they
     // are read (drawn, looked at, encoded), once: `make` gives straight-alpha
     // RGBA bytes as fromRGBA takes them. Pictures made again and again, of

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "foundation/RecentlyUsed.h"
@@ -30,50 +31,118 @@ BlurPixels blurRead(const gfx::Image& image) {
     const std::vector<gfx::Image::Pixel> pixels = image.pixels();
     for (std::size_t i = 0; i < pixels.size() && i < out.data.size(); ++i) {
         const gfx::Image::Pixel& p = pixels[i];
+        // A backdrop is mostly runs of one colour.
+        if (i > 0 && p == pixels[i - 1]) {
+            out.data[i] = out.data[i - 1];
+            continue;
+        }
         const float a = p.a / 255.0f;
         out.data[i] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
     }
     return out;
 }
 
-// One box pass of half-width `r` along rows (horizontal) or columns; the
-// edges repeat their last pixel. The running sum adds and takes off pixels
-// in the same order whatever the line's position, so a pixel's value does
-// not depend on how the loop is split: the middle of a line, where no index
-// needs clamping, runs without the clamps.
-void blurBoxPass(BlurPixels& pixels, int r, bool horizontal) {
-    using Pixel = std::array<float, 4>;
-    const int length = horizontal ? pixels.width : pixels.height;
-    const int lines = horizontal ? pixels.height : pixels.width;
-    if (length == 0 || r <= 0) return;
-    std::vector<Pixel> line(static_cast<std::size_t>(length));
-    const std::size_t step = horizontal ? 1 : static_cast<std::size_t>(pixels.width);
-    const float scale = 1.0f / static_cast<float>(2 * r + 1);
-    auto add = [](Pixel& sum, const Pixel& p) {
+using BlurPixel = std::array<float, 4>;
+
+// The box's running sum, for one line or for a row of columns at once. It
+// adds and takes off pixels in the same order whatever the line's position
+// or the direction walked, so a pixel's value does not depend on how the
+// work is split: the middle of a line, where no index needs clamping, runs
+// without the clamps, and columns are summed a row at a time.
+struct BlurBox {
+    float scale;
+    static void add(BlurPixel& sum, const BlurPixel& p) {
         for (int c = 0; c < 4; ++c) sum[c] += p[c];
-    };
-    auto slide = [&](Pixel& out, Pixel& sum, const Pixel& leaving, const Pixel& entering) {
+    }
+    void slide(BlurPixel& out, BlurPixel& sum, const BlurPixel& leaving, const BlurPixel& entering) const {
         for (int c = 0; c < 4; ++c) out[c] = sum[c] * scale;
         for (int c = 0; c < 4; ++c) sum[c] += entering[c] - leaving[c];
-    };
-    // Indices i with both i - r >= 0 and i + r + 1 <= length - 1.
+    }
+};
+
+// One box pass of half-width `r` along the rows; the edges repeat their last
+// pixel. A row with the same bits as the one before it (a backdrop's plain
+// rows) takes that row's result.
+void blurRows(BlurPixels& pixels, int r) {
+    const int length = pixels.width;
+    if (length == 0 || r <= 0) return;
+    const std::size_t rowBytes = std::size_t(length) * sizeof(BlurPixel);
+    std::vector<BlurPixel> line(static_cast<std::size_t>(length));
+    std::vector<BlurPixel> lastLine(static_cast<std::size_t>(length));
+    std::vector<BlurPixel> lastResult(static_cast<std::size_t>(length));
+    const BlurBox box{1.0f / static_cast<float>(2 * r + 1)};
     const int middleBegin = std::min(r, length);
     const int middleEnd = std::max(middleBegin, length - r - 1);
-    for (int l = 0; l < lines; ++l) {
-        Pixel* first = pixels.data.data() +
-                       (horizontal ? static_cast<std::size_t>(l) * pixels.width : static_cast<std::size_t>(l));
-        for (int i = 0; i < length; ++i) line[i] = first[i * step];
-        const Pixel* in = line.data();
-        const int last = length - 1;
-        Pixel sum{};
-        for (int k = -r; k <= r; ++k) add(sum, in[std::clamp(k, 0, last)]);
+    const int last = length - 1;
+    for (int y = 0; y < pixels.height; ++y) {
+        BlurPixel* out = pixels.data.data() + std::size_t(y) * length;
+        if (y > 0 && std::memcmp(out, lastLine.data(), rowBytes) == 0) {
+            std::memcpy(out, lastResult.data(), rowBytes);
+            continue;
+        }
+        std::memcpy(line.data(), out, rowBytes);
+        const BlurPixel* in = line.data();
+        BlurPixel sum{};
+        for (int k = -r; k <= r; ++k) BlurBox::add(sum, in[std::clamp(k, 0, last)]);
         int i = 0;
         for (; i < middleBegin; ++i) {
-            slide(first[i * step], sum, in[std::clamp(i - r, 0, last)], in[std::clamp(i + r + 1, 0, last)]);
+            box.slide(out[i], sum, in[std::clamp(i - r, 0, last)], in[std::clamp(i + r + 1, 0, last)]);
         }
-        for (; i < middleEnd; ++i) slide(first[i * step], sum, in[i - r], in[i + r + 1]);
+        for (; i < middleEnd; ++i) box.slide(out[i], sum, in[i - r], in[i + r + 1]);
         for (; i < length; ++i) {
-            slide(first[i * step], sum, in[std::clamp(i - r, 0, last)], in[std::clamp(i + r + 1, 0, last)]);
+            box.slide(out[i], sum, in[std::clamp(i - r, 0, last)], in[std::clamp(i + r + 1, 0, last)]);
+        }
+        line.swap(lastLine);
+        std::memcpy(lastResult.data(), out, rowBytes);
+    }
+}
+
+// Four floats in one register: the column pass does the same arithmetic on
+// each channel of a pixel as BlurBox does, four at a time.
+typedef float BlurLanes __attribute__((vector_size(16)));
+
+BlurLanes blurLoad(const BlurPixel& p) {
+    BlurLanes lanes;
+    std::memcpy(&lanes, p.data(), sizeof lanes);
+    return lanes;
+}
+
+// The same pass down the columns, every column at once a row at a time (the
+// memory is read in order). Each column sees the same sums as when walked on
+// its own. The input rows a sum still takes off are kept aside before their
+// row is written.
+void blurColumns(BlurPixels& pixels, int r) {
+    const int length = pixels.height;
+    const std::size_t width = static_cast<std::size_t>(pixels.width);
+    if (length == 0 || width == 0 || r <= 0) return;
+    const std::size_t rowBytes = width * sizeof(BlurPixel);
+    const int last = length - 1;
+    BlurPixel* data = pixels.data.data();
+    auto row = [&](int y) { return data + std::size_t(y) * width; };
+    // Input rows y - r ... y once row y is written, and row 0, which the
+    // clamped sums at the top take off.
+    const int kept = r + 1;
+    std::vector<BlurPixel> saved(std::size_t(kept) * width);
+    std::vector<BlurPixel> firstRow(row(0), row(0) + width);
+    auto savedRow = [&](int y) { return saved.data() + std::size_t(y % kept) * width; };
+
+    const BlurLanes scale = BlurLanes{} + 1.0f / static_cast<float>(2 * r + 1);
+    std::vector<BlurLanes> sums(width, BlurLanes{});
+    for (int k = -r; k <= r; ++k) {
+        const BlurPixel* in = row(std::clamp(k, 0, last));
+        for (std::size_t x = 0; x < width; ++x) sums[x] += blurLoad(in[x]);
+    }
+    for (int y = 0; y < length; ++y) {
+        BlurPixel* out = row(y);
+        std::memcpy(savedRow(y), out, rowBytes);
+        const int leavingRow = y - r;
+        const BlurPixel* leaving = leavingRow <= 0 ? firstRow.data() : savedRow(leavingRow);
+        const int enteringRow = std::min(y + r + 1, last);
+        const BlurPixel* entering = enteringRow == y ? savedRow(y) : row(enteringRow);
+        for (std::size_t x = 0; x < width; ++x) {
+            const BlurLanes value = sums[x] * scale;
+            std::memcpy(out[x].data(), &value, sizeof value);
+            sums[x] += blurLoad(entering[x]) - blurLoad(leaving[x]);
         }
     }
 }
@@ -92,12 +161,16 @@ std::vector<std::uint8_t> blurWrite(const BlurPixels& pixels, int x0, int y0, in
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const auto& p = pixels.data[static_cast<std::size_t>(y + y0) * pixels.width + (x + x0)];
+            std::size_t o = (static_cast<std::size_t>(y) * width + x) * 4;
+            if (x > 0 && std::memcmp(&p, &p - 1, sizeof p) == 0) {
+                std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(o - 4), 4, rgba.begin() + static_cast<std::ptrdiff_t>(o));
+                continue;
+            }
             // The tint over the blur (source over, premultiplied).
             float a = ta + p[3] * (1 - ta);
             std::array<float, 3> c{static_cast<float>(tint.red) * ta + p[0] * (1 - ta),
                                    static_cast<float>(tint.green) * ta + p[1] * (1 - ta),
                                    static_cast<float>(tint.blue) * ta + p[2] * (1 - ta)};
-            std::size_t o = (static_cast<std::size_t>(y) * width + x) * 4;
             for (int k = 0; k < 3; ++k) {
                 float straight = a > 0 ? c[k] / a : 0;
                 rgba[o + k] = blurRoundByte(std::clamp(straight, 0.0f, 1.0f) * 255);
@@ -203,8 +276,8 @@ gfx::Image blurPicture(const detail::BlurInputs& inputs) {
         gfx::Image::madeOnFirstUse(width, height, 1.0, [snapshot = inputs.snapshot, box, pad, width, height, tint] {
             BlurPixels padded = blurRead(snapshot);
             for (int pass = 0; pass < 3; ++pass) {
-                blurBoxPass(padded, box, true);
-                blurBoxPass(padded, box, false);
+                blurRows(padded, box);
+                blurColumns(padded, box);
             }
             return blurWrite(padded, pad, pad, width, height, tint);
         });

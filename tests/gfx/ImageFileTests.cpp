@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/Error.h"
@@ -39,6 +42,106 @@ TEST(GfxImageFileTest, AFileReadAgainSharesTheDecodedPictureUntilItChanges) {
 
     std::filesystem::remove(path);
     EXPECT_THROW(Image::fromFile(path), gfx::Error);
+}
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Transparent corners, one flat colour and an edge drawn with antialiasing:
+// repeats and pixels as they are both.
+constexpr std::string_view kBadge =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="6"><rect x="1" y="1" width="8" height="4" )"
+    R"(rx="2" fill="#3366CC"/><circle cx="5" cy="3" r="1.3" fill="#FFFFFF" fill-opacity="0.5"/></svg>)";
+
+TEST(GfxImageFileTest, CompiledPixelsReadBackAsTheDrawnPicture) {
+    const std::vector<std::uint8_t> source = bytesOf(kBadge);
+    for (double scale : {1.0, 2.0, 3.0}) {
+        const Image drawn = Image::decodeSVG(source, scale);
+        const std::optional<Image> read = Image::fromCompiledData(drawn.compiledData(source), source, scale);
+        ASSERT_TRUE(read) << scale;
+        EXPECT_TRUE(read->hasSamePixels(drawn)) << scale;
+        EXPECT_EQ(read->scale(), scale);
+        EXPECT_EQ(read->size(), drawn.size());
+    }
+    EXPECT_THROW(Image::decodeSVG(source, 1.5).compiledData(source), gfx::Error);
+    EXPECT_THROW(Image::decodeSVG(source, 2).withOrientation(Image::Orientation::left).compiledData(source),
+                 gfx::Error);
+}
+
+// Pixels of other bytes, of another scale, or damaged are not read: the
+// caller draws the source instead.
+TEST(GfxImageFileTest, CompiledPixelsThatDoNotMatchOrAreDamagedAreRefused) {
+    const std::vector<std::uint8_t> source = bytesOf(kBadge);
+    const std::vector<std::uint8_t> good = Image::decodeSVG(source, 2).compiledData(source);
+    std::vector<std::uint8_t> otherSource = source;
+    otherSource[otherSource.size() - 3] = 'X';
+    auto changed = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes.at(at) = value;
+        return bytes;
+    };
+    const std::size_t header = 9 + 24;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> compiled;
+        std::vector<std::uint8_t> source;
+        double scale;
+    };
+    const std::vector<Case> cases = {
+        {"another source", good, otherSource, 2},
+        {"another scale", good, source, 3},
+        {"not compiled pixels", source, source, 2},
+        {"cut short", {good.begin(), good.end() - 5}, source, 2},
+        {"header only", {good.begin(), good.begin() + header}, source, 2},
+        {"bytes after the pixels", [&] {
+             auto bytes = good;
+             bytes.insert(bytes.end(), {0, 0, 0, 0});
+             return bytes;
+         }(), source, 2},
+        {"a span of no pixels", changed(header, 0), source, 2},
+        {"a span past the last pixel", changed(header + 3, 0x7F), source, 2},
+        {"no width", changed(9, 0), source, 2},
+        {"a width beyond what is drawn", changed(11, 0x7F), source, 2},
+    };
+    ASSERT_TRUE(Image::fromCompiledData(good, source, 2));
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Image::fromCompiledData(c.compiled, c.source, c.scale)) << c.what;
+    }
+}
+
+// A picture compiled beside its source is read instead of drawn, as long as
+// the source is the one it was compiled from.
+TEST(GfxImageFileTest, AFileReadsTheCompiledPixelsOfItsSourceOnly) {
+    EXPECT_EQ(Image::compiledPath("a/b.svg", 3), "a/b.svg@3x.pixels");
+    for (double scale : {0.0, 0.5, 2.5, 5.0, -1.0}) EXPECT_EQ(Image::compiledPath("a/b.svg", scale), "") << scale;
+
+    std::filesystem::create_directories(QEV_TEST_OUTPUT_DIR);
+    const std::string path = std::string(QEV_TEST_OUTPUT_DIR) + "/compiled-badge.svg";
+    const std::vector<std::uint8_t> source = bytesOf(kBadge);
+    writeFile(path, source);
+    // Pixels that are not the badge's, tied to its bytes: reading them shows
+    // that the file's compiled pixels were used.
+    const Image marker = solid(20, 12, 0, 200, 0).withScale(2);
+    writeFile(Image::compiledPath(path, 2), marker.compiledData(source));
+    const Image read = Image::fromFile(path, 2);
+    EXPECT_TRUE(read.hasSamePixels(marker));
+    EXPECT_EQ(read.size(), (gfx::Size{10, 6}));
+    // At a scale with nothing compiled, the source is drawn.
+    EXPECT_TRUE(Image::fromFile(path, 3).hasSamePixels(Image::decodeSVG(source, 3)));
+
+    // A source changed after it was compiled is drawn again.
+    std::vector<std::uint8_t> changed = bytesOf(kBadge);
+    changed.insert(changed.end(), {'\n', '\n'});
+    writeFile(path, changed);
+    EXPECT_TRUE(Image::fromFile(path, 2).hasSamePixels(Image::decodeSVG(changed, 2)));
+    std::filesystem::remove(path);
+    std::filesystem::remove(Image::compiledPath(path, 2));
 }
 
 }  // namespace

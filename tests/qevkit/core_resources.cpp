@@ -230,7 +230,8 @@ TEST(CoreSampleTest, RendersImagesAndFonts) {
     qev::UIFont::registerFontsIfNeeded();
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(qev::R::bundle()->bundlePath() / qev::R::assetsDirectory)) {
-        files.push_back(entry.path());
+        // The pixels the build drew beside each picture are not pictures of their own.
+        if (entry.path().extension() != ".pixels") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     constexpr double cell = 52, width = 16 * cell;

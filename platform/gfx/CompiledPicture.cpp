@@ -1,0 +1,164 @@
+// Vector pictures compiled to pixels when the module is built.
+//
+// Drawing an SVG costs a million instructions for a small icon and several
+// for a card, and the first one in a process loads librsvg (another five
+// million): a screen that shows a handful of them pays that on the way to its
+// first frame. The build draws each picture of the bundle once for the scales
+// screens have and stores the pixels beside the source; reading them back is
+// a copy. The stored pixels are what decodeSVG draws, so a picture looks the
+// same either way.
+//
+// The file: the magic line, then little-endian 32-bit words: width, height,
+// scale (pixels per point), the source's length and two words of its FNV-1a
+// hash; then the pixels as premultiplied ARGB words in spans, each a word
+// whose high bit says whether one pixel repeats (then that pixel) or the
+// count of pixels that follow as they are, in the low 31 bits. Icons are
+// mostly transparent or of one colour, so the spans keep the file small.
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "gfx/Image.h"
+#include "gfx/detail/PixelLimits.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr std::string_view kMagic = "QEVPICT1\n";
+constexpr std::uint32_t kRepeat = 0x80000000u;
+constexpr std::uint32_t kCountMask = 0x7FFFFFFFu;
+constexpr std::size_t kHeaderWords = 6;
+
+std::uint64_t sourceHash(std::span<const std::uint8_t> source) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::uint8_t byte : source) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+void putWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(word >> shift));
+}
+
+std::uint32_t wordAt(const std::uint8_t* bytes) {
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+void putWords(std::vector<std::uint8_t>& out, const std::uint32_t* words, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(words);
+        out.insert(out.end(), bytes, bytes + count * 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) putWord(out, words[i]);
+    }
+}
+
+void copyWords(std::uint32_t* to, const std::uint8_t* bytes, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, bytes, count * 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) to[i] = wordAt(bytes + i * 4);
+    }
+}
+
+// A run shorter than this costs more as a repeat than as it is.
+constexpr std::size_t kShortestRepeat = 3;
+
+}  // namespace
+
+std::string Image::compiledPath(const std::string& source, double scale) {
+    if (!(scale >= 1) || scale > 4 || scale != std::floor(scale)) return {};
+    return source + "@" + std::to_string(static_cast<int>(scale)) + "x.pixels";
+}
+
+std::vector<std::uint8_t> Image::compiledData(std::span<const std::uint8_t> source) const {
+    if (!bitmap_ || orientation_ != Orientation::up || scale_ != std::floor(scale_)) {
+        throw Error("only an upright picture at a whole scale can be compiled");
+    }
+    const detail::PixelBuffer& argb = bitmap_->pixels();
+    std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
+    const std::uint64_t hash = sourceHash(source);
+    for (std::uint32_t word : {std::uint32_t(bitmap_->width), std::uint32_t(bitmap_->height), std::uint32_t(scale_),
+                               std::uint32_t(source.size()), std::uint32_t(hash), std::uint32_t(hash >> 32)}) {
+        putWord(out, word);
+    }
+    const std::uint32_t* words = argb.data();
+    const std::size_t count = argb.size();
+    std::size_t literalStart = 0;
+    auto flushLiteral = [&](std::size_t end) {
+        while (literalStart < end) {
+            const std::size_t n = std::min<std::size_t>(end - literalStart, kCountMask);
+            putWord(out, static_cast<std::uint32_t>(n));
+            putWords(out, words + literalStart, n);
+            literalStart += n;
+        }
+    };
+    std::size_t i = 0;
+    while (i < count) {
+        std::size_t j = i + 1;
+        while (j < count && words[j] == words[i] && j - i < kCountMask) ++j;
+        if (j - i >= kShortestRepeat) {
+            flushLiteral(i);
+            putWord(out, kRepeat | static_cast<std::uint32_t>(j - i));
+            putWord(out, words[i]);
+            literalStart = j;
+        }
+        i = j;
+    }
+    flushLiteral(count);
+    return out;
+}
+
+std::optional<Image> Image::fromCompiledData(std::span<const std::uint8_t> compiled,
+                                             std::span<const std::uint8_t> source, double scale) {
+    const std::size_t header = kMagic.size() + kHeaderWords * 4;
+    if (compiled.size() < header || std::memcmp(compiled.data(), kMagic.data(), kMagic.size()) != 0) {
+        return std::nullopt;
+    }
+    const std::uint8_t* at = compiled.data() + kMagic.size();
+    const std::uint32_t width = wordAt(at), height = wordAt(at + 4), pictureScale = wordAt(at + 8);
+    const std::uint64_t hash = std::uint64_t(wordAt(at + 16)) | std::uint64_t(wordAt(at + 20)) << 32;
+    // Pixels of another source, or of this one at another scale, are not this picture.
+    if (double(pictureScale) != scale || wordAt(at + 12) != source.size() || hash != sourceHash(source)) {
+        return std::nullopt;
+    }
+    if (width == 0 || height == 0 || !detail::pixelSizeWithinLimits(width, height)) return std::nullopt;
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = static_cast<int>(width);
+    bitmap->height = static_cast<int>(height);
+    const std::size_t count = std::size_t(width) * height;
+    bitmap->argb = detail::PixelBuffer(count);
+    std::uint32_t* to = bitmap->argb.data();
+    std::size_t filled = 0;
+    const std::uint8_t* end = compiled.data() + compiled.size();
+    at = compiled.data() + header;
+    while (filled < count) {
+        if (end - at < 4) return std::nullopt;
+        const std::uint32_t op = wordAt(at);
+        at += 4;
+        const std::size_t n = op & kCountMask;
+        if (n == 0 || n > count - filled) return std::nullopt;
+        if (op & kRepeat) {
+            if (end - at < 4) return std::nullopt;
+            const std::uint32_t pixel = wordAt(at);
+            at += 4;
+            // The buffer starts transparent.
+            if (pixel != 0) std::fill_n(to + filled, n, pixel);
+        } else {
+            if (std::size_t(end - at) / 4 < n) return std::nullopt;
+            copyWords(to + filled, at, n);
+            at += n * 4;
+        }
+        filled += n;
+    }
+    if (at != end) return std::nullopt;
+    return fromBitmap(std::move(bitmap), scale, Orientation::up);
+}
+
+}  // namespace gfx
