@@ -15,6 +15,7 @@
 // count of pixels that follow as they are, in the low 31 bits. Icons are
 // mostly transparent or of one colour, so the spans keep the file small.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -64,6 +65,20 @@ void copyWords(std::uint32_t* to, const std::uint8_t* bytes, std::size_t count) 
         std::memcpy(to, bytes, count * 4);
     } else {
         for (std::size_t i = 0; i < count; ++i) to[i] = wordAt(bytes + i * 4);
+    }
+}
+
+// `count` words of `value`: the first few written one by one, the rest
+// copied from them in growing blocks (a card's plain fill is a run of tens
+// of thousands of pixels).
+void fillWords(std::uint32_t* to, std::size_t count, std::uint32_t value) {
+    constexpr std::size_t kSeed = 16, kBlock = 512;
+    const std::size_t seeded = std::min(count, kSeed);
+    for (std::size_t i = 0; i < seeded; ++i) to[i] = value;
+    for (std::size_t done = seeded; done < count;) {
+        const std::size_t n = std::min({done, count - done, kBlock});
+        std::memcpy(to + done, to, n * sizeof(std::uint32_t));
+        done += n;
     }
 }
 
@@ -149,7 +164,7 @@ std::optional<Image> Image::fromCompiledData(std::span<const std::uint8_t> compi
             const std::uint32_t pixel = wordAt(at);
             at += 4;
             // The buffer starts transparent.
-            if (pixel != 0) std::fill_n(to + filled, n, pixel);
+            if (pixel != 0) fillWords(to + filled, n, pixel);
         } else {
             if (std::size_t(end - at) / 4 < n) return std::nullopt;
             copyWords(to + filled, at, n);

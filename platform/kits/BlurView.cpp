@@ -44,19 +44,31 @@ BlurPixels blurRead(const gfx::Image& image) {
 
 using BlurPixel = std::array<float, 4>;
 
+// Four floats in one register: a pixel's four channels, each with the
+// arithmetic it would have on its own.
+typedef float BlurLanes __attribute__((vector_size(16)));
+
+BlurLanes blurLoad(const BlurPixel& p) {
+    BlurLanes lanes;
+    std::memcpy(&lanes, p.data(), sizeof lanes);
+    return lanes;
+}
+
+void blurStore(BlurPixel& p, BlurLanes lanes) {
+    std::memcpy(p.data(), &lanes, sizeof lanes);
+}
+
 // The box's running sum, for one line or for a row of columns at once. It
 // adds and takes off pixels in the same order whatever the line's position
 // or the direction walked, so a pixel's value does not depend on how the
 // work is split: the middle of a line, where no index needs clamping, runs
 // without the clamps, and columns are summed a row at a time.
 struct BlurBox {
-    float scale;
-    static void add(BlurPixel& sum, const BlurPixel& p) {
-        for (int c = 0; c < 4; ++c) sum[c] += p[c];
-    }
-    void slide(BlurPixel& out, BlurPixel& sum, const BlurPixel& leaving, const BlurPixel& entering) const {
-        for (int c = 0; c < 4; ++c) out[c] = sum[c] * scale;
-        for (int c = 0; c < 4; ++c) sum[c] += entering[c] - leaving[c];
+    BlurLanes scale;
+    explicit BlurBox(int r) : scale(BlurLanes{} + 1.0f / static_cast<float>(2 * r + 1)) {}
+    void slide(BlurPixel& out, BlurLanes& sum, const BlurPixel& leaving, const BlurPixel& entering) const {
+        blurStore(out, sum * scale);
+        sum += blurLoad(entering) - blurLoad(leaving);
     }
 };
 
@@ -70,7 +82,7 @@ void blurRows(BlurPixels& pixels, int r) {
     std::vector<BlurPixel> line(static_cast<std::size_t>(length));
     std::vector<BlurPixel> lastLine(static_cast<std::size_t>(length));
     std::vector<BlurPixel> lastResult(static_cast<std::size_t>(length));
-    const BlurBox box{1.0f / static_cast<float>(2 * r + 1)};
+    const BlurBox box(r);
     const int middleBegin = std::min(r, length);
     const int middleEnd = std::max(middleBegin, length - r - 1);
     const int last = length - 1;
@@ -82,8 +94,8 @@ void blurRows(BlurPixels& pixels, int r) {
         }
         std::memcpy(line.data(), out, rowBytes);
         const BlurPixel* in = line.data();
-        BlurPixel sum{};
-        for (int k = -r; k <= r; ++k) BlurBox::add(sum, in[std::clamp(k, 0, last)]);
+        BlurLanes sum{};
+        for (int k = -r; k <= r; ++k) sum += blurLoad(in[std::clamp(k, 0, last)]);
         int i = 0;
         for (; i < middleBegin; ++i) {
             box.slide(out[i], sum, in[std::clamp(i - r, 0, last)], in[std::clamp(i + r + 1, 0, last)]);
@@ -95,16 +107,6 @@ void blurRows(BlurPixels& pixels, int r) {
         line.swap(lastLine);
         std::memcpy(lastResult.data(), out, rowBytes);
     }
-}
-
-// Four floats in one register: the column pass does the same arithmetic on
-// each channel of a pixel as BlurBox does, four at a time.
-typedef float BlurLanes __attribute__((vector_size(16)));
-
-BlurLanes blurLoad(const BlurPixel& p) {
-    BlurLanes lanes;
-    std::memcpy(&lanes, p.data(), sizeof lanes);
-    return lanes;
 }
 
 // The same pass down the columns, every column at once a row at a time (the
@@ -126,7 +128,7 @@ void blurColumns(BlurPixels& pixels, int r) {
     std::vector<BlurPixel> firstRow(row(0), row(0) + width);
     auto savedRow = [&](int y) { return saved.data() + std::size_t(y % kept) * width; };
 
-    const BlurLanes scale = BlurLanes{} + 1.0f / static_cast<float>(2 * r + 1);
+    const BlurBox box(r);
     std::vector<BlurLanes> sums(width, BlurLanes{});
     for (int k = -r; k <= r; ++k) {
         const BlurPixel* in = row(std::clamp(k, 0, last));
@@ -139,11 +141,7 @@ void blurColumns(BlurPixels& pixels, int r) {
         const BlurPixel* leaving = leavingRow <= 0 ? firstRow.data() : savedRow(leavingRow);
         const int enteringRow = std::min(y + r + 1, last);
         const BlurPixel* entering = enteringRow == y ? savedRow(y) : row(enteringRow);
-        for (std::size_t x = 0; x < width; ++x) {
-            const BlurLanes value = sums[x] * scale;
-            std::memcpy(out[x].data(), &value, sizeof value);
-            sums[x] += blurLoad(entering[x]) - blurLoad(leaving[x]);
-        }
+        for (std::size_t x = 0; x < width; ++x) box.slide(out[x], sums[x], leaving[x], entering[x]);
     }
 }
 

@@ -130,6 +130,33 @@ TEST(CanvasTest, ImagesAreDrawnOrientedIntoTheirRect) {
     EXPECT_EQ(image.pixelAt(5, 17), kBlue);
 }
 
+// A picture shown a pixel for a pixel starts on a whole pixel, however its
+// rect falls: its pixels come out as they are, not blended with their
+// neighbours. A picture drawn larger is still filtered where it lands.
+TEST(CanvasTest, APictureShownAtItsOwnSizeStartsOnAWholePixel) {
+    // 2 x 2 pixels at scale 2 (one point): red and blue columns.
+    const std::vector<std::uint8_t> rgba{255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};
+    const Image picture = Image::fromRGBA(2, 2, rgba, 2);
+    struct Case {
+        double x, y;
+        int column, row;  // where the red column lands
+    };
+    for (const Case c : {Case{1.25, 1.0, 3, 2}, Case{1.2, 0.8, 2, 2}, Case{0.75, 1.25, 2, 3}, Case{1.0, 1.0, 2, 2}}) {
+        Canvas canvas({4, 4}, 2);
+        canvas.drawImage(picture, Rect{c.x, c.y, 1, 1});
+        const Image image = canvas.makeImage();
+        EXPECT_EQ(image.pixelAt(c.column, c.row), kRed) << c.x << ", " << c.y;
+        EXPECT_EQ(image.pixelAt(c.column + 1, c.row + 1), kBlue) << c.x << ", " << c.y;
+        EXPECT_EQ(image.pixelAt(c.column - 1, c.row), kNone) << c.x << ", " << c.y;
+        EXPECT_EQ(image.pixelAt(c.column + 2, c.row), kNone) << c.x << ", " << c.y;
+    }
+    Canvas larger({4, 4}, 2);
+    larger.drawImage(picture, Rect{0.25, 0, 3, 3});
+    const Pixel between = larger.makeImage().pixelAt(3, 2);
+    EXPECT_GT(between.r, 0);
+    EXPECT_GT(between.b, 0);
+}
+
 TEST(CanvasTest, TransparencyLayerComposesOnceWithItsAlpha) {
     Canvas canvas({10, 10}, 1);
     canvas.fillRect(Rect{0, 0, 10, 10}, Color::white());
