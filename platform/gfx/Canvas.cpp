@@ -221,24 +221,22 @@ void detail::ImagePixels::paint(cairo_t* cr, const Image& image, const Rect& rec
     const double ow = swapped ? bm.height : bm.width;
     const double oh = swapped ? bm.width : bm.height;
     cairo_save(cr);
-    cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
-    cairo_clip(cr);
-    cairo_translate(cr, r.minX(), r.minY());
-    cairo_scale(cr, r.width() / ow, r.height() / oh);
     // A picture shown at its own size, a pixel for a pixel, starts on a
     // whole pixel of the surface, as views laid out on the screen's pixel
     // grid place it: half a pixel off, every pixel would be the mean of two
     // and the picture softer (and slower to draw).
-    cairo_matrix_t placed;
-    cairo_get_matrix(cr, &placed);
-    if (placed.xy == 0 && placed.yx == 0 && std::abs(placed.xx - 1) < 1e-9 && std::abs(placed.yy - 1) < 1e-9) {
-        const double dx = std::floor(placed.x0 + 0.5) - placed.x0;
-        const double dy = std::floor(placed.y0 + 0.5) - placed.y0;
-        if (dx != 0 || dy != 0) {
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, placed.x0 + dx, placed.y0 + dy);
-        }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy == 0 && m.yx == 0 && std::abs(m.xx * r.width() - ow) < 1e-9 && std::abs(m.yy * r.height() - oh) < 1e-9) {
+        const double x = m.x0 + m.xx * r.minX(), y = m.y0 + m.yy * r.minY();
+        m.x0 += std::floor(x + 0.5) - x;
+        m.y0 += std::floor(y + 0.5) - y;
+        cairo_set_matrix(cr, &m);
     }
+    cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+    cairo_clip(cr);
+    cairo_translate(cr, r.minX(), r.minY());
+    cairo_scale(cr, r.width() / ow, r.height() / oh);
     const cairo_matrix_t orient = orientationMatrix(o, bm.width, bm.height);
     cairo_transform(cr, &orient);
     cairo_set_source_surface(cr, source.get(), 0, 0);
