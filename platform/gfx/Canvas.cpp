@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <utility>
@@ -204,6 +206,77 @@ void gaussianBlurAlpha(std::vector<std::uint8_t>& alpha, int w, int h, double si
     }
 }
 
+// A block of a picture's pixels, all of one colour: columns [left, right)
+// of rows [top, bottom).
+struct PlainBlock {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::uint32_t word = 0;
+};
+
+// The block of the middle pixel's colour that grows from it: as wide as the
+// middle row's run of that colour, as tall as the rows that keep it across
+// that width. A blurred strip is one colour but for its edges.
+PlainBlock plainMiddle(const std::uint32_t* words, int width, int height) {
+    const int cx = width / 2, cy = height / 2;
+    const std::uint32_t word = words[std::size_t(cy) * width + cx];
+    const std::uint32_t* middle = words + std::size_t(cy) * width;
+    PlainBlock block{cx, cy, cx + 1, cy + 1, word};
+    while (block.left > 0 && middle[block.left - 1] == word) --block.left;
+    while (block.right < width && middle[block.right] == word) ++block.right;
+    auto plainRow = [&](int y) {
+        const std::uint32_t* row = words + std::size_t(y) * width;
+        return std::all_of(row + block.left, row + block.right, [word](std::uint32_t w) { return w == word; });
+    };
+    while (block.top > 0 && plainRow(block.top - 1)) --block.top;
+    while (block.bottom < height && plainRow(block.bottom)) ++block.bottom;
+    return block;
+}
+
+// Paints the source, a picture drawn larger through `toDevice`, in two
+// parts when most of it is one colour: around its plain middle, filtered as
+// before, and inside it (less one picture pixel on each side, so that every
+// pixel there is filtered from that colour alone) as that colour, which
+// filtering gives exactly. False when the picture has no such middle.
+bool paintAroundPlainMiddle(cairo_t* cr, const std::uint32_t* words, int width, int height,
+                            const cairo_matrix_t& toDevice) {
+    if (width < 8 || height < 8) return false;
+    const PlainBlock block = plainMiddle(words, width, height);
+    const double x0 = std::ceil(toDevice.x0 + (block.left + 1) * toDevice.xx);
+    const double x1 = std::floor(toDevice.x0 + (block.right - 1) * toDevice.xx);
+    const double y0 = std::ceil(toDevice.y0 + (block.top + 1) * toDevice.yy);
+    const double y1 = std::floor(toDevice.y0 + (block.bottom - 1) * toDevice.yy);
+    // Worth two paints only for a large block.
+    if (x1 - x0 < 32 || y1 - y0 < 8 || (x1 - x0) * (y1 - y0) < 0.25 * width * height * toDevice.xx * toDevice.yy) {
+        return false;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    cairo_rectangle(cr, std::floor(cx1), std::floor(cy1), std::ceil(cx2) - std::floor(cx1),
+                    std::ceil(cy2) - std::floor(cy1));
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_paint(cr);
+    cairo_restore(cr);
+
+    SurfacePtr plain(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    cairo_surface_flush(plain.get());
+    std::memcpy(cairo_image_surface_get_data(plain.get()), &block.word, sizeof block.word);
+    cairo_surface_mark_dirty(plain.get());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, plain.get(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
 }  // namespace
 
 void detail::ImagePixels::paint(cairo_t* cr, const Image& image, const Rect& rect) {
@@ -242,7 +315,14 @@ void detail::ImagePixels::paint(cairo_t* cr, const Image& image, const Rect& rec
     cairo_set_source_surface(cr, source.get(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    // Drawn larger, every pixel is filtered from four of the picture's.
+    const bool enlarged = o == Image::Orientation::up && toDevice.xy == 0 && toDevice.yx == 0 &&
+                          toDevice.xx > 1 && toDevice.yy > 1;
+    if (!enlarged || !paintAroundPlainMiddle(cr, bm.pixels().data(), bm.width, bm.height, toDevice)) {
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
 }
 

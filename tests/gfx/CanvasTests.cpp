@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
@@ -155,6 +157,54 @@ TEST(CanvasTest, APictureShownAtItsOwnSizeStartsOnAWholePixel) {
     const Pixel between = larger.makeImage().pixelAt(3, 2);
     EXPECT_GT(between.r, 0);
     EXPECT_GT(between.b, 0);
+}
+
+// A picture drawn larger whose middle is one colour (a blurred strip) gives
+// the pixels it gives with a dot in its middle, away from the dot: its plain
+// part is filtered from that colour alone, whichever way it is drawn.
+TEST(CanvasTest, APictureDrawnLargerWithAPlainMiddleGivesTheFilteredPixels) {
+    constexpr int kWidth = 40, kHeight = 20, kRamp = 5;
+    auto picture = [&](std::uint8_t alpha, bool dot) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int edge = std::min({x, y, kWidth - 1 - x, kHeight - 1 - y});
+                const bool middle = dot && x == kWidth / 2 && y == kHeight / 2;
+                const auto a = static_cast<std::uint8_t>(edge >= kRamp ? alpha : alpha * (edge + 1) / (kRamp + 1));
+                rgba.insert(rgba.end(), {std::uint8_t(middle ? 250 : 20), 160, std::uint8_t(middle ? 10 : 150), a});
+            }
+        }
+        return Image::fromRGBA(kWidth, kHeight, rgba);
+    };
+    struct Case {
+        double scale;
+        Rect rect;
+        std::uint8_t alpha;
+    };
+    for (const Case c : {Case{3, {1.3, 2.7, 40, 20}, 255}, Case{3, {0, 0, 52, 31}, 140}, Case{2, {0.25, 0.5, 80, 30}, 200}}) {
+        auto draw = [&](bool dot) {
+            Canvas canvas({90, 40}, c.scale);
+            for (int stripe = 0; stripe < 9; ++stripe) {
+                canvas.fillRect(Rect{stripe * 10.0, 0, 5, 40}, Color(0.9, 0.2 + stripe * 0.05, 0.3));
+            }
+            canvas.drawImage(picture(c.alpha, dot), c.rect);
+            return canvas.makeImage();
+        };
+        const Image plain = draw(false), dotted = draw(true);
+        // The dot reaches a picture pixel around it, drawn larger.
+        const double kx = c.rect.width() / kWidth * c.scale, ky = c.rect.height() / kHeight * c.scale;
+        const double dotX = (c.rect.minX() * c.scale) + (kWidth / 2 + 0.5) * kx;
+        const double dotY = (c.rect.minY() * c.scale) + (kHeight / 2 + 0.5) * ky;
+        int compared = 0;
+        for (int y = 0; y < plain.pixelHeight(); ++y) {
+            for (int x = 0; x < plain.pixelWidth(); ++x) {
+                if (std::abs(x + 0.5 - dotX) < 2.5 * kx && std::abs(y + 0.5 - dotY) < 2.5 * ky) continue;
+                ASSERT_EQ(plain.pixelAt(x, y), dotted.pixelAt(x, y)) << x << ", " << y << " at scale " << c.scale;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, plain.pixelWidth() * plain.pixelHeight() / 2);
+    }
 }
 
 TEST(CanvasTest, TransparencyLayerComposesOnceWithItsAlpha) {
