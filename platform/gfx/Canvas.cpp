@@ -318,8 +318,8 @@ void detail::ImagePixels::paint(cairo_t* cr, const Image& image, const Rect& rec
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
     // Drawn larger, every pixel is filtered from four of the picture's.
-    const bool enlarged = o == Image::Orientation::up && toDevice.xy == 0 && toDevice.yx == 0 &&
-                          toDevice.xx > 1 && toDevice.yy > 1;
+    const bool enlarged =
+        o == Image::Orientation::up && toDevice.xy == 0 && toDevice.yx == 0 && toDevice.xx > 1 && toDevice.yy > 1;
     if (!enlarged || !paintAroundPlainMiddle(cr, bm.pixels().data(), bm.width, bm.height, toDevice)) {
         cairo_paint(cr);
     }

@@ -257,9 +257,8 @@ Image Image::fromRGBA(int width, int height, std::span<const std::uint8_t> rgba,
     for (std::size_t i = 0; i < bitmap->argb.size(); ++i) {
         const std::uint8_t* p = &rgba[i * 4];
         // Pictures are mostly runs of one colour.
-        bitmap->argb[i] = i > 0 && std::memcmp(p, p - 4, 4) == 0
-                              ? bitmap->argb[i - 1]
-                              : premultipliedWord(p[0], p[1], p[2], p[3]);
+        bitmap->argb[i] =
+            i > 0 && std::memcmp(p, p - 4, 4) == 0 ? bitmap->argb[i - 1] : premultipliedWord(p[0], p[1], p[2], p[3]);
     }
     return fromBitmap(std::move(bitmap), scale, orientation);
 }

@@ -161,7 +161,8 @@ std::vector<std::uint8_t> blurWrite(const BlurPixels& pixels, int x0, int y0, in
             const auto& p = pixels.data[static_cast<std::size_t>(y + y0) * pixels.width + (x + x0)];
             std::size_t o = (static_cast<std::size_t>(y) * width + x) * 4;
             if (x > 0 && std::memcmp(&p, &p - 1, sizeof p) == 0) {
-                std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(o - 4), 4, rgba.begin() + static_cast<std::ptrdiff_t>(o));
+                std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(o - 4), 4,
+                            rgba.begin() + static_cast<std::ptrdiff_t>(o));
                 continue;
             }
             // The tint over the blur (source over, premultiplied).

@@ -181,7 +181,8 @@ TEST(CanvasTest, APictureDrawnLargerWithAPlainMiddleGivesTheFilteredPixels) {
         Rect rect;
         std::uint8_t alpha;
     };
-    for (const Case c : {Case{3, {1.3, 2.7, 40, 20}, 255}, Case{3, {0, 0, 52, 31}, 140}, Case{2, {0.25, 0.5, 80, 30}, 200}}) {
+    for (const Case c :
+         {Case{3, {1.3, 2.7, 40, 20}, 255}, Case{3, {0, 0, 52, 31}, 140}, Case{2, {0.25, 0.5, 80, 30}, 200}}) {
         auto draw = [&](bool dot) {
             Canvas canvas({90, 40}, c.scale);
             for (int stripe = 0; stripe < 9; ++stripe) {

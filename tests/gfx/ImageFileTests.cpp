@@ -99,11 +99,13 @@ TEST(GfxImageFileTest, CompiledPixelsThatDoNotMatchOrAreDamagedAreRefused) {
         {"not compiled pixels", source, source, 2},
         {"cut short", {good.begin(), good.end() - 5}, source, 2},
         {"header only", {good.begin(), good.begin() + header}, source, 2},
-        {"bytes after the pixels", [&] {
+        {"bytes after the pixels",
+         [&] {
              auto bytes = good;
              bytes.insert(bytes.end(), {0, 0, 0, 0});
              return bytes;
-         }(), source, 2},
+         }(),
+         source, 2},
         {"a span of no pixels", changed(header, 0), source, 2},
         {"a span past the last pixel", changed(header + 3, 0x7F), source, 2},
         {"no width", changed(9, 0), source, 2},
