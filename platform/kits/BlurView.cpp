@@ -134,6 +134,10 @@ void blurColumns(BlurPixels& pixels, int r) {
         const BlurPixel* in = row(std::clamp(k, 0, last));
         for (std::size_t x = 0; x < width; ++x) sums[x] += blurLoad(in[x]);
     }
+    // Where the row a sum takes in has the bits of the row it takes off (a
+    // plain backdrop), the sums stay as they were (the sums are never -0, so
+    // adding +0 keeps their bits) and the next row is the row before.
+    bool sumsKept = false;
     for (int y = 0; y < length; ++y) {
         BlurPixel* out = row(y);
         std::memcpy(savedRow(y), out, rowBytes);
@@ -141,7 +145,18 @@ void blurColumns(BlurPixels& pixels, int r) {
         const BlurPixel* leaving = leavingRow <= 0 ? firstRow.data() : savedRow(leavingRow);
         const int enteringRow = std::min(y + r + 1, last);
         const BlurPixel* entering = enteringRow == y ? savedRow(y) : row(enteringRow);
-        for (std::size_t x = 0; x < width; ++x) box.slide(out[x], sums[x], leaving[x], entering[x]);
+        const bool keepSums = std::memcmp(leaving, entering, rowBytes) == 0;
+        if (sumsKept && keepSums) {
+            std::memcpy(out, row(y - 1), rowBytes);
+        } else if (keepSums) {
+            for (std::size_t x = 0; x < width; ++x) blurStore(out[x], sums[x] * box.scale);
+        } else if (sumsKept) {
+            std::memcpy(out, row(y - 1), rowBytes);
+            for (std::size_t x = 0; x < width; ++x) sums[x] += blurLoad(entering[x]) - blurLoad(leaving[x]);
+        } else {
+            for (std::size_t x = 0; x < width; ++x) box.slide(out[x], sums[x], leaving[x], entering[x]);
+        }
+        sumsKept = keepSums;
     }
 }
 
