@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "gfx/Error.h"
 #include "gfx/Image.h"
 #include "gfx/detail/PixelLimits.h"
 
