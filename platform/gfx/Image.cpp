@@ -12,14 +12,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "foundation/Error.h"
+#include "foundation/FileIO.h"
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
 #include "gfx/detail/PixelLimits.h"
@@ -448,16 +448,9 @@ private:
     std::size_t bytes_ = 0;
 };
 
-// The file's bytes, or none when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
+// A file's bytes as the decoders take them.
+std::span<const std::uint8_t> fileBytes(const std::string& content) {
+    return {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()};
 }
 
 }  // namespace
@@ -469,18 +462,25 @@ Image Image::fromFile(const std::string& path, double scale) {
     if (cacheable) {
         if (auto cached = DecodedFileCache::shared().find(path, scale, stamp)) return *cached;
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(path);
-    if (!bytes) throw Error("cannot open image file " + path);
+    std::string bytes;
+    try {
+        bytes = foundation::FileIO::read(path);
+    } catch (const foundation::Error&) {
+        throw Error("cannot open image file " + path);
+    }
     std::optional<Image> compiled;
-    if (path.ends_with(".svg")) {
-        const std::string pixels = compiledPath(path, scale);
-        if (!pixels.empty()) {
-            if (auto data = readWholeFile(pixels)) compiled = fromCompiledData(*data, *bytes, scale);
+    const std::string pixels = path.ends_with(".svg") ? compiledPath(path, scale) : std::string();
+    std::error_code missing;
+    if (!pixels.empty() && std::filesystem::is_regular_file(pixels, missing)) {
+        try {
+            compiled = fromCompiledData(fileBytes(foundation::FileIO::read(pixels)), fileBytes(bytes), scale);
+        } catch (const foundation::Error&) {
+            // Unreadable pixels: the SVG is drawn.
         }
     }
     Image image;
     try {
-        image = compiled ? *compiled : decode(*bytes, scale);
+        image = compiled ? *compiled : decode(fileBytes(bytes), scale);
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }

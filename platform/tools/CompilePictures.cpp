@@ -6,14 +6,15 @@
 // resource bundle it assembles; a picture that cannot be drawn stops it.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "gfx/Error.h"
+#include "foundation/FileIO.h"
 #include "gfx/Image.h"
 
 namespace fs = std::filesystem;
@@ -42,19 +43,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const fs::path& source : sources) {
-        std::ifstream in(source, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (double scale : scales) {
-            const std::string target = gfx::Image::compiledPath(source.string(), scale);
-            try {
+        try {
+            const std::string content = foundation::FileIO::read(source);
+            const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                                                      content.size());
+            for (double scale : scales) {
                 const std::vector<std::uint8_t> data = gfx::Image::decodeSVG(bytes, scale).compiledData(bytes);
-                std::ofstream out(target, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-                if (!out) throw gfx::Error("cannot write " + target);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "qev-compile-pictures: %s: %s\n", source.c_str(), e.what());
-                return 1;
+                foundation::FileIO::writeAtomically(
+                    gfx::Image::compiledPath(source.string(), scale),
+                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
             }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qev-compile-pictures: %s: %s\n", source.c_str(), e.what());
+            return 1;
         }
     }
     return 0;
