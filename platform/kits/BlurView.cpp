@@ -145,18 +145,15 @@ void blurColumns(BlurPixels& pixels, int r) {
         const BlurPixel* leaving = leavingRow <= 0 ? firstRow.data() : savedRow(leavingRow);
         const int enteringRow = std::min(y + r + 1, last);
         const BlurPixel* entering = enteringRow == y ? savedRow(y) : row(enteringRow);
-        const bool keepSums = std::memcmp(leaving, entering, rowBytes) == 0;
-        if (sumsKept && keepSums) {
+        if (sumsKept) {
             std::memcpy(out, row(y - 1), rowBytes);
-        } else if (keepSums) {
-            for (std::size_t x = 0; x < width; ++x) blurStore(out[x], sums[x] * box.scale);
-        } else if (sumsKept) {
-            std::memcpy(out, row(y - 1), rowBytes);
-            for (std::size_t x = 0; x < width; ++x) sums[x] += blurLoad(entering[x]) - blurLoad(leaving[x]);
         } else {
-            for (std::size_t x = 0; x < width; ++x) box.slide(out[x], sums[x], leaving[x], entering[x]);
+            for (std::size_t x = 0; x < width; ++x) blurStore(out[x], sums[x] * box.scale);
         }
-        sumsKept = keepSums;
+        sumsKept = std::memcmp(leaving, entering, rowBytes) == 0;
+        if (!sumsKept) {
+            for (std::size_t x = 0; x < width; ++x) sums[x] += blurLoad(entering[x]) - blurLoad(leaving[x]);
+        }
     }
 }
 
