@@ -22,6 +22,7 @@ void ImageView::setImage(std::optional<gfx::Image> image) {
     const bool sizeChanged =
         (image ? image->size() : gfx::Size{-1, -1}) != (image_ ? image_->size() : gfx::Size{-1, -1});
     image_ = std::move(image);
+    tinted_.reset();
     if (sizeChanged) invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -77,7 +78,13 @@ gfx::Rect ImageView::imageRect() const {
 std::optional<gfx::Image> ImageView::displayedImage() const {
     if (!image_ || image_->isEmpty()) return std::nullopt;
     if (!image_->isTemplate()) return image_;
-    return image_->tinted(tintColor(), traitCollection().colorStyle());
+    const gfx::Color tint = tintColor();
+    const gfx::Style style = traitCollection().colorStyle();
+    const gfx::Rgba color = tint.rgba(style);
+    if (!tinted_ || !(tinted_->source == *image_) || !(tinted_->color == color)) {
+        tinted_ = Tinted{*image_, color, image_->tinted(tint, style)};
+    }
+    return tinted_->picture;
 }
 
 gfx::Size ImageView::intrinsicContentSize() const {

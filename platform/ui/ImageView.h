@@ -47,6 +47,15 @@ public:
 
 private:
     std::optional<gfx::Image> image_;
+    // The silhouette last made, with what it was made from: a view drawn
+    // again (each frame, each snapshot a blur takes of what lies under it)
+    // shows that one instead of tinting every pixel anew.
+    struct Tinted {
+        gfx::Image source;
+        gfx::Rgba color;
+        gfx::Image picture;
+    };
+    mutable std::optional<Tinted> tinted_;
 };
 
 }  // namespace ui

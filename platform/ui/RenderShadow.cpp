@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "foundation/RecentlyUsed.h"
@@ -125,6 +127,15 @@ private:
     foundation::RecentlyUsed<Plane> kept_{8, std::size_t(8) << 20, [](const Plane& plane) { return plane->bytes(); }};
 };
 
+// Columns [from, to) of a landing row between two resampled grid rows (x 256
+// each), weighted by the row's place between them.
+void renderShadowBlendRows(const int* __restrict up, const int* __restrict down, int upWeight, int downWeight,
+                           unsigned char* __restrict out, int from, int to) {
+    for (int x = from; x < to; ++x) {
+        out[x] = static_cast<unsigned char>((up[x] * upWeight + down[x] * downWeight + 32768) >> 16);
+    }
+}
+
 // Blurs the plane's mask and resamples it onto the device pixels of its
 // landing, leaving its hole out.
 void makeRenderShadowPlane(RenderShadowPlane& p) {
@@ -153,11 +164,44 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
     constexpr int border = 2;
     const int paddedW = w + 2 * border;
     std::vector<int> cell(static_cast<std::size_t>(W)), columnWeight(static_cast<std::size_t>(W));
+    // The landing columns whose cells lie in the grid or its border: a run,
+    // along which the cells only grow.
+    int innerFrom = W, innerTo = 0;
     for (int x = 0; x < W; ++x) {
         int column = 0;
         columnWeight[x] = gridAt(X0 + x, originX, column);
-        cell[x] = column >= -border && column <= w ? column + border : 0;
+        const bool inner = column >= -border && column <= w;
+        cell[x] = inner ? column + border : 0;
+        if (inner) {
+            innerFrom = std::min(innerFrom, x);
+            innerTo = x + 1;
+        }
     }
+    // The landing columns where the grid rows `top` and `bottom` both hold
+    // one value in the two cells each column reads: the longest run of such
+    // cells, found on the grid and carried to the columns (of the run above,
+    // not those outside the grid) reading only them. Empty when too short to
+    // be worth a fill.
+    auto gridRow = [&](int row, int c) -> std::uint8_t {
+        const int column = c - border;
+        if (row < 0 || row >= h || column < 0 || column >= w) return 0;
+        return mask[std::size_t(row) * w + column];
+    };
+    auto longestPlainSpan = [&](int top, int bottom) {
+        int bestFrom = 0, bestTo = 0, from = 0;
+        for (int c = 1; c <= paddedW; ++c) {
+            if (c < paddedW && gridRow(top, c) == gridRow(top, from) && gridRow(bottom, c) == gridRow(bottom, from)) {
+                continue;
+            }
+            if (c - from > bestTo - bestFrom) bestFrom = from, bestTo = c;
+            from = c;
+        }
+        const int* inner = cell.data();
+        const int* x0 = std::lower_bound(inner + innerFrom, inner + innerTo, bestFrom);
+        const int* x1 = std::lower_bound(x0, inner + innerTo, bestTo - 1);
+        const std::pair<int, int> span{static_cast<int>(x0 - inner), static_cast<int>(x1 - inner)};
+        return span.second - span.first >= 32 ? span : std::pair<int, int>{0, 0};
+    };
     std::vector<std::uint8_t> paddedRow(static_cast<std::size_t>(paddedW), 0);
     // One grid row resampled across the landing width (x 256).
     auto resampleRow = [&](int row, std::vector<int>& out) {
@@ -183,6 +227,7 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
     std::vector<int> flatValues;  // what the last row made from equal rows was made from
     int flatRow = -1;             // that row, or -1
     bool flatRowInHole = false;
+    std::pair<int, int> plainSpan{0, 0};
     bool pairFlat = false;         // upper and lower are equal
     bool pairMadeFlatRow = false;  // ... and equal to flatValues
     for (int y = 0; y < H; ++y) {
@@ -198,6 +243,7 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
             upperRow = row;
             pairFlat = upper == lower;
             pairMadeFlatRow = pairFlat && flatRow >= 0 && upper == flatValues;
+            plainSpan = longestPlainSpan(row, row + 1);
         }
         const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
         unsigned char* out = &p.plane[std::size_t(y) * p.stride];
@@ -214,11 +260,17 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
         const int* up = upper.data();
         const int* down = lower.data();
         const int upWeight = 256 - rowWeight;
-        // Plain loops over the spans beside the hole, so they vectorise.
+        // The spans beside the hole; the columns where both grid rows stay
+        // the same (above and below a card's middle) all take one value.
         auto span = [&](int from, int to) {
-            for (int x = from; x < to; ++x) {
-                out[x] = static_cast<unsigned char>((up[x] * upWeight + down[x] * rowWeight + 32768) >> 16);
+            const int plainFrom = std::clamp(plainSpan.first, from, to);
+            const int plainTo = std::clamp(plainSpan.second, plainFrom, to);
+            renderShadowBlendRows(up, down, upWeight, rowWeight, out, from, plainFrom);
+            if (plainTo > plainFrom) {
+                renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainFrom, plainFrom + 1);
+                std::memset(out + plainFrom + 1, out[plainFrom], std::size_t(plainTo - plainFrom - 1));
             }
+            renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainTo, to);
         };
         if (inHoleRows) {
             span(0, holeX0);

@@ -81,6 +81,16 @@ TEST_F(ImageViewTest, TemplateImagesTakeTheTint) {
     gfx::Canvas canvas({10, 10}, 1);
     view->draw(canvas, view->bounds());
     EXPECT_EQ(canvas.makeImage().pixelAt(5, 5), (gfx::Image::Pixel{0, 0, 255, 255}));
+    // Drawn again, the same silhouette; a new tint, a style whose colour
+    // differs or another picture, a new one.
+    EXPECT_EQ(*view->displayedImage(), *view->displayedImage());
+    parent->setTintColor(gfx::Color::dynamic(gfx::Color::green(), gfx::Color::red()));
+    EXPECT_EQ(view->displayedImage()->pixelAt(0, 0), (gfx::Image::Pixel{0, 255, 0, 255}));
+    parent->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    EXPECT_EQ(view->displayedImage()->pixelAt(0, 0), (gfx::Image::Pixel{255, 0, 0, 255}));
+    view->setImage(solid(5, 5, 0, 0, 0).withRenderingMode(gfx::Image::RenderingMode::alwaysTemplate));
+    EXPECT_EQ(view->displayedImage()->pixelAt(0, 0), (gfx::Image::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(view->displayedImage()->size(), (gfx::Size{5, 5}));
 
     // An image that is not a template keeps its colours.
     view->setImage(solid(10, 10, 255, 0, 0));

@@ -499,6 +499,35 @@ TEST_F(UiRenderTest, AShadowDrawnAgainMatchesItselfDrawnAfresh) {
     }
 }
 
+// Above and below a wide card, the shadow's rows are one level across the
+// card's middle and change smoothly towards its corners: no step where the
+// plain middle of a row meets the columns blended one by one.
+TEST_F(UiRenderTest, AWideShadowIsPlainAcrossTheMiddleAndSmoothToTheCorners) {
+    for (double left : {15.0, 15.1}) {
+        SCOPED_TRACE(left);
+        auto root = box({0, 0, 390, 300}, gfx::Color::white());
+        auto card = box({left, 100, 360, 80}, gfx::Color::white());
+        card->layer()->setCornerRadius(20);
+        card->layer()->setShadowOpacity(1);
+        card->layer()->setShadowOffset({0, 10});
+        card->layer()->setShadowRadius(20);
+        root->addSubview(card);
+        const gfx::Image image = ui::Renderer::render(*root, 3);
+        int shaded = 0;
+        for (int y : {250, 270, 290, 550, 580, 620, 660}) {
+            SCOPED_TRACE(y);
+            for (int x = 0; x + 1 < image.pixelWidth(); ++x) {
+                const gfx::Image::Pixel a = image.pixelAt(x, y), b = image.pixelAt(x + 1, y);
+                ASSERT_LE(std::abs(a.r - b.r), 4) << x;
+            }
+            const gfx::Image::Pixel middle = image.pixelAt(585, y);
+            for (int x = 300; x < 870; ++x) ASSERT_EQ(image.pixelAt(x, y), middle) << x;
+            if (middle.r < 255) ++shaded;
+        }
+        EXPECT_GE(shaded, 5);
+    }
+}
+
 TEST_F(UiRenderTest, HiddenAndTransparentLayersDrawNothing) {
     struct Case {
         const char* name;
