@@ -188,6 +188,7 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
         return mask[std::size_t(row) * w + column];
     };
     auto longestPlainSpan = [&](int top, int bottom) {
+        if (innerFrom >= innerTo) return std::pair<int, int>{0, 0};
         int bestFrom = 0, bestTo = 0, from = 0;
         for (int c = 1; c <= paddedW; ++c) {
             if (c < paddedW && gridRow(top, c) == gridRow(top, from) && gridRow(bottom, c) == gridRow(bottom, from)) {
