@@ -81,9 +81,7 @@ std::optional<gfx::Image> ImageView::displayedImage() const {
     const gfx::Color tint = tintColor();
     const gfx::Style style = traitCollection().colorStyle();
     const gfx::Rgba color = tint.rgba(style);
-    if (!tinted_ || !(tinted_->source == *image_) || !(tinted_->color == color)) {
-        tinted_ = Tinted{*image_, color, image_->tinted(tint, style)};
-    }
+    if (!tinted_ || !(tinted_->color == color)) tinted_ = Tinted{color, image_->tinted(tint, style)};
     return tinted_->picture;
 }
 

@@ -47,11 +47,11 @@ public:
 
 private:
     std::optional<gfx::Image> image_;
-    // The silhouette last made, with what it was made from: a view drawn
-    // again (each frame, each snapshot a blur takes of what lies under it)
-    // shows that one instead of tinting every pixel anew.
+    // The silhouette of the image last made, with the tint it was made in: a
+    // view drawn again (each frame, each snapshot a blur takes of what lies
+    // under it) shows that one instead of tinting every pixel anew. A new
+    // image drops it.
     struct Tinted {
-        gfx::Image source;
         gfx::Rgba color;
         gfx::Image picture;
     };
