@@ -85,6 +85,11 @@ PangoAttrList* pangoAttributesFor(const AttributedString& text, Style style) {
                                  pango_attr_shape_new_with_data(&logical, &logical, new TextAttachment(*a.attachment),
                                                                 copyAttachmentData, destroyAttachmentData),
                                  start, end);
+            // The attachment's character (U+FFFC) stands for a picture, which
+            // no face draws: without this, Pango would look through the
+            // system's fonts for one that has it, load that face and lay out
+            // its language's sample text to learn its metrics.
+            insertPangoAttribute(list, pango_attr_fallback_new(FALSE), start, end);
         }
     }
     return list;

@@ -207,6 +207,21 @@ TEST(TextLayoutTest, AttachmentTakesItsBoundsInTheLine) {
     EXPECT_GE(layout.size().height, 40);
 }
 
+TEST(TextLayoutTest, AnAttachmentTakesItsTextsFaceWithoutLookingForAnother) {
+    // Noto Sans CJK has no U+FFFC, the character an attachment stands on:
+    // the line keeps to the text's face, and its height to that face's
+    // ascent and descent (the picture here is shorter than both).
+    const gfx::Font noto = Font::named("AppleSDGothicNeo-Regular", 12);
+    const gfx::Image icon = gfx::Image::fromRGBA(2, 2, std::vector<std::uint8_t>(16, 255), 1);
+    AttributedString text;
+    text.append(AttributedString::withAttachment({icon, gfx::Rect{0, 0, 8, 8}}));
+    text.append(AttributedString("송금", {.font = noto}));
+    text.addAttribute(gfx::AttributeKey::font, noto, {0, 1});
+    const TextLayout layout(text);
+    for (const std::string& family : layout.fontFamiliesUsed()) EXPECT_EQ(family, "Noto Sans CJK KR");
+    EXPECT_EQ(layout.size().height, TextLayout("송금", noto).size().height);
+}
+
 // Everything a layout tells about its lines.
 void expectSameLayout(const TextLayout& actual, const TextLayout& expected, const std::string& what) {
     EXPECT_EQ(actual.size(), expected.size()) << what;
