@@ -218,7 +218,9 @@ TEST(TextLayoutTest, AnAttachmentTakesItsTextsFaceWithoutLookingForAnother) {
     text.append(AttributedString("송금", {.font = noto}));
     text.addAttribute(gfx::AttributeKey::font, noto, {0, 1});
     const TextLayout layout(text);
-    for (const std::string& family : layout.fontFamiliesUsed()) EXPECT_EQ(family, "Noto Sans CJK KR");
+    const std::vector<std::string> families = layout.fontFamiliesUsed();
+    ASSERT_FALSE(families.empty());
+    for (const std::string& family : families) EXPECT_EQ(family, "Noto Sans CJK KR");
     EXPECT_EQ(layout.size().height, TextLayout("송금", noto).size().height);
 }
 
