@@ -149,7 +149,7 @@ std::optional<Image> Image::fromCompiledData(std::span<const std::uint8_t> compi
     bitmap->width = static_cast<int>(width);
     bitmap->height = static_cast<int>(height);
     const std::size_t count = std::size_t(width) * height;
-    bitmap->argb = detail::PixelBuffer(count);
+    bitmap->argb = detail::PixelBuffer::forKeptPicture(count);
     std::uint32_t* to = bitmap->argb.data();
     std::size_t filled = 0;
     const std::uint8_t* end = compiled.data() + compiled.size();

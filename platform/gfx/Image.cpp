@@ -301,7 +301,7 @@ Image Image::decodePNG(std::span<const std::uint8_t> data, double scale) {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = static_cast<int>(png.width);
     bitmap->height = static_cast<int>(png.height);
-    bitmap->argb = detail::PixelBuffer(std::size_t(png.width) * png.height);
+    bitmap->argb = detail::PixelBuffer::forKeptPicture(std::size_t(png.width) * png.height);
     if (!png_image_finish_read(&png, nullptr, bitmap->argb.data(), static_cast<png_int_32>(png.width * 4), nullptr)) {
         const std::string message = png.message;
         png_image_free(&png);
@@ -330,7 +330,7 @@ Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = width;
     bitmap->height = height;
-    bitmap->argb = detail::PixelBuffer(std::size_t(width) * height);
+    bitmap->argb = detail::PixelBuffer::forKeptPicture(std::size_t(width) * height);
     if (tjDecompress2(tj.handle, bytes, size, reinterpret_cast<unsigned char*>(bitmap->argb.data()), width, width * 4,
                       height, kCairoWordPixelFormat, TJFLAG_ACCURATEDCT) != 0 &&
         tjGetErrorCode(tj.handle) == TJERR_FATAL) {
@@ -511,13 +511,23 @@ Image::Pixel Image::pixelAt(int x, int y) const {
 
 std::vector<Image::Pixel> Image::pixels() const {
     if (!bitmap_) return {};
+    std::vector<Pixel> out(std::size_t(bitmap_->width) * std::size_t(bitmap_->height));
+    readPixels(out);
+    return out;
+}
+
+void Image::readPixels(std::span<Pixel> out) const {
+    const std::size_t count = bitmap_ ? std::size_t(bitmap_->width) * std::size_t(bitmap_->height) : 0;
+    if (out.size() != count) {
+        throw std::invalid_argument("readPixels: room for " + std::to_string(out.size()) + " pixels, the image has " +
+                                    std::to_string(count));
+    }
+    if (count == 0) return;
     const detail::PixelBuffer& words = bitmap_->pixels();
-    std::vector<Pixel> out(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         // Pictures are mostly runs of one colour.
         out[i] = i > 0 && words[i] == words[i - 1] ? out[i - 1] : straightPixel(words[i]);
     }
-    return out;
 }
 
 bool Image::hasSamePixels(const Image& other) const {

@@ -95,6 +95,10 @@ public:
     Pixel pixelAt(int x, int y) const;
     // Every pixel of the stored bitmap, row by row, as pixelAt gives them.
     std::vector<Pixel> pixels() const;
+    // The same pixels written into `out`, which holds pixelWidth() *
+    // pixelHeight() of them (none for an empty image); throws
+    // std::invalid_argument for another length.
+    void readPixels(std::span<Pixel> out) const;
     // Whether both stored bitmaps have the same size and the same stored
     // (premultiplied) pixels, whatever the scale, orientation and rendering
     // mode; two empty images do. Equal stored pixels read as equal pixels();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/RecentlyUsed.h"
+#include "gfx/Scratch.h"
 #include "ui/Layer.h"
 #include "ui/Renderer.h"
 #include "ui/Transaction.h"
@@ -16,20 +17,23 @@ namespace kits {
 
 namespace {
 
-// Premultiplied RGBA in floats, row by row.
+using BlurPixel = std::array<float, 4>;
+
+// Premultiplied RGBA in floats, row by row, in scratch memory: a blur made
+// again (each screen's bar makes its own) touches no fresh pages.
 struct BlurPixels {
+    BlurPixels(int width, int height)
+        : width(width), height(height), data(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
     int width = 0;
     int height = 0;
-    std::vector<std::array<float, 4>> data;
+    gfx::ScratchArray<BlurPixel> data;
 };
 
-// The snapshot's pixels, premultiplied in floats.
-BlurPixels blurRead(const gfx::Image& image) {
-    const int width = image.pixelWidth();
-    const int height = image.pixelHeight();
-    BlurPixels out{width, height, std::vector<std::array<float, 4>>(static_cast<std::size_t>(width) * height)};
-    const std::vector<gfx::Image::Pixel> pixels = image.pixels();
-    for (std::size_t i = 0; i < pixels.size() && i < out.data.size(); ++i) {
+// The snapshot's pixels, premultiplied in floats, into `out` (of its size).
+void blurRead(const gfx::Image& image, BlurPixels& out) {
+    const gfx::ScratchArray<gfx::Image::Pixel> pixels(out.data.size());
+    image.readPixels(pixels.span());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
         const gfx::Image::Pixel& p = pixels[i];
         // A backdrop is mostly runs of one colour.
         if (i > 0 && p == pixels[i - 1]) {
@@ -39,10 +43,7 @@ BlurPixels blurRead(const gfx::Image& image) {
         const float a = p.a / 255.0f;
         out.data[i] = {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
     }
-    return out;
 }
-
-using BlurPixel = std::array<float, 4>;
 
 // Four floats in one register: a pixel's four channels, each with the
 // arithmetic it would have on its own.
@@ -124,7 +125,7 @@ void blurColumns(BlurPixels& pixels, int r) {
     // Input rows y - r ... y once row y is written, and row 0, which the
     // clamped sums at the top take off.
     const int kept = r + 1;
-    std::vector<BlurPixel> saved(std::size_t(kept) * width);
+    const gfx::ScratchArray<BlurPixel> saved(std::size_t(kept) * width);
     std::vector<BlurPixel> firstRow(row(0), row(0) + width);
     auto savedRow = [&](int y) { return saved.data() + std::size_t(y % kept) * width; };
 
@@ -285,7 +286,8 @@ gfx::Image blurPicture(const detail::BlurInputs& inputs) {
     const gfx::Rgba tint = inputs.tint;
     gfx::Image picture =
         gfx::Image::madeOnFirstUse(width, height, 1.0, [snapshot = inputs.snapshot, box, pad, width, height, tint] {
-            BlurPixels padded = blurRead(snapshot);
+            BlurPixels padded(snapshot.pixelWidth(), snapshot.pixelHeight());
+            blurRead(snapshot, padded);
             for (int pass = 0; pass < 3; ++pass) {
                 blurRows(padded, box);
                 blurColumns(padded, box);

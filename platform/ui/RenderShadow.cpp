@@ -93,7 +93,18 @@ struct RenderShadowPlane {
     double sigma = 0;
     std::array<double, 4> placement{};  // the grid's origin and the offset, device pixels
     std::array<int, 8> landing{};       // X0, Y0, W, H and the hole's edges in it
-    int stride = 0;
+    // The landing's parts the shadow reaches, each its own A8 rows in
+    // `plane`: the whole landing, or with a hole, the bands above and below
+    // it and the two beside it (a card's shadow then keeps a margin's worth
+    // of pixels rather than the card's). Landing coordinates; empty bands
+    // hold nothing.
+    struct Band {
+        int x = 0, y = 0, width = 0, height = 0;
+        int stride = 0;
+        std::size_t offset = 0;
+        bool isEmpty() const { return width <= 0 || height <= 0; }
+    };
+    std::array<Band, 4> bands{};
     std::vector<unsigned char> plane;
 
     bool sameInputs(const RenderShadowPlane& o) const {
@@ -217,8 +228,39 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
         }
     };
 
-    p.stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, W);
-    p.plane.assign(std::size_t(p.stride) * H, 0);
+    if (holed) {
+        p.bands = {RenderShadowPlane::Band{0, 0, W, holeY0},
+                   RenderShadowPlane::Band{0, holeY0, holeX0, holeY1 - holeY0},
+                   RenderShadowPlane::Band{holeX1, holeY0, W - holeX1, holeY1 - holeY0},
+                   RenderShadowPlane::Band{0, holeY1, W, H - holeY1}};
+    } else {
+        p.bands = {RenderShadowPlane::Band{0, 0, W, H}};
+    }
+    std::size_t planeBytes = 0;
+    for (RenderShadowPlane::Band& band : p.bands) {
+        if (band.isEmpty()) continue;
+        band.stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, band.width);
+        band.offset = planeBytes;
+        planeBytes += std::size_t(band.stride) * std::size_t(band.height);
+    }
+    p.plane.assign(planeBytes, 0);
+    // A landing row's parts: its columns [from, to) and where they are
+    // kept (`out` holds column `from`). One part across the landing, or the
+    // two beside the hole.
+    struct RowPart {
+        unsigned char* out = nullptr;
+        int from = 0;
+        int to = 0;
+    };
+    auto rowParts = [&](int y, std::array<RowPart, 2>& parts) {
+        int count = 0;
+        for (const RenderShadowPlane::Band& band : p.bands) {
+            if (band.isEmpty() || y < band.y || y >= band.y + band.height) continue;
+            parts[count++] = {p.plane.data() + band.offset + std::size_t(y - band.y) * band.stride, band.x,
+                              band.x + band.width};
+        }
+        return count;
+    };
     std::vector<int> upper(static_cast<std::size_t>(W)), lower(static_cast<std::size_t>(W));
     int upperRow = std::numeric_limits<int>::min();
     // A row made from two equal grid rows is the same wherever it lies
@@ -247,37 +289,31 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
             plainSpan = longestPlainSpan(row, row + 1);
         }
         const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
-        unsigned char* out = &p.plane[std::size_t(y) * p.stride];
+        std::array<RowPart, 2> parts;
+        const int partCount = rowParts(y, parts);
         if (pairMadeFlatRow && inHoleRows == flatRowInHole) {
-            const unsigned char* made = &p.plane[std::size_t(flatRow) * p.stride];
-            if (inHoleRows) {
-                std::copy_n(made, holeX0, out);
-                std::copy_n(made + holeX1, W - holeX1, out + holeX1);
-            } else {
-                std::copy_n(made, W, out);
-            }
+            std::array<RowPart, 2> made;
+            rowParts(flatRow, made);
+            for (int i = 0; i < partCount; ++i) std::copy_n(made[i].out, parts[i].to - parts[i].from, parts[i].out);
             continue;
         }
-        const int* up = upper.data();
-        const int* down = lower.data();
         const int upWeight = 256 - rowWeight;
-        // The spans beside the hole; the columns where both grid rows stay
-        // the same (above and below a card's middle) all take one value.
-        auto span = [&](int from, int to) {
-            const int plainFrom = std::clamp(plainSpan.first, from, to);
-            const int plainTo = std::clamp(plainSpan.second, plainFrom, to);
-            renderShadowBlendRows(up, down, upWeight, rowWeight, out, from, plainFrom);
+        // The columns where both grid rows stay the same (above and below a
+        // card's middle) all take one value.
+        for (int i = 0; i < partCount; ++i) {
+            const RowPart& part = parts[i];
+            const int* up = upper.data() + part.from;
+            const int* down = lower.data() + part.from;
+            unsigned char* out = part.out;
+            const int to = part.to - part.from;
+            const int plainFrom = std::clamp(plainSpan.first - part.from, 0, to);
+            const int plainTo = std::clamp(plainSpan.second - part.from, plainFrom, to);
+            renderShadowBlendRows(up, down, upWeight, rowWeight, out, 0, plainFrom);
             if (plainTo > plainFrom) {
                 renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainFrom, plainFrom + 1);
                 std::memset(out + plainFrom + 1, out[plainFrom], std::size_t(plainTo - plainFrom - 1));
             }
             renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainTo, to);
-        };
-        if (inHoleRows) {
-            span(0, holeX0);
-            span(holeX1, W);
-        } else {
-            span(0, W);
         }
         if (pairFlat) {
             if (!pairMadeFlatRow) flatValues = upper;
@@ -374,8 +410,6 @@ void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, con
             holeY0 = std::clamp(static_cast<int>(hole.minY()) - Y0, 0, H);
             holeY1 = std::clamp(static_cast<int>(hole.maxY()) - Y0, 0, H);
         }
-        const bool holed = holeX1 > holeX0 && holeY1 > holeY0;
-
         auto made = std::make_shared<RenderShadowPlane>();
         made->mask = std::move(mask);
         made->w = w;
@@ -390,22 +424,16 @@ void RenderShadow::draw(gfx::Canvas& canvas, const RenderShadowStyle& style, con
             kept = made;
             RenderShadowPlanes::shared().keep(made);
         }
-        const int stride = kept->stride;
-        // Cairo only reads from a source surface.
-        auto* plane = const_cast<unsigned char*>(kept->plane.data());
-
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(plane, CAIRO_FORMAT_A8, W, H, stride);
-        if (holed) {
-            // Four bands around the hole, on whole pixels: a cheap clip.
-            cairo_rectangle(cr, X0, Y0, W, holeY0);
-            cairo_rectangle(cr, X0, Y0 + holeY1, W, H - holeY1);
-            cairo_rectangle(cr, X0, Y0 + holeY0, holeX0, holeY1 - holeY0);
-            cairo_rectangle(cr, X0 + holeX1, Y0 + holeY0, W - holeX1, holeY1 - holeY0);
-            cairo_clip(cr);
-        }
         cairo_set_source_rgba(cr, color.red, color.green, color.blue, alpha);
-        cairo_mask_surface(cr, surface, X0, Y0);
-        cairo_surface_destroy(surface);
+        for (const RenderShadowPlane::Band& band : kept->bands) {
+            if (band.isEmpty()) continue;
+            // Cairo only reads from a source surface.
+            auto* rows = const_cast<unsigned char*>(kept->plane.data() + band.offset);
+            cairo_surface_t* surface =
+                cairo_image_surface_create_for_data(rows, CAIRO_FORMAT_A8, band.width, band.height, band.stride);
+            cairo_mask_surface(cr, surface, X0 + band.x, Y0 + band.y);
+            cairo_surface_destroy(surface);
+        }
         return true;
     });
 }

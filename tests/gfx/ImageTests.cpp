@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,13 @@ TEST(ImageTest, PngOfRepeatedRowsReadsBackExactly) {
         // kind of remainder.
         {"65 wide", 65, {0, 0, 1, 1, 1}},
         {"300 wide", 300, {2, 2, 2, 0, 0}},
+        // Past 128 KB: a decoded picture's pixels mapped on their own.
+        {"300 x 120", 300,
+         [] {
+             std::vector<int> rows;
+             for (int y = 0; y < 120; ++y) rows.push_back(y % 7 == 0 ? 1 : y % 3);
+             return rows;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +385,16 @@ TEST(ImageTest, SamePixelsAreToldApartFromDifferentOnes) {
 // A picture made on first use has its size at once and its pixels when
 // first read, made once whoever reads them; bytes of the wrong length give a
 // transparent picture rather than none.
+TEST(ImageTest, PixelsReadIntoRoomOfTheirOwnAreThoseOfPixels) {
+    const Image image = gradientImage(7, 5);
+    std::vector<Image::Pixel> room(35);
+    image.readPixels(room);
+    EXPECT_EQ(room, image.pixels());
+    std::vector<Image::Pixel> small(34);
+    EXPECT_THROW(image.readPixels(small), std::invalid_argument);
+    EXPECT_NO_THROW(Image().readPixels({}));
+}
+
 TEST(ImageTest, APictureMadeOnFirstUseIsMadeOnceWhenItsPixelsAreRead) {
     const Image reference = gradientImage(6, 4);
     Bytes rgba;

@@ -499,6 +499,51 @@ TEST_F(UiRenderTest, AShadowDrawnAgainMatchesItselfDrawnAfresh) {
     }
 }
 
+// Under an opaque card the shadow is left out where the card covers it; all
+// around the card it is the shadow drawn whole (the same card made a hair
+// see-through, which casts the same shadow), wherever the card lies: inside
+// the canvas, cut by an edge, nearly as wide as the canvas.
+TEST_F(UiRenderTest, AShadowLeftOutUnderItsCardIsTheWholeShadowAroundIt) {
+    struct Case {
+        const char* name;
+        gfx::Rect frame;
+    };
+    const Case cases[] = {
+        {"inside", {60, 50, 150, 90}},
+        {"cut by the left edge", {-40, 50, 150, 90}},
+        {"cut by the top edge", {60, -30, 150, 90}},
+        {"cut by the right and bottom edges", {200, 120, 150, 90}},
+        {"nearly as wide as the canvas", {2, 60, 296, 60}},
+    };
+    auto draw = [](const gfx::Rect& frame, double alpha) {
+        auto root = box({0, 0, 300, 200}, hex("#F2F4F7"));
+        auto card = box(frame, gfx::Color::fromWhite(1, alpha));
+        card->layer()->setShadowOpacity(0.4);
+        card->layer()->setShadowOffset({0, 6});
+        card->layer()->setShadowRadius(18);
+        root->addSubview(card);
+        return ui::Renderer::render(*root, 3);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gfx::Image holed = draw(c.frame, 1);
+        const gfx::Image whole = draw(c.frame, 0.999);
+        const gfx::Rect card = c.frame.applying(gfx::AffineTransform::scale(3, 3));
+        int compared = 0, shaded = 0;
+        for (int y = 0; y < holed.pixelHeight(); y += 2) {
+            for (int x = 0; x < holed.pixelWidth(); ++x) {
+                if (x >= card.minX() && x < card.maxX() && y >= card.minY() && y < card.maxY()) continue;
+                const gfx::Image::Pixel a = holed.pixelAt(x, y);
+                ASSERT_EQ(a, whole.pixelAt(x, y)) << x << ", " << y;
+                ++compared;
+                if (a.r < 0xF2) ++shaded;
+            }
+        }
+        EXPECT_GT(compared, 1000);
+        EXPECT_GT(shaded, 100);
+    }
+}
+
 // Above and below a wide card, the shadow's rows are one level across the
 // card's middle and change smoothly towards its corners: no step where the
 // plain middle of a row meets the columns blended one by one.

@@ -9,36 +9,33 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/detail/PageMapping.h"
+
 namespace gfx::detail {
 
 namespace {
 
-// Huge pages are this large and this aligned on the machines we run on.
-constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 // Smaller buffers (icons, text, shadows) come from the heap, which reuses
 // memory without a system call.
 constexpr std::size_t kMappedBufferBytes = kHugePageBytes;
+// A kept picture this large or larger is mapped with its pages faulted in
+// at once (smaller ones come from the heap as glibc's own mapping threshold
+// would have them).
+constexpr std::size_t kPrefaultedBufferBytes = std::size_t(128) << 10;
+constexpr std::size_t kSmallPageBytes = 4096;
 
-// `mapped` bytes (a whole number of huge pages) of zeroed pages aligned to
-// a huge page, so the kernel can back all of them with huge pages. Returns
-// null when the system refuses.
-void* pixelMapAligned(std::size_t mapped) {
-    const std::size_t span = mapped + kHugePageBytes;
-    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    // Give back the slack before and after the aligned part.
-    if (aligned > start) ::munmap(raw, aligned - start);
-    const std::size_t tail = start + span - (aligned + mapped);
-    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + mapped), tail);
-    void* memory = reinterpret_cast<void*>(aligned);
-    // Only advice: without huge pages the buffer works the same, more slowly.
-    ::madvise(memory, mapped, MADV_HUGEPAGE);
+// `mapped` bytes of zeroed pages, all of them faulted in, or null.
+void* mapPrefaulted(std::size_t mapped) {
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+    // Only a saving: a kernel without it (before 5.14) faults them as written.
+    ::madvise(memory, mapped, MADV_POPULATE_WRITE);
+#endif
     return memory;
 }
 
-// Mappings given back, kept for the next buffer of the same size: a screen
+// Screen-sized mappings given back, kept for the next buffer of the same size: a screen
 // drawn again (a second shot, a snapshot and its copy) then costs a clear
 // rather than thousands of fresh pages. Never destroyed, since buffers may
 // be released while the process exits.
@@ -72,7 +69,7 @@ void* pixelReuseMapping(std::size_t mapped, bool cleared) {
 
 void pixelReleaseMapping(void* memory, std::size_t mapped) noexcept {
     PixelSpareMappings& spares = pixelSpareMappings();
-    {
+    if (mapped >= kMappedBufferBytes) {
         std::lock_guard lock(spares.mutex);
         if (spares.kept.size() < PixelSpareMappings::kKept) {
             spares.kept.emplace_back(memory, mapped);
@@ -95,7 +92,7 @@ PixelBuffer::PixelBuffer(std::size_t count, bool cleared) {
         mapped_ = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
         memory = pixelReuseMapping(mapped_, cleared);
         zeroed_ = cleared || !memory;
-        if (!memory) memory = pixelMapAligned(mapped_);
+        if (!memory) memory = mapHugePageAligned(mapped_);
     }
     if (!memory) {
         mapped_ = 0;
@@ -105,6 +102,19 @@ PixelBuffer::PixelBuffer(std::size_t count, bool cleared) {
     if (!memory) throw std::bad_alloc();
     words_ = static_cast<std::uint32_t*>(memory);
     size_ = count;
+}
+
+PixelBuffer PixelBuffer::forKeptPicture(std::size_t count) {
+    const std::size_t bytes = count <= SIZE_MAX / sizeof(std::uint32_t) ? count * sizeof(std::uint32_t) : 0;
+    if (bytes < kPrefaultedBufferBytes || bytes >= kMappedBufferBytes) return PixelBuffer(count);
+    PixelBuffer buffer;
+    const std::size_t mapped = (bytes + kSmallPageBytes - 1) / kSmallPageBytes * kSmallPageBytes;
+    void* memory = mapPrefaulted(mapped);
+    if (!memory) return PixelBuffer(count);
+    buffer.words_ = static_cast<std::uint32_t*>(memory);
+    buffer.size_ = count;
+    buffer.mapped_ = mapped;
+    return buffer;
 }
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) {

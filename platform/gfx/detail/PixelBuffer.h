@@ -21,6 +21,14 @@ public:
     // `cleared` false: the words may hold anything, for a caller that writes
     // every one of them (a kept mapping is then not cleared first).
     PixelBuffer(std::size_t count, bool cleared);
+    // All zero, for the pixels of a picture kept while it is shown (a file
+    // decoded or read back from its compiled pixels). One of 128 KB or more
+    // is mapped on its own with all its pages faulted in by one call: half
+    // the cost of faulting them one at a time as they are first written,
+    // which on a virtual machine that traps its guest's page tables is a
+    // quarter of a millisecond per 128 KB. A canvas drawn and dropped stays
+    // on the heap, which hands freed memory out again without faults.
+    static PixelBuffer forKeptPicture(std::size_t count);
     PixelBuffer(const PixelBuffer& other);
     PixelBuffer& operator=(const PixelBuffer& other);
     PixelBuffer(PixelBuffer&& other) noexcept;

@@ -1,0 +1,19 @@
+#pragma once
+
+// Internal to the gfx layer: memory mapped straight from the system for
+// large buffers (a screen's pixels, the scratch block).
+
+#include <cstddef>
+
+namespace gfx::detail {
+
+// Huge pages are this large and this aligned on the machines we run on.
+inline constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+
+// `mapped` bytes (a whole number of huge pages) of zeroed pages aligned to
+// a huge page and advised as huge pages, so the kernel can back all of them
+// with huge pages. Returns null when the system refuses. Given back with
+// munmap.
+void* mapHugePageAligned(std::size_t mapped);
+
+}  // namespace gfx::detail
