@@ -17,25 +17,26 @@
 // QEV_BENCH_LANGUAGE=<code> (ko, en, zh-Hans) opens the screens in that
 // language rather than the host's.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "Component/ViewController/NavigationController/NavigationContoller.h"
 #include "HostApplication.h"
 #include "HostViewController.h"
-#include "ScriptRunner.h"
-#include "Component/ViewController/NavigationController/NavigationContoller.h"
 #include "Manager/Navigation/SharedServices.h"
+#include "ScriptRunner.h"
+#include "Util/Localize.h"
 #include "ViewContrller/ARSAuth/AuthViaCallViewController.h"
 #include "ViewContrller/ARSAuth/RecieveCallViewController.h"
 #include "ViewContrller/BankAuth/InputAccountNumberViewController.h"
@@ -52,7 +53,6 @@
 #include "ViewContrller/Setting/MainSettingViewController.h"
 #include "ViewContrller/Transfer/Guide/TransferGuideViewController.h"
 #include "ViewContrller/Transfer/TransferViewController.h"
-#include "Util/Localize.h"
 #include "camera/CaptureDevice.h"
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
@@ -165,12 +165,19 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
     // kind of first open is kept apart, but only one run alone in a fresh
     // process (as bench/journey-screens.sh runs them) is a first one.
     static std::map<std::string, double> firstOpenMs;
+    // Pages first touched while it opens (minor faults): on a virtual
+    // machine that traps its guest's page tables each costs 10 µs or more.
+    static std::map<std::string, double> firstOpenFaults;
     const std::string kind = earlier.empty() ? name : name + " in its journey";
     if (!firstOpenMs.count(kind)) {
         walkTo(earlier);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
         gfx::Image first = firstOpen(make);
         firstOpenMs[kind] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &after);
+        firstOpenFaults[kind] = double(after.ru_minflt - before.ru_minflt);
         writePicture(name, first);
         closeScreen();
     }
@@ -183,6 +190,7 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
         state.ResumeTiming();
     }
     state.counters["first_ms"] = firstOpenMs[kind];
+    state.counters["first_faults"] = firstOpenFaults[kind];
 }
 
 std::map<std::string, MakeScreen>& screensByName() {
