@@ -6,10 +6,40 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "foundation/Error.h"
+#include "foundation/RecentlyUsed.h"
 
 namespace foundation {
+
+namespace {
+
+// Formatters made last, by pattern, locale and zone, copied for the next
+// formatter with the same settings: making one reads the locale's symbols
+// and parses the pattern (a third of a million instructions), a copy does
+// neither, and screens make the same few again and again. Never handed out
+// themselves, only copied, under the lock.
+struct DateFormatterPrototype {
+    std::string pattern;
+    std::string locale;
+    std::string zone;
+    std::shared_ptr<const icu::SimpleDateFormat> format;
+};
+
+struct DateFormatterPrototypes {
+    std::mutex mutex;
+    RecentlyUsed<DateFormatterPrototype> kept{16};
+};
+
+DateFormatterPrototypes& dateFormatterPrototypes() {
+    static auto* prototypes = new DateFormatterPrototypes;
+    return *prototypes;
+}
+
+}  // namespace
 
 struct DateFormatter::Impl {
     std::string pattern;
@@ -22,6 +52,28 @@ struct DateFormatter::Impl {
     // and months are always Gregorian.
     static std::unique_ptr<icu::SimpleDateFormat> make(const std::string& pattern, const Locale& locale,
                                                        const TimeZone& zone) {
+        DateFormatterPrototypes& prototypes = dateFormatterPrototypes();
+        const std::string localeId = locale.identifier();
+        const std::string zoneId = zone.identifier();
+        {
+            std::lock_guard lock(prototypes.mutex);
+            if (const DateFormatterPrototype* kept = prototypes.kept.find([&](const DateFormatterPrototype& p) {
+                    return p.pattern == pattern && p.locale == localeId && p.zone == zoneId;
+                })) {
+                if (std::unique_ptr<icu::SimpleDateFormat> copy(kept->format->clone()); copy) return copy;
+            }
+        }
+        std::unique_ptr<icu::SimpleDateFormat> format = makeAfresh(pattern, locale, zone);
+        std::unique_ptr<icu::SimpleDateFormat> copy(format->clone());
+        if (!copy) return format;
+        std::lock_guard lock(prototypes.mutex);
+        prototypes.kept.keep(
+            {pattern, localeId, zoneId, std::shared_ptr<const icu::SimpleDateFormat>(std::move(format))});
+        return copy;
+    }
+
+    static std::unique_ptr<icu::SimpleDateFormat> makeAfresh(const std::string& pattern, const Locale& locale,
+                                                             const TimeZone& zone) {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale icuLocale(locale.identifier().c_str());
         icuLocale.setKeywordValue("calendar", "gregorian", status);

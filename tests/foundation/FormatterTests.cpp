@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,43 @@ TEST(DateFormatterTest, ParsesOnlyTextThePatternCoversAndRefusesBadSettings) {
     EXPECT_EQ(f.date(""), std::nullopt);
 
     EXPECT_THROW(TimeZone("Mars/Olympus_Mons"), foundation::Error);
+}
+
+// Formatters with the same settings are made as copies of one kept: each
+// still writes and reads for its own settings, and using one (parsing moves
+// its calendar) changes nothing for another.
+TEST(DateFormatterTest, FormattersMadeAlikeStayApartAndFollowTheirOwnSettings) {
+    auto make = [](const char* zone, const char* locale, const char* pattern) {
+        auto f = std::make_unique<DateFormatter>();
+        f->setTimeZone(TimeZone(zone));
+        f->setLocale(Locale(locale));
+        f->setDateFormat(pattern);
+        return f;
+    };
+    const foundation::Date noon{kMarchFifthNoonSeoul};
+    auto a = make("Asia/Seoul", "en_US_POSIX", "yyyy-MM-dd HH:mm");
+    auto b = make("Asia/Seoul", "en_US_POSIX", "yyyy-MM-dd HH:mm");
+    EXPECT_EQ(a->date("1999-12-31 23:59"), foundation::Date{946652340});
+    EXPECT_EQ(b->string(noon), "2024-03-05 12:00");
+    EXPECT_EQ(a->string(noon), "2024-03-05 12:00");
+    struct Case {
+        const char* zone;
+        const char* locale;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"America/Los_Angeles", "en_US_POSIX", "yyyy-MM-dd HH:mm", "2024-03-04 19:00"},
+        {"Asia/Seoul", "ko_KR", "yyyy-MM-dd HH:mm", "2024-03-05 12:00"},
+        {"Asia/Seoul", "ko_KR", "a h:mm", "오후 12:00"},
+        {"Asia/Seoul", "en_US", "a h:mm", "PM 12:00"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.zone) + " " + c.locale + " " + c.pattern);
+            EXPECT_EQ(make(c.zone, c.locale, c.pattern)->string(noon), c.expected);
+        }
+    }
 }
 
 TEST(LocaleTest, DisplayNamesAndSettableCurrentLocale) {
