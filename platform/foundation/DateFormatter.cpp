@@ -26,7 +26,7 @@ struct DateFormatterPrototype {
     std::string pattern;
     std::string locale;
     std::string zone;
-    std::shared_ptr<const icu::SimpleDateFormat> format;
+    std::unique_ptr<const icu::SimpleDateFormat> format;
 };
 
 struct DateFormatterPrototypes {
@@ -67,8 +67,7 @@ struct DateFormatter::Impl {
         std::unique_ptr<icu::SimpleDateFormat> copy(format->clone());
         if (!copy) return format;
         std::lock_guard lock(prototypes.mutex);
-        prototypes.kept.keep(
-            {pattern, localeId, zoneId, std::shared_ptr<const icu::SimpleDateFormat>(std::move(format))});
+        prototypes.kept.keep({pattern, localeId, zoneId, std::move(format)});
         return copy;
     }
 

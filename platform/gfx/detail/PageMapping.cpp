@@ -22,4 +22,14 @@ void* mapHugePageAligned(std::size_t mapped) {
     return memory;
 }
 
+void* mapPopulated(std::size_t mapped) {
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+    // Only a saving: a kernel without it (before 5.14) faults them as written.
+    ::madvise(memory, mapped, MADV_POPULATE_WRITE);
+#endif
+    return memory;
+}
+
 }  // namespace gfx::detail

@@ -22,23 +22,11 @@ constexpr std::size_t kMappedBufferBytes = kHugePageBytes;
 // at once (smaller ones come from the heap as glibc's own mapping threshold
 // would have them).
 constexpr std::size_t kPrefaultedBufferBytes = std::size_t(128) << 10;
-constexpr std::size_t kSmallPageBytes = 4096;
 
-// `mapped` bytes of zeroed pages, all of them faulted in, or null.
-void* mapPrefaulted(std::size_t mapped) {
-    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return nullptr;
-#ifdef MADV_POPULATE_WRITE
-    // Only a saving: a kernel without it (before 5.14) faults them as written.
-    ::madvise(memory, mapped, MADV_POPULATE_WRITE);
-#endif
-    return memory;
-}
-
-// Screen-sized mappings given back, kept for the next buffer of the same size: a screen
-// drawn again (a second shot, a snapshot and its copy) then costs a clear
-// rather than thousands of fresh pages. Never destroyed, since buffers may
-// be released while the process exits.
+// Screen-sized mappings given back, kept for the next buffer of the same
+// size: a screen drawn again (a second shot, a snapshot and its copy) then
+// costs a clear rather than thousands of fresh pages. Never destroyed,
+// since buffers may be released while the process exits.
 struct PixelSpareMappings {
     static constexpr std::size_t kKept = 2;
     std::mutex mutex;
@@ -109,7 +97,7 @@ PixelBuffer PixelBuffer::forKeptPicture(std::size_t count) {
     if (bytes < kPrefaultedBufferBytes || bytes >= kMappedBufferBytes) return PixelBuffer(count);
     PixelBuffer buffer;
     const std::size_t mapped = (bytes + kSmallPageBytes - 1) / kSmallPageBytes * kSmallPageBytes;
-    void* memory = mapPrefaulted(mapped);
+    void* memory = mapPopulated(mapped);
     if (!memory) return PixelBuffer(count);
     buffer.words_ = static_cast<std::uint32_t*>(memory);
     buffer.size_ = count;
