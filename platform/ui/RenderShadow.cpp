@@ -24,40 +24,98 @@ namespace {
 // absurd radii.
 constexpr double kRenderShadowMaxSigma = 1024;
 
+// The box's average of `window` = 2·radius + 1 cells, rounded to nearest as
+// (sum + radius) / window: (sum + radius + 1/2) / window lies at least
+// 1/(2·window) from a whole number, and a float's rounding moves it far less
+// (sums stay below 2^17), so truncating the float gives that whole number
+// without a division, four at a time.
+typedef int ShadowLanes __attribute__((vector_size(16)));
+typedef float ShadowFloatLanes __attribute__((vector_size(16)));
+typedef std::uint8_t ShadowByteLanes __attribute__((vector_size(4)));
+
+struct ShadowBoxAverage {
+    float offset;
+    float scale;
+    explicit ShadowBoxAverage(int radius)
+        : offset(static_cast<float>(radius) + 0.5f), scale(1.0f / static_cast<float>(2 * radius + 1)) {}
+    std::uint8_t operator()(int sum) const {
+        return static_cast<std::uint8_t>(static_cast<int>((static_cast<float>(sum) + offset) * scale));
+    }
+    ShadowByteLanes operator()(ShadowLanes sums) const {
+        const ShadowFloatLanes average = (__builtin_convertvector(sums, ShadowFloatLanes) + offset) * scale;
+        return __builtin_convertvector(__builtin_convertvector(average, ShadowLanes), ShadowByteLanes);
+    }
+};
+
+ShadowLanes shadowLoadBytes(const std::uint8_t* bytes) {
+    ShadowByteLanes lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    return __builtin_convertvector(lanes, ShadowLanes);
+}
+
 // One box pass along rows, then one along columns (column sums kept for a
 // whole row at a time, so both passes walk memory in order). Outside the
 // mask counts as transparent. Rounds to nearest.
 void renderShadowBoxPass(std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>& scratch, int w, int h,
                          int radius) {
     if (radius <= 0) return;
-    const int window = 2 * radius + 1;
-    const int half = window / 2;
+    const ShadowBoxAverage average(radius);
+    // Along a row: cells past either end count as 0, so the sum takes in
+    // cells only while x + radius + 1 < w and lets go of them from x = radius.
+    const int takeInTo = std::max(0, w - radius - 1);
+    const int letGoFrom = std::min(radius, w);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* in = &pixels[std::size_t(y) * w];
         std::uint8_t* out = &scratch[std::size_t(y) * w];
         int sum = 0;
         for (int x = 0; x <= std::min(radius, w - 1); ++x) sum += in[x];
-        for (int x = 0; x < w; ++x) {
-            out[x] = static_cast<std::uint8_t>((sum + half) / window);
-            if (x + radius + 1 < w) sum += in[x + radius + 1];
-            if (x - radius >= 0) sum -= in[x - radius];
+        int x = 0;
+        for (; x < std::min(takeInTo, letGoFrom); ++x) {
+            out[x] = average(sum);
+            sum += in[x + radius + 1];
+        }
+        for (; x < takeInTo; ++x) {
+            out[x] = average(sum);
+            sum += in[x + radius + 1] - in[x - radius];
+        }
+        for (; x < letGoFrom; ++x) out[x] = average(sum);
+        for (; x < w; ++x) {
+            out[x] = average(sum);
+            sum -= in[x - radius];
         }
     }
-    std::vector<int> sums(std::size_t(w), 0);
+    // Down the columns, four at a time; the sums are a row's worth, padded
+    // to whole lanes.
+    const int lanes = (w + 3) / 4;
+    std::vector<ShadowLanes> sums(static_cast<std::size_t>(lanes), ShadowLanes{});
+    const int padded = lanes * 4;
+    std::vector<std::uint8_t> zeros(static_cast<std::size_t>(padded), 0);
+    // A row of the row pass's result, padded with zeros to whole lanes.
+    std::vector<std::uint8_t> rowBuffer(static_cast<std::size_t>(padded), 0);
+    auto scratchRow = [&](int y) -> const std::uint8_t* {
+        if (y < 0 || y >= h) return zeros.data();
+        if (padded == w) return &scratch[std::size_t(y) * w];
+        std::copy_n(&scratch[std::size_t(y) * w], w, rowBuffer.begin());
+        return rowBuffer.data();
+    };
     for (int y = 0; y <= std::min(radius, h - 1); ++y) {
-        const std::uint8_t* row = &scratch[std::size_t(y) * w];
-        for (int x = 0; x < w; ++x) sums[x] += row[x];
+        const std::uint8_t* row = scratchRow(y);
+        for (int i = 0; i < lanes; ++i) sums[i] += shadowLoadBytes(row + 4 * i);
     }
+    std::vector<std::uint8_t> averages(static_cast<std::size_t>(padded));
     for (int y = 0; y < h; ++y) {
-        std::uint8_t* out = &pixels[std::size_t(y) * w];
-        for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>((sums[x] + half) / window);
+        for (int i = 0; i < lanes; ++i) {
+            const ShadowByteLanes bytes = average(sums[i]);
+            std::memcpy(&averages[std::size_t(4) * i], &bytes, sizeof bytes);
+        }
+        std::copy_n(averages.begin(), w, pixels.begin() + std::ptrdiff_t(y) * w);
         if (y + radius + 1 < h) {
-            const std::uint8_t* enter = &scratch[std::size_t(y + radius + 1) * w];
-            for (int x = 0; x < w; ++x) sums[x] += enter[x];
+            const std::uint8_t* enter = scratchRow(y + radius + 1);
+            for (int i = 0; i < lanes; ++i) sums[i] += shadowLoadBytes(enter + 4 * i);
         }
         if (y - radius >= 0) {
-            const std::uint8_t* leave = &scratch[std::size_t(y - radius) * w];
-            for (int x = 0; x < w; ++x) sums[x] -= leave[x];
+            const std::uint8_t* leave = scratchRow(y - radius);
+            for (int i = 0; i < lanes; ++i) sums[i] -= shadowLoadBytes(leave + 4 * i);
         }
     }
 }
@@ -215,15 +273,15 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
         return span.second - span.first >= 32 ? span : std::pair<int, int>{0, 0};
     };
     std::vector<std::uint8_t> paddedRow(static_cast<std::size_t>(paddedW), 0);
-    // One grid row resampled across the landing width (x 256).
-    auto resampleRow = [&](int row, std::vector<int>& out) {
+    // One grid row resampled across landing columns [from, to) (x 256).
+    auto resampleRow = [&](int row, std::vector<int>& out, int from, int to) {
         if (row < 0 || row >= h) {
-            std::fill(out.begin(), out.end(), 0);
+            std::fill(out.begin() + from, out.begin() + to, 0);
             return;
         }
         std::copy_n(&mask[std::size_t(row) * w], w, paddedRow.begin() + border);
         const std::uint8_t* in = paddedRow.data();
-        for (int x = 0; x < W; ++x) {
+        for (int x = from; x < to; ++x) {
             out[x] = in[cell[x]] * (256 - columnWeight[x]) + in[cell[x] + 1] * columnWeight[x];
         }
     };
@@ -262,65 +320,97 @@ void makeRenderShadowPlane(RenderShadowPlane& p) {
         return count;
     };
     std::vector<int> upper(static_cast<std::size_t>(W)), lower(static_cast<std::size_t>(W));
-    int upperRow = std::numeric_limits<int>::min();
-    // A row made from two equal grid rows is the same wherever it lies
-    // between them (beside a card's sides, the blur no longer changes down
-    // the rows): such a row is a copy of the last one made from equal rows
-    // holding the same values, across the same spans.
-    std::vector<int> flatValues;  // what the last row made from equal rows was made from
-    int flatRow = -1;             // that row, or -1
-    bool flatRowInHole = false;
-    std::pair<int, int> plainSpan{0, 0};
-    bool pairFlat = false;         // upper and lower are equal
-    bool pairMadeFlatRow = false;  // ... and equal to flatValues
-    for (int y = 0; y < H; ++y) {
-        int row = 0;
-        const int rowWeight = gridAt(Y0 + y, originY, row);
-        if (row != upperRow) {
-            if (row == upperRow + 1) {
-                std::swap(upper, lower);
-            } else {
-                resampleRow(row, upper);
-            }
-            resampleRow(row + 1, lower);
-            upperRow = row;
-            pairFlat = upper == lower;
-            pairMadeFlatRow = pairFlat && flatRow >= 0 && upper == flatValues;
-            plainSpan = longestPlainSpan(row, row + 1);
-        }
-        const bool inHoleRows = holed && y >= holeY0 && y < holeY1;
+    std::vector<int> flatValues(static_cast<std::size_t>(W));
+    // Rows [yFrom, yTo), which all have the same parts: the rows above the
+    // hole, beside it or below it. Grid rows are resampled and compared only
+    // across the columns those rows keep, so the rows beside a card work on
+    // its margins rather than across it.
+    auto makeRows = [&](int yFrom, int yTo) {
         std::array<RowPart, 2> parts;
-        const int partCount = rowParts(y, parts);
-        if (pairMadeFlatRow && inHoleRows == flatRowInHole) {
-            std::array<RowPart, 2> made;
-            rowParts(flatRow, made);
-            for (int i = 0; i < partCount; ++i) std::copy_n(made[i].out, parts[i].to - parts[i].from, parts[i].out);
-            continue;
-        }
-        const int upWeight = 256 - rowWeight;
-        // The columns where both grid rows stay the same (above and below a
-        // card's middle) all take one value.
-        for (int i = 0; i < partCount; ++i) {
-            const RowPart& part = parts[i];
-            const int* up = upper.data() + part.from;
-            const int* down = lower.data() + part.from;
-            unsigned char* out = part.out;
-            const int to = part.to - part.from;
-            const int plainFrom = std::clamp(plainSpan.first - part.from, 0, to);
-            const int plainTo = std::clamp(plainSpan.second - part.from, plainFrom, to);
-            renderShadowBlendRows(up, down, upWeight, rowWeight, out, 0, plainFrom);
-            if (plainTo > plainFrom) {
-                renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainFrom, plainFrom + 1);
-                std::memset(out + plainFrom + 1, out[plainFrom], std::size_t(plainTo - plainFrom - 1));
+        const int partCount = yFrom < yTo ? rowParts(yFrom, parts) : 0;
+        if (partCount == 0) return;
+        const std::array<RowPart, 2> spans = parts;
+        auto resample = [&](int row, std::vector<int>& out) {
+            for (int i = 0; i < partCount; ++i) resampleRow(row, out, spans[i].from, spans[i].to);
+        };
+        auto same = [&](const std::vector<int>& a, const std::vector<int>& b) {
+            for (int i = 0; i < partCount; ++i) {
+                if (!std::equal(a.begin() + spans[i].from, a.begin() + spans[i].to, b.begin() + spans[i].from)) {
+                    return false;
+                }
             }
-            renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainTo, to);
+            return true;
+        };
+        // Plain stretches of the grid lie across a card's middle: only rows
+        // across the whole landing reach them.
+        const bool acrossLanding = partCount == 1 && spans[0].from == 0 && spans[0].to == W;
+        int upperRow = std::numeric_limits<int>::min();
+        // A row made from two equal grid rows is the same wherever it lies
+        // between them (beside a card's sides, the blur no longer changes
+        // down the rows): such a row is a copy of the last one made from
+        // equal rows holding the same values.
+        int flatRow = -1;  // that row (made from flatValues), or -1
+        std::pair<int, int> plainSpan{0, 0};
+        bool pairFlat = false;         // upper and lower are equal
+        bool pairMadeFlatRow = false;  // ... and equal to flatValues
+        for (int y = yFrom; y < yTo; ++y) {
+            int row = 0;
+            const int rowWeight = gridAt(Y0 + y, originY, row);
+            if (row != upperRow) {
+                if (row == upperRow + 1) {
+                    std::swap(upper, lower);
+                } else {
+                    resample(row, upper);
+                }
+                resample(row + 1, lower);
+                upperRow = row;
+                pairFlat = same(upper, lower);
+                pairMadeFlatRow = pairFlat && flatRow >= 0 && same(upper, flatValues);
+                if (acrossLanding) plainSpan = longestPlainSpan(row, row + 1);
+            }
+            rowParts(y, parts);
+            if (pairMadeFlatRow) {
+                std::array<RowPart, 2> made;
+                rowParts(flatRow, made);
+                for (int i = 0; i < partCount; ++i) std::copy_n(made[i].out, parts[i].to - parts[i].from, parts[i].out);
+                continue;
+            }
+            const int upWeight = 256 - rowWeight;
+            // The columns where both grid rows stay the same (above and below
+            // a card's middle) all take one value.
+            for (int i = 0; i < partCount; ++i) {
+                const RowPart& part = parts[i];
+                const int* up = upper.data() + part.from;
+                const int* down = lower.data() + part.from;
+                unsigned char* out = part.out;
+                const int to = part.to - part.from;
+                const int plainFrom = std::clamp(plainSpan.first - part.from, 0, to);
+                const int plainTo = std::clamp(plainSpan.second - part.from, plainFrom, to);
+                renderShadowBlendRows(up, down, upWeight, rowWeight, out, 0, plainFrom);
+                if (plainTo > plainFrom) {
+                    renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainFrom, plainFrom + 1);
+                    std::memset(out + plainFrom + 1, out[plainFrom], std::size_t(plainTo - plainFrom - 1));
+                }
+                renderShadowBlendRows(up, down, upWeight, rowWeight, out, plainTo, to);
+            }
+            if (pairFlat) {
+                if (!pairMadeFlatRow) {
+                    for (int i = 0; i < partCount; ++i) {
+                        std::copy(upper.begin() + spans[i].from, upper.begin() + spans[i].to,
+                                  flatValues.begin() + spans[i].from);
+                    }
+                }
+                flatRow = y;
+                pairMadeFlatRow = true;
+            }
         }
-        if (pairFlat) {
-            if (!pairMadeFlatRow) flatValues = upper;
-            flatRow = y;
-            flatRowInHole = inHoleRows;
-            pairMadeFlatRow = true;
-        }
+    };
+    if (holed) {
+        makeRows(0, holeY0);
+        makeRows(holeY0, holeY1);
+        makeRows(holeY1, H);
+    } else {
+        makeRows(0, H);
     }
 }
 
