@@ -24,11 +24,13 @@ std::vector<Row::Cell>::const_iterator Row::find(Symbol s) const {
 }
 
 double Row::coefficientFor(Symbol s) const {
+    if (!mayContain(s)) return 0.0;
     auto it = find(s);
     return (it != cells_.end() && it->symbol == s) ? it->coefficient : 0.0;
 }
 
 bool Row::contains(Symbol s) const {
+    if (!mayContain(s)) return false;
     auto it = find(s);
     return it != cells_.end() && it->symbol == s;
 }
@@ -40,12 +42,14 @@ void Row::insert(Symbol s, double coefficient) {
         if (nearZero(it->coefficient)) cells_.erase(it);
     } else if (!nearZero(coefficient)) {
         cells_.insert(it, Cell{s, coefficient});
+        mayHold_ |= bitFor(s);
     }
 }
 
 void Row::insert(const Row& other, double coefficient) {
     constant_ += coefficient * other.constant_;
     if (other.cells_.empty()) return;
+    mayHold_ |= other.mayHold_;
 
     // Appending is the common case when a row is built from older rows: the
     // newest symbols have the highest ids.
@@ -102,6 +106,7 @@ void Row::insert(const Row& other, double coefficient) {
 }
 
 void Row::remove(Symbol s) {
+    if (!mayContain(s)) return;
     auto it = find(s);
     if (it != cells_.end() && it->symbol == s) cells_.erase(it);
 }
@@ -116,7 +121,11 @@ void Row::solveFor(Symbol s) {
     const double scale = -1.0 / it->coefficient;
     cells_.erase(it);
     constant_ *= scale;
-    for (Cell& cell : cells_) cell.coefficient *= scale;
+    mayHold_ = 0;
+    for (Cell& cell : cells_) {
+        cell.coefficient *= scale;
+        mayHold_ |= bitFor(cell.symbol);
+    }
 }
 
 void Row::solveFor(Symbol lhs, Symbol rhs) {
@@ -125,6 +134,7 @@ void Row::solveFor(Symbol lhs, Symbol rhs) {
 }
 
 bool Row::substitute(Symbol s, const Row& row) {
+    if (!mayContain(s)) return false;
     auto it = find(s);
     if (it == cells_.end() || !(it->symbol == s)) return false;
     double coefficient = it->coefficient;

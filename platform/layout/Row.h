@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "layout/Symbol.h"
@@ -30,6 +31,11 @@ public:
     double constant() const { return constant_; }
     const std::vector<Cell>& cells() const { return cells_; }
     bool empty() const { return cells_.empty(); }
+
+    // False only when the symbol is not in the row: one bit per symbol id
+    // (modulo 64) set for the symbols the row may hold, so that the solver
+    // passes over the rows a symbol is not in without searching them.
+    bool mayContain(Symbol s) const { return (mayHold_ >> (s.id() & 63)) & 1; }
 
     // 0 when the symbol is not in the row.
     double coefficientFor(Symbol s) const;
@@ -65,8 +71,13 @@ private:
     std::vector<Cell>::iterator find(Symbol s);
     std::vector<Cell>::const_iterator find(Symbol s) const;
 
+    static std::uint64_t bitFor(Symbol s) { return std::uint64_t(1) << (s.id() & 63); }
+
     std::vector<Cell> cells_;
     double constant_ = 0.0;
+    // A bit set for each symbol the row holds, and for some it held: kept
+    // exact where the cells are walked anyway.
+    std::uint64_t mayHold_ = 0;
 };
 
 }  // namespace layout
