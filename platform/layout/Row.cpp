@@ -23,18 +23,6 @@ std::vector<Row::Cell>::const_iterator Row::find(Symbol s) const {
     return std::lower_bound(cells_.begin(), cells_.end(), s, layoutCellBefore);
 }
 
-double Row::coefficientFor(Symbol s) const {
-    if (!mayContain(s)) return 0.0;
-    auto it = find(s);
-    return (it != cells_.end() && it->symbol == s) ? it->coefficient : 0.0;
-}
-
-bool Row::contains(Symbol s) const {
-    if (!mayContain(s)) return false;
-    auto it = find(s);
-    return it != cells_.end() && it->symbol == s;
-}
-
 void Row::insert(Symbol s, double coefficient) {
     auto it = find(s);
     if (it != cells_.end() && it->symbol == s) {
@@ -105,12 +93,6 @@ void Row::insert(const Row& other, double coefficient) {
     }
 }
 
-void Row::remove(Symbol s) {
-    if (!mayContain(s)) return;
-    auto it = find(s);
-    if (it != cells_.end() && it->symbol == s) cells_.erase(it);
-}
-
 void Row::reverseSign() {
     constant_ = -constant_;
     for (Cell& cell : cells_) cell.coefficient = -cell.coefficient;
@@ -133,8 +115,7 @@ void Row::solveFor(Symbol lhs, Symbol rhs) {
     solveFor(rhs);
 }
 
-bool Row::substitute(Symbol s, const Row& row) {
-    if (!mayContain(s)) return false;
+bool Row::substituteHeld(Symbol s, const Row& row) {
     auto it = find(s);
     if (it == cells_.end() || !(it->symbol == s)) return false;
     double coefficient = it->coefficient;

@@ -33,13 +33,22 @@ public:
     bool empty() const { return cells_.empty(); }
 
     // False only when the symbol is not in the row: one bit per symbol id
-    // (modulo 64) set for the symbols the row may hold, so that the solver
-    // passes over the rows a symbol is not in without searching them.
+    // (modulo 64) set for the symbols the row may hold. The lookups below
+    // ask it first, inline, so the solver passes over the rows a symbol is
+    // not in without a call or a search.
     bool mayContain(Symbol s) const { return (mayHold_ >> (s.id() & 63)) & 1; }
 
     // 0 when the symbol is not in the row.
-    double coefficientFor(Symbol s) const;
-    bool contains(Symbol s) const;
+    double coefficientFor(Symbol s) const {
+        if (!mayContain(s)) return 0.0;
+        auto it = find(s);
+        return (it != cells_.end() && it->symbol == s) ? it->coefficient : 0.0;
+    }
+    bool contains(Symbol s) const {
+        if (!mayContain(s)) return false;
+        auto it = find(s);
+        return it != cells_.end() && it->symbol == s;
+    }
 
     void addToConstant(double value) { constant_ += value; }
     void reserve(std::size_t cells) { cells_.reserve(cells); }
@@ -49,7 +58,11 @@ public:
     // this += coefficient·other (constant included)
     void insert(const Row& other, double coefficient = 1.0);
 
-    void remove(Symbol s);
+    void remove(Symbol s) {
+        if (!mayContain(s)) return;
+        auto it = find(s);
+        if (it != cells_.end() && it->symbol == s) cells_.erase(it);
+    }
     void reverseSign();
 
     // `0 = constant + Σ ... + c·s`  becomes  `s = -(constant + Σ ...)/c`.
@@ -62,12 +75,15 @@ public:
 
     // Replaces `s` by `row`'s right-hand side. Returns false (and leaves the
     // row alone) when `s` is not in the row.
-    bool substitute(Symbol s, const Row& row);
+    bool substitute(Symbol s, const Row& row) { return mayContain(s) && substituteHeld(s, row); }
 
     // Every symbol in the row is a dummy (true for a row with no symbols).
     bool allDummies() const;
 
 private:
+    // substitute() for a symbol whose bit is set.
+    bool substituteHeld(Symbol s, const Row& row);
+
     std::vector<Cell>::iterator find(Symbol s);
     std::vector<Cell>::const_iterator find(Symbol s) const;
 

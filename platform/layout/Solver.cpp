@@ -169,9 +169,7 @@ struct Solver::Impl {
     void substitute(Symbol s, const Row& row, bool inStoredRows = true) {
         if (inStoredRows) {
             for (BasicRow& basicRow : rows_) {
-                if (basicRow.row.mayContain(s) && basicRow.row.substitute(s, row)) {
-                    noteIfInfeasible(basicRow.basic, basicRow.row);
-                }
+                if (basicRow.row.substitute(s, row)) noteIfInfeasible(basicRow.basic, basicRow.row);
             }
         }
         for (Level& level : objective_) level.row.substitute(s, row);
@@ -364,9 +362,7 @@ struct Solver::Impl {
             }
         }
         // Parametric now, i.e. fixed at 0: drop its column.
-        for (BasicRow& basicRow : rows_) {
-            if (basicRow.row.mayContain(art)) basicRow.row.remove(art);
-        }
+        for (BasicRow& basicRow : rows_) basicRow.row.remove(art);
         for (Level& level : objective_) level.row.remove(art);
         freeSymbol(art);
         return true;
@@ -588,7 +584,7 @@ struct Solver::Impl {
             double best = std::numeric_limits<double>::infinity();
             for (std::size_t i = 0; i < rows_.size(); ++i) {
                 const BasicRow& basicRow = rows_[i];
-                if (!basicRow.basic.isRestricted() || !basicRow.row.mayContain(entering)) continue;
+                if (!basicRow.basic.isRestricted()) continue;
                 double a = basicRow.row.coefficientFor(entering);
                 if (a >= 0.0) continue;
                 double ratio = -basicRow.row.constant() / a;
