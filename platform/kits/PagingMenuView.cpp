@@ -125,7 +125,15 @@ void PagingMenuView::reload(std::optional<PagingMenuOptions> options, std::optio
         tabs_.push_back(tab);
     }
     applyOptions();
-    layoutPages();
+    // Off screen the tabs wait for the layout pass that brings the menu in:
+    // a controller reloads its menu as it loads its view, before it has a
+    // window and often before its own options, and each font a title is
+    // measured in costs the text stack a face and its metrics the first time.
+    if (window()) {
+        layoutPages();
+    } else {
+        setNeedsLayout();
+    }
     if (auto d = delegate()) d->didSetup(*this, current_);
 }
 

@@ -99,6 +99,27 @@ TEST_F(KitsPagingMenuTest, ReloadBuildsTabsAndPagesBetweenTheSetUpCalls) {
     EXPECT_EQ(pages->views[2]->superview(), menu->contentView());
 }
 
+TEST_F(KitsPagingMenuTest, AMenuReloadedOffScreenLaysItsTabsOutInTheOptionsItHasWhenItJoinsAWindow) {
+    // As a controller's menu: reloaded as its view loads, with no window and
+    // the default options, then given its own options, then shown.
+    auto later = PagingMenuView::make();
+    later->setFrame(root->bounds());
+    later->setDataSource(pages);
+    later->setDelegate(pages);
+    later->reload();
+    later->reload(guideOptions());
+    ASSERT_EQ(later->tabs().size(), 3u);
+    EXPECT_EQ(later->titleLabel(1)->frame(), gfx::Rect());
+
+    root->addSubview(later);
+    window->layoutIfNeeded();
+    EXPECT_EQ(later->tabs()[1]->frame(), gfx::Rect(130, 0, 130, 50));
+    EXPECT_EQ(later->titleLabel(1)->frame(), gfx::Rect(18, 0, 94, 50));
+    EXPECT_EQ(later->titleLabel(1)->font(), guideOptions().tabView.font);
+    EXPECT_EQ(later->indicator()->frame(), gfx::Rect(13, 11, 104, 28));
+    EXPECT_EQ(pages->views[2]->frame(), gfx::Rect(780, 0, 390, 794));
+}
+
 TEST_F(KitsPagingMenuTest, ATapOnATabChangesPageOverTheAnimation) {
     menu->reload(guideOptions());
     pages->log.clear();
