@@ -97,7 +97,8 @@ public:
 // the tabs; before it and after, the delegate hears willSetup and didSetup
 // with the current page. It keeps the current page (or the last one when
 // there are fewer now) unless given one, and the options unless given new
-// ones.
+// ones. In a window it lays the tabs out at once; off screen, in the layout
+// pass that follows (or `layoutIfNeeded`).
 //
 // A change of page tells the delegate willChangePage(from, to) when it
 // starts and didChangePage(from, to) when the page is in place; the current
