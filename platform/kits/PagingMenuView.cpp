@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "gfx/TextLayout.h"
 #include "ui/TapGestureRecognizer.h"
@@ -238,6 +239,10 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
             gfx::ParagraphStyle{.alignment = label.textAlignment(), .lineBreakMode = label.lineBreakMode()});
         return !probe.isTruncated() && (probe.lines().size() <= 1 || probe.size().height <= room.height * grown);
     };
+    // The sizes tried, largest first: the full size, then half a point less
+    // each time, down to the least.
+    std::vector<double> sizes{full};
+    while (sizes.back() > least) sizes.push_back(std::max(least, sizes.back() - 0.5));
     // One line, shrinking; then two, from the full size down again; last,
     // the margins give way and the title takes the tab's whole width.
     for (bool wholeWidth : {false, true}) {
@@ -246,12 +251,25 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
             label.setNumberOfLines(lines);
             label.setLineBreakMode(lines > 1 ? gfx::LineBreakMode::byWordWrapping
                                              : gfx::LineBreakMode::byTruncatingTail);
-            for (double size = full;; size = std::max(least, size - 0.5)) {
-                if (size >= full || mayFit(size, lines)) {
-                    label.setFont(tab.font.withSize(size));
-                    if (fits()) return remember(wholeWidth);
+            label.setFont(tab.font);
+            if (fits()) return remember(wholeWidth);
+            // A probe's room only grows as the size shrinks, and a wider room
+            // never takes more lines: the sizes a probe lets through are the
+            // smallest ones. The largest of them is found by halving, each
+            // probe a wrapped layout, and tried first.
+            std::size_t first = 1;
+            std::size_t past = sizes.size();
+            while (first < past) {
+                const std::size_t middle = (first + past) / 2;
+                if (mayFit(sizes[middle], lines)) {
+                    past = middle;
+                } else {
+                    first = middle + 1;
                 }
-                if (size <= least) break;
+            }
+            for (std::size_t i = first; i < sizes.size(); ++i) {
+                label.setFont(tab.font.withSize(sizes[i]));
+                if (fits()) return remember(wholeWidth);
             }
         }
     }
