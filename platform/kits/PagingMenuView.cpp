@@ -206,7 +206,6 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
         setTitleLook(label, tab.font.withSize(known.size), known.lines);
         return;
     }
-    setTitleLook(label, tab.font, 1);
     const auto fits = [&] { return !label.layoutForDrawing(label.bounds().size).isTruncated(); };
     const auto remember = [&](bool wholeWidth) {
         asked.size = label.font().pointSize();
@@ -215,7 +214,6 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
         if (titleFits_.size() <= index) titleFits_.resize(index + 1);
         titleFits_[index] = std::move(asked);
     };
-    if (fits()) return remember(false);
     const double full = tab.font.pointSize();
     const double least = full * std::clamp(tab.minimumScaleFactor, 0.0, 1.0);
     // Text without hinting grows in proportion to its size, so the title at
@@ -248,10 +246,7 @@ void PagingMenuView::fitTitle(std::size_t index, ui::Label& label, double tabWid
     for (bool wholeWidth : {false, true}) {
         if (wholeWidth) label.setFrame({0, 0, tabWidth, tab.height});
         for (int lines : {1, 2}) {
-            label.setNumberOfLines(lines);
-            label.setLineBreakMode(lines > 1 ? gfx::LineBreakMode::byWordWrapping
-                                             : gfx::LineBreakMode::byTruncatingTail);
-            label.setFont(tab.font);
+            setTitleLook(label, tab.font, lines);
             if (fits()) return remember(wholeWidth);
             // A probe's room only grows as the size shrinks, and a wider room
             // never takes more lines: the sizes a probe lets through are the
