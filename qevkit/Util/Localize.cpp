@@ -1,10 +1,12 @@
 #include "Util/Localize.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RecentlyUsed.h"
 #include "foundation/UserDefaults.h"
 #include "Resources/R.h"
 
@@ -37,13 +39,47 @@ bool localizeIsPlainName(std::string_view name) {
            name.find('\0') == std::string_view::npos;
 }
 
+// The language folders found last, by the bundle's folder and the language.
+// Every text on a screen is looked up in one, and finding it (a search of
+// the bundle and its path made canonical) takes a dozen calls to the file
+// system; a folder found is kept as the bundle keeps what it reads, a
+// folder not found is looked for again next time.
+struct LocalizeFolder {
+    std::filesystem::path bundlePath;
+    std::string language;
+    std::shared_ptr<foundation::Bundle> folder;
+};
+
+struct LocalizeFolders {
+    std::mutex mutex;
+    foundation::RecentlyUsed<LocalizeFolder> recent{8};
+};
+
+LocalizeFolders& localizeFolders() {
+    static auto* folders = new LocalizeFolders();
+    return *folders;
+}
+
 // The folder `<language>.lproj` of `bundle`, opened as a bundle, when the
 // bundle has it.
 std::shared_ptr<foundation::Bundle> localizeFolder(const foundation::Bundle& bundle, const std::string& language) {
     if (!localizeIsPlainName(language)) return nullptr;
+    LocalizeFolders& folders = localizeFolders();
+    {
+        std::lock_guard lock(folders.mutex);
+        if (const LocalizeFolder* kept = folders.recent.find([&](const LocalizeFolder& entry) {
+                return entry.language == language && entry.bundlePath == bundle.bundlePath();
+            })) {
+            return kept->folder;
+        }
+    }
     auto path = bundle.pathForResource(language, "lproj");
     if (!path) return nullptr;
-    return foundation::Bundle::atPath(*path);
+    auto folder = foundation::Bundle::atPath(*path);
+    if (!folder) return nullptr;
+    std::lock_guard lock(folders.mutex);
+    folders.recent.keep({bundle.bundlePath(), language, folder});
+    return folder;
 }
 
 // The lookup itself, in a bundle already chosen (null: none, so the key).
