@@ -5,15 +5,24 @@
 // million): a screen that shows a handful of them pays that on the way to its
 // first frame. The build draws each picture of the bundle once for the scales
 // screens have and stores the pixels beside the source; reading them back is
-// a copy. The stored pixels are what decodeSVG draws, so a picture looks the
-// same either way.
+// a copy, or for a large picture a mapping of the file. The stored pixels are
+// what decodeSVG draws, so a picture looks the same either way.
 //
-// The file: the magic line, then little-endian 32-bit words: width, height,
+// The file: a magic line, then little-endian 32-bit words: width, height,
 // scale (pixels per point), the source's length and two words of its FNV-1a
-// hash; then the pixels as premultiplied ARGB words in spans, each a word
-// whose high bit says whether one pixel repeats (then that pixel) or the
-// count of pixels that follow as they are, in the low 31 bits. Icons are
-// mostly transparent or of one colour, so the spans keep the file small.
+// hash; then the pixels as premultiplied ARGB words. A picture under 128 KB
+// of pixels ("QEVPICT1") stores them in spans, each a word whose high bit
+// says whether one pixel repeats (then that pixel) or the count of pixels
+// that follow as they are, in the low 31 bits: icons are mostly transparent
+// or of one colour, so the spans keep the file small. A larger one
+// ("QEVPICT2") stores them as they are from byte 64 to the end, so that a
+// screen maps the file instead of writing its pixels into fresh memory,
+// whose first touch costs several microseconds a page on a virtual machine
+// that traps its guest's page tables (a document card is 90 pages).
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -21,6 +30,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/Error.h"
+#include "foundation/FileIO.h"
 #include "gfx/Error.h"
 #include "gfx/Image.h"
 #include "gfx/detail/PixelLimits.h"
@@ -29,10 +40,18 @@ namespace gfx {
 
 namespace {
 
-constexpr std::string_view kMagic = "QEVPICT1\n";
+constexpr std::string_view kSpansMagic = "QEVPICT1\n";
+constexpr std::string_view kPlainMagic = "QEVPICT2\n";
 constexpr std::uint32_t kRepeat = 0x80000000u;
 constexpr std::uint32_t kCountMask = 0x7FFFFFFFu;
 constexpr std::size_t kHeaderWords = 6;
+constexpr std::size_t kHeaderBytes = kSpansMagic.size() + kHeaderWords * 4;
+// Where the pixels stored as they are start.
+constexpr std::size_t kPlainPixelsOffset = 64;
+// Pictures with this many bytes of pixels or more are stored as they are
+// (the size from which a kept picture gets memory of its own).
+constexpr std::size_t kPlainPictureBytes = std::size_t(128) << 10;
+static_assert(kPlainPixelsOffset >= kHeaderBytes && kPlainPixelsOffset % 4 == 0);
 
 std::uint64_t sourceHash(std::span<const std::uint8_t> source) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -86,6 +105,45 @@ void fillWords(std::uint32_t* to, std::size_t count, std::uint32_t value) {
 // A run shorter than this costs more as a repeat than as it is.
 constexpr std::size_t kShortestRepeat = 3;
 
+struct CompiledHeader {
+    bool plain = false;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::size_t count() const { return std::size_t(width) * height; }
+};
+
+// The header at the start of `bytes` (kHeaderBytes of them at least), when
+// it is one of compiled pixels of `source` at `scale` of a size that may
+// be drawn.
+std::optional<CompiledHeader> compiledHeader(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> source,
+                                             double scale) {
+    if (bytes.size() < kHeaderBytes) return std::nullopt;
+    CompiledHeader header;
+    if (std::memcmp(bytes.data(), kPlainMagic.data(), kPlainMagic.size()) == 0) {
+        header.plain = true;
+    } else if (std::memcmp(bytes.data(), kSpansMagic.data(), kSpansMagic.size()) != 0) {
+        return std::nullopt;
+    }
+    const std::uint8_t* at = bytes.data() + kSpansMagic.size();
+    header.width = wordAt(at);
+    header.height = wordAt(at + 4);
+    const std::uint32_t pictureScale = wordAt(at + 8);
+    const std::uint64_t hash = std::uint64_t(wordAt(at + 16)) | std::uint64_t(wordAt(at + 20)) << 32;
+    // Pixels of another source, or of this one at another scale, are not this picture.
+    if (double(pictureScale) != scale || wordAt(at + 12) != source.size() || hash != sourceHash(source)) {
+        return std::nullopt;
+    }
+    if (header.width == 0 || header.height == 0 || !detail::pixelSizeWithinLimits(header.width, header.height)) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+// The length of a file of pixels stored as they are.
+std::size_t plainFileBytes(const CompiledHeader& header) {
+    return kPlainPixelsOffset + header.count() * 4;
+}
+
 }  // namespace
 
 std::string Image::compiledPath(const std::string& source, double scale) {
@@ -98,14 +156,21 @@ std::vector<std::uint8_t> Image::compiledData(std::span<const std::uint8_t> sour
         throw Error("only an upright picture at a whole scale can be compiled");
     }
     const detail::PixelBuffer& argb = bitmap_->pixels();
-    std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
+    const std::uint32_t* words = argb.data();
+    const std::size_t count = argb.size();
+    const bool plain = count * 4 >= kPlainPictureBytes;
+    const std::string_view magic = plain ? kPlainMagic : kSpansMagic;
+    std::vector<std::uint8_t> out(magic.begin(), magic.end());
     const std::uint64_t hash = sourceHash(source);
     for (std::uint32_t word : {std::uint32_t(bitmap_->width), std::uint32_t(bitmap_->height), std::uint32_t(scale_),
                                std::uint32_t(source.size()), std::uint32_t(hash), std::uint32_t(hash >> 32)}) {
         putWord(out, word);
     }
-    const std::uint32_t* words = argb.data();
-    const std::size_t count = argb.size();
+    if (plain) {
+        out.resize(kPlainPixelsOffset, 0);
+        putWords(out, words, count);
+        return out;
+    }
     std::size_t literalStart = 0;
     auto flushLiteral = [&](std::size_t end) {
         while (literalStart < end) {
@@ -133,27 +198,27 @@ std::vector<std::uint8_t> Image::compiledData(std::span<const std::uint8_t> sour
 
 std::optional<Image> Image::fromCompiledData(std::span<const std::uint8_t> compiled,
                                              std::span<const std::uint8_t> source, double scale) {
-    const std::size_t header = kMagic.size() + kHeaderWords * 4;
-    if (compiled.size() < header || std::memcmp(compiled.data(), kMagic.data(), kMagic.size()) != 0) {
-        return std::nullopt;
+    const std::optional<CompiledHeader> header = compiledHeader(compiled, source, scale);
+    if (!header) return std::nullopt;
+    const std::uint32_t width = header->width, height = header->height;
+    const std::size_t count = header->count();
+    if (header->plain) {
+        if (compiled.size() != plainFileBytes(*header)) return std::nullopt;
+        auto bitmap = std::make_shared<Bitmap>();
+        bitmap->width = static_cast<int>(width);
+        bitmap->height = static_cast<int>(height);
+        bitmap->argb = detail::PixelBuffer::forKeptPicture(count);
+        copyWords(bitmap->argb.data(), compiled.data() + kPlainPixelsOffset, count);
+        return fromBitmap(std::move(bitmap), scale, Orientation::up);
     }
-    const std::uint8_t* at = compiled.data() + kMagic.size();
-    const std::uint32_t width = wordAt(at), height = wordAt(at + 4), pictureScale = wordAt(at + 8);
-    const std::uint64_t hash = std::uint64_t(wordAt(at + 16)) | std::uint64_t(wordAt(at + 20)) << 32;
-    // Pixels of another source, or of this one at another scale, are not this picture.
-    if (double(pictureScale) != scale || wordAt(at + 12) != source.size() || hash != sourceHash(source)) {
-        return std::nullopt;
-    }
-    if (width == 0 || height == 0 || !detail::pixelSizeWithinLimits(width, height)) return std::nullopt;
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = static_cast<int>(width);
     bitmap->height = static_cast<int>(height);
-    const std::size_t count = std::size_t(width) * height;
     bitmap->argb = detail::PixelBuffer::forKeptPicture(count);
     std::uint32_t* to = bitmap->argb.data();
     std::size_t filled = 0;
     const std::uint8_t* end = compiled.data() + compiled.size();
-    at = compiled.data() + header;
+    const std::uint8_t* at = compiled.data() + kHeaderBytes;
     while (filled < count) {
         if (end - at < 4) return std::nullopt;
         const std::uint32_t op = wordAt(at);
@@ -175,6 +240,43 @@ std::optional<Image> Image::fromCompiledData(std::span<const std::uint8_t> compi
     }
     if (at != end) return std::nullopt;
     return fromBitmap(std::move(bitmap), scale, Orientation::up);
+}
+
+std::optional<Image> Image::fromCompiledFile(const std::string& path, std::span<const std::uint8_t> source,
+                                             double scale) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        std::uint8_t head[kHeaderBytes];
+        struct stat info {};
+        const bool read = ::fstat(fd, &info) == 0 && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
+        const std::optional<CompiledHeader> header =
+            read ? compiledHeader(head, source, scale) : std::optional<CompiledHeader>();
+        if (header && header->plain) {
+            // The file's pages are drawn from as they are; a file of another
+            // length than its header says is refused, as a damaged one is.
+            detail::PixelBuffer pixels;
+            if (std::size_t(info.st_size) == plainFileBytes(*header)) {
+                pixels = detail::PixelBuffer::mappedFromFile(fd, plainFileBytes(*header), kPlainPixelsOffset,
+                                                             header->count());
+            }
+            ::close(fd);
+            if (pixels.size() != header->count()) return std::nullopt;
+            auto bitmap = std::make_shared<Bitmap>();
+            bitmap->width = static_cast<int>(header->width);
+            bitmap->height = static_cast<int>(header->height);
+            bitmap->argb = std::move(pixels);
+            return fromBitmap(std::move(bitmap), scale, Orientation::up);
+        }
+        ::close(fd);
+        if (!header) return std::nullopt;
+    }
+    try {
+        const std::string bytes = foundation::FileIO::read(path);
+        return fromCompiledData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, source, scale);
+    } catch (const foundation::Error&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace gfx

@@ -472,11 +472,8 @@ Image Image::fromFile(const std::string& path, double scale) {
     const std::string pixels = path.ends_with(".svg") ? compiledPath(path, scale) : std::string();
     std::error_code missing;
     if (!pixels.empty() && std::filesystem::is_regular_file(pixels, missing)) {
-        try {
-            compiled = fromCompiledData(fileBytes(foundation::FileIO::read(pixels)), fileBytes(bytes), scale);
-        } catch (const foundation::Error&) {
-            // Unreadable pixels: the SVG is drawn.
-        }
+        // Unreadable or refused pixels: the SVG is drawn.
+        compiled = fromCompiledFile(pixels, fileBytes(bytes), scale);
     }
     Image image;
     try {

@@ -171,6 +171,11 @@ private:
         const detail::PixelBuffer& pixels() const;
     };
     static Image fromBitmap(std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation);
+    // The compiled pixels in the file at `path` (fromCompiledData); pixels
+    // stored as they are are mapped rather than read. None when the file
+    // cannot be read or its pixels are refused.
+    static std::optional<Image> fromCompiledFile(const std::string& path, std::span<const std::uint8_t> source,
+                                                 double scale);
 
     std::shared_ptr<const Bitmap> bitmap_;
     double scale_ = 1.0;

@@ -59,16 +59,24 @@ constexpr std::string_view kBadge =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="6"><rect x="1" y="1" width="8" height="4" )"
     R"(rx="2" fill="#3366CC"/><circle cx="5" cy="3" r="1.3" fill="#FFFFFF" fill-opacity="0.5"/></svg>)";
 
+// Over 128 KB of pixels from scale 2 on: stored as they are, not in spans.
+constexpr std::string_view kPoster =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120"><rect x="4" y="4" width="192" )"
+    R"(height="112" rx="12" fill="#3366CC"/><circle cx="100" cy="60" r="40" fill="#FFFFFF" fill-opacity="0.5"/></svg>)";
+
 TEST(GfxImageFileTest, CompiledPixelsReadBackAsTheDrawnPicture) {
-    const std::vector<std::uint8_t> source = bytesOf(kBadge);
-    for (double scale : {1.0, 2.0, 3.0}) {
-        const Image drawn = Image::decodeSVG(source, scale);
-        const std::optional<Image> read = Image::fromCompiledData(drawn.compiledData(source), source, scale);
-        ASSERT_TRUE(read) << scale;
-        EXPECT_TRUE(read->hasSamePixels(drawn)) << scale;
-        EXPECT_EQ(read->scale(), scale);
-        EXPECT_EQ(read->size(), drawn.size());
+    for (std::string_view svg : {kBadge, kPoster}) {
+        const std::vector<std::uint8_t> source = bytesOf(svg);
+        for (double scale : {1.0, 2.0, 3.0}) {
+            const Image drawn = Image::decodeSVG(source, scale);
+            const std::optional<Image> read = Image::fromCompiledData(drawn.compiledData(source), source, scale);
+            ASSERT_TRUE(read) << scale;
+            EXPECT_TRUE(read->hasSamePixels(drawn)) << scale;
+            EXPECT_EQ(read->scale(), scale);
+            EXPECT_EQ(read->size(), drawn.size());
+        }
     }
+    const std::vector<std::uint8_t> source = bytesOf(kBadge);
     EXPECT_THROW(Image::decodeSVG(source, 1.5).compiledData(source), gfx::Error);
     EXPECT_THROW(Image::decodeSVG(source, 2).withOrientation(Image::Orientation::left).compiledData(source),
                  gfx::Error);
@@ -111,9 +119,24 @@ TEST(GfxImageFileTest, CompiledPixelsThatDoNotMatchOrAreDamagedAreRefused) {
         {"no width", changed(9, 0), source, 2},
         {"a width beyond what is drawn", changed(11, 0x7F), source, 2},
     };
+    const std::vector<std::uint8_t> poster = bytesOf(kPoster);
+    const std::vector<std::uint8_t> plain = Image::decodeSVG(poster, 2).compiledData(poster);
+    const std::vector<Case> plainCases = {
+        {"pixels as they are, of another scale", plain, poster, 3},
+        {"pixels as they are, cut short", {plain.begin(), plain.end() - 4}, poster, 2},
+        {"pixels as they are, with bytes after them",
+         [&] {
+             auto bytes = plain;
+             bytes.insert(bytes.end(), {0, 0, 0, 0});
+             return bytes;
+         }(),
+         poster, 2},
+        {"pixels as they are, no pixels", {plain.begin(), plain.begin() + 64}, poster, 2},
+    };
     ASSERT_TRUE(Image::fromCompiledData(good, source, 2));
-    for (const Case& c : cases) {
-        EXPECT_FALSE(Image::fromCompiledData(c.compiled, c.source, c.scale)) << c.what;
+    ASSERT_TRUE(Image::fromCompiledData(plain, poster, 2));
+    for (const auto* list : {&cases, &plainCases}) {
+        for (const Case& c : *list) EXPECT_FALSE(Image::fromCompiledData(c.compiled, c.source, c.scale)) << c.what;
     }
 }
 
@@ -144,6 +167,49 @@ TEST(GfxImageFileTest, AFileReadsTheCompiledPixelsOfItsSourceOnly) {
     EXPECT_TRUE(Image::fromFile(path, 2).hasSamePixels(Image::decodeSVG(changed, 2)));
     std::filesystem::remove(path);
     std::filesystem::remove(Image::compiledPath(path, 2));
+}
+
+// A large picture's pixels are mapped from their file: read back whole, and
+// refused (the source drawn) when the file is not as long as its header says.
+TEST(GfxImageFileTest, AFileOfPixelsStoredAsTheyAreIsReadWholeOrNotAtAll) {
+    std::filesystem::create_directories(QEV_TEST_OUTPUT_DIR);
+    const std::vector<std::uint8_t> source = bytesOf(kPoster);
+    // A marker with a pixel of its own in the last row, so that a read that
+    // stopped short would show.
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 400 * 240; ++i) rgba.insert(rgba.end(), {0, 200, 0, 255});
+    const std::size_t last = (std::size_t(400) * 240 - 1) * 4;
+    rgba[last] = 250;
+    rgba[last + 1] = 10;
+    const Image marker = Image::fromRGBA(400, 240, rgba).withScale(2);
+    const std::vector<std::uint8_t> compiled = marker.compiledData(source);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"whole", compiled, true},
+        {"cut short", {compiled.begin(), compiled.end() - 400 * 4}, false},
+        {"longer",
+         [&] {
+             auto bytes = compiled;
+             bytes.resize(bytes.size() + 4096, 0);
+             return bytes;
+         }(),
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // A file of its own for each, since a file read is kept by its path.
+        const std::string path = std::string(QEV_TEST_OUTPUT_DIR) + "/compiled-poster-" + std::to_string(n++) + ".svg";
+        writeFile(path, source);
+        writeFile(Image::compiledPath(path, 2), c.file);
+        const Image read = Image::fromFile(path, 2);
+        EXPECT_TRUE(read.hasSamePixels(c.read ? marker : Image::decodeSVG(source, 2))) << c.what;
+        std::filesystem::remove(path);
+        std::filesystem::remove(Image::compiledPath(path, 2));
+    }
 }
 
 }  // namespace

@@ -32,4 +32,11 @@ void* mapPopulated(std::size_t mapped) {
     return memory;
 }
 
+void* mapFileReadOnly(int fd, std::size_t length) {
+    // Read-only, so that populating maps the file's cached pages rather than
+    // copying each for a write.
+    void* memory = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
 }  // namespace gfx::detail

@@ -1,7 +1,8 @@
 #pragma once
 
 // Internal to the gfx layer: memory mapped straight from the system for
-// large buffers (a screen's pixels, the scratch block).
+// large buffers (a screen's pixels, the scratch block, pictures stored as
+// they are).
 
 #include <cstddef>
 
@@ -21,5 +22,10 @@ void* mapHugePageAligned(std::size_t mapped);
 // them faulted in by one call, or null when the system refuses. Given back
 // with munmap.
 void* mapPopulated(std::size_t mapped);
+
+// The first `length` bytes of an open file, mapped read-only and private
+// with all their pages mapped by one call, or null when the system refuses.
+// Given back with munmap.
+void* mapFileReadOnly(int fd, std::size_t length);
 
 }  // namespace gfx::detail

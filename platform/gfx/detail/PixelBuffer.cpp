@@ -105,6 +105,22 @@ PixelBuffer PixelBuffer::forKeptPicture(std::size_t count) {
     return buffer;
 }
 
+PixelBuffer PixelBuffer::mappedFromFile(int fd, std::size_t length, std::size_t offset, std::size_t count) {
+    PixelBuffer buffer;
+    if (count == 0 || offset % sizeof(std::uint32_t) != 0 || offset > length ||
+        (length - offset) / sizeof(std::uint32_t) < count) {
+        return buffer;
+    }
+    void* memory = mapFileReadOnly(fd, length);
+    if (!memory) return buffer;
+    buffer.fileMapping_ = memory;
+    buffer.mapped_ = length;
+    buffer.words_ = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(memory) + offset);
+    buffer.size_ = count;
+    buffer.zeroed_ = false;
+    return buffer;
+}
+
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) {
     if (size_ > 0) std::memcpy(words_, other.words_, size_ * sizeof(std::uint32_t));
 }
@@ -118,6 +134,7 @@ PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
     : words_(std::exchange(other.words_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       mapped_(std::exchange(other.mapped_, 0)),
+      fileMapping_(std::exchange(other.fileMapping_, nullptr)),
       zeroed_(std::exchange(other.zeroed_, true)) {}
 
 PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
@@ -126,6 +143,7 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
         words_ = std::exchange(other.words_, nullptr);
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
+        fileMapping_ = std::exchange(other.fileMapping_, nullptr);
         zeroed_ = std::exchange(other.zeroed_, true);
     }
     return *this;
@@ -136,7 +154,10 @@ PixelBuffer::~PixelBuffer() {
 }
 
 void PixelBuffer::release() noexcept {
-    if (mapped_ > 0) {
+    if (fileMapping_) {
+        // A file's pages are never handed out again for drawing into.
+        ::munmap(fileMapping_, mapped_);
+    } else if (mapped_ > 0) {
         pixelReleaseMapping(words_, mapped_);
     } else {
         std::free(words_);
@@ -144,6 +165,7 @@ void PixelBuffer::release() noexcept {
     words_ = nullptr;
     size_ = 0;
     mapped_ = 0;
+    fileMapping_ = nullptr;
     zeroed_ = true;
 }
 

@@ -29,6 +29,12 @@ public:
     // quarter of a millisecond per 128 KB. A canvas drawn and dropped stays
     // on the heap, which hands freed memory out again without faults.
     static PixelBuffer forKeptPicture(std::size_t count);
+    // The `count` words at `offset` (a multiple of 4) of an open file of
+    // `length` bytes, mapped read-only: a picture stored as its pixels is
+    // drawn from the file's cached pages, which costs a tenth of writing
+    // the same pixels into fresh memory. Never written through data().
+    // Empty when the file cannot be mapped.
+    static PixelBuffer mappedFromFile(int fd, std::size_t length, std::size_t offset, std::size_t count);
     PixelBuffer(const PixelBuffer& other);
     PixelBuffer& operator=(const PixelBuffer& other);
     PixelBuffer(PixelBuffer&& other) noexcept;
@@ -56,6 +62,8 @@ private:
     std::size_t size_ = 0;
     // The length of the mapping, or 0 for heap memory.
     std::size_t mapped_ = 0;
+    // The start of a file's mapping (words_ lies within it), else null.
+    void* fileMapping_ = nullptr;
     bool zeroed_ = true;
 };
 
