@@ -26,12 +26,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
-#include "foundation/Error.h"
-#include "foundation/FileIO.h"
 #include "gfx/Error.h"
 #include "gfx/Image.h"
 #include "gfx/detail/PixelLimits.h"
@@ -242,41 +241,60 @@ std::optional<Image> Image::fromCompiledData(std::span<const std::uint8_t> compi
     return fromBitmap(std::move(bitmap), scale, Orientation::up);
 }
 
+namespace {
+
+// The file's bytes from `offset` to `offset + length`, or none when it
+// gives fewer.
+std::optional<std::vector<std::uint8_t>> compiledFileBytes(int fd, std::size_t offset, std::size_t length) {
+    std::vector<std::uint8_t> bytes(length);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, length - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        done += std::size_t(n);
+    }
+    return bytes;
+}
+
+}  // namespace
+
 std::optional<Image> Image::fromCompiledFile(const std::string& path, std::span<const std::uint8_t> source,
                                              double scale) {
-    if constexpr (std::endian::native == std::endian::little) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
-        std::uint8_t head[kHeaderBytes];
-        struct stat info {};
-        const bool read = ::fstat(fd, &info) == 0 && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
-        const std::optional<CompiledHeader> header =
-            read ? compiledHeader(head, source, scale) : std::optional<CompiledHeader>();
-        if (header && header->plain) {
+    // Non-blocking, so that a pipe where the file should be is not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<Image> image;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const std::size_t length = std::size_t(info.st_size);
+        // A file smaller than the pictures stored as they are is read whole,
+        // in one call.
+        const bool mayBePlain =
+            std::endian::native == std::endian::little && length >= kPlainPixelsOffset + kPlainPictureBytes;
+        const auto head = compiledFileBytes(fd, 0, mayBePlain ? kHeaderBytes : length);
+        const std::optional<CompiledHeader> header = head ? compiledHeader(*head, source, scale) : std::nullopt;
+        if (header && header->plain && mayBePlain) {
             // The file's pages are drawn from as they are; a file of another
             // length than its header says is refused, as a damaged one is.
             detail::PixelBuffer pixels;
-            if (std::size_t(info.st_size) == plainFileBytes(*header)) {
-                pixels = detail::PixelBuffer::mappedFromFile(fd, plainFileBytes(*header), kPlainPixelsOffset,
-                                                             header->count());
+            if (length == plainFileBytes(*header)) {
+                pixels = detail::PixelBuffer::mappedFromFile(fd, length, kPlainPixelsOffset, header->count());
             }
-            ::close(fd);
-            if (pixels.size() != header->count()) return std::nullopt;
-            auto bitmap = std::make_shared<Bitmap>();
-            bitmap->width = static_cast<int>(header->width);
-            bitmap->height = static_cast<int>(header->height);
-            bitmap->argb = std::move(pixels);
-            return fromBitmap(std::move(bitmap), scale, Orientation::up);
+            if (pixels.size() == header->count()) {
+                auto bitmap = std::make_shared<Bitmap>();
+                bitmap->width = static_cast<int>(header->width);
+                bitmap->height = static_cast<int>(header->height);
+                bitmap->argb = std::move(pixels);
+                image = fromBitmap(std::move(bitmap), scale, Orientation::up);
+            }
+        } else if (header) {
+            const auto whole = mayBePlain ? compiledFileBytes(fd, 0, length) : head;
+            if (whole) image = fromCompiledData(*whole, source, scale);
         }
-        ::close(fd);
-        if (!header) return std::nullopt;
     }
-    try {
-        const std::string bytes = foundation::FileIO::read(path);
-        return fromCompiledData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, source, scale);
-    } catch (const foundation::Error&) {
-        return std::nullopt;
-    }
+    ::close(fd);
+    return image;
 }
 
 }  // namespace gfx

@@ -470,11 +470,8 @@ Image Image::fromFile(const std::string& path, double scale) {
     }
     std::optional<Image> compiled;
     const std::string pixels = path.ends_with(".svg") ? compiledPath(path, scale) : std::string();
-    std::error_code missing;
-    if (!pixels.empty() && std::filesystem::is_regular_file(pixels, missing)) {
-        // Unreadable or refused pixels: the SVG is drawn.
-        compiled = fromCompiledFile(pixels, fileBytes(bytes), scale);
-    }
+    // Missing, unreadable or refused pixels: the SVG is drawn.
+    if (!pixels.empty()) compiled = fromCompiledFile(pixels, fileBytes(bytes), scale);
     Image image;
     try {
         image = compiled ? *compiled : decode(fileBytes(bytes), scale);

@@ -172,8 +172,8 @@ private:
     };
     static Image fromBitmap(std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation);
     // The compiled pixels in the file at `path` (fromCompiledData); pixels
-    // stored as they are are mapped rather than read. None when the file
-    // cannot be read or its pixels are refused.
+    // stored as they are are mapped rather than read. None when there is no
+    // such file, it cannot be read or its pixels are refused.
     static std::optional<Image> fromCompiledFile(const std::string& path, std::span<const std::uint8_t> source,
                                                  double scale);
 

@@ -7,7 +7,8 @@
 
 namespace gfx::detail {
 
-// A fixed number of 32-bit pixel words, all zero when made. Screen-sized
+// A fixed number of 32-bit pixel words, all zero when made (but those of a
+// file mapped with mappedFromFile). Screen-sized
 // buffers are mapped straight from the system rather than taken from the
 // heap: the pages arrive zeroed, so nothing clears them a second time, and
 // they are asked for as huge pages, so that first drawing into a screen
