@@ -199,22 +199,17 @@ std::optional<Image> Image::fromCompiledData(std::span<const std::uint8_t> compi
                                              std::span<const std::uint8_t> source, double scale) {
     const std::optional<CompiledHeader> header = compiledHeader(compiled, source, scale);
     if (!header) return std::nullopt;
-    const std::uint32_t width = header->width, height = header->height;
     const std::size_t count = header->count();
-    if (header->plain) {
-        if (compiled.size() != plainFileBytes(*header)) return std::nullopt;
-        auto bitmap = std::make_shared<Bitmap>();
-        bitmap->width = static_cast<int>(width);
-        bitmap->height = static_cast<int>(height);
-        bitmap->argb = detail::PixelBuffer::forKeptPicture(count);
-        copyWords(bitmap->argb.data(), compiled.data() + kPlainPixelsOffset, count);
-        return fromBitmap(std::move(bitmap), scale, Orientation::up);
-    }
+    if (header->plain && compiled.size() != plainFileBytes(*header)) return std::nullopt;
     auto bitmap = std::make_shared<Bitmap>();
-    bitmap->width = static_cast<int>(width);
-    bitmap->height = static_cast<int>(height);
+    bitmap->width = static_cast<int>(header->width);
+    bitmap->height = static_cast<int>(header->height);
     bitmap->argb = detail::PixelBuffer::forKeptPicture(count);
     std::uint32_t* to = bitmap->argb.data();
+    if (header->plain) {
+        copyWords(to, compiled.data() + kPlainPixelsOffset, count);
+        return fromBitmap(std::move(bitmap), scale, Orientation::up);
+    }
     std::size_t filled = 0;
     const std::uint8_t* end = compiled.data() + compiled.size();
     const std::uint8_t* at = compiled.data() + kHeaderBytes;

@@ -48,6 +48,12 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
+// `bytes` with `count` zero bytes after them.
+std::vector<std::uint8_t> withZerosAfter(std::vector<std::uint8_t> bytes, std::size_t count) {
+    bytes.resize(bytes.size() + count, 0);
+    return bytes;
+}
+
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -87,6 +93,8 @@ TEST(GfxImageFileTest, CompiledPixelsReadBackAsTheDrawnPicture) {
 TEST(GfxImageFileTest, CompiledPixelsThatDoNotMatchOrAreDamagedAreRefused) {
     const std::vector<std::uint8_t> source = bytesOf(kBadge);
     const std::vector<std::uint8_t> good = Image::decodeSVG(source, 2).compiledData(source);
+    const std::vector<std::uint8_t> poster = bytesOf(kPoster);
+    const std::vector<std::uint8_t> plain = Image::decodeSVG(poster, 2).compiledData(poster);
     std::vector<std::uint8_t> otherSource = source;
     otherSource[otherSource.size() - 3] = 'X';
     auto changed = [&](std::size_t at, std::uint8_t value) {
@@ -107,36 +115,20 @@ TEST(GfxImageFileTest, CompiledPixelsThatDoNotMatchOrAreDamagedAreRefused) {
         {"not compiled pixels", source, source, 2},
         {"cut short", {good.begin(), good.end() - 5}, source, 2},
         {"header only", {good.begin(), good.begin() + header}, source, 2},
-        {"bytes after the pixels",
-         [&] {
-             auto bytes = good;
-             bytes.insert(bytes.end(), {0, 0, 0, 0});
-             return bytes;
-         }(),
-         source, 2},
+        {"bytes after the pixels", withZerosAfter(good, 4), source, 2},
         {"a span of no pixels", changed(header, 0), source, 2},
         {"a span past the last pixel", changed(header + 3, 0x7F), source, 2},
         {"no width", changed(9, 0), source, 2},
         {"a width beyond what is drawn", changed(11, 0x7F), source, 2},
-    };
-    const std::vector<std::uint8_t> poster = bytesOf(kPoster);
-    const std::vector<std::uint8_t> plain = Image::decodeSVG(poster, 2).compiledData(poster);
-    const std::vector<Case> plainCases = {
         {"pixels as they are, of another scale", plain, poster, 3},
         {"pixels as they are, cut short", {plain.begin(), plain.end() - 4}, poster, 2},
-        {"pixels as they are, with bytes after them",
-         [&] {
-             auto bytes = plain;
-             bytes.insert(bytes.end(), {0, 0, 0, 0});
-             return bytes;
-         }(),
-         poster, 2},
+        {"pixels as they are, with bytes after them", withZerosAfter(plain, 4), poster, 2},
         {"pixels as they are, no pixels", {plain.begin(), plain.begin() + 64}, poster, 2},
     };
     ASSERT_TRUE(Image::fromCompiledData(good, source, 2));
     ASSERT_TRUE(Image::fromCompiledData(plain, poster, 2));
-    for (const auto* list : {&cases, &plainCases}) {
-        for (const Case& c : *list) EXPECT_FALSE(Image::fromCompiledData(c.compiled, c.source, c.scale)) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Image::fromCompiledData(c.compiled, c.source, c.scale)) << c.what;
     }
 }
 
@@ -191,13 +183,7 @@ TEST(GfxImageFileTest, AFileOfPixelsStoredAsTheyAreIsReadWholeOrNotAtAll) {
     const std::vector<Case> cases = {
         {"whole", compiled, true},
         {"cut short", {compiled.begin(), compiled.end() - 400 * 4}, false},
-        {"longer",
-         [&] {
-             auto bytes = compiled;
-             bytes.resize(bytes.size() + 4096, 0);
-             return bytes;
-         }(),
-         false},
+        {"longer", withZerosAfter(compiled, 4096), false},
     };
     int n = 0;
     for (const Case& c : cases) {
