@@ -22,6 +22,7 @@
 #include "foundation/FileIO.h"
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
+#include "gfx/Scratch.h"
 #include "gfx/detail/PixelLimits.h"
 #include "gfx/detail/PngEncoder.h"
 
@@ -47,6 +48,15 @@ void checkImageScale(double scale) {
 std::uint32_t premultipliedWord(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     auto mul = [a](std::uint8_t c) { return static_cast<std::uint32_t>((c * a + 127) / 255); };
     return (static_cast<std::uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+// Straight RGBA bytes as stored words, one for each four bytes of `rgba`.
+void premultiplyInto(std::span<const std::uint8_t> rgba, detail::PixelBuffer& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        // Pictures are mostly runs of one colour.
+        words[i] = i > 0 && std::memcmp(p, p - 4, 4) == 0 ? words[i - 1] : premultipliedWord(p[0], p[1], p[2], p[3]);
+    }
 }
 
 Image::Pixel straightPixel(std::uint32_t word) {
@@ -218,7 +228,7 @@ const detail::PixelBuffer& Image::Bitmap::pixels() const {
     return argb;
 }
 
-Image Image::madeOnFirstUse(int width, int height, double scale, std::function<std::vector<std::uint8_t>()> make) {
+Image Image::madeOnFirstUse(int width, int height, double scale, std::function<void(std::span<std::uint8_t>)> make) {
     checkImageDimensions(width, height, "RGBA");
     checkImageScale(scale);
     auto bitmap = std::make_shared<Bitmap>();
@@ -227,9 +237,15 @@ Image Image::madeOnFirstUse(int width, int height, double scale, std::function<s
     bitmap->deferred = std::make_unique<Bitmap::Deferred>();
     bitmap->deferred->make = [make = std::move(make), width, height](detail::PixelBuffer& argb) {
         if (!make) return;
-        const std::vector<std::uint8_t> rgba = make();
-        if (rgba.size() != std::size_t(width) * std::size_t(height) * 4) return;
-        argb = std::move(fromRGBA(width, height, rgba).bitmap_->argb);
+        const std::size_t count = std::size_t(width) * std::size_t(height);
+        // Straight bytes are only a step on the way to the stored words:
+        // they go in scratch memory, and the words, kept while the picture
+        // is shown, into pages faulted in at once.
+        const ScratchArray<std::uint8_t> rgba(count * 4);
+        make(rgba.span());
+        detail::PixelBuffer words = detail::PixelBuffer::forKeptPicture(count);
+        premultiplyInto(rgba.span(), words);
+        argb = std::move(words);
     };
     return fromBitmap(std::move(bitmap), scale, Orientation::up);
 }
@@ -254,12 +270,7 @@ Image Image::fromRGBA(int width, int height, std::span<const std::uint8_t> rgba,
     bitmap->width = width;
     bitmap->height = height;
     bitmap->argb = detail::PixelBuffer(std::size_t(width) * height);
-    for (std::size_t i = 0; i < bitmap->argb.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
-        // Pictures are mostly runs of one colour.
-        bitmap->argb[i] =
-            i > 0 && std::memcmp(p, p - 4, 4) == 0 ? bitmap->argb[i - 1] : premultipliedWord(p[0], p[1], p[2], p[3]);
-    }
+    premultiplyInto(rgba, bitmap->argb);
     return fromBitmap(std::move(bitmap), scale, orientation);
 }
 

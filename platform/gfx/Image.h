@@ -74,12 +74,13 @@ public:
     static std::optional<Image> fromCompiledData(std::span<const std::uint8_t> compiled,
                                                  std::span<const std::uint8_t> source, double scale);
     // A picture of a known size whose pixels are made the first time they
-    // are read (drawn, looked at, encoded), once: `make` gives straight-alpha
-    // RGBA bytes as fromRGBA takes them. Pictures made again and again, of
-    // which only the last is shown, cost only that one. Bytes of the wrong
-    // length leave the picture transparent.
+    // are read (drawn, looked at, encoded), once: `make` writes every byte
+    // of the straight-alpha RGBA it is given (width * height * 4 bytes, row
+    // by row, as fromRGBA takes them; what it was given holds anything
+    // before). Pictures made again and again, of which only the last is
+    // shown, cost only that one.
     static Image madeOnFirstUse(int width, int height, double scale,
-                                std::function<std::vector<std::uint8_t>()> make);
+                                std::function<void(std::span<std::uint8_t> rgba)> make);
 
     bool isEmpty() const { return !bitmap_; }
     int pixelWidth() const;   // stored bitmap

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "foundation/RecentlyUsed.h"
@@ -165,17 +166,17 @@ std::uint8_t blurRoundByte(float value) {
     return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(value) + 0.5));
 }
 
-std::vector<std::uint8_t> blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int height,
-                                    const gfx::Rgba& tint) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+// The tinted blur of the `width` x `height` pixels at (x0, y0) of `pixels`,
+// as straight RGBA bytes into `rgba` (of that size).
+void blurWrite(const BlurPixels& pixels, int x0, int y0, int width, int height, const gfx::Rgba& tint,
+               std::span<std::uint8_t> rgba) {
     const float ta = static_cast<float>(tint.alpha);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const auto& p = pixels.data[static_cast<std::size_t>(y + y0) * pixels.width + (x + x0)];
             std::size_t o = (static_cast<std::size_t>(y) * width + x) * 4;
             if (x > 0 && std::memcmp(&p, &p - 1, sizeof p) == 0) {
-                std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(o - 4), 4,
-                            rgba.begin() + static_cast<std::ptrdiff_t>(o));
+                std::memcpy(&rgba[o], &rgba[o - 4], 4);
                 continue;
             }
             // The tint over the blur (source over, premultiplied).
@@ -190,7 +191,6 @@ std::vector<std::uint8_t> blurWrite(const BlurPixels& pixels, int x0, int y0, in
             rgba[o + 3] = blurRoundByte(std::clamp(a, 0.0f, 1.0f) * 255);
         }
     }
-    return rgba;
 }
 
 // Leaves out of a snapshot of `host` the layer of `view` and everything
@@ -284,15 +284,15 @@ gfx::Image blurPicture(const detail::BlurInputs& inputs) {
     const int width = inputs.width;
     const int height = inputs.height;
     const gfx::Rgba tint = inputs.tint;
-    gfx::Image picture =
-        gfx::Image::madeOnFirstUse(width, height, 1.0, [snapshot = inputs.snapshot, box, pad, width, height, tint] {
+    gfx::Image picture = gfx::Image::madeOnFirstUse(
+        width, height, 1.0, [snapshot = inputs.snapshot, box, pad, width, height, tint](std::span<std::uint8_t> rgba) {
             BlurPixels padded(snapshot.pixelWidth(), snapshot.pixelHeight());
             blurRead(snapshot, padded);
             for (int pass = 0; pass < 3; ++pass) {
                 blurRows(padded, box);
                 blurColumns(padded, box);
             }
-            return blurWrite(padded, pad, pad, width, height, tint);
+            blurWrite(padded, pad, pad, width, height, tint, rgba);
         });
     made.keep(BlurMade{inputs, picture});
     return picture;

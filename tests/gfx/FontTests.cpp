@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,6 +93,78 @@ TEST(FontTest, MetricsFollowThePlatformSigns) {
     EXPECT_DOUBLE_EQ(font.lineHeight(), font.ascender() - font.descender());
     // Metrics scale with the size.
     EXPECT_NEAR(font.withSize(40).ascender(), 2 * font.ascender(), 1e-6);
+}
+
+// The text stack's fonts are measured once, whatever language a run of text
+// is tagged with, and without laying a sample out; what layout reads of
+// the metrics is Pango's own for that language, as a font map of the same
+// set-up left to Pango gives it, and the estimated widths stay near
+// Pango's. Such a font map (a host's own) is measured by Pango as before,
+// one language differently from another.
+TEST(FontTest, AFontIsMeasuredOnceAsPangoMeasuresItInEveryLanguage) {
+    std::lock_guard lock(gfx::detail::textMutex());
+    PangoContext* ours = gfx::detail::pangoContext();
+    PangoFontMap* hostMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(hostMap), gfx::detail::fontConfig());
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(hostMap), 72.0);
+    PangoContext* host = pango_font_map_create_context(hostMap);
+    pango_cairo_context_set_font_options(host, pango_cairo_context_get_font_options(ours));
+    pango_context_set_round_glyph_positions(host, FALSE);
+    pango_context_set_language(host, pango_context_get_language(ours));
+
+    struct Face {
+        const char* description;
+        bool hasTheSample;  // the Korean sample sentence's characters
+    };
+    const Face faces[] = {{"Noto Sans CJK KR 12", true},
+                          {"Noto Sans CJK KR Bold 26.5", true},
+                          {"DejaVu Sans 15", false},
+                          {"DejaVu Sans Bold 33.3", false}};
+    const char* const languages[] = {"ko", "en", "zh-cn", "ja", "xx"};
+    for (const Face& face : faces) {
+        SCOPED_TRACE(face.description);
+        PangoFontDescription* description = pango_font_description_from_string(face.description);
+        PangoFont* font = pango_font_map_load_font(gfx::detail::fontMap(), ours, description);
+        PangoFont* hostFont = pango_font_map_load_font(hostMap, host, description);
+        pango_font_description_free(description);
+        ASSERT_TRUE(font && hostFont);
+        PangoFontMetrics* first = pango_font_get_metrics(font, pango_language_from_string("ko"));
+        PangoFontMetrics* hostKorean = pango_font_get_metrics(hostFont, pango_language_from_string("ko"));
+        for (const char* language : languages) {
+            SCOPED_TRACE(language);
+            PangoFontMetrics* m = pango_font_get_metrics(font, pango_language_from_string(language));
+            PangoFontMetrics* pango = pango_font_get_metrics(hostFont, pango_language_from_string(language));
+            EXPECT_EQ(pango_font_metrics_get_ascent(m), pango_font_metrics_get_ascent(pango));
+            EXPECT_EQ(pango_font_metrics_get_descent(m), pango_font_metrics_get_descent(pango));
+            EXPECT_EQ(pango_font_metrics_get_height(m), pango_font_metrics_get_height(pango));
+            EXPECT_EQ(pango_font_metrics_get_underline_position(m), pango_font_metrics_get_underline_position(pango));
+            EXPECT_EQ(pango_font_metrics_get_underline_thickness(m), pango_font_metrics_get_underline_thickness(pango));
+            EXPECT_EQ(pango_font_metrics_get_strikethrough_position(m),
+                      pango_font_metrics_get_strikethrough_position(pango));
+            EXPECT_EQ(pango_font_metrics_get_strikethrough_thickness(m),
+                      pango_font_metrics_get_strikethrough_thickness(pango));
+            EXPECT_EQ(pango_font_metrics_get_approximate_char_width(m),
+                      pango_font_metrics_get_approximate_char_width(first));
+            pango_font_metrics_unref(pango);
+            pango_font_metrics_unref(m);
+        }
+        const double digit = pango_font_metrics_get_approximate_digit_width(first);
+        EXPECT_NEAR(digit, pango_font_metrics_get_approximate_digit_width(hostKorean), 0.1 * digit);
+        if (face.hasTheSample) {
+            const double character = pango_font_metrics_get_approximate_char_width(first);
+            EXPECT_NEAR(character, pango_font_metrics_get_approximate_char_width(hostKorean), 0.1 * character);
+        }
+        PangoFontMetrics* hostEnglish = pango_font_get_metrics(hostFont, pango_language_from_string("en"));
+        EXPECT_NE(pango_font_metrics_get_approximate_char_width(hostEnglish),
+                  pango_font_metrics_get_approximate_char_width(hostKorean));
+        pango_font_metrics_unref(hostEnglish);
+        pango_font_metrics_unref(hostKorean);
+        pango_font_metrics_unref(first);
+        g_object_unref(hostFont);
+        g_object_unref(font);
+    }
+    g_object_unref(host);
+    g_object_unref(hostMap);
 }
 
 // What fontconfig makes of a request: the fonts in fallback order and the

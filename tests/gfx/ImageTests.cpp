@@ -363,7 +363,10 @@ TEST(ImageTest, SamePixelsAreToldApartFromDifferentOnes) {
     const std::vector<Case> cases = {
         {"a copy", image, image, true},
         {"made again from the same bytes", image, Image::fromRGBA(4, 4, rgba), true},
-        {"drawn later", image, Image::madeOnFirstUse(4, 4, 1, [rgba] { return rgba; }), true},
+        {"drawn later", image,
+         Image::madeOnFirstUse(
+             4, 4, 1, [rgba](std::span<std::uint8_t> out) { std::copy(rgba.begin(), rgba.end(), out.begin()); }),
+         true},
         {"another scale, orientation and mode", image,
          Image::fromRGBA(4, 4, rgba, 2, Orientation::left).withRenderingMode(Image::RenderingMode::alwaysTemplate),
          true},
@@ -382,9 +385,6 @@ TEST(ImageTest, SamePixelsAreToldApartFromDifferentOnes) {
     }
 }
 
-// A picture made on first use has its size at once and its pixels when
-// first read, made once whoever reads them; bytes of the wrong length give a
-// transparent picture rather than none.
 TEST(ImageTest, PixelsReadIntoRoomOfTheirOwnAreThoseOfPixels) {
     const Image image = gradientImage(7, 5);
     std::vector<Image::Pixel> room(35);
@@ -395,14 +395,18 @@ TEST(ImageTest, PixelsReadIntoRoomOfTheirOwnAreThoseOfPixels) {
     EXPECT_NO_THROW(Image().readPixels({}));
 }
 
+// A picture made on first use has its size at once and its pixels when
+// first read, made once whoever reads them; a maker that fails leaves a
+// transparent picture rather than none.
 TEST(ImageTest, APictureMadeOnFirstUseIsMadeOnceWhenItsPixelsAreRead) {
     const Image reference = gradientImage(6, 4);
     Bytes rgba;
     for (const Image::Pixel& p : reference.pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
     int made = 0;
-    const Image lazy = Image::madeOnFirstUse(6, 4, 2, [&] {
+    const Image lazy = Image::madeOnFirstUse(6, 4, 2, [&](std::span<std::uint8_t> out) {
         ++made;
-        return rgba;
+        ASSERT_EQ(out.size(), rgba.size());
+        std::copy(rgba.begin(), rgba.end(), out.begin());
     });
     EXPECT_EQ(lazy.size(), gfx::Size(3, 2));
     EXPECT_EQ(made, 0);
@@ -414,9 +418,11 @@ TEST(ImageTest, APictureMadeOnFirstUseIsMadeOnceWhenItsPixelsAreRead) {
     EXPECT_EQ(std::move(canvas).makeImage().pixelAt(1, 1), lazy.pixelAt(1, 1));
     EXPECT_EQ(made, 1);
 
-    const Image wrong = Image::madeOnFirstUse(2, 2, 1, [] { return Bytes(3, 255); });
-    EXPECT_EQ(wrong.pixels(), std::vector<Image::Pixel>(4));
-    EXPECT_EQ(wrong.pngData(), Image::fromRGBA(2, 2, Bytes(16, 0)).pngData());
+    const Image failed =
+        Image::madeOnFirstUse(2, 2, 1, [](std::span<std::uint8_t>) { throw std::runtime_error("no"); });
+    EXPECT_THROW(failed.pixels(), std::runtime_error);
+    EXPECT_EQ(failed.pixels(), std::vector<Image::Pixel>(4));
+    EXPECT_EQ(failed.pngData(), Image::fromRGBA(2, 2, Bytes(16, 0)).pngData());
 }
 
 TEST(ImageTest, SvgRendersAtTheRequestedScale) {

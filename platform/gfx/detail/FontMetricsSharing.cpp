@@ -1,0 +1,128 @@
+#include "gfx/detail/FontMetricsSharing.h"
+
+#include <dlfcn.h>
+#include <hb.h>
+#include <pango/pangofc-font.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace gfx::detail {
+
+namespace {
+
+using GetMetrics = PangoFontMetrics* (*)(PangoFont*, PangoLanguage*);
+// Pango's own measure of a font's face, before any text is laid out.
+// Exported by Pango's fontconfig backend for its Cairo one, but declared in
+// no installed header: looked up, and done without where it is missing.
+using BaseMetrics = PangoFontMetrics* (*)(PangoFcFont*, PangoContext*);
+
+struct SharedMeasuring {
+    GetMetrics pangoGetMetrics = nullptr;
+    BaseMetrics baseMetrics = nullptr;
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+    PangoLanguage* language = nullptr;
+    GQuark measured = 0;
+};
+
+SharedMeasuring& sharedMeasuring() {
+    static auto* measuring = new SharedMeasuring;
+    return *measuring;
+}
+
+bool isIdentity(const cairo_matrix_t& m) {
+    return m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 && m.x0 == 0 && m.y0 == 0;
+}
+
+// Whether the face's own measure is what Pango would give: its metrics
+// unhinted, in the font's own space.
+bool measuredByItsFace(PangoFont* font) {
+    if (!PANGO_IS_CAIRO_FONT(font) || !PANGO_IS_FC_FONT(font)) return false;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(scaled, options);
+    const bool unhinted = cairo_font_options_get_hint_metrics(options) == CAIRO_HINT_METRICS_OFF;
+    cairo_font_options_destroy(options);
+    cairo_matrix_t ctm;
+    cairo_scaled_font_get_ctm(scaled, &ctm);
+    return unhinted && isIdentity(ctm);
+}
+
+// Pango's estimates without laying text out: the mean advance of the
+// sample sentence's characters the face has, a wide one counting twice as
+// Pango counts it, and the widest digit's advance.
+void estimateWidths(PangoFont* font, PangoLanguage* language, PangoFontMetrics& metrics) {
+    hb_font_t* hb = pango_font_get_hb_font(font);
+    if (!hb) return;
+    auto advance = [hb](gunichar c) -> std::optional<hb_position_t> {
+        hb_codepoint_t glyph = 0;
+        if (!hb_font_get_nominal_glyph(hb, c, &glyph)) return std::nullopt;
+        return hb_font_get_glyph_h_advance(hb, glyph);
+    };
+    long long sum = 0;
+    long long cells = 0;
+    for (const char* p = pango_language_get_sample_string(language); *p; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        if (g_unichar_iszerowidth(c)) continue;
+        if (const auto a = advance(c)) {
+            sum += *a;
+            cells += g_unichar_iswide(c) ? 2 : 1;
+        }
+    }
+    if (cells > 0) metrics.approximate_char_width = int(sum / cells);
+    int widest = 0;
+    for (gunichar digit = '0'; digit <= '9'; ++digit) widest = std::max(widest, advance(digit).value_or(0));
+    metrics.approximate_digit_width = widest;
+}
+
+PangoFontMetrics* measureOnce(PangoFont* font) {
+    SharedMeasuring& measuring = sharedMeasuring();
+    PangoFontMetrics* metrics = nullptr;
+    if (measuring.baseMetrics && measuredByItsFace(font)) {
+        metrics = measuring.baseMetrics(PANGO_FC_FONT(font), measuring.context);
+    }
+    if (!metrics) return measuring.pangoGetMetrics(font, measuring.language);
+    estimateWidths(font, measuring.language, *metrics);
+    return metrics;
+}
+
+PangoFontMetrics* metricsInOneLanguage(PangoFont* font, PangoLanguage* language) {
+    SharedMeasuring& measuring = sharedMeasuring();
+    if (pango_font_get_font_map(font) != measuring.map) return measuring.pangoGetMetrics(font, language);
+    auto* kept = static_cast<PangoFontMetrics*>(g_object_get_qdata(G_OBJECT(font), measuring.measured));
+    if (!kept) {
+        kept = measureOnce(font);
+        g_object_set_qdata_full(G_OBJECT(font), measuring.measured, kept,
+                                reinterpret_cast<GDestroyNotify>(pango_font_metrics_unref));
+    }
+    return pango_font_metrics_ref(kept);
+}
+
+}  // namespace
+
+void measureFontsInOneLanguage(PangoFontMap* map, PangoContext* context) {
+    SharedMeasuring& measuring = sharedMeasuring();
+    if (measuring.map) return;
+    // The fonts' class is Pango's own and has no public name to look up:
+    // one font of the map gives it.
+    PangoFontDescription* description = pango_font_description_from_string("Sans 12");
+    PangoFont* font = pango_font_map_load_font(map, context, description);
+    pango_font_description_free(description);
+    if (!font) return;
+    auto* fontClass = PANGO_FONT_GET_CLASS(font);
+    if (fontClass->get_metrics && fontClass->get_metrics != metricsInOneLanguage) {
+        measuring.pangoGetMetrics = fontClass->get_metrics;
+        measuring.baseMetrics =
+            reinterpret_cast<BaseMetrics>(::dlsym(RTLD_DEFAULT, "pango_fc_font_create_base_metrics_for_context"));
+        measuring.map = map;
+        measuring.context = context;
+        measuring.language = pango_context_get_language(context);
+        measuring.measured = g_quark_from_static_string("gfx-metrics-in-one-language");
+        fontClass->get_metrics = metricsInOneLanguage;
+    }
+    g_object_unref(font);
+}
+
+}  // namespace gfx::detail
