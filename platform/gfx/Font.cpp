@@ -11,7 +11,7 @@
 
 #include "foundation/Logger.h"
 #include "gfx/Error.h"
-#include "gfx/detail/FontMetricsSharing.h"
+#include "gfx/detail/FaceMeasures.h"
 #include "gfx/detail/TextBackend.h"
 
 namespace gfx {
@@ -232,7 +232,7 @@ FontBackendState& fontBackend() {
         pango_context_set_round_glyph_positions(s->context, FALSE);
         pango_context_set_language(s->context, pango_language_from_string(kFallbackLanguage));
         pango_cairo_context_set_shape_renderer(s->context, detail::drawAttachmentShape, nullptr, nullptr);
-        detail::measureFontsInOneLanguage(s->fontMap, s->context);
+        detail::measureFontsByTheirFaces(s->fontMap, s->context);
         return s;
     }();
     return *state;

@@ -2,12 +2,15 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/Logger.h"
@@ -95,45 +98,75 @@ TEST(FontTest, MetricsFollowThePlatformSigns) {
     EXPECT_NEAR(font.withSize(40).ascender(), 2 * font.ascender(), 1e-6);
 }
 
+// A font map set up as the text stack's is, left to Pango to measure its
+// fonts (as a host's own would be). Use with the text lock held.
+struct PangosOwnFontMap {
+    PangosOwnFontMap() {
+        PangoContext* ours = gfx::detail::pangoContext();
+        map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), gfx::detail::fontConfig());
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
+        context = pango_font_map_create_context(map);
+        pango_cairo_context_set_font_options(context, pango_cairo_context_get_font_options(ours));
+        pango_context_set_round_glyph_positions(context, FALSE);
+        pango_context_set_language(context, pango_context_get_language(ours));
+    }
+    ~PangosOwnFontMap() {
+        g_object_unref(context);
+        g_object_unref(map);
+    }
+    PangosOwnFontMap(const PangosOwnFontMap&) = delete;
+    PangosOwnFontMap& operator=(const PangosOwnFontMap&) = delete;
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+};
+
+struct MeasuredFace {
+    const char* description;
+    bool hasTheSample;  // the Korean sample sentence's characters
+};
+const MeasuredFace kMeasuredFaces[] = {{"Noto Sans CJK KR 12", true},
+                                       {"Noto Sans CJK KR Bold 26.5", true},
+                                       {"DejaVu Sans 15", false},
+                                       {"DejaVu Sans Bold 33.3", false}};
+
+// The same font from the text stack's map and from Pango's own.
+struct FontPair {
+    FontPair(const char* description, const PangosOwnFontMap& pangos) {
+        PangoFontDescription* d = pango_font_description_from_string(description);
+        ours = pango_font_map_load_font(gfx::detail::fontMap(), gfx::detail::pangoContext(), d);
+        theirs = pango_font_map_load_font(pangos.map, pangos.context, d);
+        pango_font_description_free(d);
+    }
+    ~FontPair() {
+        if (ours) g_object_unref(ours);
+        if (theirs) g_object_unref(theirs);
+    }
+    FontPair(const FontPair&) = delete;
+    FontPair& operator=(const FontPair&) = delete;
+    PangoFont* ours = nullptr;
+    PangoFont* theirs = nullptr;
+};
+
 // The text stack's fonts are measured once, whatever language a run of text
 // is tagged with, and without laying a sample out; what layout reads of
-// the metrics is Pango's own for that language, as a font map of the same
-// set-up left to Pango gives it, and the estimated widths stay near
-// Pango's. Such a font map (a host's own) is measured by Pango as before,
-// one language differently from another.
+// the metrics is Pango's own for that language, and the estimated widths
+// stay near Pango's. A font map left to Pango is measured as before, one
+// language differently from another.
 TEST(FontTest, AFontIsMeasuredOnceAsPangoMeasuresItInEveryLanguage) {
     std::lock_guard lock(gfx::detail::textMutex());
-    PangoContext* ours = gfx::detail::pangoContext();
-    PangoFontMap* hostMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(hostMap), gfx::detail::fontConfig());
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(hostMap), 72.0);
-    PangoContext* host = pango_font_map_create_context(hostMap);
-    pango_cairo_context_set_font_options(host, pango_cairo_context_get_font_options(ours));
-    pango_context_set_round_glyph_positions(host, FALSE);
-    pango_context_set_language(host, pango_context_get_language(ours));
-
-    struct Face {
-        const char* description;
-        bool hasTheSample;  // the Korean sample sentence's characters
-    };
-    const Face faces[] = {{"Noto Sans CJK KR 12", true},
-                          {"Noto Sans CJK KR Bold 26.5", true},
-                          {"DejaVu Sans 15", false},
-                          {"DejaVu Sans Bold 33.3", false}};
+    const PangosOwnFontMap pangos;
     const char* const languages[] = {"ko", "en", "zh-cn", "ja", "xx"};
-    for (const Face& face : faces) {
+    for (const MeasuredFace& face : kMeasuredFaces) {
         SCOPED_TRACE(face.description);
-        PangoFontDescription* description = pango_font_description_from_string(face.description);
-        PangoFont* font = pango_font_map_load_font(gfx::detail::fontMap(), ours, description);
-        PangoFont* hostFont = pango_font_map_load_font(hostMap, host, description);
-        pango_font_description_free(description);
-        ASSERT_TRUE(font && hostFont);
-        PangoFontMetrics* first = pango_font_get_metrics(font, pango_language_from_string("ko"));
-        PangoFontMetrics* hostKorean = pango_font_get_metrics(hostFont, pango_language_from_string("ko"));
+        const FontPair fonts(face.description, pangos);
+        ASSERT_TRUE(fonts.ours && fonts.theirs);
+        PangoFontMetrics* first = pango_font_get_metrics(fonts.ours, pango_language_from_string("ko"));
+        PangoFontMetrics* pangosKorean = pango_font_get_metrics(fonts.theirs, pango_language_from_string("ko"));
         for (const char* language : languages) {
             SCOPED_TRACE(language);
-            PangoFontMetrics* m = pango_font_get_metrics(font, pango_language_from_string(language));
-            PangoFontMetrics* pango = pango_font_get_metrics(hostFont, pango_language_from_string(language));
+            PangoFontMetrics* m = pango_font_get_metrics(fonts.ours, pango_language_from_string(language));
+            PangoFontMetrics* pango = pango_font_get_metrics(fonts.theirs, pango_language_from_string(language));
             EXPECT_EQ(pango_font_metrics_get_ascent(m), pango_font_metrics_get_ascent(pango));
             EXPECT_EQ(pango_font_metrics_get_descent(m), pango_font_metrics_get_descent(pango));
             EXPECT_EQ(pango_font_metrics_get_height(m), pango_font_metrics_get_height(pango));
@@ -149,22 +182,68 @@ TEST(FontTest, AFontIsMeasuredOnceAsPangoMeasuresItInEveryLanguage) {
             pango_font_metrics_unref(m);
         }
         const double digit = pango_font_metrics_get_approximate_digit_width(first);
-        EXPECT_NEAR(digit, pango_font_metrics_get_approximate_digit_width(hostKorean), 0.1 * digit);
+        EXPECT_NEAR(digit, pango_font_metrics_get_approximate_digit_width(pangosKorean), 0.1 * digit);
         if (face.hasTheSample) {
             const double character = pango_font_metrics_get_approximate_char_width(first);
-            EXPECT_NEAR(character, pango_font_metrics_get_approximate_char_width(hostKorean), 0.1 * character);
+            EXPECT_NEAR(character, pango_font_metrics_get_approximate_char_width(pangosKorean), 0.1 * character);
         }
-        PangoFontMetrics* hostEnglish = pango_font_get_metrics(hostFont, pango_language_from_string("en"));
-        EXPECT_NE(pango_font_metrics_get_approximate_char_width(hostEnglish),
-                  pango_font_metrics_get_approximate_char_width(hostKorean));
-        pango_font_metrics_unref(hostEnglish);
-        pango_font_metrics_unref(hostKorean);
+        PangoFontMetrics* pangosEnglish = pango_font_get_metrics(fonts.theirs, pango_language_from_string("en"));
+        EXPECT_NE(pango_font_metrics_get_approximate_char_width(pangosEnglish),
+                  pango_font_metrics_get_approximate_char_width(pangosKorean));
+        pango_font_metrics_unref(pangosEnglish);
+        pango_font_metrics_unref(pangosKorean);
         pango_font_metrics_unref(first);
-        g_object_unref(hostFont);
-        g_object_unref(font);
     }
-    g_object_unref(host);
-    g_object_unref(hostMap);
+}
+
+// A glyph of the text stack's fonts is measured from its face without
+// loading its outline: its logical box is Pango's, its ink box within a
+// five-hundredth of the font's size of Pango's (the bounds a TrueType glyph
+// stores against those of its points); laid out, a text has Pango's lines,
+// sizes and places.
+TEST(FontTest, AGlyphIsMeasuredFromItsFaceAsPangoMeasuresIt) {
+    std::lock_guard lock(gfx::detail::textMutex());
+    const PangosOwnFontMap pangos;
+    for (const MeasuredFace& face : kMeasuredFaces) {
+        SCOPED_TRACE(face.description);
+        const FontPair fonts(face.description, pangos);
+        ASSERT_TRUE(fonts.ours && fonts.theirs);
+        PangoFontDescription* described = pango_font_describe(fonts.ours);
+        const int inkTolerance = pango_font_description_get_size(described) / 500;
+        pango_font_description_free(described);
+        for (PangoGlyph glyph = 1; glyph < 3000; glyph += 7) {
+            PangoRectangle ink, logical, pangosInk, pangosLogical;
+            pango_font_get_glyph_extents(fonts.ours, glyph, &ink, &logical);
+            pango_font_get_glyph_extents(fonts.theirs, glyph, &pangosInk, &pangosLogical);
+            ASSERT_EQ(std::tie(logical.x, logical.y, logical.width, logical.height),
+                      std::tie(pangosLogical.x, pangosLogical.y, pangosLogical.width, pangosLogical.height))
+                << "glyph " << glyph;
+            ASSERT_LE(std::max({std::abs(ink.x - pangosInk.x), std::abs(ink.y - pangosInk.y),
+                                std::abs(ink.width - pangosInk.width), std::abs(ink.height - pangosInk.height)}),
+                      inkTolerance)
+                << "glyph " << glyph;
+        }
+    }
+    const char* const texts[] = {"Total 합계 中文 0123", "송금 받는 분\n₩1,000,000", "Ñandú — “quoted” ½ (β)"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::array<PangoRectangle, 2> logical{}, ink{};
+        PangoContext* contexts[] = {gfx::detail::pangoContext(), pangos.context};
+        for (std::size_t i = 0; i < 2; ++i) {
+            PangoLayout* layout = pango_layout_new(contexts[i]);
+            PangoFontDescription* d = pango_font_description_from_string("DejaVu Sans 17");
+            pango_layout_set_font_description(layout, d);
+            pango_font_description_free(d);
+            pango_layout_set_width(layout, 120 * PANGO_SCALE);
+            pango_layout_set_text(layout, text, -1);
+            pango_layout_get_extents(layout, &ink[i], &logical[i]);
+            g_object_unref(layout);
+        }
+        EXPECT_EQ(std::tie(logical[0].x, logical[0].y, logical[0].width, logical[0].height),
+                  std::tie(logical[1].x, logical[1].y, logical[1].width, logical[1].height));
+        EXPECT_NEAR(ink[0].width, ink[1].width, 2);
+        EXPECT_NEAR(ink[0].height, ink[1].height, 2);
+    }
 }
 
 // What fontconfig makes of a request: the fonts in fallback order and the

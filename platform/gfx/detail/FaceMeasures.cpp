@@ -1,4 +1,4 @@
-#include "gfx/detail/FontMetricsSharing.h"
+#include "gfx/detail/FaceMeasures.h"
 
 #include <dlfcn.h>
 #include <hb.h>
@@ -12,6 +12,7 @@ namespace gfx::detail {
 namespace {
 
 using GetMetrics = PangoFontMetrics* (*)(PangoFont*, PangoLanguage*);
+using GetGlyphExtents = void (*)(PangoFont*, PangoGlyph, PangoRectangle*, PangoRectangle*);
 // Pango's own measure of a font's face, before any text is laid out.
 // Exported by Pango's fontconfig backend for its Cairo one, but declared in
 // no installed header: looked up, and done without where it is missing.
@@ -19,11 +20,13 @@ using BaseMetrics = PangoFontMetrics* (*)(PangoFcFont*, PangoContext*);
 
 struct SharedMeasuring {
     GetMetrics pangoGetMetrics = nullptr;
+    GetGlyphExtents pangoGetGlyphExtents = nullptr;
     BaseMetrics baseMetrics = nullptr;
     PangoFontMap* map = nullptr;
     PangoContext* context = nullptr;
     PangoLanguage* language = nullptr;
     GQuark measured = 0;
+    GQuark byItsFace = 0;
 };
 
 SharedMeasuring& sharedMeasuring() {
@@ -35,10 +38,17 @@ bool isIdentity(const cairo_matrix_t& m) {
     return m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 && m.x0 == 0 && m.y0 == 0;
 }
 
-// Whether the face's own measure is what Pango would give: its metrics
-// unhinted, in the font's own space.
-bool measuredByItsFace(PangoFont* font) {
+// Whether the face's own measures are what Pango would give: its metrics
+// unhinted, its outlines neither transformed nor made bolder or slanted.
+bool facesMeasuresHold(PangoFont* font) {
     if (!PANGO_IS_CAIRO_FONT(font) || !PANGO_IS_FC_FONT(font)) return false;
+    FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    FcBool emboldened = FcFalse;
+    FcMatrix* matrix = nullptr;
+    if (!pattern || (FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &emboldened) == FcResultMatch && emboldened) ||
+        FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix) == FcResultMatch) {
+        return false;
+    }
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
     if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return false;
     cairo_font_options_t* options = cairo_font_options_create();
@@ -48,6 +58,17 @@ bool measuredByItsFace(PangoFont* font) {
     cairo_matrix_t ctm;
     cairo_scaled_font_get_ctm(scaled, &ctm);
     return unhinted && isIdentity(ctm);
+}
+
+// facesMeasuresHold, found once for each font of the map.
+bool measuredByItsFace(PangoFont* font) {
+    const SharedMeasuring& measuring = sharedMeasuring();
+    gpointer known = g_object_get_qdata(G_OBJECT(font), measuring.byItsFace);
+    if (!known) {
+        known = GINT_TO_POINTER(facesMeasuresHold(font) ? 2 : 1);
+        g_object_set_qdata(G_OBJECT(font), measuring.byItsFace, known);
+    }
+    return GPOINTER_TO_INT(known) == 2;
 }
 
 // Pango's estimates without laying text out: the mean advance of the
@@ -100,9 +121,28 @@ PangoFontMetrics* metricsInOneLanguage(PangoFont* font, PangoLanguage* language)
     return pango_font_metrics_ref(kept);
 }
 
+void glyphExtentsFromTheFace(PangoFont* font, PangoGlyph glyph, PangoRectangle* ink, PangoRectangle* logical) {
+    const SharedMeasuring& measuring = sharedMeasuring();
+    hb_font_t* hb = nullptr;
+    hb_glyph_extents_t extents{};
+    // The empty glyph and a missing character's box are Pango's own, and
+    // cost it nothing.
+    if (glyph == PANGO_GLYPH_EMPTY || (glyph & PANGO_GLYPH_UNKNOWN_FLAG) ||
+        pango_font_get_font_map(font) != measuring.map || !measuredByItsFace(font) ||
+        !(hb = pango_font_get_hb_font(font)) || (ink && !hb_font_get_glyph_extents(hb, glyph, &extents))) {
+        measuring.pangoGetGlyphExtents(font, glyph, ink, logical);
+        return;
+    }
+    if (ink) *ink = {extents.x_bearing, -extents.y_bearing, extents.width, -extents.height};
+    if (logical) {
+        measuring.pangoGetGlyphExtents(font, PANGO_GLYPH_EMPTY, nullptr, logical);
+        logical->width = hb_font_get_glyph_h_advance(hb, glyph);
+    }
+}
+
 }  // namespace
 
-void measureFontsInOneLanguage(PangoFontMap* map, PangoContext* context) {
+void measureFontsByTheirFaces(PangoFontMap* map, PangoContext* context) {
     SharedMeasuring& measuring = sharedMeasuring();
     if (measuring.map) return;
     // The fonts' class is Pango's own and has no public name to look up:
@@ -112,15 +152,18 @@ void measureFontsInOneLanguage(PangoFontMap* map, PangoContext* context) {
     pango_font_description_free(description);
     if (!font) return;
     auto* fontClass = PANGO_FONT_GET_CLASS(font);
-    if (fontClass->get_metrics && fontClass->get_metrics != metricsInOneLanguage) {
+    if (fontClass->get_metrics && fontClass->get_glyph_extents && fontClass->get_metrics != metricsInOneLanguage) {
         measuring.pangoGetMetrics = fontClass->get_metrics;
+        measuring.pangoGetGlyphExtents = fontClass->get_glyph_extents;
         measuring.baseMetrics =
             reinterpret_cast<BaseMetrics>(::dlsym(RTLD_DEFAULT, "pango_fc_font_create_base_metrics_for_context"));
         measuring.map = map;
         measuring.context = context;
         measuring.language = pango_context_get_language(context);
         measuring.measured = g_quark_from_static_string("gfx-metrics-in-one-language");
+        measuring.byItsFace = g_quark_from_static_string("gfx-measured-by-its-face");
         fontClass->get_metrics = metricsInOneLanguage;
+        fontClass->get_glyph_extents = glyphExtentsFromTheFace;
     }
     g_object_unref(font);
 }
