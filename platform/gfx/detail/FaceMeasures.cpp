@@ -155,8 +155,11 @@ void measureFontsByTheirFaces(PangoFontMap* map, PangoContext* context) {
     if (fontClass->get_metrics && fontClass->get_glyph_extents && fontClass->get_metrics != metricsInOneLanguage) {
         measuring.pangoGetMetrics = fontClass->get_metrics;
         measuring.pangoGetGlyphExtents = fontClass->get_glyph_extents;
-        measuring.baseMetrics =
-            reinterpret_cast<BaseMetrics>(::dlsym(RTLD_DEFAULT, "pango_fc_font_create_base_metrics_for_context"));
+        // Its form is that of the Pango 1 releases that have it (from 1.44).
+        if (pango_version() >= PANGO_VERSION_ENCODE(1, 44, 0) && pango_version() < PANGO_VERSION_ENCODE(2, 0, 0)) {
+            measuring.baseMetrics =
+                reinterpret_cast<BaseMetrics>(::dlsym(RTLD_DEFAULT, "pango_fc_font_create_base_metrics_for_context"));
+        }
         measuring.map = map;
         measuring.context = context;
         measuring.language = pango_context_get_language(context);
