@@ -145,30 +145,29 @@ void glyphExtentsFromTheFace(PangoFont* font, PangoGlyph glyph, PangoRectangle* 
 void measureFontsByTheirFaces(PangoFontMap* map, PangoContext* context) {
     SharedMeasuring& measuring = sharedMeasuring();
     if (measuring.map) return;
-    // The fonts' class is Pango's own and has no public name to look up:
-    // one font of the map gives it.
-    PangoFontDescription* description = pango_font_description_from_string("Sans 12");
-    PangoFont* font = pango_font_map_load_font(map, context, description);
-    pango_font_description_free(description);
-    if (!font) return;
-    auto* fontClass = PANGO_FONT_GET_CLASS(font);
-    if (fontClass->get_metrics && fontClass->get_glyph_extents && fontClass->get_metrics != metricsInOneLanguage) {
-        measuring.pangoGetMetrics = fontClass->get_metrics;
-        measuring.pangoGetGlyphExtents = fontClass->get_glyph_extents;
-        // Its form is that of the Pango 1 releases that have it (from 1.44).
-        if (pango_version() >= PANGO_VERSION_ENCODE(1, 44, 0) && pango_version() < PANGO_VERSION_ENCODE(2, 0, 0)) {
-            measuring.baseMetrics =
-                reinterpret_cast<BaseMetrics>(::dlsym(RTLD_DEFAULT, "pango_fc_font_create_base_metrics_for_context"));
-        }
-        measuring.map = map;
-        measuring.context = context;
-        measuring.language = pango_context_get_language(context);
-        measuring.measured = g_quark_from_static_string("gfx-metrics-in-one-language");
-        measuring.byItsFace = g_quark_from_static_string("gfx-measured-by-its-face");
-        fontClass->get_metrics = metricsInOneLanguage;
-        fontClass->get_glyph_extents = glyphExtentsFromTheFace;
+    // The fonts' class is Pango's own: registered by a function Pango
+    // exports for its own use but declares in no installed header. Without
+    // it, Pango measures them itself.
+    using GetType = GType (*)();
+    const auto fontType = reinterpret_cast<GetType>(::dlsym(RTLD_DEFAULT, "pango_cairo_fc_font_get_type"));
+    if (!fontType || !g_type_is_a(fontType(), PANGO_TYPE_FC_FONT)) return;
+    // Referenced for the rest of the process, as Pango's fonts keep it.
+    auto* fontClass = static_cast<PangoFontClass*>(g_type_class_ref(fontType()));
+    if (!fontClass->get_metrics || !fontClass->get_glyph_extents) return;
+    measuring.pangoGetMetrics = fontClass->get_metrics;
+    measuring.pangoGetGlyphExtents = fontClass->get_glyph_extents;
+    // Its form is that of the Pango 1 releases that have it (from 1.44).
+    if (pango_version() >= PANGO_VERSION_ENCODE(1, 44, 0) && pango_version() < PANGO_VERSION_ENCODE(2, 0, 0)) {
+        measuring.baseMetrics =
+            reinterpret_cast<BaseMetrics>(::dlsym(RTLD_DEFAULT, "pango_fc_font_create_base_metrics_for_context"));
     }
-    g_object_unref(font);
+    measuring.map = map;
+    measuring.context = context;
+    measuring.language = pango_context_get_language(context);
+    measuring.measured = g_quark_from_static_string("gfx-metrics-in-one-language");
+    measuring.byItsFace = g_quark_from_static_string("gfx-measured-by-its-face");
+    fontClass->get_metrics = metricsInOneLanguage;
+    fontClass->get_glyph_extents = glyphExtentsFromTheFace;
 }
 
 }  // namespace gfx::detail
