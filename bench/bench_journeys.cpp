@@ -55,6 +55,7 @@
 #include "ViewContrller/Transfer/TransferViewController.h"
 #include "camera/CaptureDevice.h"
 #include "dispatch/MainQueue.h"
+#include "foundation/HeapReserve.h"
 #include "foundation/Logger.h"
 #include "gfx/Image.h"
 #include "kits/TransitionIdentifiers.h"
@@ -85,6 +86,9 @@ host::HostApplication& hostApplication() {
         }
         made.settle();
         ui::Renderer::renderWindow(*made.window(), kScale);
+        // A person takes longer to tap than the module takes to fault in
+        // its heap reserve (tens of milliseconds, off the main thread).
+        foundation::HeapReserve::waitUntilReady();
         return made;
     }();
     return app;

@@ -1,8 +1,11 @@
 #include "Interface/QEV.h"
 
+#include <cstddef>
+
 #include "Define/UIFont.h"
 #include "Manager/KeyboardManagerSwitch.h"
 #include "Manager/Navigation/NavigationManager.h"
+#include "foundation/HeapReserve.h"
 
 namespace qev {
 
@@ -11,8 +14,19 @@ QEV& QEV::shared() {
     return *instance;
 }
 
+namespace {
+
+// What a journey's first screen adds to the heap as it opens: 1 to 3 MB, the
+// most in Chinese, whose font face comes with large tables.
+constexpr std::size_t kFirstScreenHeapBytes = std::size_t(4) << 20;
+
+}  // namespace
+
 QEV::QEV() {
     UIFont::registerFontsIfNeeded();
+    // Faulted in while the host shows its own screen, so that the first
+    // screen the person opens does not wait for its pages one by one.
+    foundation::HeapReserve::prepare(kFirstScreenHeapBytes);
 }
 
 void QEV::launch() {

@@ -8,7 +8,8 @@ namespace qev {
 // its journey at the root of that window and gives the host its root view
 // controller back when the journey ends.
 //
-// Creating the instance registers the module's fonts and does nothing else.
+// Creating the instance registers the module's fonts and, on a thread of its
+// own, faults in a few megabytes of heap for the first screen to open.
 class QEV final {
 public:
     static QEV& shared();
