@@ -25,7 +25,7 @@ ReserveState& reserveState() {
 }
 
 constexpr bool kAllocatorIsTheLibrarys =
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     true;
 #else
     false;

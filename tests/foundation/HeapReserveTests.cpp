@@ -19,7 +19,7 @@ long minorFaults() {
 }
 
 TEST(HeapReserveTest, WhatIsAllocatedNextFindsItsPagesFaultedIn) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
     GTEST_SKIP() << "the reserve is kept in the C library's own heap";
 #endif
     constexpr std::size_t kReserve = std::size_t(4) << 20;
