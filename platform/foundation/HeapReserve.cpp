@@ -60,6 +60,9 @@ void HeapReserve::prepare(std::size_t bytes) {
         finish();
         return;
     }
+    // A thread of its own rather than the background queue: a host settling
+    // before its first frame waits for the queues' work, and would wait for
+    // this too.
     try {
         std::thread([block, bytes, finish] {
             const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
