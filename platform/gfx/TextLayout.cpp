@@ -5,6 +5,7 @@
 
 #include "foundation/RecentlyUsed.h"
 #include "gfx/Error.h"
+#include "gfx/detail/FaceMeasures.h"
 #include "gfx/detail/TextBackend.h"
 
 namespace gfx {
@@ -120,6 +121,9 @@ struct TextLayout::Impl {
     bool truncated = false;
     // Whether Pango was given the width to wrap at.
     bool wraps = false;
+    // Whether any of it is underlined: Pango places an underline by its
+    // glyphs' ink.
+    bool underlined = false;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -243,6 +247,7 @@ public:
         impl->lines = source.lines;
         impl->size = source.size;
         impl->wraps = wraps;
+        impl->underlined = source.underlined;
         impl->alignmentWidth = wraps ? options.width : source.size.width;
         alignLines(*impl, text);
         keep(AttributedString(key), options, serial, impl);
@@ -307,6 +312,10 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     PangoAttrList* attributes = pangoAttributesFor(text, options.style);
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
+    impl->underlined = std::ranges::any_of(text.runs(), [](const AttributedString::Run& run) {
+        return run.attributes.underlineStyle && *run.attributes.underlineStyle != UnderlineStyle::none;
+    });
+    const detail::InkBoxesNeeded inkBoxes(impl->underlined);
 
     const ParagraphStyle first = text.attributes(0).paragraphStyle.value_or(ParagraphStyle{});
     const LineBreakMode mode = first.lineBreakMode;
@@ -439,6 +448,7 @@ void detail::drawTextLayout(cairo_t* cr, const TextLayout& layout, Point origin)
     const TextLayout::Impl& impl = TextLayoutAccess::impl(layout);
     if (impl.lines.empty()) return;
     std::lock_guard lock(textMutex());
+    const InkBoxesNeeded inkBoxes(impl.underlined);
     // Text without a colour attribute is black, as on the platform.
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     for (std::size_t i = 0; i < impl.lines.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "gfx/Error.h"
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
+#include "gfx/detail/FaceMeasures.h"
 #include "gfx/detail/TextBackend.h"
 
 using gfx::Font;
@@ -196,11 +197,42 @@ TEST(FontTest, AFontIsMeasuredOnceAsPangoMeasuresItInEveryLanguage) {
     }
 }
 
+// The pixels of a layout of `text` made in `context`, with `decoration`
+// over all of it, drawn in black on white.
+std::vector<unsigned char> drawnPixels(PangoContext* context, const char* text, PangoAttribute* decoration) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 140);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, 3.25, 4.5);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* d = pango_font_description_from_string("DejaVu Sans 17");
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_width(layout, 120 * PANGO_SCALE);
+    pango_layout_set_text(layout, text, -1);
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, decoration);
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> pixels(data, data + cairo_image_surface_get_stride(surface) * 140);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
 // A glyph of the text stack's fonts is measured from its face without
-// loading its outline: its logical box is Pango's, its ink box within a
-// five-hundredth of the font's size of Pango's (the bounds a TrueType glyph
-// stores against those of its points); laid out, a text has Pango's lines,
-// sizes and places.
+// loading its outline: its logical box is Pango's, and where its ink box is
+// needed, within a five-hundredth of the font's size of Pango's (the bounds
+// a TrueType glyph stores against those of its points). Laid out, a text
+// has Pango's lines, sizes and places, and drawn, Pango's pixels: plain,
+// and underlined once or twice where the ink boxes are needed (Pango places
+// an underline under runs of several fonts by their ink).
 TEST(FontTest, AGlyphIsMeasuredFromItsFaceAsPangoMeasuresIt) {
     std::lock_guard lock(gfx::detail::textMutex());
     const PangosOwnFontMap pangos;
@@ -211,6 +243,7 @@ TEST(FontTest, AGlyphIsMeasuredFromItsFaceAsPangoMeasuresIt) {
         PangoFontDescription* described = pango_font_describe(fonts.ours);
         const int inkTolerance = pango_font_description_get_size(described) / 500;
         pango_font_description_free(described);
+        const gfx::detail::InkBoxesNeeded inkBoxes(true);
         for (PangoGlyph glyph = 1; glyph < 3000; glyph += 7) {
             PangoRectangle ink, logical, pangosInk, pangosLogical;
             pango_font_get_glyph_extents(fonts.ours, glyph, &ink, &logical);
@@ -225,10 +258,10 @@ TEST(FontTest, AGlyphIsMeasuredFromItsFaceAsPangoMeasuresIt) {
         }
     }
     const char* const texts[] = {"Total 합계 中文 0123", "송금 받는 분\n₩1,000,000", "Ñandú — “quoted” ½ (β)"};
+    PangoContext* contexts[] = {gfx::detail::pangoContext(), pangos.context};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        std::array<PangoRectangle, 2> logical{}, ink{};
-        PangoContext* contexts[] = {gfx::detail::pangoContext(), pangos.context};
+        std::array<PangoRectangle, 2> logical{};
         for (std::size_t i = 0; i < 2; ++i) {
             PangoLayout* layout = pango_layout_new(contexts[i]);
             PangoFontDescription* d = pango_font_description_from_string("DejaVu Sans 17");
@@ -236,13 +269,18 @@ TEST(FontTest, AGlyphIsMeasuredFromItsFaceAsPangoMeasuresIt) {
             pango_font_description_free(d);
             pango_layout_set_width(layout, 120 * PANGO_SCALE);
             pango_layout_set_text(layout, text, -1);
-            pango_layout_get_extents(layout, &ink[i], &logical[i]);
+            pango_layout_get_extents(layout, nullptr, &logical[i]);
             g_object_unref(layout);
         }
         EXPECT_EQ(std::tie(logical[0].x, logical[0].y, logical[0].width, logical[0].height),
                   std::tie(logical[1].x, logical[1].y, logical[1].width, logical[1].height));
-        EXPECT_NEAR(ink[0].width, ink[1].width, 2);
-        EXPECT_NEAR(ink[0].height, ink[1].height, 2);
+        const PangoUnderline underlines[] = {PANGO_UNDERLINE_NONE, PANGO_UNDERLINE_SINGLE, PANGO_UNDERLINE_DOUBLE};
+        for (const PangoUnderline underline : underlines) {
+            const gfx::detail::InkBoxesNeeded inkBoxes(underline != PANGO_UNDERLINE_NONE);
+            EXPECT_TRUE(drawnPixels(contexts[0], text, pango_attr_underline_new(underline)) ==
+                        drawnPixels(contexts[1], text, pango_attr_underline_new(underline)))
+                << "underline " << underline;
+        }
     }
 }
 

@@ -121,23 +121,29 @@ PangoFontMetrics* metricsInOneLanguage(PangoFont* font, PangoLanguage* language)
     return pango_font_metrics_ref(kept);
 }
 
+// How many InkBoxesNeeded are alive on the thread.
+thread_local int inkBoxesNeeded = 0;
+
 void glyphExtentsFromTheFace(PangoFont* font, PangoGlyph glyph, PangoRectangle* ink, PangoRectangle* logical) {
     const SharedMeasuring& measuring = sharedMeasuring();
     hb_font_t* hb = nullptr;
     hb_glyph_extents_t extents{};
+    const bool inkFromTheFace = ink && inkBoxesNeeded > 0;
     // The empty glyph and a missing character's box are Pango's own, and
     // cost it nothing.
     if (glyph == PANGO_GLYPH_EMPTY || (glyph & PANGO_GLYPH_UNKNOWN_FLAG) ||
         pango_font_get_font_map(font) != measuring.map || !measuredByItsFace(font) ||
-        !(hb = pango_font_get_hb_font(font)) || (ink && !hb_font_get_glyph_extents(hb, glyph, &extents))) {
+        !(hb = pango_font_get_hb_font(font)) || (inkFromTheFace && !hb_font_get_glyph_extents(hb, glyph, &extents))) {
         measuring.pangoGetGlyphExtents(font, glyph, ink, logical);
         return;
     }
-    if (ink) *ink = {extents.x_bearing, -extents.y_bearing, extents.width, -extents.height};
-    if (logical) {
-        measuring.pangoGetGlyphExtents(font, PANGO_GLYPH_EMPTY, nullptr, logical);
-        logical->width = hb_font_get_glyph_h_advance(hb, glyph);
-    }
+    PangoRectangle box;
+    measuring.pangoGetGlyphExtents(font, PANGO_GLYPH_EMPTY, nullptr, &box);
+    box.width = hb_font_get_glyph_h_advance(hb, glyph);
+    if (ink)
+        *ink = inkFromTheFace ? PangoRectangle{extents.x_bearing, -extents.y_bearing, extents.width, -extents.height}
+                              : box;
+    if (logical) *logical = box;
 }
 
 }  // namespace
@@ -168,6 +174,14 @@ void measureFontsByTheirFaces(PangoFontMap* map, PangoContext* context) {
     measuring.byItsFace = g_quark_from_static_string("gfx-measured-by-its-face");
     fontClass->get_metrics = metricsInOneLanguage;
     fontClass->get_glyph_extents = glyphExtentsFromTheFace;
+}
+
+InkBoxesNeeded::InkBoxesNeeded(bool needed) : needed_(needed) {
+    if (needed_) ++inkBoxesNeeded;
+}
+
+InkBoxesNeeded::~InkBoxesNeeded() {
+    if (needed_) --inkBoxesNeeded;
 }
 
 }  // namespace gfx::detail

@@ -27,10 +27,18 @@ namespace gfx::detail {
 // loads again to draw it. A glyph of a font of `map` is measured from the
 // face's tables by HarfBuzz instead: the logical rectangle is the font's
 // (its height and place are the same for every glyph) with the glyph's
-// advance, as Pango's; the ink rectangle, which line heights and positions
-// do not depend on, is within a five-hundredth of the size of Cairo's (a
-// TrueType glyph's stored bounds against its points' bounds; a CFF glyph's
-// within 1/1024 point).
+// advance, as Pango's. Pango asks for the ink rectangle too, though for
+// text without underlines nothing reads it (lines are placed and sized by
+// their logical rectangles): there it is given as the logical one, because
+// reading a glyph's bounds means reading its outline through a second
+// mapping of the face (for a CFF face, running its charstring and
+// subroutines), a few fresh pages of the file for each new glyph, the
+// largest part of a first open's text in Chinese. Where Pango places an
+// underline by the glyphs' ink (a line of runs in several fonts), the
+// ink rectangle is read from the face while an `InkBoxesNeeded` is alive on
+// the thread: within a five-hundredth of the size of Cairo's (a TrueType
+// glyph's stored bounds against its points' bounds; a CFF glyph's within
+// 1/1024 point).
 //
 // Both only for fonts whose metrics are unhinted and which are neither
 // transformed nor emboldened or slanted by the configuration; other fonts,
@@ -38,5 +46,18 @@ namespace gfx::detail {
 // measures them (metrics in `context`'s language for `map`'s). Call with
 // the text lock held, before any font of `map` is measured.
 void measureFontsByTheirFaces(PangoFontMap* map, PangoContext* context);
+
+// While alive, glyphs of the text stack's fonts give their true ink
+// rectangles on this thread: around laying out and drawing underlined text.
+class InkBoxesNeeded {
+public:
+    explicit InkBoxesNeeded(bool needed);
+    ~InkBoxesNeeded();
+    InkBoxesNeeded(const InkBoxesNeeded&) = delete;
+    InkBoxesNeeded& operator=(const InkBoxesNeeded&) = delete;
+
+private:
+    bool needed_;
+};
 
 }  // namespace gfx::detail
