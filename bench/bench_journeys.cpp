@@ -56,6 +56,7 @@
 #include "camera/CaptureDevice.h"
 #include "dispatch/MainQueue.h"
 #include "foundation/HeapReserve.h"
+#include "gfx/Scratch.h"
 #include "foundation/Logger.h"
 #include "gfx/Image.h"
 #include "kits/TransitionIdentifiers.h"
@@ -87,8 +88,10 @@ host::HostApplication& hostApplication() {
         made.settle();
         ui::Renderer::renderWindow(*made.window(), kScale);
         // A person takes longer to tap than the module takes to fault in
-        // its heap reserve (tens of milliseconds, off the main thread).
+        // its heap reserve and its blurs' working memory (tens of
+        // milliseconds, off the main thread).
         foundation::HeapReserve::waitUntilReady();
+        gfx::ScratchLease::waitUntilBlockReady();
         return made;
     }();
     return app;

@@ -2,6 +2,11 @@
 
 #include <sys/mman.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include "gfx/detail/PageMapping.h"
 
 namespace gfx {
@@ -12,6 +17,19 @@ namespace {
 // pixels and rows) fits with room to spare; a larger step takes the heap.
 constexpr std::size_t kScratchBlockBytes = detail::kHugePageBytes;
 constexpr std::size_t kScratchAlignment = 64;
+
+// A block being faulted in by a thread of its own. Never destroyed: that
+// thread may still run at exit.
+struct Preparing {
+    std::mutex mutex;
+    std::condition_variable done;
+    int faulting = 0;
+};
+
+Preparing& preparing() {
+    static auto* state = new Preparing;
+    return *state;
+}
 
 struct ScratchBlock {
     std::byte* base = nullptr;
@@ -24,7 +42,10 @@ struct ScratchBlock {
     ScratchBlock(const ScratchBlock&) = delete;
     ScratchBlock& operator=(const ScratchBlock&) = delete;
     ~ScratchBlock() {
-        if (base) ::munmap(base, kScratchBlockBytes);
+        if (!base) return;
+        // Not while a thread is still faulting it in.
+        ScratchLease::waitUntilBlockReady();
+        ::munmap(base, kScratchBlockBytes);
     }
 };
 
@@ -37,6 +58,43 @@ ScratchBlock& scratchBlock() {
 
 std::size_t ScratchLease::blockBytes() {
     return kScratchBlockBytes;
+}
+
+void ScratchLease::prepareBlock() {
+#ifdef MADV_POPULATE_WRITE
+    ScratchBlock& block = scratchBlock();
+    if (block.base || block.refused) return;
+    block.base = static_cast<std::byte*>(detail::mapHugePageAligned(kScratchBlockBytes));
+    block.refused = !block.base;
+    if (!block.base) return;
+    Preparing& state = preparing();
+    {
+        std::lock_guard lock(state.mutex);
+        ++state.faulting;
+    }
+    auto finish = [] {
+        Preparing& prepared = preparing();
+        std::lock_guard lock(prepared.mutex);
+        --prepared.faulting;
+        prepared.done.notify_all();
+    };
+    // Faulting in writes nothing, so leases may use the block meanwhile. A
+    // kernel without it (before 5.14) refuses, and the first lease faults.
+    try {
+        std::thread([base = block.base, finish] {
+            ::madvise(base, kScratchBlockBytes, MADV_POPULATE_WRITE);
+            finish();
+        }).detach();
+    } catch (const std::system_error&) {
+        finish();
+    }
+#endif
+}
+
+void ScratchLease::waitUntilBlockReady() {
+    Preparing& state = preparing();
+    std::unique_lock lock(state.mutex);
+    state.done.wait(lock, [&state] { return state.faulting == 0; });
 }
 
 ScratchLease::ScratchLease(std::size_t bytes) : size_(bytes) {

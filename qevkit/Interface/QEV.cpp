@@ -6,6 +6,7 @@
 #include "Manager/KeyboardManagerSwitch.h"
 #include "Manager/Navigation/NavigationManager.h"
 #include "foundation/HeapReserve.h"
+#include "gfx/Scratch.h"
 
 namespace qev {
 
@@ -27,6 +28,9 @@ QEV::QEV() {
     // Faulted in while the host shows its own screen, so that the first
     // screen the person opens does not wait for its pages one by one.
     foundation::HeapReserve::prepare(kFirstScreenHeapBytes);
+    // Likewise the working memory of the blurs under the forms' bars (the
+    // host makes the module's instance on the main thread, which draws).
+    gfx::ScratchLease::prepareBlock();
 }
 
 void QEV::launch() {

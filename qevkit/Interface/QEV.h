@@ -8,8 +8,9 @@ namespace qev {
 // its journey at the root of that window and gives the host its root view
 // controller back when the journey ends.
 //
-// Creating the instance registers the module's fonts and, on a thread of its
-// own, faults in a few megabytes of heap for the first screen to open.
+// Creating the instance registers the module's fonts and, on threads of
+// their own, faults in a few megabytes of heap for the first screen to open
+// and the working memory of the blurs under the forms' bars.
 class QEV final {
 public:
     static QEV& shared();

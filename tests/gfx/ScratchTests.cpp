@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -79,3 +81,37 @@ TEST(ScratchTest, AnArrayHoldsItsValuesAndEachThreadHasItsOwnBlock) {
 }
 
 }  // namespace
+
+// Whether this kernel faults memory in on request (from 5.14).
+bool kernelFaultsInOnRequest() {
+    void* probe = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool done = ::madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    ::munmap(probe, 4096);
+    return done;
+}
+
+long threadFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A byte of each page written. Not watched by the address sanitizer, whose
+// own bookkeeping for the writes would fault pages of its own.
+__attribute__((no_sanitize("address"))) void writeEachPage(std::byte* bytes, std::size_t size) {
+    for (std::size_t at = 0; at < size; at += 4096) bytes[at] = std::byte{1};
+}
+
+TEST(ScratchTest, APreparedBlockIsFaultedInBeforeItsFirstLease) {
+    if (!kernelFaultsInOnRequest()) GTEST_SKIP() << "the kernel does not fault memory in on request";
+    // A thread of its own: this one's block may be in use already.
+    std::thread([] {
+        ScratchLease::prepareBlock();
+        ScratchLease::waitUntilBlockReady();
+        const long before = threadFaults();
+        ScratchArray<std::byte> whole(ScratchLease::blockBytes());
+        writeEachPage(whole.data(), whole.size());
+        EXPECT_EQ(threadFaults() - before, 0);
+    }).join();
+}
