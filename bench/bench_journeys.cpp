@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -65,6 +66,12 @@
 #include "ui/Renderer.h"
 
 namespace {
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 using MakeScreen = std::function<std::shared_ptr<ui::ViewController>()>;
 
@@ -175,14 +182,19 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
     // Pages first touched while it opens (minor faults): on a virtual
     // machine that traps its guest's page tables each costs 10 µs or more.
     static std::map<std::string, double> firstOpenFaults;
+    // The main thread's own time in it: what is left of first_ms is waiting
+    // (for other threads, for the disk) and the machine's other work.
+    static std::map<std::string, double> firstOpenCpuMs;
     const std::string kind = earlier.empty() ? name : name + " in its journey";
     if (!firstOpenMs.count(kind)) {
         walkTo(earlier);
         rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
+        const double cpuBefore = threadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         gfx::Image first = firstOpen(make);
         firstOpenMs[kind] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        firstOpenCpuMs[kind] = threadCpuMs() - cpuBefore;
         getrusage(RUSAGE_SELF, &after);
         firstOpenFaults[kind] = double(after.ru_minflt - before.ru_minflt);
         writePicture(name, first);
@@ -198,6 +210,7 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
     }
     state.counters["first_ms"] = firstOpenMs[kind];
     state.counters["first_faults"] = firstOpenFaults[kind];
+    state.counters["first_cpu_ms"] = firstOpenCpuMs[kind];
 }
 
 std::map<std::string, MakeScreen>& screensByName() {
