@@ -6,6 +6,7 @@
 #include "Define/FontRegistration.h"
 #include "Resources/R.h"
 #include "Util/FatalError.h"
+#include "gfx/TextLayout.h"
 
 namespace qev::UIFont {
 
@@ -28,6 +29,15 @@ gfx::Font fontOfStyle(std::string_view face, double size) {
 
 void registerFontsIfNeeded() {
     FontRegistration::shared().registerFontsIfNeeded(R::isBundleFound() ? R::bundle() : nullptr);
+}
+
+void openFallbackFacesFor(const std::string& language) {
+    if (language.rfind("zh", 0) != 0) return;
+    // A Han character laid out in each weight the fallback has: laying out
+    // opens the face it comes from (the text stack keeps faces open).
+    for (const std::string_view face : {kPretendardRegular, kPretendardBold}) {
+        if (const auto font = gfx::Font::find(face, 16)) gfx::TextLayout(std::string_view("中"), *font);
+    }
 }
 
 gfx::Font navigationTitle() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "gfx/Font.h"
 
 // The module's named font styles, under the platform font type's name. Each
@@ -17,6 +19,14 @@ namespace qev::UIFont {
 // Registers the module bundle's font files with the process, once (see
 // FontRegistration).
 void registerFontsIfNeeded();
+
+// Opens now the faces that text in `language` falls back to from the
+// module's own: for Chinese, the CJK faces (regular and bold) that every Han
+// character comes from. Opening one maps a 19 MB file twice (for drawing
+// and for shaping) and reads its tables, some milliseconds that the first
+// Chinese screen would otherwise spend as it appears. Nothing for the other
+// languages, whose letters the module's faces have.
+void openFallbackFacesFor(const std::string& language);
 
 // Named by role.
 gfx::Font navigationTitle();     // Pretendard-Bold 18

@@ -5,7 +5,9 @@
 #include "Define/UIFont.h"
 #include "Manager/KeyboardManagerSwitch.h"
 #include "Manager/Navigation/NavigationManager.h"
+#include "Util/Localize.h"
 #include "foundation/HeapReserve.h"
+#include "foundation/NotificationCenter.h"
 #include "gfx/Scratch.h"
 
 namespace qev {
@@ -25,6 +27,12 @@ constexpr std::size_t kFirstScreenHeapBytes = std::size_t(4) << 20;
 
 QEV::QEV() {
     UIFont::registerFontsIfNeeded();
+    // The faces the person's language falls back to, opened while the host
+    // starts, and again when the person picks another language.
+    UIFont::openFallbackFacesFor(Localize::currentLanguage());
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        QEVLanguageChangeNotification,
+        [](const foundation::Notification&) { UIFont::openFallbackFacesFor(Localize::currentLanguage()); });
     // Faulted in while the host shows its own screen, so that the first
     // screen the person opens does not wait for its pages one by one.
     foundation::HeapReserve::prepare(kFirstScreenHeapBytes);

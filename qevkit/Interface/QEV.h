@@ -8,9 +8,11 @@ namespace qev {
 // its journey at the root of that window and gives the host its root view
 // controller back when the journey ends.
 //
-// Creating the instance registers the module's fonts and, on threads of
-// their own, faults in a few megabytes of heap for the first screen to open
-// and the working memory of the blurs under the forms' bars.
+// Creating the instance registers the module's fonts, opens the faces that
+// the person's language falls back to (the CJK faces for Chinese; again
+// when the language changes) and, on threads of their own, faults in a few
+// megabytes of heap for the first screen to open and the working memory of
+// the blurs under the forms' bars.
 class QEV final {
 public:
     static QEV& shared();
