@@ -56,8 +56,7 @@
 #include "ViewContrller/Transfer/TransferViewController.h"
 #include "camera/CaptureDevice.h"
 #include "dispatch/MainQueue.h"
-#include "foundation/HeapReserve.h"
-#include "gfx/Scratch.h"
+#include "foundation/DetachedJobs.h"
 #include "foundation/Logger.h"
 #include "gfx/Image.h"
 #include "kits/TransitionIdentifiers.h"
@@ -97,8 +96,7 @@ host::HostApplication& hostApplication() {
         // A person takes longer to tap than the module takes to fault in
         // its heap reserve and its blurs' working memory (tens of
         // milliseconds, off the main thread).
-        foundation::HeapReserve::waitUntilReady();
-        gfx::ScratchLease::waitUntilBlockReady();
+        foundation::DetachedJobs::waitUntilDone();
         return made;
     }();
     return app;

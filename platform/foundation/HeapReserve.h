@@ -7,8 +7,9 @@ namespace foundation {
 // On a virtual machine that traps its guest's page tables, touching a page
 // of the heap for the first time costs 10 µs or more, and a screen opened
 // for the first time grows the heap by hundreds of pages. A reserve keeps
-// part of the heap faulted in ahead of use, faulted on a thread of its own
-// so that the thread that asked does not wait for it.
+// part of the heap faulted in ahead of use, faulted by a DetachedJobs job
+// so that the thread that asked does not wait for it
+// (DetachedJobs::waitUntilDone waits for it).
 class HeapReserve {
 public:
     // Leaves about `bytes` of the calling thread's heap faulted in and free
@@ -16,8 +17,6 @@ public:
     // earlier reserve is still being faulted, and nothing where the
     // allocator is not the C library's own.
     static void prepare(std::size_t bytes);
-    // Waits until the reserve asked for last is ready.
-    static void waitUntilReady();
 };
 
 }  // namespace foundation

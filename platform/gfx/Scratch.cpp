@@ -2,11 +2,7 @@
 
 #include <sys/mman.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
-
+#include "foundation/DetachedJobs.h"
 #include "gfx/detail/PageMapping.h"
 
 namespace gfx {
@@ -17,19 +13,6 @@ namespace {
 // pixels and rows) fits with room to spare; a larger step takes the heap.
 constexpr std::size_t kScratchBlockBytes = detail::kHugePageBytes;
 constexpr std::size_t kScratchAlignment = 64;
-
-// A block being faulted in by a thread of its own. Never destroyed: that
-// thread may still run at exit.
-struct Preparing {
-    std::mutex mutex;
-    std::condition_variable done;
-    int faulting = 0;
-};
-
-Preparing& preparing() {
-    static auto* state = new Preparing;
-    return *state;
-}
 
 struct ScratchBlock {
     std::byte* base = nullptr;
@@ -43,8 +26,8 @@ struct ScratchBlock {
     ScratchBlock& operator=(const ScratchBlock&) = delete;
     ~ScratchBlock() {
         if (!base) return;
-        // Not while a thread is still faulting it in.
-        ScratchLease::waitUntilBlockReady();
+        // Not while a job may still be faulting it in.
+        foundation::DetachedJobs::waitUntilDone();
         ::munmap(base, kScratchBlockBytes);
     }
 };
@@ -52,6 +35,15 @@ struct ScratchBlock {
 ScratchBlock& scratchBlock() {
     thread_local ScratchBlock block;
     return block;
+}
+
+// Maps the block on its first use; false where the system refuses it.
+bool isMapped(ScratchBlock& block) {
+    if (!block.base && !block.refused) {
+        block.base = static_cast<std::byte*>(detail::mapHugePageAligned(kScratchBlockBytes));
+        block.refused = !block.base;
+    }
+    return block.base != nullptr;
 }
 
 }  // namespace
@@ -63,56 +55,23 @@ std::size_t ScratchLease::blockBytes() {
 void ScratchLease::prepareBlock() {
 #ifdef MADV_POPULATE_WRITE
     ScratchBlock& block = scratchBlock();
-    if (block.base || block.refused) return;
-    block.base = static_cast<std::byte*>(detail::mapHugePageAligned(kScratchBlockBytes));
-    block.refused = !block.base;
-    if (!block.base) return;
-    Preparing& state = preparing();
-    {
-        std::lock_guard lock(state.mutex);
-        ++state.faulting;
-    }
-    auto finish = [] {
-        Preparing& prepared = preparing();
-        std::lock_guard lock(prepared.mutex);
-        --prepared.faulting;
-        prepared.done.notify_all();
-    };
+    if (block.base || !isMapped(block)) return;
     // Faulting in writes nothing, so leases may use the block meanwhile. A
     // kernel without it (before 5.14) refuses, and the first lease faults.
-    try {
-        std::thread([base = block.base, finish] {
-            ::madvise(base, kScratchBlockBytes, MADV_POPULATE_WRITE);
-            finish();
-        }).detach();
-    } catch (const std::system_error&) {
-        finish();
-    }
+    foundation::DetachedJobs::start([base = block.base] { ::madvise(base, kScratchBlockBytes, MADV_POPULATE_WRITE); });
 #endif
-}
-
-void ScratchLease::waitUntilBlockReady() {
-    Preparing& state = preparing();
-    std::unique_lock lock(state.mutex);
-    state.done.wait(lock, [&state] { return state.faulting == 0; });
 }
 
 ScratchLease::ScratchLease(std::size_t bytes) : size_(bytes) {
     if (bytes == 0) return;
     ScratchBlock& block = scratchBlock();
     const std::size_t start = (block.top + kScratchAlignment - 1) / kScratchAlignment * kScratchAlignment;
-    if (!block.refused && bytes <= kScratchBlockBytes && start <= kScratchBlockBytes - bytes) {
-        if (!block.base) {
-            block.base = static_cast<std::byte*>(detail::mapHugePageAligned(kScratchBlockBytes));
-            block.refused = !block.base;
-        }
-        if (block.base) {
-            data_ = block.base + start;
-            block.top = start + bytes;
-            ++block.live;
-            fromBlock_ = true;
-            return;
-        }
+    if (bytes <= kScratchBlockBytes && start <= kScratchBlockBytes - bytes && isMapped(block)) {
+        data_ = block.base + start;
+        block.top = start + bytes;
+        ++block.live;
+        fromBlock_ = true;
+        return;
     }
     data_ = static_cast<std::byte*>(::operator new (bytes, std::align_val_t{kScratchAlignment}));
 }

@@ -31,13 +31,11 @@ public:
 
     // The size of the block a thread keeps.
     static std::size_t blockBytes();
-    // Maps the calling thread's block now and has a thread of its own fault
-    // it in (zeroing a huge page costs a millisecond or two here), so that
-    // the first step that needs it, a screen's first blur, does not wait.
-    // Returns at once; the block serves leases meanwhile.
+    // Maps the calling thread's block now and has a foundation::DetachedJobs
+    // job fault it in (zeroing a huge page costs a millisecond or two here),
+    // so that the first step that needs it, a screen's first blur, does not
+    // wait. Returns at once; the block serves leases meanwhile.
     static void prepareBlock();
-    // Waits until the block prepared last is faulted in.
-    static void waitUntilBlockReady();
 
 private:
     std::byte* data_ = nullptr;

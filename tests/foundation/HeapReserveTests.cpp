@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/DetachedJobs.h"
 #include "foundation/HeapReserve.h"
 
 namespace {
 
+using foundation::DetachedJobs;
 using foundation::HeapReserve;
 
 long minorFaults() {
@@ -25,7 +27,7 @@ TEST(HeapReserveTest, WhatIsAllocatedNextFindsItsPagesFaultedIn) {
     constexpr std::size_t kReserve = std::size_t(4) << 20;
     constexpr std::size_t kPage = 4096;
     HeapReserve::prepare(kReserve);
-    HeapReserve::waitUntilReady();
+    DetachedJobs::waitUntilDone();
 
     // Half the reserve in blocks of about a page, each written at both
     // ends: without the reserve each page would fault here.
@@ -45,12 +47,12 @@ TEST(HeapReserveTest, AskingReturnsAtOnceWhateverIsAskedFor) {
     // Nothing to fault; more than can be had; and a second reserve while the
     // first may still be faulting: each returns, and waiting ends.
     HeapReserve::prepare(0);
-    HeapReserve::waitUntilReady();
+    DetachedJobs::waitUntilDone();
     HeapReserve::prepare(SIZE_MAX / 2);
-    HeapReserve::waitUntilReady();
+    DetachedJobs::waitUntilDone();
     HeapReserve::prepare(std::size_t(1) << 20);
     HeapReserve::prepare(std::size_t(1) << 20);
-    HeapReserve::waitUntilReady();
+    DetachedJobs::waitUntilDone();
     SUCCEED();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "foundation/DetachedJobs.h"
 #include "gfx/Scratch.h"
 
 using gfx::ScratchArray;
@@ -108,7 +109,7 @@ TEST(ScratchTest, APreparedBlockIsFaultedInBeforeItsFirstLease) {
     // A thread of its own: this one's block may be in use already.
     std::thread([] {
         ScratchLease::prepareBlock();
-        ScratchLease::waitUntilBlockReady();
+        foundation::DetachedJobs::waitUntilDone();
         const long before = threadFaults();
         ScratchArray<std::byte> whole(ScratchLease::blockBytes());
         writeEachPage(whole.data(), whole.size());
