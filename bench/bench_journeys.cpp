@@ -87,8 +87,10 @@ host::HostApplication& hostApplication() {
         // The module's log lines are not the benchmark's output.
         foundation::Logger::shared().setSink([](foundation::Logger::Level, std::string_view) {});
         // The language the screens open in (the host's own is the default);
-        // the host keeps its preferences in a folder of its own.
+        // the host keeps its preferences in a folder of its own. Picked as a
+        // person picks it, some time after the module's start.
         if (const char* language = std::getenv("QEV_BENCH_LANGUAGE"); language && *language) {
+            foundation::DetachedJobs::waitUntilDone();
             qev::Localize::setCurrentLanguage(language);
         }
         made.settle();

@@ -21,12 +21,14 @@ namespace qev::UIFont {
 void registerFontsIfNeeded();
 
 // Opens now the faces that text in `language` falls back to from the
-// module's own: for Chinese, the CJK faces (regular and bold) that every Han
-// character comes from. Opening one maps a 19 MB file twice (for drawing
-// and for shaping) and reads its tables, some milliseconds that the first
-// Chinese screen would otherwise spend as it appears. Nothing for the other
-// languages, whose letters the module's faces have.
-void openFallbackFacesFor(const std::string& language);
+// module's own, at every size of the styles below: for Chinese, the CJK
+// faces (regular and bold) that every Han character comes from. Opening one
+// maps a 19 MB file twice (for drawing and for shaping) and reads its
+// tables, and each size asks for the fallback again: 15 to 20 ms in all
+// that the first Chinese screens would otherwise spend as they appear.
+// Nothing for the other languages, whose letters the module's faces have.
+// Returns whether it opened any (what it made stays on the heap).
+bool openFallbackFacesFor(const std::string& language);
 
 // Named by role.
 gfx::Font navigationTitle();     // Pretendard-Bold 18

@@ -30,12 +30,17 @@ QEV::QEV() {
     // The faces the person's language falls back to, opened while the host
     // starts, and again when the person picks another language.
     UIFont::openFallbackFacesFor(Localize::currentLanguage());
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        QEVLanguageChangeNotification,
-        [](const foundation::Notification&) { UIFont::openFallbackFacesFor(Localize::currentLanguage()); });
     // Faulted in while the host shows its own screen, so that the first
     // screen the person opens does not wait for its pages one by one.
     foundation::HeapReserve::prepare(kFirstScreenHeapBytes);
+    // Opening faces for a new language takes from the reserve: it is made
+    // again after them.
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        QEVLanguageChangeNotification, [](const foundation::Notification&) {
+            if (UIFont::openFallbackFacesFor(Localize::currentLanguage())) {
+                foundation::HeapReserve::prepare(kFirstScreenHeapBytes);
+            }
+        });
     // Likewise the working memory of the blurs under the forms' bars (the
     // host makes the module's instance on the main thread, which draws).
     gfx::ScratchLease::prepareBlock();
