@@ -99,10 +99,10 @@ void registerFontsIfNeeded() {
 
 bool openFallbackFacesFor(const std::string& language) {
     if (language.rfind("zh", 0) != 0) return false;
-    // A Han character laid out in every style: the first lays out opens the
-    // fallback face of its weight (the text stack keeps faces open), and
-    // each new face and size has the text stack find its fallback, a sorted
-    // list of faces made on a thread that Chinese text waits for, and make
+    // A Han character laid out in every style. The first layout in a weight
+    // opens the fallback face (the text stack keeps faces open); each new
+    // face and size has the text stack find its fallback again (a sorted
+    // list of faces, made on a thread that Chinese text waits for) and make
     // the fallback face at that size.
     for (const Style& style : kStyles) {
         if (const auto font = gfx::Font::find(style.face, style.size)) gfx::TextLayout(std::string_view("中"), *font);
