@@ -24,7 +24,7 @@ void registerFontsIfNeeded();
 // module's own, at every size of the styles below: for Chinese, the CJK
 // faces (regular and bold) that every Han character comes from. Opening one
 // maps a 19 MB file twice (for drawing and for shaping) and reads its
-// tables, and each size asks for the fallback again: 15 to 20 ms in all
+// tables, and each size asks for the fallback again: 17 to 24 ms in all
 // that the first Chinese screens would otherwise spend as they appear.
 // Nothing for the other languages, whose letters the module's faces have.
 // Returns whether it opened any (what it made stays on the heap).
