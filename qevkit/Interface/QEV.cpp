@@ -6,6 +6,8 @@
 #include "Manager/KeyboardManagerSwitch.h"
 #include "Manager/Navigation/NavigationManager.h"
 #include "Util/Localize.h"
+#include "Util/TermDateFormatterTransform/TermDateFormatterTransform.h"
+#include "foundation/DetachedJobs.h"
 #include "foundation/HeapReserve.h"
 #include "foundation/NotificationCenter.h"
 #include "gfx/Scratch.h"
@@ -44,6 +46,9 @@ QEV::QEV() {
     // Likewise the working memory of the blurs under the forms' bars (the
     // host makes the module's instance on the main thread, which draws).
     gfx::ScratchLease::prepareBlock();
+    // The date formatting the guide and the terms write their items' dates
+    // with, loaded off the main thread while the host starts.
+    foundation::DetachedJobs::start([] { TermDateFormatterTransform::prepare(); });
 }
 
 void QEV::launch() {

@@ -13,6 +13,13 @@ namespace qev {
 class TermDateFormatterTransform : public DateFormatterTransform {
 public:
     TermDateFormatterTransform();
+
+    // Makes the formatter and writes one date with it, so that the formatters
+    // made after it are copies of it: the first one in a process loads the
+    // date formatting's code and data (a few milliseconds, most of it pages
+    // touched for the first time), which a screen would otherwise wait for.
+    // Safe on any thread; never throws.
+    static void prepare();
 };
 
 }  // namespace qev
