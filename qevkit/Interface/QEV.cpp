@@ -32,6 +32,7 @@ QEV::QEV() {
     // The faces the person's language falls back to, opened while the host
     // starts, and again when the person picks another language.
     UIFont::openFallbackFacesFor(Localize::currentLanguage());
+    UIFont::openSystemFace();
     // Faulted in while the host shows its own screen, so that the first
     // screen the person opens does not wait for its pages one by one.
     foundation::HeapReserve::prepare(kFirstScreenHeapBytes);
