@@ -34,7 +34,7 @@ bool openFallbackFacesFor(const std::string& language);
 // which the texts without a style of their own are drawn in, in every
 // language (the capture notice's tips, the guide's pages). Its first use in
 // a process reads the tables of a 19 MB collection (3 million instructions
-// and the pages they touch): 3 to 7 ms that the first screen showing such a
+// and the pages they touch): a few milliseconds that the first screen showing such a
 // text would otherwise spend as it appears.
 void openSystemFace();
 
