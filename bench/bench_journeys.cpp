@@ -295,7 +295,7 @@ void registerScreens() {
 // (the journey's close confirmation, the host screen back). What the heap
 // holds after 20 warm-up starts and after all of them gives the growth per
 // start: a journey that leaves anything behind grows it.
-void runLines(host::ScriptRunner& runner, const char* script) {
+void runLines(host::ScriptRunner& runner, const std::string& script) {
     std::istringstream lines(script);
     std::string line;
     while (std::getline(lines, line)) {
@@ -307,9 +307,17 @@ std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-void repeatedStarts(benchmark::State& state, const char* script) {
+// The journey's start and its close, confirmed with the dialog's button in
+// the module's language (picked as the host application is made).
+std::string startAndClose(const std::string& start) {
+    return start + "\nexpect-root module\ntap \"qev.close\"\ntap \"" + qev::String::localized("Close") +
+           "\"\nexpect-root host\n";
+}
+
+void repeatedStarts(benchmark::State& state, const std::string& start) {
     std::ostringstream out;
     host::ScriptRunner runner(hostApplication(), out);
+    const std::string script = startAndClose(start);
     constexpr int warmUp = 20;
     constexpr int starts = 200;
     for (auto _ : state) {
@@ -323,13 +331,12 @@ void repeatedStarts(benchmark::State& state, const char* script) {
 }
 
 void BM_RepeatedStarts_Remittance(benchmark::State& state) {
-    repeatedStarts(state, "launch\nexpect-root module\ntap \"qev.close\"\ntap \"Close\"\nexpect-root host\n");
+    repeatedStarts(state, "launch");
 }
 BENCHMARK(BM_RepeatedStarts_Remittance)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RepeatedStarts_Bank(benchmark::State& state) {
-    repeatedStarts(state,
-                   "journey bank\nexpect-root module\ntap \"qev.close\"\ntap \"Close\"\nexpect-root host\n");
+    repeatedStarts(state, "journey bank");
 }
 BENCHMARK(BM_RepeatedStarts_Bank)->Iterations(1)->Unit(benchmark::kMillisecond);
 
