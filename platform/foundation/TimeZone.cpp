@@ -4,6 +4,7 @@
 #include <unicode/ucal.h>
 #include <unicode/unistr.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,19 @@ TimeZone TimeZone::current() {
     id.toUTF8String(name);
     if (name.empty() || name == UCAL_UNKNOWN_ZONE_ID) name = "UTC";
     return TimeZone(name);
+}
+
+int TimeZone::secondsFromGMT(Date date) const {
+    // Made by its identifier again rather than kept: a zone is a small
+    // value, and an offset is asked for rarely.
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier_)));
+    if (!std::isfinite(date.timeIntervalSince1970)) return zone->getRawOffset() / 1000;
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone->getOffset(date.timeIntervalSince1970 * 1000.0, false, raw, daylight, status);
+    if (U_FAILURE(status)) return zone->getRawOffset() / 1000;
+    return (raw + daylight) / 1000;
 }
 
 void TimeZone::setCurrent(const TimeZone& zone) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Date.h"
+
 namespace foundation {
 
 // A time zone by identifier ("Asia/Seoul", "UTC", "GMT+09:00"). The current
@@ -18,6 +20,10 @@ public:
     static void setCurrent(const TimeZone& zone);
 
     const std::string& identifier() const { return identifier_; }
+    // The zone's offset from UTC at `date`, daylight saving included, in
+    // seconds (Seoul: 32400). A date that is not a finite number gives the
+    // zone's standard offset.
+    int secondsFromGMT(Date date) const;
     bool operator==(const TimeZone&) const = default;
 
 private:

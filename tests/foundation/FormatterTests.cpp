@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -125,6 +126,23 @@ TEST(DateFormatterTest, ParsesOnlyTextThePatternCoversAndRefusesBadSettings) {
     EXPECT_EQ(f.date(""), std::nullopt);
 
     EXPECT_THROW(TimeZone("Mars/Olympus_Mons"), foundation::Error);
+}
+
+TEST(TimeZoneTest, OffsetFromUTCFollowsDaylightSavingAndTheZonesHistory) {
+    struct Case {
+        const char* zone;
+        double at;
+        int seconds;
+    };
+    for (const Case& c : {Case{"Asia/Seoul", kMarchFifthNoonSeoul, 9 * 3600},
+                          Case{"America/Los_Angeles", kMarchFifthNoonSeoul, -8 * 3600},
+                          Case{"America/Los_Angeles", 1720000000.0, -7 * 3600},  // July: daylight saving
+                          Case{"Asia/Kathmandu", kMarchFifthNoonSeoul, 5 * 3600 + 45 * 60},
+                          Case{"GMT+09:00", kMarchFifthNoonSeoul, 9 * 3600},
+                          Case{"Asia/Seoul", -2524521600.0, 8 * 3600 + 27 * 60 + 52}}) {  // 1890: local mean time
+        EXPECT_EQ(TimeZone(c.zone).secondsFromGMT(foundation::Date{c.at}), c.seconds) << c.zone << " " << c.at;
+    }
+    EXPECT_EQ(TimeZone("America/Los_Angeles").secondsFromGMT(foundation::Date{std::nan("")}), -8 * 3600);
 }
 
 // Formatters with the same settings are made as copies of one kept: each

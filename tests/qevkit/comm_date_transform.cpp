@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Util/TermDateFormatterTransform/TermDateFormatterTransform.h"
 #include "foundation/Date.h"
@@ -70,6 +72,46 @@ TEST_F(CommTermDateTransformTest, KeepsTheTimeZoneOfItsCreation) {
     const Date evening{1709582400.0};
     EXPECT_EQ(seoul.transformToJSON(evening), "2024년 03월 05일");
     EXPECT_EQ(losAngeles.transformToJSON(evening), "2024년 03월 04일");
+}
+
+// The transform writes its text from the day's numbers, not with its
+// formatter; the formatter (made when asked for) must agree on every day,
+// in zones east and west, with half and quarter hours, daylight saving of
+// half an hour and a zone that skipped a whole day, at each side of local
+// midnight, and at the ends of the years written by hand (outside them the
+// formatter writes).
+TEST_F(CommTermDateTransformTest, WritesWhatItsFormatterWritesInEveryZone) {
+    constexpr double kDay = 86400;
+    std::vector<double> instants;
+    // 1583-01-01 to 9999-12-31 UTC, a day and some hours apart each time.
+    for (double t = -12212553600.0; t < 253402300800.0; t += 1999 * kDay + 12345) instants.push_back(t);
+    // Local midnights of days across leap years, centuries, the first and
+    // last years written by hand, and the years beyond them.
+    for (const double midnight : {1709596800.0, 951782400.0, 951868800.0, -2203891200.0, 946684800.0, -12212553600.0,
+                                  -12244089600.0, 253402214400.0, 253402300800.0, 0.0}) {
+        for (const double offset : {-14.0, -11.0, -9.5, -5.0, 0.0, 5.75, 9.0, 10.5, 13.0, 14.0}) {
+            const double local = midnight - offset * 3600;
+            for (const double near : {-1.0, -0.001, 0.0, 0.001, 1.0}) instants.push_back(local + near);
+        }
+    }
+    for (const char* zone : {"Asia/Seoul", "America/Los_Angeles", "Asia/Kathmandu", "Australia/Lord_Howe",
+                             "Pacific/Apia", "Pacific/Kiritimati", "Pacific/Pago_Pago", "GMT+09:00", "UTC"}) {
+        foundation::TimeZone::setCurrent(foundation::TimeZone(zone));
+        const TermDateFormatterTransform transform;
+        for (const double t : instants) {
+            const auto written = transform.transformToJSON(Date{t});
+            ASSERT_EQ(written, transform.dateFormatter()->string(Date{t})) << zone << " at " << t;
+        }
+    }
+}
+
+TEST_F(CommTermDateTransformTest, ADateThatIsNoNumberGivesTheFormattersTextAndBreaksNothing) {
+    const TermDateFormatterTransform transform;
+    for (const double odd : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
+        EXPECT_EQ(transform.transformToJSON(Date{odd}), transform.dateFormatter()->string(Date{odd})) << odd;
+    }
+    EXPECT_EQ(transform.transformToJSON(Date{kSeoulNoonOfMarch5}), "2024년 03월 05일");
 }
 
 }  // namespace comm_date_transform_tests

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Util/TermDateFormatterTransform/DateFormatterTransform.h"
+#include "foundation/TimeZone.h"
 
 namespace qev {
 
@@ -9,17 +10,23 @@ namespace qev {
 // moment the transform is made.
 //
 // Always the Gregorian calendar with Western digits, whatever the device's
-// calendar and locale: the text is a fixed format, not a localised one.
+// calendar and locale: the text is a fixed format, not a localised one, the
+// same in every language.
 class TermDateFormatterTransform : public DateFormatterTransform {
 public:
     TermDateFormatterTransform();
 
-    // Makes the formatter and writes one date with it, so that the formatters
-    // made after it are copies of it: the first one in a process loads the
-    // date formatting's code and data (a few milliseconds, most of it pages
-    // touched for the first time), which a screen would otherwise wait for.
-    // Safe on any thread; never throws.
-    static void prepare();
+    // Written from the day's numbers, without the formatter (which is made
+    // only to read text, or for a day outside the years 1583 to 9999, where
+    // the formatter's calendar is not the one written here): the same text,
+    // without loading the date formatting's code and data, a few megabytes
+    // that the first screen showing a date would otherwise take.
+    std::optional<std::string> transformToJSON(const std::optional<foundation::Date>& value) const override;
+
+private:
+    explicit TermDateFormatterTransform(foundation::TimeZone zone);
+
+    foundation::TimeZone zone_;
 };
 
 }  // namespace qev
