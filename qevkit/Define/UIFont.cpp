@@ -110,12 +110,6 @@ bool openFallbackFacesFor(const std::string& language) {
     return true;
 }
 
-void openSystemFace() {
-    // The face is opened once a process, whatever the size laid out; a
-    // label's own size.
-    gfx::TextLayout(std::string_view("가"), gfx::Font::systemFont(17));
-}
-
 gfx::Font navigationTitle() {
     return fontOfStyle(kNavigationTitle);
 }

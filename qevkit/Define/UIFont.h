@@ -30,14 +30,6 @@ void registerFontsIfNeeded();
 // Returns whether it opened any (what it made stays on the heap).
 bool openFallbackFacesFor(const std::string& language);
 
-// Opens now the platform's system face (its regular weight, a CJK face),
-// which the texts without a style of their own are drawn in, in every
-// language (the capture notice's tips, the guide's pages). Its first use in
-// a process reads the tables of a 19 MB collection (3 million instructions
-// and the pages they touch): a few milliseconds that the first screen showing such a
-// text would otherwise spend as it appears.
-void openSystemFace();
-
 // Named by role.
 gfx::Font navigationTitle();     // Pretendard-Bold 18
 gfx::Font loginSubtitle();       // Pretendard 21

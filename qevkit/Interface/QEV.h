@@ -8,11 +8,13 @@ namespace qev {
 // its journey at the root of that window and gives the host its root view
 // controller back when the journey ends.
 //
-// Creating the instance registers the module's fonts, opens the faces that
-// the person's language falls back to (the CJK faces for Chinese; again
-// when the language changes) and, on threads of their own, faults in a few
-// megabytes of heap for the first screen to open and the working memory of
-// the blurs under the forms' bars.
+// Creating the instance registers the module's fonts (the host's own screen
+// may draw in them) and nothing else: no thread, no face opened, no memory
+// set aside. The first entry call prepares the journeys: on a thread of its
+// own it faults in the working memory of the blurs under the forms' bars
+// (2 MB, which the main thread keeps), and from then on a change of
+// language opens the faces the new language falls back to (the CJK faces
+// for Chinese).
 class QEV final {
 public:
     static QEV& shared();
