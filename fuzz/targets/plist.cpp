@@ -1,30 +1,45 @@
 // Property lists as Info.plist, user defaults and compiled tables hold them:
-// whatever is read writes back whole, or is refused as a whole. The binary
-// form gives back the very values read; the XML form (whole-second dates)
-// writes the same bytes again.
+// whatever the reader accepts, the writer writes in both forms, and reading
+// that back gives the same value (the XML form keeps dates to the second);
+// the XML form writes the same bytes again. User defaults over any file
+// either load what the reader takes entry by entry, or start empty; either
+// way they keep saving, and what they saved reads back.
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "foundation/Error.h"
 #include "foundation/PropertyList.h"
+#include "foundation/UserDefaults.h"
 
 namespace {
 
+using foundation::PropertyList;
 using foundation::Value;
 
-// Value equality where NaN equals NaN. Property lists nest at most 256 levels.
-bool sameValue(const Value& a, const Value& b) {
+// Value equality where NaN equals NaN and, for a list that went through the
+// XML form, dates within a second. Property lists nest at most 256 levels.
+bool sameValue(const Value& a, const Value& b, bool wholeSeconds) {
     if (a.type() != b.type()) return false;
     if (a.type() == Value::Type::real) {
         const double x = *a.doubleValue(), y = *b.doubleValue();
         return x == y || (std::isnan(x) && std::isnan(y));
     }
+    if (wholeSeconds && a.type() == Value::Type::date) {
+        return std::fabs(a.dateValue()->timeIntervalSinceReferenceDate() -
+                         b.dateValue()->timeIntervalSinceReferenceDate()) < 1.0;
+    }
     if (const auto* array = a.arrayValue()) {
         const auto& other = *b.arrayValue();
         if (array->size() != other.size()) return false;
         for (std::size_t i = 0; i < array->size(); ++i) {
-            if (!sameValue((*array)[i], other[i])) return false;
+            if (!sameValue((*array)[i], other[i], wholeSeconds)) return false;
         }
         return true;
     }
@@ -32,37 +47,112 @@ bool sameValue(const Value& a, const Value& b) {
         const auto& other = *b.dictionaryValue();
         if (dictionary->size() != other.size()) return false;
         for (auto it = dictionary->begin(), jt = other.begin(); it != dictionary->end(); ++it, ++jt) {
-            if (it->first != jt->first || !sameValue(it->second, jt->second)) return false;
+            if (it->first != jt->first || !sameValue(it->second, jt->second, wholeSeconds)) return false;
         }
         return true;
     }
     return a == b;
 }
 
-}  // namespace
+// A folder for the process's defaults files, in memory where the system
+// offers it (every save is flushed), removed at exit.
+const std::filesystem::path& scratchFolder() {
+    struct Folder {
+        Folder() {
+            std::error_code ec;
+            const std::filesystem::path memory = "/dev/shm";
+            const auto parent =
+                std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path();
+            std::string pattern = (parent / "qev-fuzz-plist-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the defaults");
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder;
+    return folder.path;
+}
 
-QEV_FUZZ_HARNESS(plist) {
-    using foundation::PropertyList;
-    Value value;
-    try {
-        value = PropertyList::parse(fuzz::text(data, size));
-    } catch (const foundation::Error&) {
-        return;
-    }
+void checkRoundTrip(const Value& value) {
     for (auto format : {PropertyList::Format::binary, PropertyList::Format::xml}) {
+        const bool xml = format == PropertyList::Format::xml;
         std::string written;
         try {
             written = PropertyList::serialize(value, format);
         } catch (const foundation::Error&) {
-            continue;  // refused as a whole (text with U+0000, a date out of range): nothing written
+            fuzz::check(false, "what the reader accepts, the writer writes");
         }
         const Value reread = PropertyList::parse(written);
-        if (format == PropertyList::Format::binary) {
-            // Values, not bytes: libplist's binary writer shares equal
-            // objects by a hash that may differ between two equal lists.
-            fuzz::check(sameValue(reread, value), "a binary property list gives back the values written");
-        } else {
+        fuzz::check(sameValue(reread, value, xml), "a written property list reads back as the value written");
+        if (xml) {
             fuzz::check(PropertyList::serialize(reread, format) == written, "an XML property list writes back as read");
         }
     }
+}
+
+// The defaults file's key the module stores the language under.
+constexpr const char* kLanguageKey = "QEVCurrentLanguageKey";
+
+void checkDefaults(std::string_view bytes) {
+    // What the defaults should load: the top dictionary's entries the reader
+    // takes, or nothing.
+    std::vector<PropertyList::RefusedEntry> refused;
+    Value expected;
+    try {
+        expected = PropertyList::parse(bytes, refused);
+    } catch (const foundation::Error&) {
+    }
+    const Value::Dictionary* entries = expected.dictionaryValue();
+
+    const auto file = scratchFolder() / "defaults.plist";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    Value::Dictionary loaded;
+    {
+        foundation::UserDefaults defaults(file);
+        fuzz::check(defaults.loadError().has_value() == (entries == nullptr),
+                    "user defaults load a readable dictionary and start empty otherwise");
+        if (entries) {
+            for (const auto& [key, value] : *entries) {
+                const auto stored = defaults.objectForKey(key);
+                fuzz::check(stored && sameValue(*stored, value, false), "user defaults load what the reader takes");
+                if (key != kLanguageKey) loaded.insert_or_assign(key, value);
+            }
+        } else {
+            fuzz::check(!defaults.objectForKey(kLanguageKey), "user defaults that could not load start empty");
+        }
+        defaults.setString(kLanguageKey, "ko");
+        fuzz::check(defaults.synchronize(), "user defaults keep saving whatever file they loaded");
+    }
+    foundation::UserDefaults restarted(file);
+    fuzz::check(!restarted.loadError(), "user defaults read back the file they saved");
+    fuzz::check(restarted.stringForKey(kLanguageKey) == "ko", "a setting saved after loading survives a restart");
+    for (const auto& [key, value] : loaded) {
+        const auto stored = restarted.objectForKey(key);
+        fuzz::check(stored && sameValue(*stored, value, true), "what user defaults loaded survives a restart");
+    }
+}
+
+}  // namespace
+
+QEV_FUZZ_HARNESS(plist) {
+    fuzz::silenceLogger();
+    const std::string_view bytes = fuzz::text(data, size);
+    Value value;
+    bool read = true;
+    try {
+        value = PropertyList::parse(bytes);
+    } catch (const foundation::Error&) {
+        // Refused as a whole (malformed, text that cannot be kept whole, a
+        // date out of range): nothing to write back.
+        read = false;
+    }
+    if (read) checkRoundTrip(value);
+    checkDefaults(bytes);
 }

@@ -164,6 +164,34 @@ struct PlistBinaryLayout {
         return false;
     }
 
+    // Whether object `index` is text that libplist would read as other
+    // text: it cuts ASCII text at U+0000 and drops an unpaired UTF-16
+    // surrogate, without a word.
+    bool textChangedWhenRead(std::uint64_t index) const {
+        auto offset = offsetOf(index);
+        if (!offset) return false;
+        auto header = headerAt(*offset);
+        if (!header) return false;
+        const std::size_t available = trailer - header->contents;
+        if (header->kind == 0x5) {
+            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available));
+            return bytes.substr(header->contents, n).find('\0') != std::string_view::npos;
+        }
+        if (header->kind == 0x6) {
+            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available / 2));
+            bool afterHigh = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t unit = plistReadBigEndian(bytes, header->contents + 2 * i, 2);
+                const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+                const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+                if (afterHigh != low) return true;
+                afterHigh = high;
+            }
+            return afterHigh;
+        }
+        return false;
+    }
+
     bool isDictionary(std::uint64_t index) const {
         auto offset = offsetOf(index);
         return offset && (static_cast<unsigned char>(bytes[*offset]) >> 4) == 0xD;
@@ -176,12 +204,16 @@ struct PlistBinaryLayout {
 // shared references could expand to billions of objects, and the expanded
 // count is bounded; it stops
 // the process on a dictionary key holding U+0000 (and keys pass through its
-// C-string interface, which would cut them there), so such keys are refused.
+// C-string interface, which would cut them there), so such keys are refused;
+// it reads some text as other text (see textChangedWhenRead), so a list
+// holding such text is refused as malformed rather than read changed.
 // One walk from the top object, reading each object once.
 const char* plistBinaryRefusal(std::string_view bytes, int limit) {
     static constexpr const char* tooDeep = "Property list nests too deeply";
     static constexpr const char* nulKey = "Property list has a key holding U+0000";
     static constexpr const char* tooLarge = "Property list expands to too many objects";
+    static constexpr const char* changedText =
+        "Property list holds text that cannot be read whole (ASCII holding U+0000 or a lone UTF-16 surrogate)";
     auto layout = PlistBinaryLayout::of(bytes);
     if (!layout) return nullptr;
     const std::uint64_t count = layout->count;
@@ -192,13 +224,16 @@ const char* plistBinaryRefusal(std::string_view bytes, int limit) {
     const std::uint64_t expansionLimit = std::max<std::uint64_t>(std::uint64_t{1} << 16, 2 * bytes.size());
     const std::uint64_t top = layout->top;
     // The refs of an object opened for the first time; a dictionary's keys
-    // (the first half) are checked then.
-    bool badKey = false;
+    // (the first half) are checked then, and so is the object itself.
+    const char* refusal = nullptr;
     auto children = [&](std::uint64_t index) {
         auto refs = layout->children(index);
         if (layout->isDictionary(index)) {
-            for (std::size_t i = 0; i < refs.size() / 2 && !badKey; ++i) badKey = layout->textHoldsNul(refs[i]);
+            for (std::size_t i = 0; i < refs.size() / 2 && !refusal; ++i) {
+                if (layout->textHoldsNul(refs[i])) refusal = nulKey;
+            }
         }
+        if (!refusal && layout->textChangedWhenRead(index)) refusal = changedText;
         return refs;
     };
     // The longest chain of containers below the top object, found without
@@ -215,7 +250,7 @@ const char* plistBinaryRefusal(std::string_view bytes, int limit) {
     };
     std::vector<Frame> stack;
     stack.push_back(Frame{top, children(top)});
-    if (badKey) return nulKey;
+    if (refusal) return refusal;
     state[static_cast<std::size_t>(top)] = open;
     while (!stack.empty()) {
         Frame& frame = stack.back();
@@ -228,7 +263,7 @@ const char* plistBinaryRefusal(std::string_view bytes, int limit) {
                 if (static_cast<int>(stack.size()) > limit) return tooDeep;
                 childState = open;
                 auto refs = children(child);
-                if (badKey) return nulKey;
+                if (refusal) return refusal;
                 stack.push_back(Frame{child, std::move(refs)});
             } else {
                 auto& h = height[static_cast<std::size_t>(frame.index)];
@@ -254,10 +289,14 @@ const char* plistBinaryRefusal(std::string_view bytes, int limit) {
     return nullptr;
 }
 
-// Text read from a file must be UTF-8; anything else would be cut or
-// garbled by the next write.
+// Text read from a file must be what the writer takes (plistWritableText):
+// UTF-8 without U+0000. Anything else could not be written back, and once
+// stored would make every later write of the whole list fail.
 std::string plistCheckedText(const char* text, std::size_t length) {
     std::string_view view(text ? text : "", text ? length : 0);
+    if (view.find('\0') != std::string_view::npos) {
+        throw plistError(3, "Property list holds text with U+0000, which cannot be written back");
+    }
     if (!Text::isValidUTF8(view)) throw plistError(3, "Property list holds text that is not valid UTF-8");
     return std::string(view);
 }
@@ -465,6 +504,10 @@ PlistNode plistRead(std::string_view bytes) {
     const bool binary = bytes.starts_with("bplist");
     if (binary) {
         if (const char* refusal = plistBinaryRefusal(bytes, kPlistMaxDepth)) throw plistError(3, refusal);
+    } else if (bytes.find('\0') != std::string_view::npos) {
+        // XML allows no U+0000, and libplist keeps nothing after a raw NUL in
+        // text (it zeroes the rest) or a key (cut there).
+        throw plistError(2, "Property list is malformed: XML holding a NUL byte");
     } else if (!plistXmlDepthWithin(bytes, kPlistMaxDepth)) {
         throw plistError(3, "Property list nests too deeply");
     }

@@ -25,11 +25,12 @@ namespace foundation {
 // value in memory, is reported through the Logger, and makes `synchronize`
 // answer false until a later write succeeds.
 //
-// A malformed file is reported and read as empty; it stays on disk untouched
-// until the first successful write replaces it. An entry of a readable file
-// that could not be written back (a date outside years 1-9999, which the
-// reader refuses as the writer does) is reported once and left out; the rest is read, and the next
-// write saves the file without it.
+// A malformed file (one holding text the reader cannot keep whole among
+// them) is reported and read as empty; it stays on disk untouched until the
+// first successful write replaces it. An entry of a readable file that could
+// not be written back (a date outside years 1-9999, text holding U+0000) is
+// reported once, by its key and never its value, and left out; the rest is
+// read, and the next write saves the file without it.
 //
 // Thread safe.
 class UserDefaults {

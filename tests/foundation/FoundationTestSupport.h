@@ -63,6 +63,38 @@ inline std::string binaryListWithDate(const foundation::Value& value, double sec
     return bytes.replace(at + 1, 8, bigEndian(seconds));
 }
 
+// The text binaryListWithNul and xmlListWithNul change: its middle
+// character (U+2400, the symbol for a null) stands where U+0000 goes.
+inline foundation::Value placeholderText() {
+    return foundation::Value("a\u2400b");
+}
+
+// `value` as a binary property list in which the placeholder text holds
+// U+0000 instead, in the UTF-16 form that the writer uses for text beyond
+// ASCII, as another program may have written it.
+inline std::string binaryListWithNul(const foundation::Value& value) {
+    std::string bytes = foundation::PropertyList::serialize(value, foundation::PropertyList::Format::binary);
+    const std::string placeholder("\x63\0a\x24\0\0b", 7);
+    const std::size_t at = bytes.find(placeholder);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no placeholder text in the written list";
+        return bytes;
+    }
+    return bytes.replace(at + 3, 2, std::string(2, '\0'));
+}
+
+// `value` as an XML property list with a raw NUL byte where the placeholder
+// text's middle character was.
+inline std::string xmlListWithNul(const foundation::Value& value) {
+    std::string bytes = foundation::PropertyList::serialize(value);
+    const std::size_t at = bytes.find("a\u2400b");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no placeholder text in the written list";
+        return bytes;
+    }
+    return bytes.replace(at + 1, 3, std::string(1, '\0'));
+}
+
 // Captures what the logger prints while it lives.
 class LogCapture {
 public:

@@ -172,6 +172,54 @@ TEST(PropertyListTest, TextThatIsNotUTF8IsRefusedWhenRead) {
                             "a binary string");
 }
 
+// libplist cuts ASCII text at U+0000, drops an unpaired UTF-16 surrogate
+// and keeps nothing after a raw NUL byte in XML (which XML does not allow):
+// such a list is refused as malformed rather than read as other text.
+TEST(PropertyListTest, TextTheReaderCannotHoldWholeIsRefused) {
+    using namespace std::string_literals;
+    const std::string dictionary("\xD1\x01\x02", 3);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        // 'S', 'R' and 'Q' mark ASCII text of three, two and one bytes.
+        {"binary ASCII with U+0000", binaryPlist({"Sa\0b"s})},
+        {"binary ASCII ending in U+0000", binaryPlist({"Ra\0"s})},
+        {"binary ASCII value with U+0000", binaryPlist({dictionary, "Qk", "Sa\0b"s})},
+        {"binary UTF-16 high surrogate alone", binaryPlist({"\x62\xD8\x00\0b"s})},
+        {"binary UTF-16 low surrogate alone", binaryPlist({"\x62\0b\xDC\x00"s})},
+        {"binary UTF-16 key with a lone surrogate", binaryPlist({dictionary, "\x61\xDB\xFF"s, "\x09"})},
+        {"XML text with a raw NUL", "<plist><string>ab\0cd</string></plist>"s},
+        {"XML key with a raw NUL", "<plist><dict><key>a\0b</key><true/></dict></plist>"s},
+        {"XML data with a raw NUL", "<plist><data>AA\0AA</data></plist>"s},
+        {"XML with a raw NUL after the list", "<plist><string>ab</string></plist>\0"s},
+    };
+    for (const auto& c : cases) {
+        expectPropertyListError(c.bytes, c.what);
+        std::vector<PropertyList::RefusedEntry> refused;
+        EXPECT_THROW(PropertyList::parse(c.bytes, refused), foundation::Error) << c.what;
+    }
+    // A surrogate pair is one character, read whole.
+    EXPECT_EQ(PropertyList::parse(binaryPlist({"\x62\xD8\x3D\xDE\x00"s})), Value("\U0001F600"));
+}
+
+// libplist reads UTF-16 text holding U+0000 whole, but no writer could
+// write it back: it is refused like a date out of range, as a whole list or
+// as one entry of a dictionary read entry by entry.
+TEST(PropertyListTest, TheReaderTakesTheTextsTheWriterTakes) {
+    using foundation_test::placeholderText;
+    const Value entries(Value::Dictionary{{"language", Value("en")}, {"note", placeholderText()}});
+    const std::string list = foundation_test::binaryListWithNul(entries);
+    expectPropertyListError(list, "UTF-16 text with U+0000");
+    expectPropertyListError(foundation_test::binaryListWithNul(placeholderText()), "a lone UTF-16 text with U+0000");
+
+    std::vector<PropertyList::RefusedEntry> refused;
+    EXPECT_EQ(PropertyList::parse(list, refused), Value(Value::Dictionary{{"language", Value("en")}}));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].key, "note");
+    EXPECT_NE(refused[0].reason.find("U+0000"), std::string::npos) << refused[0].reason;
+}
+
 // libplist takes text as C strings: the writer refuses what it would cut
 // instead of writing less than it was given, and leaves the file alone.
 TEST(PropertyListTest, TextThatCannotBeWrittenWholeIsRefused) {

@@ -176,37 +176,71 @@ TEST_F(UserDefaultsTest, WhatTheFileCannotHoldIsRefusedAndTheFileKeepsSaving) {
 }
 
 // A file written elsewhere may hold what this one could not write back (a
-// date past year 9999): that entry is said once and left out, the rest is
-// read, and the file keeps saving.
+// date past year 9999, text holding U+0000): that entry is said once, by its
+// key and never its value, and left out; the rest is read, and the file
+// keeps saving.
 TEST_F(UserDefaultsTest, AnEntryTheFileCannotHoldIsLeftOutOnceAndTheRestKeepsSaving) {
-    foundation_test::writeFile(
-        preferencesFile(),
-        foundation_test::binaryListWithDate(Value(Value::Dictionary{{"QEVCurrentLanguageKey", Value("en")},
-                                                                    {"LastSeen", foundation_test::placeholderDate()},
-                                                                    {"count", Value(std::int64_t{3})}}),
-                                            1e13));
+    const Value stored(Value::Dictionary{{"QEVCurrentLanguageKey", Value("en")},
+                                         {"LastSeen", foundation_test::placeholderDate()},
+                                         {"count", Value(std::int64_t{3})}});
+    const Value withText(Value::Dictionary{{"QEVCurrentLanguageKey", Value("en")},
+                                           {"LastSeen", foundation_test::placeholderText()},
+                                           {"count", Value(std::int64_t{3})}});
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"a date past year 9999", foundation_test::binaryListWithDate(stored, 1e13)},
+        {"UTF-16 text holding U+0000", foundation_test::binaryListWithNul(withText)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefaults::resetStandard();
+        foundation_test::writeFile(preferencesFile(), c.file);
+        foundation_test::LogCapture log;
+        auto defaults = UserDefaults::standard();
+        EXPECT_FALSE(defaults->loadError());
+        EXPECT_EQ(defaults->stringForKey("QEVCurrentLanguageKey"), "en");
+        EXPECT_EQ(defaults->integerForKey("count"), 3);
+        EXPECT_FALSE(defaults->objectForKey("LastSeen"));
+
+        defaults->setString("QEVCurrentLanguageKey", "ko");
+        defaults->setBool("seen", true);
+        EXPECT_TRUE(defaults->synchronize());
+        const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.find("'LastSeen'") != std::string::npos;
+        });
+        EXPECT_EQ(mentions, 1);
+        EXPECT_FALSE(log.contains("write failed"));
+
+        UserDefaults::resetStandard();
+        auto reread = UserDefaults::standard();
+        EXPECT_FALSE(reread->loadError());
+        EXPECT_EQ(reread->stringForKey("QEVCurrentLanguageKey"), "ko");
+        EXPECT_TRUE(reread->boolForKey("seen"));
+        EXPECT_EQ(reread->integerForKey("count"), 3);
+        EXPECT_FALSE(reread->objectForKey("LastSeen"));
+    }
+}
+
+// A raw NUL byte makes an XML file malformed (the reader could not hold
+// the text whole): it is reported and read as empty, and the file keeps
+// saving.
+TEST_F(UserDefaultsTest, AnXMLFileWithARawNulStartsEmptyAndKeepsSaving) {
+    const Value stored(
+        Value::Dictionary{{"QEVCurrentLanguageKey", Value("en")}, {"note", foundation_test::placeholderText()}});
+    foundation_test::writeFile(preferencesFile(), foundation_test::xmlListWithNul(stored));
     foundation_test::LogCapture log;
     auto defaults = UserDefaults::standard();
-    EXPECT_FALSE(defaults->loadError());
-    EXPECT_EQ(defaults->stringForKey("QEVCurrentLanguageKey"), "en");
-    EXPECT_EQ(defaults->integerForKey("count"), 3);
-    EXPECT_FALSE(defaults->objectForKey("LastSeen"));
-
+    EXPECT_TRUE(defaults->loadError());
+    EXPECT_FALSE(defaults->objectForKey("note"));
     defaults->setString("QEVCurrentLanguageKey", "ko");
-    defaults->setBool("seen", true);
     EXPECT_TRUE(defaults->synchronize());
-    const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-        return line.find("'LastSeen'") != std::string::npos;
-    });
-    EXPECT_EQ(mentions, 1);
     EXPECT_FALSE(log.contains("write failed"));
 
     UserDefaults::resetStandard();
-    auto reread = UserDefaults::standard();
-    EXPECT_EQ(reread->stringForKey("QEVCurrentLanguageKey"), "ko");
-    EXPECT_TRUE(reread->boolForKey("seen"));
-    EXPECT_EQ(reread->integerForKey("count"), 3);
-    EXPECT_FALSE(reread->objectForKey("LastSeen"));
+    EXPECT_FALSE(UserDefaults::standard()->loadError());
+    EXPECT_EQ(UserDefaults::standard()->stringForKey("QEVCurrentLanguageKey"), "ko");
 }
 
 TEST_F(UserDefaultsTest, SandboxFoldersAreMadeOnDemandUnderTheChosenHome) {
