@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,9 +27,11 @@ namespace {
 
 const char* const kDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// A copy of DejaVu Sans whose PostScript name is "QevTstSans": a face that
-// exists only once this process registers the file.
-std::string renamedFontFile() {
+// A copy of DejaVu Sans whose PostScript name is `postScriptName` (ten
+// letters, as "DejaVuSans") and, given one, whose family is `family`
+// (eleven, as "DejaVu Sans"): a face that exists only once this process
+// registers the file.
+std::string renamedFontFile(const std::string& postScriptName = "QevTstSans", const std::string& family = {}) {
     std::ifstream in(kDejaVuSansPath, std::ios::binary);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto replaceAll = [&data](const std::string& from, const std::string& to) {
@@ -41,11 +44,15 @@ std::string renamedFontFile() {
         for (char c : ascii) out += {'\0', c};
         return out;
     };
-    replaceAll("DejaVuSans", "QevTstSans");
-    replaceAll(utf16be("DejaVuSans"), utf16be("QevTstSans"));
+    replaceAll("DejaVuSans", postScriptName);
+    replaceAll(utf16be("DejaVuSans"), utf16be(postScriptName));
+    if (!family.empty()) {
+        replaceAll("DejaVu Sans", family);
+        replaceAll(utf16be("DejaVu Sans"), utf16be(family));
+    }
     const std::filesystem::path dir = std::filesystem::path(QEV_TEST_OUTPUT_DIR) / "fonts";
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / "QevTstSans.ttf").string();
+    const std::string path = (dir / (postScriptName + ".ttf")).string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
     return path;
 }
@@ -284,50 +291,138 @@ TEST(FontTest, AGlyphIsMeasuredFromItsFaceAsPangoMeasuresIt) {
     }
 }
 
-// What fontconfig makes of a request: the fonts in fallback order and the
-// render options of the first, as Pango asks for them.
-std::string resolve(FcConfig* config, const FcPattern* request) {
-    FcPattern* pattern = FcPatternDuplicate(request);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    std::string out;
-    FcResult result = FcResultMatch;
-    if (FcFontSet* sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result)) {
-        for (int i = 0; i < sorted->nfont; ++i) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file);
-            FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
-            out += std::string(reinterpret_cast<const char*>(file)) + ":" + std::to_string(index) + " ";
-        }
-        if (sorted->nfont > 0) {
-            FcPattern* prepared = FcFontRenderPrepare(config, pattern, sorted->fonts[0]);
+// What fontconfig makes of a request, as Pango asks: the fonts in fallback
+// order (each adding characters the ones before lack) and the render options
+// of the first.
+struct Resolved {
+    std::vector<FcPattern*> fonts;
+    std::string renderOptions;
+    FcFontSet* sorted = nullptr;
+
+    Resolved(FcConfig* config, const FcPattern* request) {
+        FcPattern* pattern = FcPatternDuplicate(request);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultMatch;
+        sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result);
+        if (sorted) fonts.assign(sorted->fonts, sorted->fonts + sorted->nfont);
+        if (!fonts.empty()) {
+            FcPattern* prepared = FcFontRenderPrepare(config, pattern, fonts[0]);
             FcObjectSet* options = FcObjectSetBuild(FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA,
                                                     FC_LCD_FILTER, FC_EMBOLDEN, FC_EMBEDDED_BITMAP, FC_MATRIX,
                                                     FC_PIXEL_SIZE, static_cast<char*>(nullptr));
             FcPattern* kept = FcPatternFilter(prepared, options);
             FcChar8* text = FcNameUnparse(kept);
-            out += "| " + std::string(reinterpret_cast<const char*>(text));
+            renderOptions = reinterpret_cast<const char*>(text);
             std::free(text);
             FcPatternDestroy(kept);
             FcObjectSetDestroy(options);
             FcPatternDestroy(prepared);
         }
-        FcFontSetDestroy(sorted);
+        FcPatternDestroy(pattern);
     }
-    FcPatternDestroy(pattern);
-    return out;
+    ~Resolved() {
+        if (sorted) FcFontSetDestroy(sorted);
+    }
+    Resolved(const Resolved&) = delete;
+    Resolved& operator=(const Resolved&) = delete;
+
+    static bool has(const FcPattern* font, FcChar32 character) {
+        FcCharSet* characters = nullptr;
+        return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
+               FcCharSetHasChar(characters, character);
+    }
+    // The font a character is drawn with: the first that has it.
+    const FcPattern* fontFor(FcChar32 character) const {
+        for (const FcPattern* font : fonts) {
+            if (has(font, character)) return font;
+        }
+        return nullptr;
+    }
+};
+
+std::string fontFile(const FcPattern* font) {
+    if (!font) return "(none)";
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcPatternGetString(font, FC_FILE, 0, &file);
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return std::string(reinterpret_cast<const char*>(file)) + ":" + std::to_string(index);
 }
 
-TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
-    // The text stack leaves out the system's rule files that name no
-    // installed face, and names the Korean fallback itself for a request
-    // that names neither it nor a generic family (as a face's description
-    // would otherwise); every request must still find the same fonts, in
-    // the same fallback order, with the same render options, as the
-    // system's whole configuration does with that fallback named.
+bool hasFamily(const FcPattern* font, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int n = 0; font && FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+        if (family == reinterpret_cast<const char*>(name)) return true;
+    }
+    return false;
+}
+
+// The fontconfig request Pango makes for a description, in a run of the
+// given language, with `extraFamily` after the description's families.
+FcPattern* requestFor(const PangoFontDescription* description, const char* language, const char* extraFamily) {
+    FcPattern* request = FcPatternCreate();
+    std::string families = pango_font_description_get_family(description);
+    if (extraFamily) families += std::string(",") + extraFamily;
+    for (std::size_t start = 0; start <= families.size();) {
+        const std::size_t end = std::min(families.find(',', start), families.size());
+        FcPatternAddString(request, FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(families.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+    FcPatternAddDouble(request, FC_WEIGHT, FcWeightFromOpenTypeDouble(pango_font_description_get_weight(description)));
+    const PangoStyle style = pango_font_description_get_style(description);
+    FcPatternAddInteger(request, FC_SLANT,
+                        style == PANGO_STYLE_ITALIC    ? FC_SLANT_ITALIC
+                        : style == PANGO_STYLE_OBLIQUE ? FC_SLANT_OBLIQUE
+                                                       : FC_SLANT_ROMAN);
+    const double size = static_cast<double>(pango_font_description_get_size(description)) / PANGO_SCALE;
+    FcPatternAddDouble(request, FC_SIZE, size);
+    FcPatternAddDouble(request, FC_PIXEL_SIZE, size);
+    FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    return request;
+}
+
+// What the text stack promises for the fonts the module asks for, whatever
+// else the machine has installed: the face is drawn first; a character it
+// lacks comes from the Korean fallback when that has it; and the stack's
+// configuration (reduced, where the system has only the platform's fonts)
+// draws every character of the module's scripts from the same font, with the
+// same render options, as the system's whole configuration does for the same
+// description. Other fonts' places further down the fallback order are the
+// system's business, not the module's.
+TEST(FontTest, TheModulesFontsResolveAsTheTextStackPromises) {
     if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) {
         GTEST_SKIP() << "a configuration of the user's is loaded whole";
+    }
+    // The module's own faces are files it registers, of a family the
+    // system's rules do not know; this copy stands in for them.
+    ASSERT_TRUE(Font::registerFontFile(renamedFontFile("QevTstFace", "QevTst Face")));
+    const Font fonts[] = {
+        Font::named("QevTstFace", 15),
+        Font::named("QevTstFace", 34),
+        Font::systemFont(17),
+        Font::systemFont(13, Font::Weight::semibold),
+        Font::named("AppleSDGothicNeo-Bold", 28),
+        Font::named("DejaVuSans-Oblique", 12),
+        Font::named("DejaVuSans-BoldOblique", 16),
+    };
+    // Pango gives a run the context's language (Korean), its script's
+    // (English for Latin, Japanese for kana), for Han the user's Chinese
+    // where the environment names it, else none ("xx").
+    const char* const languages[] = {"ko", "en", "ja", "zh-cn", "zh-tw", "xx"};
+    // The module's scripts: Latin, digits and signs, Hangul, Han, full-width
+    // digits from a pasted number, CJK punctuation, kana.
+    const char* const sample =
+        "Aa09.,:/()%&@-+*#\u20A9\u20AC\u203B\u2192\u2026\u00B7\uAC00\uD7A3\u3131\u314F"
+        "\u4E2D\u570B\u6587\u7B80\u4F53\uFF10\uFF11\u300C\u300D\u3001\u3002\u3042\u30A2";
+    std::vector<FcChar32> characters;
+    for (const char* p = sample; *p;) {
+        FcChar32 c = 0;
+        const int length = FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(p), &c, static_cast<int>(std::strlen(p)));
+        ASSERT_GT(length, 0);
+        characters.push_back(c);
+        p += length;
     }
     std::lock_guard lock(gfx::detail::textMutex());
     FcConfig* ours = gfx::detail::fontConfig();
@@ -342,58 +437,36 @@ TEST(FontTest, TheTextStacksConfigurationResolvesAsTheSystemsWhole) {
             }
         }
     }
-    struct Request {
-        const char* families;
-        int weight;
-        double size;
-    };
-    const Request requests[] = {
-        {"Noto Sans CJK KR", FC_WEIGHT_REGULAR, 15},
-        {"Noto Sans CJK KR", FC_WEIGHT_BOLD, 34},
-        {"DejaVu Sans,Noto Sans CJK KR", FC_WEIGHT_BOLD, 12},
-        {"DejaVu Sans", FC_WEIGHT_REGULAR, 6},
-        {"DejaVu Serif", FC_WEIGHT_SEMIBOLD, 30},
-        {"sans-serif", FC_WEIGHT_BOLD, 24},
-        {"serif", FC_WEIGHT_REGULAR, 17},
-        {"monospace", FC_WEIGHT_REGULAR, 13},
-        {"DejaVu Sans Mono", FC_WEIGHT_BOLD, 11},
-        {"Bitstream Vera Sans", FC_WEIGHT_REGULAR, 16},
-        {"Bitstream Vera Sans Mono", FC_WEIGHT_REGULAR, 16},
-        {"DejaVu LGC Serif", FC_WEIGHT_BOLD, 9},
-        {"emoji", FC_WEIGHT_REGULAR, 20},
-        {"Helvetica", FC_WEIGHT_MEDIUM, 20},
-        {"Noto Sans CJK KR,sans-serif", FC_WEIGHT_MEDIUM, 13.5},
-        {"NoSuchFamily", FC_WEIGHT_BLACK, 40},
-    };
-    auto makeRequest = [](const std::string& families, const Request& r, const char* language) {
-        FcPattern* request = FcPatternCreate();
-        for (std::size_t start = 0; start <= families.size();) {
-            const std::size_t end = std::min(families.find(',', start), families.size());
-            const std::string family = families.substr(start, end - start);
-            FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-            start = end + 1;
-        }
-        FcPatternAddInteger(request, FC_WEIGHT, r.weight);
-        FcPatternAddDouble(request, FC_SIZE, r.size);
-        FcPatternAddDouble(request, FC_PIXEL_SIZE, r.size);
-        FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-        return request;
-    };
-    for (const Request& r : requests) {
-        const std::string families = r.families;
-        bool namesFallback = families.find("Noto Sans CJK KR") != std::string::npos;
-        for (const char* generic : {"sans-serif", "serif", "monospace"}) {
-            namesFallback = namesFallback || families.find(generic) != std::string::npos;
-        }
-        const std::string asDescribed = namesFallback ? families : families + ",Noto Sans CJK KR";
-        for (const char* language : {"ko", "en", "zh-cn", "zh-tw", "ja", "fa", "c"}) {
-            FcPattern* request = makeRequest(families, r, language);
-            FcPattern* described = makeRequest(asDescribed, r, language);
-            EXPECT_EQ(resolve(ours, request), resolve(system, described))
-                << r.families << " " << r.size << " " << language;
-            FcPatternDestroy(described);
+    const std::string fallback = "Noto Sans CJK KR";
+    for (const Font& font : fonts) {
+        PangoFontDescription* description = gfx::detail::newFontDescription(font);
+        const std::string described = pango_font_description_get_family(description);
+        // Where the stack's configuration adds the fallback itself, the
+        // description leaves it out; the whole configuration needs it named.
+        const bool namesFallback = described.find(fallback) != std::string::npos;
+        for (const char* language : languages) {
+            SCOPED_TRACE(font.fontName() + " " + std::to_string(font.pointSize()) + " " + language);
+            FcPattern* request = requestFor(description, language, nullptr);
+            FcPattern* wholeRequest = requestFor(description, language, namesFallback ? nullptr : fallback.c_str());
+            const Resolved ourFonts(ours, request);
+            const Resolved wholeFonts(system, wholeRequest);
+            ASSERT_FALSE(ourFonts.fonts.empty());
+            EXPECT_TRUE(hasFamily(ourFonts.fonts[0], font.familyName())) << fontFile(ourFonts.fonts[0]);
+            EXPECT_EQ(ourFonts.renderOptions, wholeFonts.renderOptions);
+            for (const FcChar32 c : characters) {
+                const FcPattern* drawn = ourFonts.fontFor(c);
+                const bool fallbackHasIt =
+                    std::any_of(ourFonts.fonts.begin(), ourFonts.fonts.end(),
+                                [&](const FcPattern* f) { return hasFamily(f, fallback) && Resolved::has(f, c); });
+                if (drawn != ourFonts.fonts[0] && fallbackHasIt) {
+                    EXPECT_TRUE(hasFamily(drawn, fallback)) << "U+" << std::hex << c << " from " << fontFile(drawn);
+                }
+                EXPECT_EQ(fontFile(drawn), fontFile(wholeFonts.fontFor(c))) << "U+" << std::hex << c;
+            }
+            FcPatternDestroy(wholeRequest);
             FcPatternDestroy(request);
         }
+        pango_font_description_free(description);
     }
     FcConfigDestroy(system);
 }
