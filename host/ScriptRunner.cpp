@@ -1,7 +1,10 @@
 #include "ScriptRunner.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "JourneyStepper.h"
@@ -15,6 +18,10 @@
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Device.h"
+#include "ui/Keyboard.h"
+#include "ui/Renderer.h"
+#include "ui/Responder.h"
+#include "ui/ScrollView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/testing/Audit.h"
@@ -23,9 +30,21 @@ namespace host {
 
 namespace {
 
+// Work a screen puts off for a moment to finish laying itself out (the
+// remittance home sizes its scroll content 0.1 s after a layout) is part of
+// settling: an audit waits for one-shot work due this soon.
+constexpr double hostSettleHorizon = 0.25;
+
 // The clock step of a waiting expectation: short enough that a transition
 // of a few tenths of a second is caught as soon as it ends.
 constexpr double hostPollStep = 0.05;
+
+std::string hostNumber(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
 
 std::string hostJoin(const std::vector<std::string>& items) {
     std::string out;
@@ -134,30 +153,255 @@ void ScriptRunner::shot(const std::string& file) {
     lastShot_ = path.stem().string();
 }
 
-void ScriptRunner::audit(bool withNotes) {
+void ScriptRunner::waitUntilStill(bool finishing) {
+    std::shared_ptr<ui::View> moving;
+    bool putOff = false;
+    const bool still = waitUntil([&] {
+        moving = nullptr;
+        putOff = false;
+        if (!screensAtRest()) return false;
+        moving = driver_.movingView();
+        if (moving) return false;
+        putOff = finishing && finishesSoon();
+        return !putOff;
+    });
+    if (still) return;
+    std::string what = moving   ? moving->className()
+                       : putOff ? std::string("work put off for a moment keeps coming")
+                                : std::string("a presentation or a push");
+    if (moving && !moving->accessibilityIdentifier().empty()) what += " id=" + moving->accessibilityIdentifier();
+    throw ScriptError("the screen is still moving " + hostNumber(expectTimeout) + " seconds later (" + what +
+                      (moving ? " is animating" : "") + "); a picture or an audit of it shows a moment nobody stops at");
+}
+
+bool ScriptRunner::finishesSoon() const {
+    const auto& queue = dispatch::MainQueue::shared();
+    const auto due = queue.nextOneShotDue();
+    return due && *due - queue.now() <= hostSettleHorizon;
+}
+
+std::size_t ScriptRunner::screenSignature() const {
+    std::size_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::size_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    const auto mixText = [&mix](const std::string& text) { mix(std::hash<std::string>{}(text)); };
+    const auto mixDouble = [&mix](double value) { mix(std::hash<double>{}(value)); };
+    const auto mixRect = [&mixDouble](const gfx::Rect& r) {
+        mixDouble(r.origin.x);
+        mixDouble(r.origin.y);
+        mixDouble(r.size.width);
+        mixDouble(r.size.height);
+    };
+    const auto& keyboard = ui::Keyboard::shared();
+    mix(keyboard.isVisible());
+    if (keyboard.isVisible()) mixRect(keyboard.frame());
+    mix(static_cast<std::size_t>(ui::Device::current().profile().style));
+    mixText(qev::Localize::currentLanguage());
+    const auto responder = keyboard.inputResponder();
+    // The views: what the audit reads besides the pixels (where each is,
+    // whether it takes touches, is enabled, edited, what text it holds).
+    std::function<void(const std::shared_ptr<ui::View>&)> visit = [&](const std::shared_ptr<ui::View>& view) {
+        mixText(view->className());
+        mix(view->isHidden());
+        if (view->isHidden()) return;
+        mixRect(view->convertTo(view->bounds(), nullptr));
+        mixDouble(view->alpha());
+        mix(view->isUserInteractionEnabled());
+        mix(view->clipsToBounds());
+        mix(view->gestureRecognizers().size());
+        mixText(view->accessibilityIdentifier());
+        mix(responder && responder.get() == static_cast<ui::Responder*>(view.get()));
+        if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) mix(control->isEnabled());
+        if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view)) {
+            mixDouble(scroll->contentSize().width);
+            mixDouble(scroll->contentSize().height);
+            mix(scroll->isScrollEnabled());
+        }
+        if (auto text = ui::testing::visibleText(*view)) mixText(*text);
+        mix(view->subviews().size());
+        for (const auto& sub : view->subviews()) visit(sub);
+    };
+    for (const auto& window : driver_.windows()) {
+        mixRect(window->frame());
+        visit(window);
+        // The pixels at one per point: colours the views' states do not say.
+        const gfx::Image image = ui::Renderer::renderWindow(*window, 1);
+        if (image.isEmpty()) continue;
+        for (const auto& p : image.pixels()) {
+            mix((std::uint32_t(p.r) << 24) | (std::uint32_t(p.g) << 16) | (std::uint32_t(p.b) << 8) | p.a);
+        }
+    }
+    return hash;
+}
+
+const std::vector<ui::testing::AuditFinding>& ScriptRunner::findings() {
+    const std::size_t signature = screenSignature();
+    if (auditedSignature_ != signature) {
+        auditedFindings_ = ui::testing::audit(driver_);
+        auditedSignature_ = signature;
+    }
+    return auditedFindings_;
+}
+
+void ScriptRunner::addTypedTexts(const std::vector<std::string>& texts) {
+    for (const auto& text : texts) {
+        if (text.size() >= 4 && std::find(typed_.begin(), typed_.end(), text) == typed_.end()) typed_.push_back(text);
+    }
+}
+
+std::string ScriptRunner::redacted(std::string line) const {
+    for (const auto& typed : typed_) {
+        // The text as typed.
+        for (auto at = line.find(typed); at != std::string::npos; at = line.find(typed, at)) {
+            line.replace(at, typed.size(), "<typed>");
+        }
+        // A number of eight digits and more as the module shows it, grouped
+        // with blanks or dashes.
+        if (typed.size() < 8 || !std::all_of(typed.begin(), typed.end(), [](unsigned char c) { return std::isdigit(c); })) {
+            continue;
+        }
+        for (std::size_t start = 0; start < line.size(); ++start) {
+            std::size_t i = start;
+            std::size_t matched = 0;
+            while (matched < typed.size() && i < line.size()) {
+                if (line[i] == typed[matched]) {
+                    ++matched;
+                    ++i;
+                } else if (matched > 0 && (line[i] == ' ' || line[i] == '-')) {
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            if (matched == typed.size()) line.replace(start, i - start, "<typed>");
+        }
+    }
+    return line;
+}
+
+std::size_t ScriptRunner::print(const std::vector<ui::testing::AuditFinding>& found, const std::string& prefix,
+                                const std::string& screen, bool withNotes) {
     std::size_t failures = 0;
     const char* style = ui::Device::current().profile().style == ui::UserInterfaceStyle::dark ? "dark" : "light";
     const auto language = qev::Localize::currentLanguage();
-    for (const auto& finding : ui::testing::audit(driver_)) {
-        const auto line = finding.line();
+    for (const auto& finding : found) {
+        // A text the module shows back (a number typed, in a label) is
+        // never printed: reports name what was typed only by its length.
+        const auto line = redacted(finding.line());
         if (finding.level == ui::testing::AuditLevel::note) {
-            if (withNotes) out_ << "audit: " << line << "\n";
-        } else if (const auto* reason = allowed_.reasonFor(lastShot_, language, style, line)) {
-            out_ << "audit: allowed (" << *reason << "): " << line << "\n";
+            if (withNotes) out_ << prefix << line << "\n";
+        } else if (const auto* reason = allowed_.reasonFor(screen, language, style, line)) {
+            out_ << prefix << "allowed (" << *reason << "): " << line << "\n";
         } else {
             ++failures;
-            out_ << "audit: " << line << "\n";
+            out_ << prefix << line << "\n";
         }
     }
     out_ << std::flush;
+    return failures;
+}
+
+void ScriptRunner::audit(bool withNotes) {
+    const std::size_t failures = print(findings(), "audit: ", lastShot_, withNotes);
     if (failures > 0) {
         throw ScriptError("wanted a screen the audit finds sound; it finds " + std::to_string(failures) +
                           " fault(s), printed above");
     }
 }
 
-bool ScriptRunner::run(const Command& command) {
+void ScriptRunner::auditPending(bool wait) {
+    if (!pending_) return;
+    app_.settle();
+    if (wait) {
+        try {
+            waitUntilStill(true);
+        } catch (const ScriptError& e) {
+            lateFailures_.push_back({pending_->where, pending_->source, e.what(), screenTexts()});
+            pending_.reset();
+            return;
+        }
+    } else if (!screensAtRest() || driver_.movingView() || finishesSoon()) {
+        return;
+    }
+    const Pending owed = *pending_;
+    pending_.reset();
+    // Known already: the same screen as the last audit, whose findings were
+    // printed then.
+    if (auditedSignature_ && *auditedSignature_ == screenSignature()) return;
+    const std::size_t failures = print(findings(), "audit after " + owed.where + " (" + owed.source + "): ",
+                                       owed.screen, false);
+    if (failures > 0) {
+        lateFailures_.push_back({owed.where, owed.source,
+                                 "wanted a screen the audit finds sound once it settles; it finds " +
+                                     std::to_string(failures) + " fault(s), printed above",
+                                 screenTexts()});
+    }
+}
+
+void ScriptRunner::waitAuditing(double seconds) {
+    if (!pending_) return driver_.advance(seconds);
+    // The clock moves as one wait would; the audit runs at the first step
+    // where the screen has stopped.
+    double left = seconds;
+    while (pending_ && left > 0) {
+        const double step = std::min(left, hostPollStep);
+        driver_.advance(step);
+        left -= step;
+        auditPending(false);
+    }
+    if (left > 0) driver_.advance(left);
+}
+
+std::vector<ScriptRunner::LateFailure> ScriptRunner::takeLateFailures() {
+    std::vector<LateFailure> out;
+    out.swap(lateFailures_);
+    return out;
+}
+
+void ScriptRunner::finish() {
+    auditPending(true);
+}
+
+bool ScriptRunner::changesScreen(Command::Kind kind) {
     using Kind = Command::Kind;
+    switch (kind) {
+        case Kind::launch:
+        case Kind::settings:
+        case Kind::journey:
+        case Kind::authenticated:
+        case Kind::tap:
+        case Kind::tapAt:
+        case Kind::back:
+        case Kind::type:
+        case Kind::paste:
+        case Kind::delete_:
+        case Kind::clear:
+        case Kind::swipe:
+        case Kind::drag:
+        case Kind::language:
+        case Kind::style:
+        case Kind::rotate:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ScriptRunner::run(const Command& command, const std::string& where, const std::string& upcomingShot) {
+    using Kind = Command::Kind;
+    // An audit still owed is done before anything but a wait or an
+    // expectation acts on, or pictures, the screen.
+    switch (command.kind) {
+        case Kind::wait:
+        case Kind::expect:
+        case Kind::expectNot:
+        case Kind::expectRoot:
+        case Kind::expectEnabled:
+        case Kind::expectDisabled:
+            break;
+        default:
+            auditPending(true);
+            break;
+    }
     // A person waits for a screen that is still sliding in or out before
     // touching it: so does every command that touches the screen.
     switch (command.kind) {
@@ -201,9 +445,11 @@ bool ScriptRunner::run(const Command& command) {
             break;
         case Kind::type:
             driver_.type(command.text);
+            addTypedTexts({command.text});
             break;
         case Kind::paste:
             driver_.paste(command.text);
+            addTypedTexts({command.text});
             break;
         case Kind::delete_:
             driver_.deleteBackward(static_cast<int>(command.index));
@@ -218,7 +464,7 @@ bool ScriptRunner::run(const Command& command) {
             driver_.drag(driver_.find(command.text), command.x, command.y);
             break;
         case Kind::wait:
-            driver_.advance(command.x);
+            waitAuditing(command.x);
             break;
         case Kind::expect:
             if (!waitUntil([&] { return driver_.findByText(command.text, ui::testing::TextMatch::contains); })) {
@@ -285,7 +531,7 @@ bool ScriptRunner::run(const Command& command) {
             language(command.text);
             break;
         case Kind::shot:
-            app_.settle();
+            waitUntilStill();
             shot(command.text);
             break;
         case Kind::dump:
@@ -293,7 +539,7 @@ bool ScriptRunner::run(const Command& command) {
             out_ << driver_.dump() << std::flush;
             break;
         case Kind::audit:
-            app_.settle();
+            waitUntilStill(true);
             audit(command.on);
             break;
         case Kind::rotate:
@@ -303,6 +549,17 @@ bool ScriptRunner::run(const Command& command) {
             return false;
     }
     app_.settle();
+    if (auditEach_ && changesScreen(command.kind)) {
+        // A typed text is never printed: the line shows its length.
+        std::string source = command.source;
+        if (command.kind == Kind::type || command.kind == Kind::paste) {
+            source = std::string(command.kind == Kind::type ? "type" : "paste") + " <" +
+                     std::to_string(command.text.size()) + " bytes>";
+        }
+        pending_ = Pending{where.empty() ? "line " + std::to_string(command.line) : where, source,
+                           upcomingShot.empty() ? lastShot_ : upcomingShot};
+        auditPending(false);
+    }
     return true;
 }
 

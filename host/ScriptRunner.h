@@ -4,9 +4,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Command.h"
 #include "HostApplication.h"
+#include "ui/testing/Audit.h"
 #include "ui/testing/AuditAllowList.h"
 #include "ui/testing/Driver.h"
 
@@ -30,8 +32,34 @@ public:
 
     ScriptRunner(HostApplication& app, std::ostream& out);
 
-    // Runs one command; false for `quit`.
-    bool run(const Command& command);
+    // Runs one command; false for `quit`. `where` names its line in reports
+    // ("demo.txt:5"); `upcomingShot` is the name of the shot the script
+    // takes of the screen this command leads to (no command that changes
+    // the screen between them), empty when none: with audit-each, findings
+    // on that screen are named by it for the allow-list.
+    bool run(const Command& command, const std::string& where = {}, const std::string& upcomingShot = {});
+
+    // Audit-each: once the screen settles after every command that can
+    // change it (changesScreen), the screen audit runs and prints each
+    // finding with the line that led to it:
+    //     audit after demo.txt:5 (tap "qev.next"): clipped: ...
+    // The audit runs at the first moment nothing on screen moves: during
+    // the script's own `wait` when it follows (so the script's timing is
+    // that of a run without the mode), else before the next command that
+    // touches or pictures the screen, waiting then as `shot` does. A screen
+    // the same as the one audited last (the same views, texts, states and
+    // pixels) is not audited again: it gives the same findings.
+    void setAuditEach(bool on) { auditEach_ = on; }
+    // Whether `kind` can change what the screen shows.
+    static bool changesScreen(Command::Kind kind);
+    // What audit-each found since the last call: each failure with the line
+    // that led to it, for the caller to report.
+    struct LateFailure {
+        std::string where, source, problem, screen;
+    };
+    std::vector<LateFailure> takeLateFailures();
+    // Runs an audit still waiting (the end of a script).
+    void finish();
 
     // The folder a relative camera-image file is found in (the script's);
     // the working folder when not set.
@@ -41,6 +69,11 @@ public:
     // line names the screen by the last shot's file name without ".png",
     // the module's current language and the device's style.
     void setAllowList(ui::testing::AuditAllowList allowed) { allowed_ = std::move(allowed); }
+
+    // Texts the script will type or paste, never printed (a finding shows
+    // them as "<typed>" even before they are typed: a placeholder's example
+    // may be the very number a script types).
+    void addTypedTexts(const std::vector<std::string>& texts);
 
     // Every text on screen, front first, quoted and joined ("no text" when
     // there is none): what a failure report shows.
@@ -64,9 +97,37 @@ private:
     void startJourney(const std::string& name);
     void language(const std::string& code);
     void shot(const std::string& file);
+    // Waits (moving the clock, as a person waits) until no presentation,
+    // push or animation runs on screen, and with `finishing` until no work
+    // the screen put off for a moment is due (finishesSoon); throws "the
+    // screen is still moving" when it has not stopped within
+    // `expectTimeout`.
+    void waitUntilStill(bool finishing = false);
+    // One-shot work on the main queue is due within a moment.
+    bool finishesSoon() const;
     // Prints each finding of the screen audit on a line (notes too when
     // asked); throws when there is a failure among them.
     void audit(bool withNotes);
+    // The findings of the screen as it is, from the last audit when the
+    // screen is the same.
+    const std::vector<ui::testing::AuditFinding>& findings();
+    // Prints findings after `prefix` (named for the allow-list by
+    // `screen`); returns the number of failures not allowed.
+    std::size_t print(const std::vector<ui::testing::AuditFinding>& found, const std::string& prefix,
+                      const std::string& screen, bool withNotes);
+    // `line` with every text typed so far (type, paste; four bytes and
+    // more) put as "<typed>", and numbers of eight digits and more also as
+    // the module groups them ("010 9999 8888").
+    std::string redacted(std::string line) const;
+    // What a finding depends on, hashed: every shown view's class, frame,
+    // state and text, the keyboard, the style, the pixels.
+    std::size_t screenSignature() const;
+    // Audit-each: audits the screen now if nothing on it moves (or, with
+    // `wait`, once it stops), else leaves the audit waiting.
+    void auditPending(bool wait);
+    // A `wait` of `seconds`, stepping the clock while an audit waits for
+    // the screen to stop.
+    void waitAuditing(double seconds);
     // Feeds the image-file camera; a file it cannot read is an error.
     void cameraImage(const std::string& file);
 
@@ -77,6 +138,20 @@ private:
     ui::testing::AuditAllowList allowed_;
     // The screen the findings of `audit` belong to: the last shot's name.
     std::string lastShot_;
+
+    // Texts typed or pasted, never printed.
+    std::vector<std::string> typed_;
+
+    bool auditEach_ = false;
+    // The audit audit-each owes: after which line, on which screen.
+    struct Pending {
+        std::string where, source, screen;
+    };
+    std::optional<Pending> pending_;
+    std::vector<LateFailure> lateFailures_;
+    // The last audited screen and its findings.
+    std::optional<std::size_t> auditedSignature_;
+    std::vector<ui::testing::AuditFinding> auditedFindings_;
 };
 
 }  // namespace host

@@ -25,13 +25,15 @@ constexpr int hostExitFailed = 1;  // a command failed or could not be read
 constexpr int hostExitUsage = 2;   // bad arguments, unreadable script, no start
 
 void hostUsage(std::ostream& os) {
-    os << "usage: qev-host [--real-clock] [--keep-going] [--allowed <file>] [script.txt | -]\n"
+    os << "usage: qev-host [--real-clock] [--keep-going] [--audit-each] [--allowed <file>] [script.txt | -]\n"
           "Runs the commands of the script, one per line, or reads them from standard input\n"
           "(no script, or -).\n"
           "  --real-clock   waits take real time (default: a virtual clock, waits are instant)\n"
           "  --keep-going   a script goes on after a failed line (the status is still 1)\n"
+          "  --audit-each   audits the screen once it settles after every command that can change\n"
+          "                 it, printing each finding with the line that led to it\n"
           "  --allowed <file>  audit findings the file names (screen|language|style|part|reason)\n"
-          "                 are printed with their reason and do not fail\n"
+          "                 are printed with their reason and do not fail; given again, the lists add up\n"
           "Commands:\n"
        << host::commandUsage();
 }
@@ -46,17 +48,102 @@ void hostReport(const std::string& where, const std::string& source, const std::
     std::cerr.flush();
 }
 
-// Runs one parsed command; reports and returns false when it fails.
-bool hostRun(host::ScriptRunner& runner, const host::Command& command, const std::string& where, bool& quit) {
+// Reports what audit-each found failing since the last call, each at the
+// line that led to it; false when there was anything.
+bool hostReportLate(host::ScriptRunner& runner) {
+    const auto late = runner.takeLateFailures();
+    for (const auto& f : late) hostReport(f.where, f.source, f.problem, f.screen);
+    return late.empty();
+}
+
+// Runs one parsed command; reports and returns false when it, or an audit
+// it let run, fails.
+bool hostRun(host::ScriptRunner& runner, const host::Command& command, const std::string& where, bool& quit,
+             const std::string& upcomingShot = {}) {
+    bool ok = false;
     try {
-        quit = !runner.run(command);
-        return true;
+        quit = !runner.run(command, where, upcomingShot);
+        ok = true;
     } catch (const std::exception& e) {
         hostReport(where, command.source, e.what(), runner.screenTexts());
     } catch (...) {
         hostReport(where, command.source, "failed with an unknown error", runner.screenTexts());
     }
-    return false;
+    return hostReportLate(runner) && ok;
+}
+
+// The end of the commands: an audit still owed runs now.
+bool hostFinish(host::ScriptRunner& runner) {
+    try {
+        runner.finish();
+    } catch (const std::exception& e) {
+        hostReport("end", "", e.what(), runner.screenTexts());
+        return false;
+    }
+    return hostReportLate(runner);
+}
+
+// What the script types: each text typed or pasted, the digits of each
+// (a number pasted with its punctuation), and the digits of a run of them
+// into one field (a number typed digit by digit, expectations and waits
+// between): what the module may show back, which a report never prints.
+std::vector<std::string> hostTypedTexts(const std::vector<host::Command>& commands) {
+    using Kind = host::Command::Kind;
+    std::vector<std::string> typed;
+    std::string run;
+    const auto digits = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c >= '0' && c <= '9') out += c;
+        }
+        return out;
+    };
+    const auto endRun = [&] {
+        if (run.size() >= 8) typed.push_back(run);
+        run.clear();
+    };
+    for (const auto& c : commands) {
+        switch (c.kind) {
+            case Kind::type:
+            case Kind::paste:
+                typed.push_back(c.text);
+                if (auto d = digits(c.text); d.size() >= 8) typed.push_back(d);
+                run += digits(c.text);
+                break;
+            case Kind::wait:
+            case Kind::expect:
+            case Kind::expectNot:
+            case Kind::expectEnabled:
+            case Kind::expectDisabled:
+            case Kind::shot:
+            case Kind::audit:
+            case Kind::dump:
+                break;
+            default:
+                endRun();
+                break;
+        }
+    }
+    endRun();
+    return typed;
+}
+
+// For each command, the name of the shot that pictures the screen it leads
+// to: the first shot after it with no command that changes the screen in
+// between; empty when there is none.
+std::vector<std::string> hostUpcomingShots(const std::vector<host::Command>& commands) {
+    std::vector<std::string> names(commands.size());
+    std::string next;
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        names[i] = next;
+        const auto& c = commands[i];
+        if (c.kind == host::Command::Kind::shot) {
+            next = std::filesystem::path(c.text).stem().string();
+        } else if (host::ScriptRunner::changesScreen(c.kind)) {
+            next.clear();
+        }
+    }
+    return names;
 }
 
 std::vector<std::string> hostLines(const std::string& text) {
@@ -88,14 +175,18 @@ int hostRunScript(host::ScriptRunner& runner, const std::string& name, const std
         }
     }
     bool failed = false;
-    for (const auto& command : commands) {
+    const auto upcoming = hostUpcomingShots(commands);
+    runner.addTypedTexts(hostTypedTexts(commands));
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const auto& command = commands[i];
         bool quit = false;
-        if (!hostRun(runner, command, name + ":" + std::to_string(command.line), quit)) {
+        if (!hostRun(runner, command, name + ":" + std::to_string(command.line), quit, upcoming[i])) {
             if (!keepGoing) return hostExitFailed;
             failed = true;
         }
         if (quit) break;
     }
+    if (!hostFinish(runner)) failed = true;
     return failed ? hostExitFailed : 0;
 }
 
@@ -128,6 +219,7 @@ int hostRunInteractive(host::ScriptRunner& runner) {
         }
         if (quit) break;
     }
+    if (!hostFinish(runner)) failed = true;
     return failed ? hostExitFailed : 0;
 }
 
@@ -138,20 +230,23 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     bool fromInput = false;
     bool keepGoing = false;
-    std::string allowListPath;
+    bool auditEach = false;
+    std::vector<std::string> allowListPaths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--real-clock") {
             options.realClock = true;
         } else if (arg == "--keep-going") {
             keepGoing = true;
+        } else if (arg == "--audit-each") {
+            auditEach = true;
         } else if (arg == "--allowed") {
             if (i + 1 >= argc) {
                 std::cerr << "qev-host: --allowed needs a file\n";
                 hostUsage(std::cerr);
                 return hostExitUsage;
             }
-            allowListPath = argv[++i];
+            allowListPaths.push_back(argv[++i]);
         } else if (arg == "-h" || arg == "--help") {
             hostUsage(std::cout);
             return 0;
@@ -184,10 +279,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Several lists add up: a script's own, and the walk's.
     ui::testing::AuditAllowList allowed;
-    if (!allowListPath.empty()) {
+    for (const auto& path : allowListPaths) {
         try {
-            allowed = ui::testing::AuditAllowList::read(allowListPath);
+            allowed.append(ui::testing::AuditAllowList::read(path));
         } catch (const std::exception& e) {
             std::cerr << "qev-host: " << e.what() << "\n";
             return hostExitUsage;
@@ -198,6 +294,7 @@ int main(int argc, char** argv) {
         host::HostApplication app(options);
         host::ScriptRunner runner(app, std::cout);
         runner.setAllowList(std::move(allowed));
+        runner.setAuditEach(auditEach);
         if (!scriptPath.empty()) return hostRunScript(runner, scriptPath, script, keepGoing);
         return hostRunInteractive(runner);
     } catch (const std::exception& e) {

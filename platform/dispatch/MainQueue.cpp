@@ -95,6 +95,14 @@ std::size_t MainQueue::pendingTimers() const {
         std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled->load(); }));
 }
 
+std::optional<double> MainQueue::nextOneShotDue() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& t : timers_) {
+        if (t.interval <= 0 && t.targetsMain && !t.cancelled->load()) return t.due;
+    }
+    return std::nullopt;
+}
+
 Cancellable MainQueue::scheduleTimer(std::weak_ptr<Executor> target, double delay, double interval, Work work) {
     auto flag = std::make_shared<std::atomic<bool>>(false);
     auto locked = target.lock();

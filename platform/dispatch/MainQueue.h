@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -70,6 +71,10 @@ public:
     void stop();
 
     std::size_t pendingTimers() const;
+    // When the earliest one-shot timer of the main queue (work put off for
+    // a moment with asyncAfter, not a repeating tick) is due on the clock;
+    // nothing when none is pending.
+    std::optional<double> nextOneShotDue() const;
 
     // Used by Executor::asyncAfter; not for direct use.
     Cancellable scheduleTimer(std::weak_ptr<Executor> target, double delay, double interval, Work work);

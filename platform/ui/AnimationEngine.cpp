@@ -684,4 +684,13 @@ bool AnimationEngine::blocksInteraction(const Layer& layer) const {
     return false;
 }
 
+bool AnimationEngine::runsAnimationThatEnds(const Layer& layer) const {
+    auto [first, last] = running_.equal_range(&layer);
+    for (auto it = first; it != last; ++it) {
+        const auto& r = it->second;
+        if (!r->stopped && std::isfinite(r->end) && !r->layer.expired()) return true;
+    }
+    return false;
+}
+
 }  // namespace ui

@@ -117,6 +117,10 @@ public:
     // True while a view animation block's animation that did not allow user
     // interaction is running on `layer`.
     bool blocksInteraction(const Layer& layer) const;
+    // True while an animation that has an end (not one repeating forever)
+    // is waiting for its delay or running on `layer`: what it shows is not
+    // settled yet.
+    bool runsAnimationThatEnds(const Layer& layer) const;
     // Animations known to the engine (running or kept after their end), for
     // tests and benchmarks.
     std::size_t animationCount() const { return running_.size(); }

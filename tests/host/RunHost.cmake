@@ -11,8 +11,15 @@
 #                          script's folder)
 #   # exit status: <n>     the failure is not a reported command but <n>
 #                          (2: bad arguments); "fails with" texts still apply
+#   # audit-each: off       the script runs without the audit after every
+#                          command (its point is a screen the audit faults)
 # Without "fails with" or "exit status" the host must succeed.
-# cmake -DHOST=<qev-host> -DSCRIPT=<file> -P RunHost.cmake
+#
+# With -DAUDIT_EACH=ON the host audits the screen once it settles after
+# every command that can change it (--audit-each), with the allow-list ALLOW
+# (and the script's own, when it names one): a finding they do not name
+# fails the script like a failed line.
+# cmake -DHOST=<qev-host> -DSCRIPT=<file> [-DAUDIT_EACH=ON -DALLOW=<file>] -P RunHost.cmake
 if(NOT HOST OR NOT SCRIPT)
   message(FATAL_ERROR "usage: cmake -DHOST=<qev-host> -DSCRIPT=<file> -P RunHost.cmake")
 endif()
@@ -23,6 +30,7 @@ file(STRINGS ${SCRIPT} printsNot REGEX "^# prints-not: ")
 file(STRINGS ${SCRIPT} stdin REGEX "^# from stdin")
 file(STRINGS ${SCRIPT} withLines REGEX "^# with: ")
 file(STRINGS ${SCRIPT} statusLine REGEX "^# exit status: " LIMIT_COUNT 1)
+file(STRINGS ${SCRIPT} eachOff REGEX "^# audit-each: off")
 set(wantedStatus 0)
 if(fails)
   set(wantedStatus 1)
@@ -37,6 +45,12 @@ foreach(line ${withLines})
   string(REPLACE "{{scripts}}" "${scriptDir}" option "${option}")
   list(APPEND options ${option})
 endforeach()
+if(AUDIT_EACH AND NOT eachOff)
+  if(ALLOW)
+    list(PREPEND options --allowed ${ALLOW})
+  endif()
+  list(PREPEND options --audit-each)
+endif()
 
 if(stdin)
   execute_process(COMMAND ${HOST} ${options} INPUT_FILE ${SCRIPT}

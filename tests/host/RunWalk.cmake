@@ -9,16 +9,21 @@
 # the host with --keep-going in its own folder, so each "shot <name>.png"
 # lands there and names the screen whose "audit" lines follow it.
 #
+# With AUDIT_EACH on, the host also audits the screen once it settles after
+# every command that can change it (--audit-each): typing in each field with
+# the keyboard up, the screens between the shots.
+#
 # The walk fails when a line other than an audit fails (the walk lost its
 # way), when the host printed a typed text or the request trace line (as
 # the journeys' own scripts check), and, with EXPECT_CLEAN on, when an audit finds a fault that the
-# allow-list does not name. Each allow-list line is
+# allow-list does not name. The host reads the list (--allowed) and prints
+# the findings it names with their reason. Each allow-list line is
 #   <screen, or its start and *>|<language or *>|<style or *>|<part of the finding>|<reason>
 # where the part may hold pieces separated by " * " that the finding holds in
-# that order (the same reading as ui::testing::AuditAllowList, which the
-# host's --allowed and the module tests use).
+# that order (ui::testing::AuditAllowList, which the module tests use too).
 # cmake -DHOST=<qev-host> -DSCRIPT=<walk.txt> -DLANGUAGE=<code> -DSTYLE=<light|dark>
-#       -DSTRINGS=<bundle folder> -DOUT=<folder> -DALLOW=<file> -DEXPECT_CLEAN=<ON|OFF> -P RunWalk.cmake
+#       -DSTRINGS=<bundle folder> -DOUT=<folder> -DALLOW=<file> -DEXPECT_CLEAN=<ON|OFF>
+#       [-DAUDIT_EACH=ON] -P RunWalk.cmake
 cmake_policy(SET CMP0007 NEW)
 foreach(var HOST SCRIPT LANGUAGE STYLE STRINGS OUT ALLOW)
   if(NOT ${var})
@@ -51,15 +56,17 @@ endforeach()
 set(generated ${runDir}/${journey}.txt)
 file(WRITE ${generated} "language ${LANGUAGE}\nstyle ${STYLE}\n${text}")
 
-execute_process(COMMAND ${HOST} --keep-going ${generated}
+set(eachOption)
+if(AUDIT_EACH)
+  set(eachOption --audit-each)
+endif()
+execute_process(COMMAND ${HOST} --keep-going ${eachOption} --allowed ${ALLOW} ${generated}
   WORKING_DIRECTORY ${runDir}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
-# Findings by screen: each "audit:" line belongs to the last shot before it.
-set(allowed)
-if(EXISTS ${ALLOW})
-  file(STRINGS ${ALLOW} allowed ENCODING UTF-8 REGEX "^[^#]")
-endif()
+# Findings by screen: each "audit" line belongs to the last shot before it.
+# The host names the findings the allow-list accepts ("allowed (<reason>): "),
+# for the screen of the shot that pictures it, the language and the style.
 # A semicolon would split the lines as a list: it is kept aside meanwhile.
 string(REPLACE ";" "<semicolon>" out "${out}")
 string(REPLACE "\n" ";" outLines "${out}")
@@ -69,57 +76,12 @@ set(report "")
 foreach(line IN LISTS outLines)
   if(line MATCHES "^shot: .*/([^/]+)\\.png$")
     set(screen "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^audit: (.*)$")
-    string(REPLACE "<semicolon>" ";" finding "${CMAKE_MATCH_1}")
-    set(reason "")
-    foreach(entry IN LISTS allowed)
-      string(REPLACE "|" ";" parts "${entry}")
-      list(LENGTH parts n)
-      if(n LESS 5)
-        continue()
-      endif()
-      list(GET parts 0 s)
-      list(GET parts 1 l)
-      list(GET parts 2 y)
-      list(GET parts 3 part)
-      list(GET parts 4 why)
-      # A screen ending in "*" names every screen starting with what precedes it.
-      set(screenMatches FALSE)
-      if(s MATCHES "^(.*)\\*$")
-        string(LENGTH "${CMAKE_MATCH_1}" n)
-        string(SUBSTRING "${screen}" 0 ${n} head)
-        if(head STREQUAL CMAKE_MATCH_1)
-          set(screenMatches TRUE)
-        endif()
-      elseif(s STREQUAL screen)
-        set(screenMatches TRUE)
-      endif()
-      if(NOT screenMatches OR NOT (l STREQUAL "*" OR l STREQUAL LANGUAGE)
-         OR NOT (y STREQUAL "*" OR y STREQUAL STYLE))
-        continue()
-      endif()
-      # The part's pieces between " * " appear in the finding in this order
-      # (the view, then the colours: the text between them is the language's).
-      string(REPLACE " * " ";" pieces "${part}")
-      set(rest "${finding}")
-      set(matches TRUE)
-      foreach(piece IN LISTS pieces)
-        string(FIND "${rest}" "${piece}" at)
-        if(at EQUAL -1)
-          set(matches FALSE)
-          break()
-        endif()
-        string(LENGTH "${piece}" length)
-        math(EXPR at "${at} + ${length}")
-        string(SUBSTRING "${rest}" ${at} -1 rest)
-      endforeach()
-      if(matches)
-        set(reason "${why}")
-      endif()
-    endforeach()
-    if(reason)
-      string(APPEND report "  ${screen}: allowed (${reason}): ${finding}\n")
-    elseif(NOT finding MATCHES "^note: ")
+  elseif(line MATCHES "^audit")
+    string(REPLACE "<semicolon>" ";" finding "${line}")
+    string(REGEX REPLACE "^audit: " "" finding "${finding}")
+    if(finding MATCHES ": allowed \\(" OR finding MATCHES "^allowed \\(")
+      string(APPEND report "  ${screen}: ${finding}\n")
+    elseif(NOT finding MATCHES "^note: " AND NOT finding MATCHES "\\): note: ")
       math(EXPR faults "${faults} + 1")
       string(APPEND report "  ${screen}: ${finding}\n")
     endif()
@@ -127,13 +89,25 @@ foreach(line IN LISTS outLines)
 endforeach()
 
 # A failed line that is not an audit: the walk did not reach its screens.
+# An audit's failure (an `audit` line, or a line after which audit-each
+# found faults) says "the audit finds" on the line under it.
 string(REPLACE ";" "<semicolon>" errText "${err}")
 string(REPLACE "\n" ";" errLines "${errText}")
 set(lost "")
+list(LENGTH errLines errCount)
+set(index 0)
 foreach(line IN LISTS errLines)
-  if(line MATCHES "^qev-host: [^:]+:[0-9]+: (.*)$" AND NOT CMAKE_MATCH_1 MATCHES "^audit")
-    string(REPLACE "<semicolon>" ";" line "${line}")
-    string(APPEND lost "  ${line}\n")
+  math(EXPR index "${index} + 1")
+  if(line MATCHES "^qev-host: [^:]+:[0-9]+: (.*)$")
+    set(problem "")
+    if(index LESS errCount)
+      list(GET errLines ${index} problem)
+    endif()
+    if(NOT problem MATCHES "the audit finds")
+      string(REPLACE "<semicolon>" ";" line "${line}")
+      string(REPLACE "<semicolon>" ";" problem "${problem}")
+      string(APPEND lost "  ${line}\n${problem}\n")
+    endif()
   endif()
 endforeach()
 if(status STREQUAL "2" OR (NOT status STREQUAL "0" AND NOT status STREQUAL "1"))

@@ -16,7 +16,9 @@
 #include "ui/Button.h"
 #include "ui/Control.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -38,6 +40,9 @@ constexpr double auditScale = 2;
 constexpr int auditInkAlpha = 64;
 // Rounding of layout and pixel edges: less than this is not a fault.
 constexpr double auditTolerance = 0.75;
+// A button this close above the keyboard's top (or closer) was raised with
+// it: a bottom button keeps a margin over what it sits on.
+constexpr double auditRaisedGap = 60;
 // Two colours this close on every channel (0...255) are the same paint.
 constexpr int auditSameColour = 12;
 
@@ -430,7 +435,9 @@ bool auditOpaque(const View& view) {
     const gfx::Style style = view.traitCollection().colorStyle();
     if (view.backgroundColor().rgba(style).alpha >= 0.5) return true;
     if (auto image = dynamic_cast<const ImageView*>(&view)) return image->image().has_value();
-    return false;
+    // A picture in its layer: a blur of what lies behind it, which shows in
+    // place of the text it covers.
+    return !view.layer()->contents().isEmpty();
 }
 
 class AuditRun_ {
@@ -460,8 +467,10 @@ public:
             if (auto control = std::dynamic_pointer_cast<Control>(view)) controls_.push_back({i, control});
             inScope_.insert(view.get());
         }
+        findTyping();
         renderScreen();
         for (const auto& t : texts_) checkClipped(t);
+        for (const auto& t : texts_) checkKeyboard(t);
         checkOverlaps();
         for (const auto& t : texts_) checkContrast(t);
         for (const auto& [order, control] : controls_) checkControl(order, control);
@@ -535,6 +544,85 @@ private:
             if (auditMeet(area, t.ink)) out.push_back(area);
         }
         return out;
+    }
+
+    // ---- typing: the keyboard up, a field being edited, Next raised on the
+    // keyboard. The field being edited and everything above it stay clear
+    // of the keyboard and of what is raised on it; what lies below may go
+    // under them only where the screen can scroll it above them.
+
+    void findTyping() {
+        const auto& keyboard = Keyboard::shared();
+        if (!keyboard.isVisible()) return;
+        keyboard_ = keyboard.frame();
+        if (auto responder = std::dynamic_pointer_cast<View>(keyboard.inputResponder());
+            responder && inScope_.count(responder.get())) {
+            edited_ = responder;
+        }
+        // A bottom button raised with the keyboard: in front, outside any
+        // scroll view, at least half the width, sitting on the keyboard.
+        for (const auto& [order, control] : controls_) {
+            if (!auditTakesTouches(*control) || auditScrollAncestor(*control)) continue;
+            auto window = control->window();
+            const gfx::Rect kb = keyboardIn(*window);
+            const gfx::Rect area = auditInWindow(*control);
+            if (area.width() < window->bounds().width() / 2) continue;
+            if (area.maxY() < kb.minY() - auditRaisedGap || area.minY() >= kb.minY()) continue;
+            raisedTop_ = std::min(raisedTop_.value_or(area.minY()), area.minY());
+        }
+    }
+
+    gfx::Rect keyboardIn(const Window& window) const {
+        if (!keyboard_) return gfx::Rect::null();
+        return keyboard_->offsetBy(-window.frame().origin.x, -window.frame().origin.y);
+    }
+
+    // Where a person typing sees the screen: above the keyboard and what is
+    // raised on it; the whole window otherwise.
+    gfx::Rect seenWhileTyping(const Window& window) const {
+        gfx::Rect area = window.bounds();
+        if (!keyboard_) return area;
+        double bottom = keyboardIn(window).minY();
+        if (raisedTop_) bottom = std::min(bottom, *raisedTop_);
+        area.size.height = std::max(0.0, bottom - area.minY());
+        return area;
+    }
+
+    // The field being edited, or a view that is not below it: it must stay
+    // clear while the user types, whatever scrolling could do.
+    bool notBelowEdited(const View& view, const gfx::Rect& rect) const {
+        if (!edited_ || view.window() != edited_->window()) return false;
+        if (&view == edited_.get() || view.isDescendant(*edited_)) return true;
+        return rect.minY() < auditInWindow(*edited_).maxY() - auditTolerance;
+    }
+
+    // Raised with the keyboard: its bottom on or near the keyboard's top.
+    bool raised(const Window& window, const gfx::Rect& area) const {
+        if (!keyboard_) return false;
+        const double top = keyboardIn(window).minY();
+        return area.maxY() >= top - auditRaisedGap && area.minY() < top;
+    }
+
+    std::string editedName() const {
+        return edited_ ? " while " + name(*auditNamedPart(*edited_)) + " is edited" : std::string();
+    }
+
+    void checkKeyboard(const AuditText& t) {
+        if (!keyboard_) return;
+        const Window& window = *t.view->window();
+        const gfx::Rect kb = keyboardIn(window);
+        if (std::none_of(t.lines.begin(), t.lines.end(), [&](const gfx::Rect& line) { return auditMeet(line, kb); })) {
+            return;
+        }
+        if (notBelowEdited(*t.view, t.ink)) {
+            return add(AuditRule::overlapping, *t.named, t.order,
+                       "text drawn at " + auditRect(t.ink) + " lies under the keyboard at " + auditRect(kb) +
+                           editedName());
+        }
+        if (auditScrollsInto(*t.view, t.ink, seenWhileTyping(window), gfx::Rect::null())) return;
+        add(AuditRule::overlapping, *t.named, t.order,
+            "text drawn at " + auditRect(t.ink) + " lies under the keyboard at " + auditRect(kb) +
+                ", and no scrolling brings it above" + editedName());
     }
 
     static std::string name(const View& view) {
@@ -636,9 +724,13 @@ private:
                 }
                 // A label inside the covering control belongs to it.
                 if (control && back.named->isDescendant(cover)) continue;
+                // While typing, the field being edited and what is above it
+                // must be clear of a button raised on the keyboard now.
+                const Window& window = *back.view->window();
+                const bool guarded = raised(window, area) && notBelowEdited(*back.view, back.ink);
                 if (auto scroll = auditScrollAncestor(*back.view);
-                    scroll && !cover.isDescendant(*scroll) &&
-                    auditScrollsInto(*back.view, back.ink, back.view->window()->bounds(), area)) {
+                    !guarded && scroll && !cover.isDescendant(*scroll) &&
+                    auditScrollsInto(*back.view, back.ink, seenWhileTyping(window), area)) {
                     continue;
                 }
                 const View* coverName = auditNamedPart(cover);
@@ -701,8 +793,13 @@ private:
     void checkContrast(const AuditText& t) {
         if (t.runs.empty() || auditDisabled(*t.view)) return;
         auto window = t.view->window();
-        const gfx::Rect ink = t.ink.offsetBy(window->frame().origin.x - screenOrigin_.x,
-                                             window->frame().origin.y - screenOrigin_.y);
+        // Only what its clipping ancestors let show is read: a caption half
+        // scrolled out of its scroll view is read on its own pill, not on
+        // the screen beyond the scroll view's edge.
+        const gfx::Rect seen = t.ink.intersection(auditVisibleRect(*t.view));
+        if (seen.isNull() || seen.width() <= 0 || seen.height() <= 0) return;
+        const gfx::Rect ink = seen.offsetBy(window->frame().origin.x - screenOrigin_.x,
+                                            window->frame().origin.y - screenOrigin_.y);
         const int x0 = std::max(0, int(std::floor(ink.minX() * auditScale)));
         const int y0 = std::max(0, int(std::floor(ink.minY() * auditScale)));
         const int x1 = std::min(picture_.pixelWidth(), int(std::ceil(ink.maxX() * auditScale)));
@@ -823,11 +920,24 @@ private:
     void checkReach(std::size_t order, Control& control, const gfx::Rect& frame) {
         auto window = control.window();
         const gfx::Point centre{frame.midX(), frame.midY()};
+        // The keyboard takes the touches where it is.
+        if (keyboard_ && keyboardIn(*window).contains(centre)) {
+            const gfx::Rect point{centre.x - 0.5, centre.y - 0.5, 1, 1};
+            if (!notBelowEdited(control, frame) &&
+                auditScrollsInto(control, point, seenWhileTyping(*window), gfx::Rect::null())) {
+                return;
+            }
+            return add(AuditRule::unreachable, control, order,
+                       "a finger at its centre (" + auditNumber(centre.x) + ", " + auditNumber(centre.y) +
+                           ") presses the keyboard at " + auditRect(keyboardIn(*window)) +
+                           (notBelowEdited(control, frame) ? editedName() : ", and no scrolling brings it above"));
+        }
         auto hit = touched(*window, centre);
         if (hit && (hit.get() == &control || hit->isDescendant(control) || control.isDescendant(*hit))) return;
         const gfx::Rect avoid = hit ? auditVisibleRect(*hit) : gfx::Rect::null();
         const gfx::Rect point{centre.x - 0.5, centre.y - 0.5, 1, 1};
-        if (auditScrollsInto(control, point, window->bounds(), avoid)) return;
+        const bool guarded = raised(*window, avoid) && notBelowEdited(control, frame);
+        if (!guarded && auditScrollsInto(control, point, seenWhileTyping(*window), avoid)) return;
         add(AuditRule::unreachable, control, order,
             "a finger at its centre (" + auditNumber(centre.x) + ", " + auditNumber(centre.y) + ") presses " +
                 (hit ? name(*hit) + " at " + auditRect(auditInWindow(*hit)) : std::string("nothing")));
@@ -843,6 +953,11 @@ private:
     std::vector<std::pair<std::size_t, std::shared_ptr<Control>>> controls_;
     gfx::Image picture_;
     gfx::Point screenOrigin_;
+    // Typing: the keyboard's frame on the screen while it is up, the field
+    // being edited, the top of a button raised on the keyboard.
+    std::optional<gfx::Rect> keyboard_;
+    std::shared_ptr<View> edited_;
+    std::optional<double> raisedTop_;
     std::vector<std::pair<AuditFinding, std::size_t>> findings_;
 };
 

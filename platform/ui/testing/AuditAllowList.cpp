@@ -59,6 +59,10 @@ bool partMatches(std::string_view part, std::string_view finding) {
 
 }  // namespace
 
+void AuditAllowList::append(const AuditAllowList& other) {
+    entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+}
+
 const std::string* AuditAllowList::reasonFor(std::string_view screen, std::string_view language,
                                              std::string_view style, std::string_view findingLine) const {
     for (const auto& entry : entries_) {

@@ -26,6 +26,9 @@ public:
     // not read would let every finding fail without saying why.
     static AuditAllowList read(const std::string& path);
 
+    // Adds the other list's lines after this one's.
+    void append(const AuditAllowList& other);
+
     // The reason of the first line that names the finding, or nullptr.
     const std::string* reasonFor(std::string_view screen, std::string_view language, std::string_view style,
                                  std::string_view findingLine) const;

@@ -8,13 +8,17 @@
 #include "gfx/Canvas.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
+#include "ui/AnimationEngine.h"
 #include "ui/Button.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Control.h"
 #include "ui/EventDispatcher.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "ui/ViewController.h"
@@ -39,6 +43,19 @@ bool drvIsPartOfControl(const View& view) {
 
 using report::number;
 using report::quoted;
+
+// The cell or control a view lies in (the nearest), or null: a finger on
+// a text inside it touches the cell or control, whatever part of it takes
+// the touch (a cell's content view laid over its name).
+std::shared_ptr<View> drvTouchedWhole(const View& view) {
+    for (auto v = view.superview(); v; v = v->superview()) {
+        if (std::dynamic_pointer_cast<Control>(v) || std::dynamic_pointer_cast<CollectionViewCell>(v) ||
+            std::dynamic_pointer_cast<TableViewCell>(v)) {
+            return v;
+        }
+    }
+    return nullptr;
+}
 
 const char* drvStateName(AppearanceState state) {
     switch (state) {
@@ -243,6 +260,11 @@ void Driver::tap(const std::shared_ptr<View>& view) {
     gfx::Point point = centerInWindow(*view);
     auto hit = window->hitTest(point, nullptr);
     bool reaches = hit && (hit == view || hit->isDescendant(*view) || view->isDescendant(*hit));
+    // A text inside a cell or a control: what takes the touch must be that
+    // same cell or control, or a part of it.
+    if (!reaches && hit && visibleText(*view) && !std::dynamic_pointer_cast<Control>(view)) {
+        if (auto whole = drvTouchedWhole(*view)) reaches = hit == whole || hit->isDescendant(*whole);
+    }
     if (!reaches) {
         std::string what = hit ? hit->className() + " " + report::rect(hit->frame()) : std::string("nothing");
         throw DriverError(view->className() + (visibleText(*view) ? " " + quoted(*visibleText(*view)) : "") +
@@ -397,6 +419,43 @@ bool Driver::runUntilIdle(double limit) {
 }
 
 // ---- what is on screen
+
+namespace {
+
+// The layer or one of its plain sublayers (those of no view: a gradient, a
+// shape) runs an animation that ends.
+bool drvLayerMoves(const Layer& layer, const AnimationEngine& engine) {
+    if (engine.runsAnimationThatEnds(layer)) return true;
+    for (const auto& sub : layer.sublayers()) {
+        if (!sub->view() && drvLayerMoves(*sub, engine)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<View> Driver::movingView() const {
+    const auto& engine = AnimationEngine::shared();
+    std::shared_ptr<View> moving;
+    // A view fading out is still seen moving, whatever its final alpha:
+    // only hidden subtrees are skipped.
+    std::function<bool(const std::shared_ptr<View>&)> visit = [&](const std::shared_ptr<View>& view) {
+        if (view->isHidden()) return false;
+        const auto subviews = view->subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+            if (visit(*it)) return true;
+        }
+        if (drvLayerMoves(*view->layer(), engine)) {
+            moving = view;
+            return true;
+        }
+        return false;
+    };
+    for (const auto& w : windows()) {
+        if (visit(w)) break;
+    }
+    return moving;
+}
 
 std::string Driver::dump() const {
     std::ostringstream os;

@@ -130,6 +130,13 @@ public:
     bool runUntilIdle(double limit = 60);
 
     // ---- what is on screen
+    // The front-most view (in a window, not hidden) on whose layer, or a
+    // plain sublayer of it, an animation that has an end is running or
+    // waiting for its delay: what a person sees there still moves, and a
+    // picture or an audit of it shows a moment nobody stops at. Animations
+    // that repeat forever (a spinner) are the screen at rest. Null when
+    // nothing moves.
+    std::shared_ptr<View> movingView() const;
     // Each window (back to front) with its controllers and views, one per
     // line, indented by depth: a view's class, frame, identifier, text (a
     // field's content as its length) and

@@ -71,4 +71,16 @@ TEST(AuditAllowList, ReadsAFileAndRefusesOneItCannotRead) {
                  std::runtime_error);
 }
 
+// A script's own list and the walk's, given together, add up; the first
+// line that names a finding gives its reason.
+TEST(AuditAllowList, ListsAddUp) {
+    auto list = ui::testing::AuditAllowList::parse("screen|*|*|clipped|the script's own reason\n");
+    list.append(ui::testing::AuditAllowList::parse("*|*|*|contrast|the walk's reason\n*|*|*|clipped|later\n"));
+    ASSERT_NE(list.reasonFor("screen", "en", "light", "clipped: Label"), nullptr);
+    EXPECT_EQ(*list.reasonFor("screen", "en", "light", "clipped: Label"), "the script's own reason");
+    ASSERT_NE(list.reasonFor("other", "ko", "dark", "contrast: Label"), nullptr);
+    EXPECT_EQ(*list.reasonFor("other", "ko", "dark", "contrast: Label"), "the walk's reason");
+    EXPECT_EQ(list.reasonFor("other", "ko", "dark", "overlapping: Label"), nullptr);
+}
+
 }  // namespace

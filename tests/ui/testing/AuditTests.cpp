@@ -320,6 +320,24 @@ TEST_F(UiTestingAuditTest, ContrastIsReadAgainstWhatIsRenderedBehindTheText) {
     }
 }
 
+// A pill scrolled half out of its scroll view's top edge, on a dark
+// screen: its caption is read on the pill where it shows, not on the
+// screen beyond the edge, which cuts it.
+TEST_F(UiTestingAuditTest, TextCutByItsScrollViewIsReadWhereItShows) {
+    screen->setBackgroundColor(hex("#212123"));
+    auto scroll = ui::ScrollView::make({0, 91, 390, 753});
+    scroll->setClipsToBounds(true);
+    scroll->setContentSize({390, 1500});
+    scroll->setContentOffset({0, 100});
+    auto pill = std::make_shared<ui::View>(gfx::Rect{24, 86, 174, 28});
+    pill->setBackgroundColor(hex("#E9F3EB"));
+    pill->addSubview(label({12, 4, 150, 20}, "Remittance usage guide", 15, hex("#005212")));
+    scroll->addSubview(pill);
+    screen->addSubview(scroll);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(findings(AuditRule::contrast).empty()) << lines(findings(AuditRule::contrast));
+}
+
 TEST_F(UiTestingAuditTest, TextInTheBackgroundsColourHasNoContrast) {
     screen->addSubview(label({24, 100, 342, 30}, "Invisible", 17, gfx::Color::white()));
     window->layoutIfNeeded();
@@ -405,6 +423,64 @@ TEST_F(UiTestingAuditTest, AFieldTheContentCanScrollAboveNextIsReachable) {
     screen->addSubview(button({0, 730, 390, 60}, "Next", "next"));
     window->layoutIfNeeded();
     EXPECT_TRUE(findings(AuditRule::unreachable).empty()) << lines(findings(AuditRule::unreachable));
+}
+
+// ---- typing: the keyboard (390 x 336 at the bottom of the phone) is up for
+// a field being edited, with Next raised on it (y 448 to 500). The edited
+// field and what is above it stay clear of both; what is below may go under
+// them where the content scrolls it above them.
+
+struct TypingCase {
+    const char* name;
+    double fieldY;        // the edited field, in the content
+    double belowY;        // a line below it, in the content
+    double contentHeight;  // of the scroll view (844: it cannot scroll)
+    const char* aboveText;  // a line just above the field, or none
+    const char* wanted;   // in a failure's line, or nothing for a sound screen
+};
+
+TEST_F(UiTestingAuditTest, WhileTypingTheEditedFieldAndWhatIsAboveStayClear) {
+    const TypingCase cases[] = {
+        {"field clear, the line below scrolls above the keyboard", 300, 700, 1200, nullptr, nullptr},
+        {"the field under raised Next, though the content scrolls", 440, 700, 1200, nullptr,
+         "overlapping: TextField id=field \"Detail address\""},
+        {"the field under raised Next is out of reach", 440, 700, 1200, nullptr, "unreachable: TextField id=field"},
+        {"the line above the field under raised Next", 520, 700, 1200, "Road address line",
+         "overlapping: Label \"Road address line\""},
+        {"the field under the keyboard, though the content scrolls", 600, 760, 1400, nullptr,
+         "lies under the keyboard at (0 508; 390 336) while TextField id=field"},
+        {"a line below under the keyboard with nothing to scroll", 300, 700, 844, nullptr,
+         "\"Below the field\" (24 700; 342 24): text drawn at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Keyboard::shared().reset();
+        const auto previous = screen->subviews();
+        for (const auto& v : previous) v->removeFromSuperview();
+        auto scroll = ui::ScrollView::make({0, 0, 390, 844});
+        scroll->setContentSize({390, c.contentHeight});
+        auto edited = field({24, c.fieldY, 342, 48}, "Detail address");
+        scroll->addSubview(edited);
+        if (c.aboveText) scroll->addSubview(label({24, c.fieldY - 60, 342, 24}, c.aboveText));
+        scroll->addSubview(label({24, c.belowY, 342, 24}, "Below the field"));
+        screen->addSubview(scroll);
+        screen->addSubview(button({0, 448, 390, 52}, "Next", "next"));
+        window->layoutIfNeeded();
+        edited->becomeFirstResponder();
+        drain();
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        std::string failures;
+        for (const auto& f : ui::testing::audit(driver)) {
+            if (f.level == AuditLevel::failure && f.rule != AuditRule::contrast) failures += f.line() + "\n";
+        }
+        if (!c.wanted) {
+            EXPECT_EQ(failures, "");
+        } else {
+            EXPECT_NE(failures.find(c.wanted), std::string::npos) << failures;
+        }
+        edited->resignFirstResponder();
+        drain();
+    }
 }
 
 TEST_F(UiTestingAuditTest, WhatADimViewCoversWaitsForItsSheet) {

@@ -8,13 +8,16 @@
 #include "../ViewControllerTestSupport.h"
 #include "gfx/Image.h"
 #include "ui/BarButtonItem.h"
+#include "ui/AnimationEngine.h"
 #include "ui/Button.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/EventDispatcher.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/WindowRoot.h"
 #include "ui/testing/Driver.h"
@@ -162,6 +165,61 @@ TEST_F(UiTestingDriverTest, TextsInsideAControlAreFoundAndTapTheControl) {
     window->layoutIfNeeded();
     EXPECT_THROW(driver.tap("한국어"), DriverError);
     EXPECT_EQ(picked, 1);
+}
+
+// A bank tile's name under its logo: the label lies on the cell, whose
+// content view (behind the label, taking touches) is what a finger at the
+// name's centre reaches. That is the cell, so the name taps the tile; a
+// control laid over the cell takes the touch instead and the tap is
+// refused.
+TEST_F(UiTestingDriverTest, ATextInsideACellTapsTheCell) {
+    auto cell = std::make_shared<ui::CollectionViewCell>(gfx::Rect{24, 300, 100, 120});
+    auto name = ui::Label::make({0, 90, 100, 20});
+    name->setText("신한은행");
+    cell->addSubview(name);
+    int picked = 0;
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addTarget(cell, [&picked] { ++picked; });
+    cell->addGestureRecognizer(tap);
+    form->view()->addSubview(cell);
+    window->layoutIfNeeded();
+    ASSERT_EQ(cell->contentView()->superview(), cell);
+
+    driver.tap("신한은행");
+    drain();
+    EXPECT_EQ(picked, 1);
+
+    auto cover = ui::Button::make();
+    cover->setFrame({24, 380, 100, 40});
+    form->view()->addSubview(cover);
+    window->layoutIfNeeded();
+    EXPECT_THROW(driver.tap("신한은행"), DriverError);
+    EXPECT_EQ(picked, 1);
+}
+
+// What moves on screen: an animation with an end, waiting for its delay or
+// running, on a view in a window that is not hidden (fading out counts);
+// one repeating forever is the screen at rest, and so is a hidden view.
+TEST_F(UiTestingDriverTest, TellsWhatOnScreenIsStillMoving) {
+    EXPECT_EQ(driver.movingView(), nullptr);
+    form->title->setAlpha(0);
+    ui::View::animate(0.3, 0.5, ui::AnimationOptions::none, [&] { form->title->setAlpha(1); });
+    EXPECT_EQ(driver.movingView(), form->title) << "waiting for its delay";
+    driver.advance(0.6);
+    EXPECT_EQ(driver.movingView(), form->title) << "fading in";
+    driver.advance(0.3);
+    EXPECT_EQ(driver.movingView(), nullptr) << "ended";
+
+    ui::View::animate(0.3, [&] { form->title->setAlpha(0); });
+    EXPECT_EQ(driver.movingView(), form->title) << "fading out";
+    driver.advance(0.3);
+
+    ui::View::animate(0.5, 0, ui::AnimationOptions::repeat, [&] { form->next->setAlpha(0.5); });
+    EXPECT_EQ(driver.movingView(), nullptr) << "repeating forever";
+
+    form->note->setAlpha(0.5);
+    ui::View::animate(0.3, [&] { form->note->setAlpha(1); });
+    EXPECT_EQ(driver.movingView(), nullptr) << "hidden";
 }
 
 TEST_F(UiTestingDriverTest, ReportsShowAFieldsContentAsItsLength) {

@@ -1,11 +1,13 @@
 #include "Component/ViewController/Protocol/BackgroundScrollViewProtocol.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Component/Views/AutoContentSetScrollView.h"
 #include "dispatch/MainQueue.h"
 #include "ui/Application.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/Keyboard.h"
 #include "ui/LayoutGuide.h"
 #include "ui/ViewController.h"
 #include "ui/WindowRoot.h"
@@ -30,14 +32,24 @@ double firstWindowBottomInset() {
 }
 
 // How much of the scroll view's lower half the controls in front of it
-// cover (the Next button, which rides the keyboard while it shows): the
-// content gets as much more height, so that its last field can be scrolled
-// up above them and tapped.
+// cover (the Next button, which rides the keyboard while it shows), and
+// the keyboard while it shows with what rides on it: the content gets as
+// much more height, so that its last field can be scrolled up above them
+// and tapped, and a field being typed in leaves the lines under it
+// readable by scrolling.
 double coveredBottom(const ui::ScrollView& scrollView) {
     const auto parent = scrollView.superview();
     if (!parent) return 0;
     const gfx::Rect scroll = scrollView.frame();
     double covered = 0;
+    // The keyboard's top in the parent's coordinates (windows fill the
+    // screen, whose coordinates the keyboard's frame is in).
+    std::optional<double> keyboardTop;
+    if (const auto& keyboard = ui::Keyboard::shared(); keyboard.isVisible() && parent->window()) {
+        keyboardTop = keyboard.frame().minY() - parent->convertTo(parent->bounds(), nullptr).minY() +
+                      parent->bounds().minY();
+        covered = std::max(0.0, scroll.maxY() - *keyboardTop);
+    }
     bool inFront = false;
     for (const auto& sibling : parent->subviews()) {
         if (sibling.get() == &scrollView) {
@@ -46,7 +58,9 @@ double coveredBottom(const ui::ScrollView& scrollView) {
         }
         if (!inFront || sibling->isHidden() || sibling->alpha() < 0.01 || !sibling->isUserInteractionEnabled()) continue;
         const gfx::Rect frame = sibling->frame();
-        const bool lowerHalf = frame.minY() > scroll.midY() && frame.minY() < scroll.maxY();
+        // Riding the keyboard: its bottom on the keyboard's top.
+        const bool riding = keyboardTop && frame.maxY() >= *keyboardTop - 1 && frame.minY() < scroll.maxY();
+        const bool lowerHalf = riding || (frame.minY() > scroll.midY() && frame.minY() < scroll.maxY());
         const bool across = frame.maxX() > scroll.minX() && frame.minX() < scroll.maxX();
         if (lowerHalf && across) covered = std::max(covered, scroll.maxY() - frame.minY());
     }
