@@ -63,9 +63,17 @@ void CddAddrDetailViewController::addSubviews() {
     const auto& address = requireViewModel().address();
     roadAddrDoc_->setText(singleLine(address.roadNm));
     grndAddrDoc_->setText(singleLine(address.grndNm));
-    view()->addSubview(containerBox1_);
-    view()->addSubview(containerBox2_);
-    view()->addSubview(addrDetailField_);
+    // The rows and the field scroll with the title, behind Done: while the
+    // keyboard is up, the keyboard manager scrolls the field above Done,
+    // which rides the keyboard. Laid on the screen view instead, they moved
+    // up with the whole screen, Done too, so a title on more lines than the
+    // Korean one left Done lying over the field and the address rows above
+    // it (and drawn under them).
+    const std::shared_ptr<ui::View> holder =
+        _backgroundScrollView ? std::static_pointer_cast<ui::View>(_backgroundScrollView) : view();
+    holder->addSubview(containerBox1_);
+    holder->addSubview(containerBox2_);
+    holder->addSubview(addrDetailField_);
     containerBox1_->addSubview(roadAddrBtn_);
     containerBox1_->addSubview(roadAddrDoc_);
     containerBox2_->addSubview(grndAddrBtn_);
