@@ -45,8 +45,7 @@ protected:
     std::string fieldText(const std::shared_ptr<qev::LineInputTextField>& field) const {
         return field->text().value_or("");
     }
-    // The form opens complete, its phone block under Next: scroll it up.
-    // The phone field shows above Next only with its upper part.
+    // The phone field, near its top.
     void tapPhoneField() {
         const auto frame = frameInWindow(*screen->phoneNumberTextField()->textField());
         driver.tapAt(gfx::Point{frame.midX(), frame.minY() + 3});
@@ -86,6 +85,8 @@ TEST_F(FormScreenTest, AFreshFormShowsEveryBlockAndNext) {
     EXPECT_EQ(viewModel->relayTitle().value(), std::optional<std::string>("Please confirm the information"));
     EXPECT_EQ(title(), qev::String::localized("Please confirm the information"));
     EXPECT_TRUE(screen->backgroundDimView()->isHidden());
+    // At rest, with no keyboard, the last field lies clear of Next.
+    EXPECT_LE(frameInWindow(*screen->phoneNumberTextField()).maxY(), frameInWindow(*screen->_nextButton).minY());
     shoot("form_confirm");
 }
 
@@ -100,7 +101,7 @@ TEST_F(FormScreenTest, TheRevealFollowsTheStep) {
         {Step::carrier, false, false, true, true, false, -50},
         {Step::RRN, false, true, true, true, false, 100},
         {Step::name, true, true, true, true, false, 161},
-        {Step::confirmPersonalInfo, true, true, true, true, true, 161},
+        {Step::confirmPersonalInfo, true, true, true, true, true, 132},
     };
     for (const auto& row : rows) {
         viewModel->inputStep().accept(row.step);

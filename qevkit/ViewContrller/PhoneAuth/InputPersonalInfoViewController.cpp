@@ -38,6 +38,17 @@ constexpr double focusDelay = 0.05;
 // their places; only a title that would run into the block moves it.
 constexpr double roomUnderTitle = 24;
 
+// The name block's place under the title's top while the form asks for a
+// block (the field being filled has the keyboard, Next is hidden), and once
+// it is complete. Complete, the form rests with Next shown and no keyboard:
+// the blocks sit 29 points higher, so that the phone field's line ends 8
+// points above Next on the phone (390 x 844), the room the keyboard manager
+// keeps above Next too; at 161 the field lay half under Next, its centre
+// pressing Next. The longest title (English, three lines) puts the name block
+// at that same place (roomUnderTitle).
+constexpr double nameOffsetWhileFilling = 161;
+constexpr double nameOffsetComplete = 132;
+
 struct Reveal {
     bool name, rrn, carrier, phone, next;
     double nameOffset;
@@ -53,11 +64,11 @@ Reveal revealOf(InputPersonalInfoViewModel::InputStep step) {
         case S::RRN:
             return {false, true, true, true, false, 100};
         case S::name:
-            return {true, true, true, true, false, 161};
+            return {true, true, true, true, false, nameOffsetWhileFilling};
         case S::confirmPersonalInfo:
             break;
     }
-    return {true, true, true, true, true, 161};
+    return {true, true, true, true, true, nameOffsetComplete};
 }
 
 std::shared_ptr<ui::Label> makeTitle(std::string text) {
@@ -157,8 +168,11 @@ void InputPersonalInfoViewController::makeConstraints() {
     nameField_->makeConstraints([&](ui::ConstraintMaker& make) {
         // Under the title's own compression resistance, so that a title that
         // grows pushes the blocks down (belowTitle_).
+        // At the current step's place, so that the form opening complete
+        // does not move into place.
         _topConstraintOfNamefield = make.top.equalTo(_titleLabel->top())
-                                        .offset(161)
+                                        .offset(viewModel() ? revealOf(viewModel()->inputStep().value()).nameOffset
+                                                            : nameOffsetWhileFilling)
                                         .priority(ui::LayoutPriority::defaultHigh - 1)
                                         .constraint();
         make.height.equalTo(62);
