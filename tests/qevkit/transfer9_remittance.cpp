@@ -14,6 +14,7 @@
 #include "kits/PagingMenuView.h"
 #include "Define/UIFont.h"
 #include "nav8_support.h"
+#include "ui/Renderer.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/testing/Audit.h"
@@ -135,6 +136,32 @@ TEST_F(JourneyTest, TheGuidesTabCaptionsAreWholeAndReadableInEveryLanguageAndSty
             settle();
         }
     }
+}
+
+// The two method pages, empty until their guides exist, are the screen's
+// background under the tabs: white in the light style, the dark background
+// in the dark one (not a white slab under the dark tabs).
+TEST_F(JourneyTest, TheGuidesMethodPagesTakeTheScreensBackgroundInEitherStyle) {
+    launch();
+    driver.tap("qev.transfer.guide");
+    settle();
+    ASSERT_TRUE(top<qev::TransferGuideViewController>());
+    const struct {
+        ui::UserInterfaceStyle style;
+        gfx::Image::Pixel background;
+    } cases[] = {{ui::UserInterfaceStyle::light, {0xFF, 0xFF, 0xFF, 0xFF}},
+                 {ui::UserInterfaceStyle::dark, {0x21, 0x21, 0x23, 0xFF}}};
+    for (const auto& c : cases) {
+        setStyle(c.style);
+        for (const char* tab : {"Transfer money from my account", "Transfer to a virtual account"}) {
+            SCOPED_TRACE(std::string(tab) + (c.style == ui::UserInterfaceStyle::dark ? " dark" : " light"));
+            driver.tap(tab);
+            settle();
+            // The middle of the page, well under the tabs.
+            EXPECT_EQ(ui::Renderer::renderWindow(*window, 1).pixelAt(195, 600), c.background);
+        }
+    }
+    setStyle(ui::UserInterfaceStyle::light);
 }
 
 TEST_F(JourneyTest, CloseAsksFirstCancelKeepsTheJourneyCloseEndsIt) {

@@ -9,6 +9,7 @@
 #include "Component/Views/Cell/WebViewCell.h"
 #include "Component/Views/HeaderFooterView/FAQHeaderView.h"
 #include "Component/Views/HeaderFooterView/FAQHeaderViewRx.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIFont.h"
 #include "Util/StringExtension.h"
 #include "rx/Debounce.h"
@@ -122,14 +123,17 @@ std::optional<double> TransferGuideForFAQViewController::heightForRowAt(ui::Tabl
     return section.items.front().height().value();
 }
 
+// The two method pages carry no guide yet: an empty page of the screen's
+// background, white in the light style and the theme's dark background in
+// the dark one, where a white page under the dark tabs glared.
 void TransferGuideForMyAccountViewController::viewDidLoad() {
     RxViewController::viewDidLoad();
-    view()->setBackgroundColor(gfx::Color::white());
+    view()->setBackgroundColor(dynamicThemeColor<UIColor::backgroundColor>());
 }
 
 void TransferGuideForVirtualAccountViewController::viewDidLoad() {
     RxViewController::viewDidLoad();
-    view()->setBackgroundColor(gfx::Color::white());
+    view()->setBackgroundColor(dynamicThemeColor<UIColor::backgroundColor>());
 }
 
 }  // namespace qev

@@ -44,7 +44,7 @@ private:
 };
 
 // The guide's first two pages, one per way of paying for a remittance:
-// plain white pages until their content exists.
+// empty pages of the screen's background until their content exists.
 class TransferGuideForMyAccountViewController final
     : public RxViewController,
       public ViewModelBased<TransferGuideForMyAccountViewController, TransferGuideForMyAccountViewModel> {
