@@ -54,6 +54,16 @@ private:
     bool presenting_;
 };
 
+// The actions' blue. On the white card of the light style the default tint
+// (#007AFF) reads at 4.0:1, under the 4.5:1 a 17-point regular title needs;
+// the platform's higher-contrast system blue (#0040DD, 7.6:1) reads. The dark
+// style keeps the default tint, which reads at 5.7:1 on the black card.
+gfx::Color alertActionTint() {
+    static const gfx::Color tint = gfx::Color::dynamic(gfx::Color(0x00 / 255.0, 0x40 / 255.0, 0xDD / 255.0),
+                                                       gfx::Color::systemBlue().resolved(gfx::Style::dark));
+    return tint;
+}
+
 }  // namespace
 
 class AlertController::Transitions : public ViewControllerTransitioningDelegate {
@@ -81,6 +91,7 @@ public:
         card_->setBackgroundColor(gfx::Color::systemBackground());
         card_->layer()->setCornerRadius(14);
         card_->setClipsToBounds(true);
+        card_->setTintColor(alertActionTint());
         card_->setAccessibilityIdentifier("AlertCard");
         addSubview(card_);
         title_ = Label::make();

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ViewControllerTestSupport.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/PercentDrivenInteractiveTransition.h"
+#include "ui/testing/Audit.h"
+#include "ui/testing/Driver.h"
 
 namespace ui_vc_presentation_tests {
 
@@ -319,6 +323,25 @@ TEST_F(VcPresentationTest, AnAlertRunsItsActionAfterTheDismissal) {
     EXPECT_TRUE(ran.empty());
     advance(ui::AlertController::fadeDuration);
     EXPECT_EQ(ran, (std::vector<std::string>{"leave, presented: no"}));
+}
+
+// An action's title reads on the alert's card at 4.5:1 in either style:
+// in the light style not in the default tint (#007AFF, 4.0:1 on white).
+TEST_F(VcPresentationTest, AnAlertsActionReadsOnItsCardInEitherStyle) {
+    auto alert = ui::AlertController::make("Camera access", "Allow the camera in the settings.");
+    alert->addAction(ui::AlertAction::make("OK"));
+    a->present(alert, true);
+    advance(ui::AlertController::fadeDuration);
+    ui::testing::Driver driver(window);
+    for (auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+        driver.setStyle(style);
+        std::string found;
+        for (const auto& finding : ui::testing::audit(driver)) {
+            if (finding.rule == ui::testing::AuditRule::contrast) found += finding.line() + "\n";
+        }
+        EXPECT_EQ(found, "") << (style == ui::UserInterfaceStyle::dark ? "dark" : "light");
+    }
+    driver.setStyle(ui::UserInterfaceStyle::light);
 }
 
 }  // namespace ui_vc_presentation_tests
