@@ -12,18 +12,26 @@
 // person walking the journey waits for), in instructions and wall time, and
 // the wall median of later opens.
 //
+// BM_ModuleInstance, run alone in a fresh process, reports what making the
+// module's instance costs a host that never opens a journey: the resident
+// and peak memory it adds and the threads it starts.
+//
 // QEV_BENCH_PICTURES=<folder> writes each screen's first render there as
 // PNG, to compare renders before and after a change pixel by pixel.
 // QEV_BENCH_LANGUAGE=<code> (ko, en, zh-Hans) opens the screens in that
 // language rather than the host's.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +43,7 @@
 #include "Component/ViewController/NavigationController/NavigationContoller.h"
 #include "HostApplication.h"
 #include "HostViewController.h"
+#include "Interface/QEV.h"
 #include "Manager/Navigation/SharedServices.h"
 #include "ScriptRunner.h"
 #include "Util/Localize.h"
@@ -58,11 +67,25 @@
 #include "dispatch/MainQueue.h"
 #include "foundation/DetachedJobs.h"
 #include "foundation/Logger.h"
+#include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "gfx/Scratch.h"
 #include "kits/TransitionIdentifiers.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationBar.h"
 #include "ui/Renderer.h"
+
+// Every thread the process starts, whoever starts it (the module, GLib,
+// the C++ library), counted on its way to the C library's own function.
+std::atomic<int> threadsStarted{0};
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
+                              void* argument) noexcept {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    threadsStarted.fetch_add(1);
+    return create(thread, attributes, run, argument);
+}
 
 namespace {
 
@@ -87,18 +110,14 @@ host::HostApplication& hostApplication() {
         // The module's log lines are not the benchmark's output.
         foundation::Logger::shared().setSink([](foundation::Logger::Level, std::string_view) {});
         // The language the screens open in (the host's own is the default);
-        // the host keeps its preferences in a folder of its own. Picked as a
-        // person picks it, some time after the module's start.
+        // the host keeps its preferences in a folder of its own. The one the
+        // person chose before, as the module finds it when the host starts:
+        // no journey has started, so nothing is opened for it ahead.
         if (const char* language = std::getenv("QEV_BENCH_LANGUAGE"); language && *language) {
-            foundation::DetachedJobs::waitUntilDone();
             qev::Localize::setCurrentLanguage(language);
         }
         made.settle();
         ui::Renderer::renderWindow(*made.window(), kScale);
-        // A person takes longer to tap than the module takes to fault in
-        // its heap reserve and its blurs' working memory (tens of
-        // milliseconds, off the main thread).
-        foundation::DetachedJobs::waitUntilDone();
         return made;
     }();
     return app;
@@ -187,6 +206,10 @@ void openBenchmark(benchmark::State& state, const std::string& name, const MakeS
     static std::map<std::string, double> firstOpenCpuMs;
     const std::string kind = earlier.empty() ? name : name + " in its journey";
     if (!firstOpenMs.count(kind)) {
+        // The journey starts as the module's first entry call starts one:
+        // the blurs' working memory is faulted in by a thread of its own
+        // while the first screen opens.
+        gfx::ScratchLease::prepareBlock();
         walkTo(earlier);
         rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
@@ -290,6 +313,46 @@ void registerScreens() {
     registerJourneyScreen("camera", {"capture-choice", "capture-notice"});
     registerJourneyScreen("address-search", {"additional-info"});
 }
+
+// Making the module's instance, as a host does when it starts, before
+// anything else of the module: what it adds to the process's resident and
+// peak memory (KiB) and how many threads it starts. The platform's text
+// stack (fontconfig's configuration, the Pango font map and its thread) is
+// started first, as the host's own first text starts it with or without the
+// module, and counted apart (text_stack_*). Alone in a fresh process.
+std::map<std::string, double> memoryStatus() {
+    std::map<std::string, double> status;
+    std::ifstream file("/proc/self/status");
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        double value = 0;
+        if (fields >> key >> value) status[key] = value;
+    }
+    return status;
+}
+
+void BM_ModuleInstance(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = memoryStatus();
+        const int threadsAtStart = threadsStarted.load();
+        (void)gfx::Font::systemFont(17);
+        const auto before = memoryStatus();
+        const int threadsBefore = threadsStarted.load();
+        (void)qev::QEV::shared();
+        // What threads it started fault in counts too.
+        foundation::DetachedJobs::waitUntilDone();
+        const int threads = threadsStarted.load() - threadsBefore;
+        const auto after = memoryStatus();
+        state.counters["text_stack_rss_kib"] = before.at("VmRSS:") - start.at("VmRSS:");
+        state.counters["text_stack_threads"] = threadsBefore - threadsAtStart;
+        state.counters["rss_kib"] = after.at("VmRSS:") - before.at("VmRSS:");
+        state.counters["peak_kib"] = after.at("VmHWM:") - before.at("VmHWM:");
+        state.counters["threads"] = threads;
+    }
+}
+BENCHMARK(BM_ModuleInstance)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Starts and closes of a journey in one process, by the host's commands
 // (the journey's close confirmation, the host screen back). What the heap
