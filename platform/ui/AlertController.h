@@ -56,7 +56,9 @@ enum class AlertControllerStyle { alert, actionSheet };
 // (title in the bold system font at 17, message at 13, then the buttons:
 // side by side for two actions, else stacked, the cancel action last); an
 // action sheet is a card across the bottom with the actions stacked. The
-// preferred action's title is bold.
+// preferred action's title is bold. Titles are in the card's tint: the
+// higher-contrast system blue on the light card (#0040DD), the system blue
+// on the dark one; a destructive action's in red.
 //
 // At most one cancel action: adding a second throws std::invalid_argument.
 // Main thread only.
