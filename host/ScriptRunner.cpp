@@ -32,7 +32,8 @@ namespace {
 
 // Work a screen puts off for a moment to finish laying itself out (the
 // remittance home sizes its scroll content 0.1 s after a layout) is part of
-// settling: an audit waits for one-shot work due this soon.
+// settling: an audit waits for one-shot work put off by this much or less.
+// A longer timer (a countdown's next second, a timeout) is not.
 constexpr double hostSettleHorizon = 0.25;
 
 // The clock step of a waiting expectation: short enough that a transition
@@ -156,6 +157,18 @@ void ScriptRunner::shot(const std::string& file) {
 void ScriptRunner::waitUntilStill(bool finishing) {
     std::shared_ptr<ui::View> moving;
     bool putOff = false;
+    const double before = dispatch::MainQueue::shared().now();
+    // The time spent here is taken out of the script's next wait: the
+    // moments a script pictures stay where its waits put them.
+    struct Debt {
+        double& debt;
+        double before;
+        ~Debt() {
+            // On the real clock the time is a person's, not the script's.
+            const auto& queue = dispatch::MainQueue::shared();
+            if (queue.isVirtualClock()) debt += std::max(0.0, queue.now() - before);
+        }
+    } debt{clockDebt_, before};
     const bool still = waitUntil([&] {
         moving = nullptr;
         putOff = false;
@@ -176,8 +189,7 @@ void ScriptRunner::waitUntilStill(bool finishing) {
 
 bool ScriptRunner::finishesSoon() const {
     const auto& queue = dispatch::MainQueue::shared();
-    const auto due = queue.nextOneShotDue();
-    return due && *due - queue.now() <= hostSettleHorizon;
+    return queue.nextShortTimerDue(hostSettleHorizon).has_value();
 }
 
 std::size_t ScriptRunner::screenSignature() const {
@@ -308,6 +320,20 @@ void ScriptRunner::audit(bool withNotes) {
     }
 }
 
+bool ScriptRunner::layoutPending() const {
+    std::function<bool(const ui::View&)> dirty = [&](const ui::View& view) {
+        if (view.needsLayout()) return true;
+        for (const auto& sub : view.subviews()) {
+            if (!sub->isHidden() && dirty(*sub)) return true;
+        }
+        return false;
+    };
+    for (const auto& window : driver_.windows()) {
+        if (dirty(*window)) return true;
+    }
+    return false;
+}
+
 void ScriptRunner::auditPending(bool wait) {
     if (!pending_) return;
     app_.settle();
@@ -322,6 +348,10 @@ void ScriptRunner::auditPending(bool wait) {
     } else if (!screensAtRest() || driver_.movingView() || finishesSoon()) {
         return;
     }
+    auditOwed();
+}
+
+void ScriptRunner::auditOwed() {
     const Pending owed = *pending_;
     pending_.reset();
     // Known already: the same screen as the last audit, whose findings were
@@ -341,14 +371,19 @@ void ScriptRunner::waitAuditing(double seconds) {
     if (!pending_) return driver_.advance(seconds);
     // The clock moves as one wait would; the audit runs at the first step
     // where the screen has stopped.
-    double left = seconds;
-    while (pending_ && left > 0) {
-        const double step = std::min(left, hostPollStep);
-        driver_.advance(step);
-        left -= step;
-        auditPending(false);
+    // The clock ends where one advance would put it, to the last bit: every
+    // timer due inside fires at its own time either way, and a later moment
+    // of the script (a shot of a countdown, a progress bar) stays the same.
+    auto& queue = dispatch::MainQueue::shared();
+    const double end = queue.now() + seconds;
+    while (pending_ && queue.now() + hostPollStep < end) {
+        driver_.advance(hostPollStep);
+        // Nothing is laid out or drained between the steps, as a single
+        // wait would not: a layout run earlier would start what it animates
+        // earlier. The audit runs at a step where nothing waits for a layout.
+        if (!layoutPending() && screensAtRest() && !driver_.movingView() && !finishesSoon()) auditOwed();
     }
-    if (left > 0) driver_.advance(left);
+    if (end > queue.now()) driver_.advance(end - queue.now());
 }
 
 std::vector<ScriptRunner::LateFailure> ScriptRunner::takeLateFailures() {
@@ -388,8 +423,12 @@ bool ScriptRunner::changesScreen(Command::Kind kind) {
 
 bool ScriptRunner::run(const Command& command, const std::string& where, const std::string& upcomingShot) {
     using Kind = Command::Kind;
-    // An audit still owed is done before anything but a wait or an
-    // expectation acts on, or pictures, the screen.
+    // An audit still owed runs before anything but a wait or an expectation
+    // acts on, or pictures, the screen, if the screen has settled by then;
+    // before an `audit` or the end, once it settles. A screen the script
+    // leaves, or pictures, while it still moves is not one a person stops at
+    // (an `audit` after the shot judges it settled), and waiting for it
+    // there would move every later moment of the script and its shots.
     switch (command.kind) {
         case Kind::wait:
         case Kind::expect:
@@ -398,8 +437,13 @@ bool ScriptRunner::run(const Command& command, const std::string& where, const s
         case Kind::expectEnabled:
         case Kind::expectDisabled:
             break;
-        default:
+        case Kind::audit:
+        case Kind::quit:
             auditPending(true);
+            break;
+        default:
+            auditPending(false);
+            pending_.reset();
             break;
     }
     // A person waits for a screen that is still sliding in or out before
@@ -463,9 +507,12 @@ bool ScriptRunner::run(const Command& command, const std::string& where, const s
         case Kind::drag:
             driver_.drag(driver_.find(command.text), command.x, command.y);
             break;
-        case Kind::wait:
-            waitAuditing(command.x);
+        case Kind::wait: {
+            const double owed = std::min(clockDebt_, command.x);
+            clockDebt_ -= owed;
+            waitAuditing(command.x - owed);
             break;
+        }
         case Kind::expect:
             if (!waitUntil([&] { return driver_.findByText(command.text, ui::testing::TextMatch::contains); })) {
                 throw ScriptError("wanted " + quoteText(command.text) + " on screen; it is not there");

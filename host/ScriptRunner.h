@@ -103,7 +103,7 @@ private:
     // screen is still moving" when it has not stopped within
     // `expectTimeout`.
     void waitUntilStill(bool finishing = false);
-    // One-shot work on the main queue is due within a moment.
+    // One-shot work the main queue was given for a moment later is pending.
     bool finishesSoon() const;
     // Prints each finding of the screen audit on a line (notes too when
     // asked); throws when there is a failure among them.
@@ -125,6 +125,10 @@ private:
     // Audit-each: audits the screen now if nothing on it moves (or, with
     // `wait`, once it stops), else leaves the audit waiting.
     void auditPending(bool wait);
+    // Runs the audit owed now, as the screen is.
+    void auditOwed();
+    // A view of the windows waits for a layout.
+    bool layoutPending() const;
     // A `wait` of `seconds`, stepping the clock while an audit waits for
     // the screen to stop.
     void waitAuditing(double seconds);
@@ -141,6 +145,10 @@ private:
 
     // Texts typed or pasted, never printed.
     std::vector<std::string> typed_;
+
+    // Clock time `shot` and `audit` (and an owed audit-each) spent waiting
+    // for the screen to settle, not yet taken out of a `wait`.
+    double clockDebt_ = 0;
 
     bool auditEach_ = false;
     // The audit audit-each owes: after which line, on which screen.

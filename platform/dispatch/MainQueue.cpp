@@ -95,10 +95,10 @@ std::size_t MainQueue::pendingTimers() const {
         std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled->load(); }));
 }
 
-std::optional<double> MainQueue::nextOneShotDue() const {
+std::optional<double> MainQueue::nextShortTimerDue(double longestDelay) const {
     std::lock_guard lock(mutex_);
     for (const auto& t : timers_) {
-        if (t.interval <= 0 && t.targetsMain && !t.cancelled->load()) return t.due;
+        if (t.interval <= 0 && t.delay <= longestDelay && t.targetsMain && !t.cancelled->load()) return t.due;
     }
     return std::nullopt;
 }
@@ -116,7 +116,7 @@ Cancellable MainQueue::scheduleTimer(std::weak_ptr<Executor> target, double dela
     {
         std::lock_guard lock(mutex_);
         timers_.insert(Timer{clockNow() + std::max(delay, 0.0), nextSeq_++, interval, std::move(target), targetsMain,
-                             flag, std::make_shared<Work>(std::move(work))});
+                             flag, std::make_shared<Work>(std::move(work)), std::max(delay, 0.0)});
     }
     wake_.notify_all();
     return Cancellable(flag);

@@ -71,10 +71,11 @@ public:
     void stop();
 
     std::size_t pendingTimers() const;
-    // When the earliest one-shot timer of the main queue (work put off for
-    // a moment with asyncAfter, not a repeating tick) is due on the clock;
-    // nothing when none is pending.
-    std::optional<double> nextOneShotDue() const;
+    // When the earliest one-shot timer of the main queue that was put off
+    // by `longestDelay` seconds or less (work a screen puts off for a moment
+    // with asyncAfter; not a repeating tick, not a longer timeout) is due on
+    // the clock; nothing when none is pending.
+    std::optional<double> nextShortTimerDue(double longestDelay) const;
 
     // Used by Executor::asyncAfter; not for direct use.
     Cancellable scheduleTimer(std::weak_ptr<Executor> target, double delay, double interval, Work work);
@@ -94,6 +95,7 @@ private:
         bool targetsMain;
         std::shared_ptr<std::atomic<bool>> cancelled;
         std::shared_ptr<Work> work;
+        double delay = 0;  // as scheduled
         bool operator<(const Timer& o) const { return due != o.due ? due < o.due : seq < o.seq; }
     };
 

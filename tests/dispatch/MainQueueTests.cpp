@@ -67,6 +67,27 @@ TEST_F(MainQueueTest, RepeatingTimerTicksUntilCancelledAndLongCountdownIsInstant
     EXPECT_EQ(main.pendingTimers(), 0u);
 }
 
+// Work put off for a moment is told from a repeating tick and from a
+// longer timer, whenever they are due.
+TEST_F(MainQueueTest, TellsWhenWorkPutOffForAMomentIsDue) {
+    EXPECT_FALSE(main.nextShortTimerDue(0.25).has_value());
+    auto tick = main.scheduleRepeating(0.1, [] {});
+    auto timeout = main.asyncAfter(1.0, [] {});
+    main.advance(0.9);
+    EXPECT_FALSE(main.nextShortTimerDue(0.25).has_value()) << "a tick, and a timeout due in 0.1 s";
+    auto cancelled = main.asyncAfter(0.05, [] {});
+    cancelled.cancel();
+    EXPECT_FALSE(main.nextShortTimerDue(0.25).has_value());
+    main.asyncAfter(0.1, [] {});
+    ASSERT_TRUE(main.nextShortTimerDue(0.25).has_value());
+    EXPECT_DOUBLE_EQ(*main.nextShortTimerDue(0.25), 1.0);
+    EXPECT_FALSE(main.nextShortTimerDue(0.05).has_value());
+    main.advance(0.1);
+    EXPECT_FALSE(main.nextShortTimerDue(0.25).has_value()) << "fired";
+    tick.cancel();
+    timeout.cancel();
+}
+
 TEST_F(MainQueueTest, RunUntilIdleStopsAtItsLimitWhenWorkNeverEnds) {
     int ticks = 0;
     auto timer = main.scheduleRepeating(1.0, [&] { ++ticks; });
