@@ -39,6 +39,7 @@ TEST(HostScriptRunner, APictureOrAnAuditWaitsForAStillScreenOrSaysItKeepsMoving)
     ui::View::animate(12, [&] { fading->setAlpha(1); });
 
     const auto picture = std::filesystem::path(QEV_TEST_OUTPUT_DIR) / "runner" / "moving.png";
+    std::filesystem::remove(picture);
     expectStillMoving(runner, "audit");
     expectStillMoving(runner, "shot " + picture.string());
     EXPECT_FALSE(std::filesystem::exists(picture));
