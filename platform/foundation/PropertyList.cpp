@@ -144,22 +144,34 @@ struct PlistBinaryLayout {
         return refs;
     }
 
+    // Object `index` as text: its kind (0x5 ASCII, 0x6 big-endian UTF-16),
+    // where its units start and how many of them the file holds.
+    struct TextObject {
+        unsigned kind;
+        std::size_t contents;
+        std::size_t units;
+    };
+    std::optional<TextObject> textAt(std::uint64_t index) const {
+        auto offset = offsetOf(index);
+        if (!offset) return std::nullopt;
+        auto header = headerAt(*offset);
+        if (!header || (header->kind != 0x5 && header->kind != 0x6)) return std::nullopt;
+        const std::size_t available = (trailer - header->contents) / (header->kind == 0x6 ? 2 : 1);
+        return TextObject{header->kind, header->contents,
+                          static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available))};
+    }
+
+    std::uint64_t utf16Unit(const TextObject& text, std::size_t i) const {
+        return plistReadBigEndian(bytes, text.contents + 2 * i, 2);
+    }
+
     // Whether object `key` is text holding U+0000 (ASCII or big-endian UTF-16).
     bool textHoldsNul(std::uint64_t key) const {
-        auto offset = offsetOf(key);
-        if (!offset) return false;
-        auto header = headerAt(*offset);
-        if (!header) return false;
-        const std::size_t available = trailer - header->contents;
-        if (header->kind == 0x5) {
-            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available));
-            return bytes.substr(header->contents, n).find('\0') != std::string_view::npos;
-        }
-        if (header->kind == 0x6) {
-            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available / 2));
-            for (std::size_t i = 0; i < n; ++i) {
-                if (plistReadBigEndian(bytes, header->contents + 2 * i, 2) == 0) return true;
-            }
+        auto text = textAt(key);
+        if (!text) return false;
+        if (text->kind == 0x5) return bytes.substr(text->contents, text->units).find('\0') != std::string_view::npos;
+        for (std::size_t i = 0; i < text->units; ++i) {
+            if (utf16Unit(*text, i) == 0) return true;
         }
         return false;
     }
@@ -168,28 +180,18 @@ struct PlistBinaryLayout {
     // text: it cuts ASCII text at U+0000 and drops an unpaired UTF-16
     // surrogate, without a word.
     bool textChangedWhenRead(std::uint64_t index) const {
-        auto offset = offsetOf(index);
-        if (!offset) return false;
-        auto header = headerAt(*offset);
-        if (!header) return false;
-        const std::size_t available = trailer - header->contents;
-        if (header->kind == 0x5) {
-            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available));
-            return bytes.substr(header->contents, n).find('\0') != std::string_view::npos;
+        auto text = textAt(index);
+        if (!text) return false;
+        if (text->kind == 0x5) return bytes.substr(text->contents, text->units).find('\0') != std::string_view::npos;
+        bool afterHigh = false;
+        for (std::size_t i = 0; i < text->units; ++i) {
+            const std::uint64_t unit = utf16Unit(*text, i);
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (afterHigh != low) return true;
+            afterHigh = high;
         }
-        if (header->kind == 0x6) {
-            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(header->length, available / 2));
-            bool afterHigh = false;
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::uint64_t unit = plistReadBigEndian(bytes, header->contents + 2 * i, 2);
-                const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-                const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-                if (afterHigh != low) return true;
-                afterHigh = high;
-            }
-            return afterHigh;
-        }
-        return false;
+        return afterHigh;
     }
 
     bool isDictionary(std::uint64_t index) const {
