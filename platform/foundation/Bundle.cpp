@@ -362,10 +362,22 @@ std::vector<std::filesystem::path> Bundle::pathsForResources(std::string_view ex
         return found;
     };
     std::vector<std::filesystem::path> paths = matching(path_ / directory);
+    std::set<std::filesystem::path> names;
+    for (const auto& p : paths) names.insert(p.filename());
+    // Choosing the preferred localisation reads the user's languages and
+    // ICU's locale data (over a megabyte resident, the first time): it is
+    // made only when some localisation's folder holds a file that the top
+    // lacks, so files of a kind kept only at the top (fonts, say) are
+    // listed without it.
+    const auto addsToTop = [&](const std::string& localization) {
+        const auto found = matching(path_ / (localization + ".lproj") / directory);
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::filesystem::path& p) { return !names.contains(p.filename()); });
+    };
+    const std::vector<std::string> offered = localizations();
+    if (std::none_of(offered.begin(), offered.end(), addsToTop)) return paths;
     std::vector<std::string> preferred = preferredLocalizations();
     if (!preferred.empty()) {
-        std::set<std::filesystem::path> names;
-        for (const auto& p : paths) names.insert(p.filename());
         for (const auto& p : matching(path_ / (preferred.front() + ".lproj") / directory)) {
             if (names.insert(p.filename()).second) paths.push_back(p);
         }

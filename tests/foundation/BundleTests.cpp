@@ -139,6 +139,31 @@ TEST_F(BundleTest, FindsResourcesByExtensionAndLocalisation) {
     EXPECT_EQ(bundle->pathForResource("notes", "txt"), path / "notes.txt");
 }
 
+// Files of a kind that a localisation's folder adds come from the
+// preferred localisation only, after the top's; a folder that adds none
+// (or only names the top has) changes nothing.
+TEST_F(BundleTest, ListsWhatOnlyThePreferredLocalisationAddsToTheTop) {
+    foundation_test::writeFile(path / "zh-Hans.lproj" / "Pretendard-Hans.otf", "font");
+    foundation_test::writeFile(path / "ko.lproj" / "Pretendard-Bold.otf", "font");
+    auto bundle = Bundle::atPath(path);
+    const std::vector<std::string> top{"Pretendard-Bold.otf", "Pretendard-Regular.otf"};
+    const PreferenceCase cases[] = {
+        {{"ko"}, top},
+        {{"fr"}, top},  // the development language's folder adds nothing
+        {{"zh-Hans"}, {"Pretendard-Bold.otf", "Pretendard-Regular.otf", "Pretendard-Hans.otf"}},
+        {{"en", "zh-Hans"}, top},  // the first preferred only
+    };
+    for (const auto& c : cases) {
+        foundation::Locale::setPreferredLanguages(c.preferences);
+        std::vector<std::string> names;
+        for (const auto& file : bundle->pathsForResources("otf")) names.push_back(file.filename().string());
+        EXPECT_EQ(names, c.expected) << c.preferences.front();
+    }
+    foundation::Locale::setPreferredLanguages({"zh-Hans"});
+    EXPECT_EQ(bundle->pathsForResources("otf").back(), path / "zh-Hans.lproj" / "Pretendard-Hans.otf");
+    EXPECT_EQ(bundle->pathsForResources("txt"), (std::vector<fs::path>{path / "notes.txt"}));
+}
+
 TEST_F(BundleTest, BadFilesAreReportedAndNeverFailALookup) {
     fs::path broken = root / "Broken.bundle";
     foundation_test::writeFile(broken / "Info.plist", "<plist><dict><key>x</key>");
