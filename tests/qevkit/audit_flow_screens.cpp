@@ -8,7 +8,9 @@
 // and Chinese, light and dark, on the phone (390 x 844), and audited: a
 // finding fails unless tests/host/walk/allowed.list names it (as the walk
 // and the host read it, ui::testing::AuditAllowList). A picture of each goes to
-// <output>/audit/<screen>-<language>-<style>.png.
+// <output>/audit/<screen>-<language>-<style>.png. Then each field of the
+// screen a person can type into is tapped, given a short value and audited
+// again while the keyboard is up, as the walk types into its forms.
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,11 @@
 #include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
 #include "ViewContrller/PhoneAuth/PhoneAuthAgreementViewController.h"
 #include "cdd15_support.h"
+#include "ui/Keyboard.h"
+#include "ui/TextField.h"
 #include "ui/testing/Audit.h"
 #include "ui/testing/AuditAllowList.h"
+#include "ui/testing/Driver.h"
 
 namespace audit_flow_screens {
 namespace {
@@ -54,6 +59,8 @@ class FlowScreenAudit : public cdd15test::DueDiligenceTest, public ::testing::Wi
 public:
     std::string unnamedFindings(const std::string& screen, const std::string& language,
                                 ui::UserInterfaceStyle style);
+    std::string unnamedFindingsWhileTyping(const std::string& screen, const std::string& language,
+                                           ui::UserInterfaceStyle style);
 
     void consentSheet() {
         start(qev::QEVStep::Kind::phoneAuthIsRequired);
@@ -153,6 +160,42 @@ std::string FlowScreenAudit::unnamedFindings(const std::string& screen, const st
     return faults;
 }
 
+// Each enabled field shown, in turn, tapped at its centre as a finger taps
+// it (the keyboard rises and the keyboard manager moves the screen), given
+// a short value, settled past the keyboard's animation and audited; then
+// the keyboard is put away before the next. A field the tap cannot reach
+// (behind a sheet's dim view) is not one a person types into here; the
+// audit at rest says whether it should have been reachable. Disabled
+// fields only display, and are not tapped.
+std::string FlowScreenAudit::unnamedFindingsWhileTyping(const std::string& screen, const std::string& language,
+                                                        ui::UserInterfaceStyle style) {
+    std::string faults;
+    for (const auto& field : driver.findAllByType<ui::TextField>()) {
+        if (!field->isEnabled() || !ui::testing::isShown(*field)) continue;
+        try {
+            driver.tap(field);
+        } catch (const ui::testing::DriverError&) {
+            continue;
+        }
+        // A field that opens a chooser instead of the keyboard is not typed
+        // into.
+        if (!field->isFirstResponder() || !ui::Keyboard::shared().isVisible()) continue;
+        const auto name = field->accessibilityIdentifier().empty() ? field->className()
+                                                                   : field->accessibilityIdentifier();
+        const auto numbers = field->keyboardType() == ui::KeyboardType::numberPad ||
+                             field->keyboardType() == ui::KeyboardType::phonePad ||
+                             field->keyboardType() == ui::KeyboardType::decimalPad ||
+                             field->keyboardType() == ui::KeyboardType::asciiCapableNumberPad;
+        driver.type(numbers ? "123456" : "Hong");
+        settle(ui::Keyboard::animationDuration + 1);
+        const auto found = unnamedFindings(screen, language, style);
+        if (!found.empty()) faults += "\n  while " + name + " is edited:" + found;
+        driver.hideKeyboard();
+        settle(ui::Keyboard::animationDuration + 1);
+    }
+    return faults;
+}
+
 TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     const auto& [screen, language, style] = GetParam();
     ASSERT_EQ(window->bounds().size, gfx::Size(390, 844));
@@ -165,7 +208,8 @@ TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     std::filesystem::create_directories(dir);
     driver.snapshot((dir / (screen.name + "-" + language + "-" + styleName(style) + ".png")).string());
 
-    const auto faults = unnamedFindings(screen.name, language, style);
+    const auto faults = unnamedFindings(screen.name, language, style) +
+                        unnamedFindingsWhileTyping(screen.name, language, style);
     // As the walk does: the findings fail with the walk's switch on (the
     // default; QEV_AUDIT_WALK_EXPECT_CLEAN sets the variable for the test
     // run), and are only printed with it off.
