@@ -73,6 +73,15 @@ void NavigationManager::start(bool settings) {
             "NavigationManager: the host has no window with a root view controller; no journey starts");
         return;
     }
+    // An entry call while a journey is shown replaces that journey (its flow
+    // ends as the new root step arrives): the window goes back to the host's
+    // screen first, so the next journey's first screen does not take the
+    // ended journey's screen for a running one and open over it (the phone
+    // form does, over a journey that runs), leaving it behind once closed.
+    if (auto window = window_.lock();
+        window && customerRootViewController_ && window->rootViewController() != customerRootViewController_) {
+        window->setRootViewController(customerRootViewController_);
+    }
     if (!qevFlow_) qevFlow_ = std::make_shared<QEVFlow>(window_, qevServices_);
     const auto& stepper = appStepper();
     if (settings) stepper->setInitialStep(QEVStep::setting());
