@@ -25,6 +25,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/testing/Audit.h"
+#include "ui/testing/ReportText.h"
 
 namespace host {
 
@@ -39,13 +40,6 @@ constexpr double hostSettleHorizon = 0.25;
 // The clock step of a waiting expectation: short enough that a transition
 // of a few tenths of a second is caught as soon as it ends.
 constexpr double hostPollStep = 0.05;
-
-std::string hostNumber(double value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
 
 std::string hostJoin(const std::vector<std::string>& items) {
     std::string out;
@@ -183,7 +177,7 @@ void ScriptRunner::waitUntilStill(bool finishing) {
                        : putOff ? std::string("work put off for a moment keeps coming")
                                 : std::string("a presentation or a push");
     if (moving && !moving->accessibilityIdentifier().empty()) what += " id=" + moving->accessibilityIdentifier();
-    throw ScriptError("the screen is still moving " + hostNumber(expectTimeout) + " seconds later (" + what +
+    throw ScriptError("the screen is still moving " + ui::testing::report::number(expectTimeout) + " seconds later (" + what +
                       (moving ? " is animating" : "") + "); a picture or an audit of it shows a moment nobody stops at");
 }
 
@@ -245,8 +239,7 @@ std::size_t ScriptRunner::screenSignature() const {
     return hash;
 }
 
-const std::vector<ui::testing::AuditFinding>& ScriptRunner::findings() {
-    const std::size_t signature = screenSignature();
+const std::vector<ui::testing::AuditFinding>& ScriptRunner::findings(std::size_t signature) {
     if (auditedSignature_ != signature) {
         auditedFindings_ = ui::testing::audit(driver_);
         auditedSignature_ = signature;
@@ -313,7 +306,7 @@ std::size_t ScriptRunner::print(const std::vector<ui::testing::AuditFinding>& fo
 }
 
 void ScriptRunner::audit(bool withNotes) {
-    const std::size_t failures = print(findings(), "audit: ", lastShot_, withNotes);
+    const std::size_t failures = print(findings(screenSignature()), "audit: ", lastShot_, withNotes);
     if (failures > 0) {
         throw ScriptError("wanted a screen the audit finds sound; it finds " + std::to_string(failures) +
                           " fault(s), printed above");
@@ -356,8 +349,9 @@ void ScriptRunner::auditOwed() {
     pending_.reset();
     // Known already: the same screen as the last audit, whose findings were
     // printed then.
-    if (auditedSignature_ && *auditedSignature_ == screenSignature()) return;
-    const std::size_t failures = print(findings(), "audit after " + owed.where + " (" + owed.source + "): ",
+    const std::size_t signature = screenSignature();
+    if (auditedSignature_ == signature) return;
+    const std::size_t failures = print(findings(signature), "audit after " + owed.where + " (" + owed.source + "): ",
                                        owed.screen, false);
     if (failures > 0) {
         lateFailures_.push_back({owed.where, owed.source,

@@ -108,9 +108,9 @@ private:
     // Prints each finding of the screen audit on a line (notes too when
     // asked); throws when there is a failure among them.
     void audit(bool withNotes);
-    // The findings of the screen as it is, from the last audit when the
-    // screen is the same.
-    const std::vector<ui::testing::AuditFinding>& findings();
+    // The findings of the screen whose screenSignature is `signature`, from
+    // the last audit when the screen is the same.
+    const std::vector<ui::testing::AuditFinding>& findings(std::size_t signature);
     // Prints findings after `prefix` (named for the allow-list by
     // `screen`); returns the number of failures not allowed.
     std::size_t print(const std::vector<ui::testing::AuditFinding>& found, const std::string& prefix,
