@@ -564,10 +564,8 @@ private:
         for (const auto& [order, control] : controls_) {
             if (!auditTakesTouches(*control) || auditScrollAncestor(*control)) continue;
             auto window = control->window();
-            const gfx::Rect kb = keyboardIn(*window);
             const gfx::Rect area = auditInWindow(*control);
-            if (area.width() < window->bounds().width() / 2) continue;
-            if (area.maxY() < kb.minY() - auditRaisedGap || area.minY() >= kb.minY()) continue;
+            if (area.width() < window->bounds().width() / 2 || !raised(*window, area)) continue;
             raisedTop_ = std::min(raisedTop_.value_or(area.minY()), area.minY());
         }
     }
