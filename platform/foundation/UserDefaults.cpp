@@ -59,22 +59,6 @@ std::int64_t defaultsToInteger(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-// Takes out of `values` what the writer would refuse, adding it to
-// `refused`. The reader already refuses it; this keeps the file saving
-// should the two ever disagree, at the cost of one serialisation per entry
-// at start.
-void defaultsDropUnwritable(Value::Dictionary& values, std::vector<PropertyList::RefusedEntry>& refused) {
-    for (auto it = values.begin(); it != values.end();) {
-        try {
-            PropertyList::serialize(Value(Value::Dictionary{{it->first, it->second}}));
-            ++it;
-        } catch (const Error& e) {
-            refused.push_back({it->first, e.localizedDescription()});
-            it = values.erase(it);
-        }
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
@@ -103,7 +87,6 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
         Value root = PropertyList::read(file_, refused);
         if (auto* dict = root.dictionaryValue()) {
             values_ = *dict;
-            defaultsDropUnwritable(values_, refused);
         } else {
             loadError_ = "Preferences file is not a dictionary: " + file_.string();
         }
