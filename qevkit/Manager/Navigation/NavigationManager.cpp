@@ -78,10 +78,7 @@ void NavigationManager::start(bool settings) {
     // screen first, so the next journey's first screen does not take the
     // ended journey's screen for a running one and open over it (the phone
     // form does, over a journey that runs), leaving it behind once closed.
-    if (auto window = window_.lock();
-        window && customerRootViewController_ && window->rootViewController() != customerRootViewController_) {
-        window->setRootViewController(customerRootViewController_);
-    }
+    if (auto window = window_.lock()) giveHostItsRoot(*window);
     if (!qevFlow_) qevFlow_ = std::make_shared<QEVFlow>(window_, qevServices_);
     const auto& stepper = appStepper();
     if (settings) stepper->setInitialStep(QEVStep::setting());
@@ -93,10 +90,16 @@ void NavigationManager::terminate() {
     auto window = window_.lock();
     if (!window) {
         foundation::Logger::shared().warning("NavigationManager: no host window to give back");
-    } else if (window->rootViewController() != customerRootViewController_) {
-        window->setRootViewController(customerRootViewController_);
+    } else {
+        giveHostItsRoot(*window);
     }
     if (qevFlow_) qevFlow_->endRunningJourney();
+}
+
+void NavigationManager::giveHostItsRoot(ui::WindowRoot& window) {
+    if (customerRootViewController_ && window.rootViewController() != customerRootViewController_) {
+        window.setRootViewController(customerRootViewController_);
+    }
 }
 
 void NavigationManager::showJourneyRoot(const std::shared_ptr<ui::ViewController>& root) {

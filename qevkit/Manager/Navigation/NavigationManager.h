@@ -79,6 +79,8 @@ private:
     void start(bool settings);
     // True when a usable window is captured (captures it if needed).
     bool captureWindow();
+    // Puts the host's captured root back in `window` when a journey's is there.
+    void giveHostItsRoot(ui::WindowRoot& window);
 
     rx::DisposeBag disposeBag_;
     QEVServices qevServices_;

@@ -46,8 +46,7 @@ double coveredBottom(const ui::ScrollView& scrollView) {
     // screen, whose coordinates the keyboard's frame is in).
     std::optional<double> keyboardTop;
     if (const auto& keyboard = ui::Keyboard::shared(); keyboard.isVisible() && parent->window()) {
-        keyboardTop = keyboard.frame().minY() - parent->convertTo(parent->bounds(), nullptr).minY() +
-                      parent->bounds().minY();
+        keyboardTop = parent->convertFrom(gfx::Point{0, keyboard.frame().minY()}, nullptr).y;
         covered = std::max(0.0, scroll.maxY() - *keyboardTop);
     }
     bool inFront = false;
