@@ -60,6 +60,9 @@ public:
     std::vector<LateFailure> takeLateFailures();
     // Runs an audit still waiting (the end of a script).
     void finish();
+    // Waits, as `audit` does, until the screen is still (throws ScriptError
+    // when it keeps moving): the explorer's pause after each action.
+    void settle() { waitUntilStill(true); }
 
     // The folder a relative camera-image file is found in (the script's);
     // the working folder when not set.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "Explorer.h"
 #include "HostApplication.h"
 #include "ScriptRunner.h"
 #include "ui/testing/AuditAllowList.h"
@@ -34,6 +35,7 @@ void hostUsage(std::ostream& os) {
           "                 it, printing each finding with the line that led to it\n"
           "  --allowed <file>  audit findings the file names (screen|language|style|part|reason)\n"
           "                 are printed with their reason and do not fail; given again, the lists add up\n"
+          "  --explore ...  explores every state within reach instead (qev-host --explore --help)\n"
           "Commands:\n"
        << host::commandUsage();
 }
@@ -234,6 +236,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> allowListPaths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--explore") {
+            // The rest of the line is the explorer's (docs/host.md, "The explorer").
+            try {
+                return host::runExplorer(host::parseExplorerOptions({argv + i + 1, argv + argc}));
+            } catch (const std::exception& e) {
+                std::cerr << "qev-host: explore: " << e.what() << "\n";
+                host::explorerUsage(std::cerr);
+                return hostExitUsage;
+            }
+        }
         if (arg == "--real-clock") {
             options.realClock = true;
         } else if (arg == "--keep-going") {

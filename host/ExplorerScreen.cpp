@@ -1,0 +1,375 @@
+#include "ExplorerScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "Command.h"
+#include "Util/Localize.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Control.h"
+#include "ui/Device.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/ScrollView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+#include "ui/WindowRoot.h"
+#include "ui/testing/Audit.h"
+
+namespace host {
+
+namespace {
+
+using ViewPtr = std::shared_ptr<ui::View>;
+
+// Points written into a command: halves are enough for a finger.
+std::string explNumber(double v) {
+    char buffer[32];
+    const double half = std::round(v * 2) / 2;
+    if (half == std::floor(half)) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", half);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.1f", half);
+    }
+    return buffer;
+}
+
+void explVisitFrontFirst(const ViewPtr& view, const std::function<void(const ViewPtr&)>& visit) {
+    const auto subviews = view->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) explVisitFrontFirst(*it, visit);
+    visit(view);
+}
+
+gfx::Point explCentre(const ui::View& view) {
+    const gfx::Rect b = view.bounds();
+    return view.convertTo(gfx::Point{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, nullptr);
+}
+
+bool explTapRecogniser(const ui::View& view) {
+    for (const auto& r : view.gestureRecognizers()) {
+        if (r->isEnabled() && dynamic_cast<const ui::TapGestureRecognizer*>(r.get())) return true;
+    }
+    return false;
+}
+
+bool explIsCell(const ViewPtr& v) {
+    return std::dynamic_pointer_cast<ui::CollectionViewCell>(v) || std::dynamic_pointer_cast<ui::TableViewCell>(v);
+}
+
+bool explNumberPad(ui::KeyboardType type) {
+    using K = ui::KeyboardType;
+    return type == K::numberPad || type == K::phonePad || type == K::decimalPad || type == K::asciiCapableNumberPad;
+}
+
+// Digits counted as one, so a countdown's ticks do not make new screens.
+std::string explMaskDigits(const std::string& text) {
+    std::string out;
+    bool inDigits = false;
+    for (char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        if (digit && !inDigits) out += '#';
+        if (!digit) out += c;
+        inDigits = digit;
+    }
+    return out;
+}
+
+class ExplorerScreenReader {
+public:
+    ExplorerScreenReader(const ui::testing::Driver& driver, bool hostAtRoot) : driver_(driver), hostAtRoot_(hostAtRoot) {}
+
+    ExplorerReading read() {
+        ExplorerReading reading;
+        reading.hostAtRoot = hostAtRoot_;
+        reading.screen = screenName();
+        std::vector<ViewPtr> shown;
+        for (const auto& window : driver_.windows()) {
+            explVisitFrontFirst(window, [&](const ViewPtr& v) {
+                if (ui::testing::isShown(*v)) shown.push_back(v);
+            });
+        }
+        reading.signature = signature(shown, reading.screen);
+        std::set<std::string> names;
+        std::set<std::string> commands;
+        const auto add = [&](ExplorerAction action) {
+            if (commands.insert(action.command).second) reading.actions.push_back(std::move(action));
+        };
+        for (const auto& v : shown) {
+            auto control = std::dynamic_pointer_cast<ui::Control>(v);
+            auto textView = std::dynamic_pointer_cast<ui::TextView>(v);
+            const bool touchable = control || explIsCell(v) || explTapRecogniser(*v) || (textView && textView->isEditable());
+            if (touchable) {
+                const std::string name = controlName(v);
+                std::string why;
+                if (control && !control->isEnabled()) {
+                    why = "disabled";
+                } else if (auto command = tapCommand(v, why)) {
+                    add({*command, name});
+                }
+                if (names.insert(name).second) reading.controls.push_back({name, why});
+            }
+            if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(v); scroll && scroll->isScrollEnabled()) {
+                const std::string name = controlName(v);
+                std::string why;
+                if (auto command = dragCommand(scroll, why)) add({*command, name});
+                if (names.insert(name).second) reading.controls.push_back({name, why});
+            }
+        }
+        if (auto sheet = sheetView()) {
+            const std::string name = reading.screen + " (sheet)";
+            std::string why;
+            if (auto target = dragTarget(sheet, why)) add({"drag " + *target + " 0 300", name});
+            if (names.insert(name).second) reading.controls.push_back({name, why});
+        }
+        auto& keyboard = ui::Keyboard::shared();
+        if (keyboard.isVisible() && keyboard.inputResponder()) {
+            auto field = std::dynamic_pointer_cast<ui::TextField>(keyboard.inputResponder());
+            const bool digits = field && explNumberPad(field->keyboardType());
+            add({"type " + quoteText(digits ? ExplorerSamples::digits : ExplorerSamples::text), ""});
+            add({"type " + quoteText(digits ? ExplorerSamples::notDigits : ExplorerSamples::notText), ""});
+        }
+        const bool dark = ui::Device::current().profile().style == ui::UserInterfaceStyle::dark;
+        add({dark ? "style light" : "style dark", ""});
+        return reading;
+    }
+
+private:
+    // The controller a person looks at: the key window's root, what it
+    // presents and what that presents, the top of a navigation stack.
+    std::string screenName() const {
+        auto key = ui::Application::shared().keyWindow();
+        auto controller = key ? key->rootViewController() : nullptr;
+        if (!controller) return "(no screen)";
+        while (auto presented = controller->presentedViewController()) controller = presented;
+        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
+            if (auto top = navigation->topViewController()) controller = top;
+        }
+        std::string name = controller->className();
+        if (auto at = name.rfind("::"); at != std::string::npos) name = name.substr(at + 2);
+        return name;
+    }
+
+    std::size_t signature(const std::vector<ViewPtr>& shown, const std::string& screen) const {
+        std::size_t hash = 1469598103934665603ull;
+        const auto mix = [&hash](const std::string& s) {
+            for (unsigned char c : s) hash = (hash ^ c) * 1099511628211ull;
+            hash = (hash ^ 0xff) * 1099511628211ull;
+        };
+        mix(screen);
+        mix(hostAtRoot_ ? "host" : "module");
+        mix(qev::Localize::currentLanguage());
+        mix(ui::Device::current().profile().style == ui::UserInterfaceStyle::dark ? "dark" : "light");
+        auto& keyboard = ui::Keyboard::shared();
+        mix(keyboard.isVisible() ? "keyboard" : "no keyboard");
+        for (const auto& v : shown) {
+            const gfx::Rect r = v->convertTo(v->bounds(), nullptr);
+            mix(v->className() + " " + v->accessibilityIdentifier() + " " + explNumber(r.origin.x) + " " +
+                explNumber(r.origin.y) + " " + explNumber(r.size.width) + " " + explNumber(r.size.height));
+            if (auto control = std::dynamic_pointer_cast<ui::Control>(v)) {
+                mix(std::string(control->isEnabled() ? "e" : "-") + (control->isSelected() ? "s" : "-"));
+            }
+            if (v->isFirstResponder()) mix("first responder");
+            mix(explMaskDigits(ui::testing::reportedText(*v)));
+        }
+        return hash;
+    }
+
+    // The window that takes a touch at `point` and the view it hits there.
+    ViewPtr hitAt(gfx::Point point) const {
+        for (const auto& window : driver_.windows()) {
+            if (auto hit = window->hitTest(point, nullptr)) return hit;
+        }
+        return nullptr;
+    }
+
+    bool takes(const ViewPtr& view, gfx::Point point) const {
+        auto hit = hitAt(point);
+        return hit && (hit == view || hit->isDescendant(*view));
+    }
+
+    // A readable name for the coverage report: the identifier, else the
+    // class and the text it shows.
+    std::string controlName(const ViewPtr& v) const {
+        const std::string& id = v->accessibilityIdentifier();
+        if (!id.empty()) return id;
+        std::string text = ui::testing::reportedText(*v);
+        if (text.empty()) text = innerText(v);
+        return v->className() + (text.empty() ? "" : " " + quoteText(text));
+    }
+
+    // The first shown label text inside a view.
+    std::string innerText(const ViewPtr& v) const {
+        std::string found;
+        explVisitFrontFirst(v, [&](const ViewPtr& sub) {
+            if (!found.empty() || sub == v) return;
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub); label && ui::testing::isShown(*label)) {
+                found = ui::testing::reportedText(*label);
+            }
+        });
+        return found;
+    }
+
+    // `tap "<name>"` with its ordinal when the name finds `target` (or a
+    // view inside it whose tap reaches it) among the driver's matches.
+    std::optional<std::string> byName(const std::string& name, const ViewPtr& target, bool byId) const {
+        if (name.empty()) return std::nullopt;
+        auto matches = driver_.findAllById(name);
+        if (!byId) {
+            if (!matches.empty()) return std::nullopt;
+            matches = driver_.findAllByText(name);
+        }
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            const auto& m = matches[i];
+            if (m != target && !m->isDescendant(*target)) continue;
+            if (!takes(target, explCentre(*m))) continue;
+            return "tap " + quoteText(name) + (i == 0 ? "" : " " + std::to_string(i + 1));
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> tapCommand(const ViewPtr& v, std::string& why) const {
+        const gfx::Point centre = explCentre(*v);
+        std::optional<gfx::Point> point;
+        if (takes(v, centre)) {
+            point = centre;
+        } else if (explTapRecogniser(*v)) {
+            // A view covered at its centre (the dim behind a sheet) takes a
+            // tap wherever it shows.
+            const gfx::Rect r = v->convertTo(v->bounds(), nullptr);
+            for (int row = 1; row < 16 && !point; ++row) {
+                for (int column = 1; column < 4 && !point; ++column) {
+                    const gfx::Point p{r.origin.x + r.size.width * column / 4, r.origin.y + r.size.height * row / 16};
+                    if (takes(v, p)) point = p;
+                }
+            }
+        }
+        if (!point) {
+            auto hit = hitAt(centre);
+            why = "covered by " + (hit ? hit->className() : std::string("nothing"));
+            return std::nullopt;
+        }
+        for (const auto& bar : driver_.findAllByType<ui::NavigationBar>()) {
+            if (bar->backButton() == v && ui::testing::isShown(*bar)) {
+                // `back` taps the front-most shown bar's button.
+                for (const auto& front : driver_.findAllByType<ui::NavigationBar>()) {
+                    if (!ui::testing::isShown(*front)) continue;
+                    if (auto button = front->backButton(); button && ui::testing::isShown(*button)) {
+                        if (button == v) return std::string("back");
+                        break;
+                    }
+                }
+            }
+        }
+        if (*point == centre) {
+            if (auto command = byName(v->accessibilityIdentifier(), v, true)) return command;
+            // A field's text is what was typed: never written into a command.
+            const bool field = std::dynamic_pointer_cast<ui::TextField>(v) || std::dynamic_pointer_cast<ui::TextView>(v);
+            if (!field) {
+                if (auto text = ui::testing::visibleText(*v)) {
+                    if (auto command = byName(*text, v, false)) return command;
+                }
+                if (auto command = byName(innerText(v), v, false)) return command;
+            }
+        }
+        return "tap-at " + explNumber(point->x) + " " + explNumber(point->y);
+    }
+
+    // A text inside `container` that passes a finger to it (not to a
+    // control or cell inside it), as `drag` names its target.
+    std::optional<std::string> dragTarget(const ViewPtr& container, std::string& why) const {
+        if (!container->accessibilityIdentifier().empty() &&
+            driver_.findAllById(container->accessibilityIdentifier()).front() == container &&
+            takes(container, explCentre(*container))) {
+            return quoteText(container->accessibilityIdentifier());
+        }
+        std::optional<std::string> found;
+        explVisitFrontFirst(container, [&](const ViewPtr& sub) {
+            if (found) return;
+            auto label = std::dynamic_pointer_cast<ui::Label>(sub);
+            if (!label || !ui::testing::isShown(*label)) return;
+            auto text = ui::testing::visibleText(*label);
+            if (!text || text->empty()) return;
+            auto hit = hitAt(explCentre(*label));
+            if (!hit || !(hit == container || hit->isDescendant(*container))) return;
+            for (auto v = hit; v && v != container; v = v->superview()) {
+                if (std::dynamic_pointer_cast<ui::Control>(v) || explIsCell(v)) return;
+            }
+            if (!driver_.findAllById(*text).empty()) return;
+            auto matches = driver_.findAllByText(*text);
+            for (std::size_t i = 0; i < matches.size(); ++i) {
+                if (matches[i] == label) {
+                    found = quoteText(*text) + (i == 0 ? "" : " " + std::to_string(i + 1));
+                    return;
+                }
+            }
+        });
+        if (!found) why = "no text in it to start a drag on";
+        return found;
+    }
+
+    std::optional<std::string> dragCommand(const std::shared_ptr<ui::ScrollView>& scroll, std::string& why) const {
+        const gfx::Rect b = scroll->bounds();
+        const auto inset = scroll->adjustedContentInset();
+        const bool tall = scroll->contentSize().height + inset.top + inset.bottom > b.size.height + 1;
+        const bool wide = scroll->contentSize().width + inset.left + inset.right > b.size.width + 1;
+        if (!tall && !wide) {
+            why = "its content fits";
+            return std::nullopt;
+        }
+        auto target = dragTarget(scroll, why);
+        if (!target) return std::nullopt;
+        return "drag " + *target + (tall ? " 0 -300" : " -300 0");
+    }
+
+    // The view of the front-most presented controller when it does not
+    // cover the window (a sheet).
+    ViewPtr sheetView() const {
+        auto key = ui::Application::shared().keyWindow();
+        auto controller = key ? key->rootViewController() : nullptr;
+        if (!controller || !controller->presentedViewController()) return nullptr;
+        while (auto presented = controller->presentedViewController()) controller = presented;
+        auto view = controller->viewIfLoaded();
+        if (!view || !ui::testing::isShown(*view)) return nullptr;
+        // The sheet's content: the front-most shown subview of the presented
+        // view that leaves the window's top free.
+        const gfx::Rect window = key->bounds();
+        ViewPtr sheet;
+        explVisitFrontFirst(view, [&](const ViewPtr& v) {
+            if (sheet || v == view || !ui::testing::isShown(*v)) return;
+            const gfx::Rect r = v->convertTo(v->bounds(), nullptr);
+            if (r.size.width >= window.size.width - 1 && r.origin.y > window.size.height / 4 &&
+                r.origin.y + r.size.height >= window.size.height - 1) {
+                sheet = v;
+            }
+        });
+        return sheet;
+    }
+
+    const ui::testing::Driver& driver_;
+    bool hostAtRoot_;
+};
+
+}  // namespace
+
+std::vector<std::string> ExplorerSamples::all() {
+    return {digits, notDigits, text, notText};
+}
+
+ExplorerReading readExplorerScreen(const ui::testing::Driver& driver, bool hostAtRoot) {
+    return ExplorerScreenReader(driver, hostAtRoot).read();
+}
+
+}  // namespace host
