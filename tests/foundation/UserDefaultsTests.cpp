@@ -223,6 +223,43 @@ TEST_F(UserDefaultsTest, AnEntryTheFileCannotHoldIsLeftOutOnceAndTheRestKeepsSav
     }
 }
 
+// An XML file another program wrote may hold numbers and dates libplist
+// would read as other values: each such entry is left out, said once by
+// its key and never its value, and the rest loads and keeps saving.
+TEST_F(UserDefaultsTest, AnXMLEntryThatCannotBeReadExactlyIsLeftOutOnce) {
+    foundation_test::writeFile(preferencesFile(),
+                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                               "<key>QEVCurrentLanguageKey</key><string>en</string>"
+                               "<key>launches</key><integer>0100</integer>"
+                               "<key>LastSeen</key><date>2024-02-30T00:00:00Z</date>"
+                               "<key>ratio</key><real>abc</real>"
+                               "<key>count</key><integer>3</integer></dict></plist>");
+    foundation_test::LogCapture log;
+    auto defaults = UserDefaults::standard();
+    EXPECT_FALSE(defaults->loadError());
+    EXPECT_EQ(defaults->stringForKey("QEVCurrentLanguageKey"), "en");
+    EXPECT_EQ(defaults->integerForKey("count"), 3);
+    for (const char* key : {"launches", "LastSeen", "ratio"}) {
+        EXPECT_FALSE(defaults->objectForKey(key)) << key;
+        const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+            return line.find("'" + std::string(key) + "'") != std::string::npos;
+        });
+        EXPECT_EQ(mentions, 1) << key;
+    }
+    EXPECT_FALSE(log.contains("0100"));
+    EXPECT_FALSE(log.contains("2024-02-30"));
+
+    defaults->setString("QEVCurrentLanguageKey", "ko");
+    EXPECT_TRUE(defaults->synchronize());
+    EXPECT_FALSE(log.contains("write failed"));
+    UserDefaults::resetStandard();
+    auto reread = UserDefaults::standard();
+    EXPECT_FALSE(reread->loadError());
+    EXPECT_EQ(reread->stringForKey("QEVCurrentLanguageKey"), "ko");
+    EXPECT_EQ(reread->integerForKey("count"), 3);
+    EXPECT_FALSE(reread->objectForKey("launches"));
+}
+
 // A raw NUL byte makes an XML file malformed (the reader could not hold
 // the text whole): it is reported and read as empty, and the file keeps
 // saving.
