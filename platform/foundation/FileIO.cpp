@@ -1,6 +1,7 @@
 #include "foundation/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,9 +67,23 @@ void FileIO::writeAtomically(const std::filesystem::path& path, std::string_view
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 
+    // The new content keeps the permissions of the file it replaces: a file
+    // someone made private stays private. A new file is private to the user.
+    // Only read, write and execute bits are carried over, never set-user-ID
+    // and the like.
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 0777;
+
     {
-        FileIODescriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        FileIODescriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR)};
         if (file.fd < 0) throw fileIOError(errno, "Cannot create", temporary);
+        // Set exactly, whatever the process's umask would have left.
+        if (::fchmod(file.fd, mode) != 0) {
+            int code = errno;
+            ::unlink(temporary.c_str());
+            throw fileIOError(code, "Cannot set the permissions of", temporary);
+        }
         std::size_t written = 0;
         while (written < bytes.size()) {
             ssize_t n = ::write(file.fd, bytes.data() + written, bytes.size() - written);

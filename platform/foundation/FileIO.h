@@ -18,7 +18,8 @@ public:
     // Writes to a temporary file beside `path`, flushes it to disk, then
     // renames it over `path`. Readers see the old content or the new content,
     // never a part; a failed write leaves the old file as it was. Missing
-    // parent folders are created.
+    // parent folders are created. The file keeps the permission bits it had;
+    // a new file is readable and writable by its owner only (0600).
     static void writeAtomically(const std::filesystem::path& path, std::string_view bytes);
 
     // Creates the folder and its parents when missing; throws when that fails

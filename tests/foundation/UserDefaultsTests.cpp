@@ -260,6 +260,26 @@ TEST_F(UserDefaultsTest, AnXMLEntryThatCannotBeReadExactlyIsLeftOutOnce) {
     EXPECT_FALSE(reread->objectForKey("launches"));
 }
 
+// A write replaces the file but keeps who may read it; a new file is the
+// user's alone.
+TEST_F(UserDefaultsTest, AWriteKeepsTheFilesPermissionsAndANewFileIsPrivate) {
+    const auto permissions = [](const fs::path& file) {
+        return fs::status(file).permissions() & fs::perms::mask;
+    };
+    const auto file = root / "private.plist";
+    UserDefaults defaults(file);
+    defaults.setString("QEVCurrentLanguageKey", "en");
+    EXPECT_EQ(permissions(file), fs::perms::owner_read | fs::perms::owner_write);
+
+    for (auto kept : {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                      fs::perms::owner_read | fs::perms::owner_write}) {
+        fs::permissions(file, kept);
+        defaults.setString("QEVCurrentLanguageKey", "ko");
+        EXPECT_EQ(permissions(file), kept);
+    }
+    EXPECT_EQ(UserDefaults(file).stringForKey("QEVCurrentLanguageKey"), "ko");
+}
+
 // A raw NUL byte makes an XML file malformed (the reader could not hold
 // the text whole): it is reported and read as empty, and the file keeps
 // saving.
