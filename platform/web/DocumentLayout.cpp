@@ -99,7 +99,7 @@ std::string layoutBreakable(const std::string& text, int& sinceBreak) {
 
 struct LayoutText {
     gfx::AttributedString string;
-    std::vector<std::pair<gfx::TextRange, std::string>> links;
+    std::vector<std::pair<gfx::TextRange, std::shared_ptr<const std::string>>> links;
 };
 
 LayoutText layoutAttributed(const std::vector<TextRun>& runs, bool centered, bool wraps, LayoutFontCache& fonts) {
@@ -116,7 +116,7 @@ LayoutText layoutAttributed(const std::vector<TextRun>& runs, bool centered, boo
         const std::size_t start = out.string.length();
         out.string.append(wraps ? layoutBreakable(run.text, sinceBreak) : run.text, attributes);
         const std::size_t end = out.string.length();
-        if (run.style.link && end > start) out.links.push_back({{start, end - start}, *run.style.link});
+        if (run.style.link && end > start) out.links.push_back({{start, end - start}, run.style.link});
     }
     return out;
 }
@@ -218,7 +218,7 @@ void DocumentLayout::draw(gfx::Canvas& canvas) const {
 
 std::optional<std::string> DocumentLayout::linkAt(gfx::Point point) const {
     for (const auto& link : links_) {
-        if (link.rect.contains(point)) return link.href;
+        if (link.rect.contains(point)) return *link.href;
     }
     return std::nullopt;
 }

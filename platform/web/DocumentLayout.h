@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ class DocumentLayout {
 public:
     struct LinkArea {
         gfx::Rect rect;
-        std::string href;
+        // The link's href, shared with the document's runs.
+        std::shared_ptr<const std::string> href;
     };
     struct PlacedText {
         gfx::TextLayout layout;

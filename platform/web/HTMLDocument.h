@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,17 @@ struct TextStyle {
     bool italic = false;
     bool monospace = false;
     bool underline = false;
-    // The href of the link the text is in, as written.
-    std::optional<std::string> link;
+    // The href of the link the text is in, as written; none outside links.
+    // Shared by every run and every nested element of the link, however
+    // long it is.
+    std::shared_ptr<const std::string> link;
 
-    friend bool operator==(const TextStyle&, const TextStyle&) = default;
+    // Links compare by their text.
+    friend bool operator==(const TextStyle& a, const TextStyle& b) {
+        return a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic && a.monospace == b.monospace &&
+               a.underline == b.underline &&
+               (a.link == b.link || (a.link && b.link && *a.link == *b.link));
+    }
 };
 
 struct TextRun {
@@ -61,15 +69,19 @@ struct DocumentBlock {
 // An HTML document reduced to what the web view shows: its title and its
 // text blocks in order, with inline styles (bold, italic, monospace, links,
 // underline, sizes). Parsed with gumbo, which takes any input the way a
-// browser does, so malformed markup still gives a document.
+// browser does, so malformed markup still gives a document, within the
+// bounds of HTMLBounds.
 //
 // Not shown: the head, scripts, styles, templates, embedded objects, form
 // fields and elements marked `hidden`; images take no room (nothing is
 // fetched). Style sheets and style attributes are not read.
 class HTMLDocument {
 public:
-    // Never throws for any input (invalid UTF-8 is read as the parser reads
-    // it); an empty input gives a document without blocks.
+    // Any markup within the bounds gives a document (invalid UTF-8 is read
+    // as the parser reads it); an empty input gives one without blocks.
+    // Throws foundation::Error (errorDomain, ErrorCode::documentTooLarge)
+    // with the reason for a page over HTMLBounds, or one the parser cannot
+    // read within HTMLBounds::maxParserMemory.
     static HTMLDocument parse(std::string_view html);
 
     // The first <title>'s text with white space collapsed; empty when none.

@@ -24,6 +24,9 @@ enum class ErrorCode : std::int64_t {
     fileOutsideReadAccess = 3,
     // A file load's file could not be read.
     fileNotReadable = 4,
+    // The page is over the bounds the web view reads pages within
+    // (HTMLBounds): too long, nested too deep or too costly to parse.
+    documentTooLarge = 5,
 };
 
 inline foundation::Error makeError(ErrorCode code, const std::string& description) {

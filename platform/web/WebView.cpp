@@ -9,6 +9,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Logger.h"
 #include "ui/TapGestureRecognizer.h"
+#include "web/HTMLBounds.h"
 #include "web/URLResolution.h"
 #include "web/WebError.h"
 
@@ -166,7 +167,7 @@ std::shared_ptr<Navigation> WebView::start(Source source) {
     cancelLoad();
     const std::uint64_t generation = ++generation_;
     auto navigation = std::make_shared<Navigation>(source.url);
-    load_ = Load{navigation, generation, Stage::deciding, std::move(source)};
+    load_ = Load{navigation, generation, Stage::deciding, std::move(source), nullptr};
     setLoadingValue(true);
     setProgressValue(0.1);
     post(generation, [generation](WebView& view) { view.decideAction(generation); });
@@ -251,18 +252,34 @@ void WebView::receiveResponse(std::uint64_t generation) {
                                                       "\" is outside the folder the web view may read."));
             return;
         }
+        std::uintmax_t fileSize = 0;
         try {
             if (!std::filesystem::is_regular_file(file)) {
                 throw foundation::Error(errorDomain, static_cast<std::int64_t>(ErrorCode::fileNotReadable),
                                         "no such file");
             }
-            source.html = foundation::FileIO::read(file);
+            fileSize = std::filesystem::file_size(file);
+            // Not read at all when it is longer than a page may be.
+            if (fileSize <= HTMLBounds::maxBytes) source.html = foundation::FileIO::read(file);
         } catch (const std::exception& e) {
             failProvisional(generation,
                             makeError(ErrorCode::fileNotReadable,
                                       "The file \"" + source.filePath + "\" couldn't be opened: " + e.what()));
             return;
         }
+        if (!source.html) {
+            failProvisional(generation, makeError(ErrorCode::documentTooLarge,
+                                                  "The file \"" + source.filePath + "\" is " +
+                                                      std::to_string(fileSize) + " bytes long; a page may hold at most " +
+                                                      std::to_string(HTMLBounds::maxBytes) + " bytes."));
+            return;
+        }
+    }
+    try {
+        load_->document = std::make_shared<const HTMLDocument>(HTMLDocument::parse(*source.html));
+    } catch (const foundation::Error& e) {
+        failProvisional(generation, e);
+        return;
     }
     NavigationResponse response;
     response.url = source.url;
@@ -291,7 +308,7 @@ void WebView::commit(std::uint64_t generation) {
     load_->stage = Stage::committed;
     const auto navigation = load_->navigation;
     const Source& source = load_->source;
-    document_ = std::make_shared<const HTMLDocument>(HTMLDocument::parse(*source.html));
+    document_ = load_->document;
     documentURL_ = source.url;
 
     const bool couldGoBack = canGoBack(), couldGoForward = canGoForward();

@@ -32,8 +32,9 @@ namespace web {
 //
 // Loading (`loadHTMLString`, `loadFileURL`, `goBack`, `goForward`,
 // `reload`) runs as the platform's steps, each on its own main-queue turn:
-// action policy, start, response policy, commit (the document is parsed and
-// laid out, the title and content size change), finish. The navigation
+// action policy, start, response (the page is read and parsed; a page over
+// HTMLBounds fails here), response policy, commit (the document is laid
+// out, the title and content size change), finish. The navigation
 // delegate hears each step (see NavigationDelegate). A newer load or
 // `stopLoading` ends a load in flight with a `cancelled` error.
 //
@@ -88,7 +89,8 @@ public:
     // std::invalid_argument for a URL that names no local file; a file
     // outside the access or unreadable fails the navigation
     // (didFailProvisionalNavigation, errors fileOutsideReadAccess and
-    // fileNotReadable).
+    // fileNotReadable); so does a file longer than a page may be
+    // (documentTooLarge).
     std::shared_ptr<Navigation> loadFileURL(const std::string& url, const std::string& readAccessURL);
     // Null when there is nowhere to go.
     std::shared_ptr<Navigation> goBack();
@@ -150,6 +152,7 @@ private:
         std::uint64_t generation;
         Stage stage;
         Source source;
+        std::shared_ptr<const HTMLDocument> document;  // read at the response step
     };
     struct HistoryEntry {
         std::string url;

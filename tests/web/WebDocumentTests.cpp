@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "web/DocumentLayout.h"
+#include "web/HTMLBounds.h"
 #include "web/HTMLDocument.h"
+#include "web/WebError.h"
 
 namespace web_document_tests {
 
@@ -71,7 +73,8 @@ TEST(WebDocument, InlineElementsStyleTheirRuns) {
     EXPECT_TRUE(find("it").italic);
     EXPECT_TRUE(find("mono").monospace);
     EXPECT_DOUBLE_EQ(find("mono").fontSize, 13);
-    EXPECT_EQ(find("link").link, "/x");
+    ASSERT_TRUE(find("link").link);
+    EXPECT_EQ(*find("link").link, "/x");
     EXPECT_TRUE(find("u").underline);
     EXPECT_NEAR(find("s").fontSize, 16 * 0.83, 1e-9);
     EXPECT_FALSE(find("plain ").bold);
@@ -147,10 +150,10 @@ TEST(WebDocument, NastyInputsStillLayOut) {
         {"a negative list start", "<ol start=-5><li>x</ol>", "-5. x"},
         {"a list start that is no number", "<ol start=abc><li>x</ol>", "1. x"},
         {"a link without an address", "<a href>x</a><a>y</a>", "xy"},
-        {"deep nesting", repeat("<div>", 3000) + "deep", "deep"},
-        {"deep inline nesting", repeat("<b><i>", 1500) + "deep", "deep"},
-        {"deep lists", repeat("<ul><li>", 500) + "x", std::nullopt},
-        {"nested tables", repeat("<table><tr><td>", 200) + "cell", "cell"},
+        {"deep nesting", repeat("<div>", 500) + "deep", "deep"},
+        {"deep inline nesting", repeat("<b><i>", 150) + "deep", "deep"},
+        {"deep lists", repeat("<ul><li>", 250) + "x", std::nullopt},
+        {"nested tables", repeat("<table><tr><td>", 150) + "cell", "cell"},
         {"one endless word", std::string(20000, 'W'), std::nullopt},
         {"many paragraphs", repeat("<p>para</p>", 2000), std::nullopt},
         {"tabs in pre", "<pre>\ta\t\tb</pre>", "\ta\t\tb"},
@@ -169,6 +172,90 @@ TEST(WebDocument, NastyInputsStillLayOut) {
             EXPECT_GE(size.width, width) << c.name;
         }
     }
+}
+
+// Pages that cost the parser far more than their length (a tree deep
+// enough to overflow the stack when freed, scope checks with the square of
+// the depth, one link's href copied per level) are refused before the parser
+// sees them; closers hidden in markup that opens no element do not lower the
+// count. Pages within the bounds are read whole.
+TEST(WebDocument, PagesOverTheBoundsAreRefusedAndPagesWithinThemRead) {
+    const auto repeat = [](std::string_view s, std::size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string longHref = std::string(40000, 'h');
+    const std::string longerHref = std::string(200000, 'h');
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* reason;  // a piece of the refusal; null when the page is read
+        std::string text;    // what is read
+    };
+    const Case cases[] = {
+        {"300,000 unclosed elements", repeat("<x>", 300000), "bytes long", ""},
+        {"100,000 unclosed blocks", repeat("<div>", 100000), "bytes long", ""},
+        {"80,000 unclosed elements", repeat("<x>", 80000), "nests more than 512", ""},
+        {"50,000 unclosed blocks", repeat("<div>", 50000), "nests more than 512", ""},
+        {"a long link around 40,000 levels", "<a href=\"" + longHref + "\">" + repeat("<x>", 40000) + "t",
+         "nests more than 512", ""},
+        {"closers in a comment", "<!-- " + repeat("</div>", 1000) + " -->" + repeat("<div>", 1000) + "t",
+         "nests more than 512", ""},
+        {"closers in a processing instruction", "<?p " + repeat("</div>", 1000) + " ?>" + repeat("<div>", 1000),
+         "nests more than 512", ""},
+        {"closers in CDATA", "<![CDATA[" + repeat("</div>", 1000) + "]]>" + repeat("<div>", 1000),
+         "nests more than 512", ""},
+        {"closers in an attribute", "<p title=\"" + repeat("</div>", 1000) + "\">" + repeat("<div>", 1000),
+         "nests more than 512", ""},
+        {"a tag name made of 100,000 tags", "<a" + repeat("<a", 100000), "nests more than 512", ""},
+        {"a longer page than a page may be", std::string(web::HTMLBounds::maxBytes + 1, 'x'), "bytes long", ""},
+        {"text inside 500 open blocks, again and again", repeat("<div>", 500) + repeat("<p>x</p>", 30000),
+         "too many elements open", ""},
+        {"500 open blocks", repeat("<div>", 500) + "t", nullptr, "t"},
+        {"a long link around 500 levels", "<a href=\"" + longerHref + "\">" + repeat("<x>", 500) + "t", nullptr, "t"},
+        {"closers in a comment then few openers", "<!-- " + repeat("</div>", 1000) + " -->" + repeat("<div>", 10) + "t",
+         nullptr, "t"},
+        {"many closed blocks", repeat("<div>x</div>", 20000), nullptr, repeat("x\n", 19999) + "x"},
+        {"a page as long as a page may be",
+         "<p>" + std::string(web::HTMLBounds::maxBytes - 7, 'x') + "</p>", nullptr,
+         std::string(web::HTMLBounds::maxBytes - 7, 'x')},
+    };
+    for (const auto& c : cases) {
+        if (!c.reason) {
+            EXPECT_EQ(HTMLDocument::parse(c.html).text(), c.text) << c.name;
+            continue;
+        }
+        try {
+            HTMLDocument::parse(c.html);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const foundation::Error& e) {
+            EXPECT_EQ(e.domain(), web::errorDomain) << c.name;
+            EXPECT_EQ(e.code(), static_cast<std::int64_t>(web::ErrorCode::documentTooLarge)) << c.name;
+            EXPECT_NE(e.localizedDescription().find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+// Every run inside one link holds the same href, however deep the link's
+// content nests and however many runs it has.
+TEST(WebDocument, RunsOfALinkShareItsHref) {
+    const std::string href(100000, 'h');
+    std::string html = "<p><a href=\"" + href + "\">";
+    for (int i = 0; i < 100; ++i) html += "<b>b<i>i<u>u";
+    const auto document = HTMLDocument::parse(html);
+    ASSERT_EQ(document.blocks().size(), 1u);
+    const auto& runs = document.blocks()[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    for (const auto& run : runs) {
+        ASSERT_TRUE(run.style.link);
+        EXPECT_EQ(run.style.link.get(), runs[0].style.link.get()) << run.text;
+    }
+    EXPECT_EQ(*runs[0].style.link, href);
+    const web::DocumentLayout layout(document, 390);
+    ASSERT_FALSE(layout.linkAreas().empty());
+    for (const auto& area : layout.linkAreas()) EXPECT_EQ(area.href.get(), runs[0].style.link.get());
 }
 
 }  // namespace web_document_tests

@@ -79,7 +79,7 @@ TEST(WebLayout, LinksAreFoundWhereTheirTextIs) {
     const DocumentLayout layout(HTMLDocument::parse("<p>Read the <a href='terms.html'>terms</a> first.</p>"), 390);
     ASSERT_EQ(layout.linkAreas().size(), 1u);
     const gfx::Rect area = layout.linkAreas()[0].rect;
-    EXPECT_EQ(layout.linkAreas()[0].href, "terms.html");
+    EXPECT_EQ(*layout.linkAreas()[0].href, "terms.html");
     // After "Read the ", on the first line below the paragraph's margin.
     EXPECT_GT(area.minX(), 8 + gfx::TextLayout("Read the", gfx::Font::systemFont(16)).size().width - 0.5);
     EXPECT_NEAR(area.width(), gfx::TextLayout("terms", gfx::Font::systemFont(16)).size().width, 0.5);

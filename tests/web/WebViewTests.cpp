@@ -11,6 +11,7 @@
 #include "ui/EventDispatcher.h"
 #include "ui/Renderer.h"
 #include "ui/Window.h"
+#include "web/HTMLBounds.h"
 #include "web/URLResolution.h"
 #include "web/WebError.h"
 
@@ -335,6 +336,12 @@ TEST_F(WebViewTest, FilesLoadOnlyFromWhereReadingIsAllowed) {
     const auto write = [](const fs::path& path, const std::string& text) { std::ofstream(path) << text; };
     write(allowed / "page one.html", "<title>file</title><p>from a file</p>");
     write(root / "secret.html", "<title>secret</title>");
+    write(allowed / "long.html", std::string(web::HTMLBounds::maxBytes + 1, 'x'));
+    write(allowed / "deep.html", "<title>deep</title>" + [] {
+        std::string nested;
+        for (int i = 0; i < 1000; ++i) nested += "<div>";
+        return nested;
+    }());
     std::error_code ignored;
     fs::remove(allowed / "escape.html", ignored);
     fs::create_symlink(root / "secret.html", allowed / "escape.html", ignored);
@@ -358,6 +365,8 @@ TEST_F(WebViewTest, FilesLoadOnlyFromWhereReadingIsAllowed) {
         {"out through a link", allowed / "escape.html", web::ErrorCode::fileOutsideReadAccess},
         {"missing", allowed / "missing.html", web::ErrorCode::fileNotReadable},
         {"a folder", allowed, web::ErrorCode::fileNotReadable},
+        {"longer than a page may be", allowed / "long.html", web::ErrorCode::documentTooLarge},
+        {"nested deeper than a page may be", allowed / "deep.html", web::ErrorCode::documentTooLarge},
     };
     for (const auto& c : cases) {
         delegate->log.clear();
@@ -373,6 +382,24 @@ TEST_F(WebViewTest, FilesLoadOnlyFromWhereReadingIsAllowed) {
     EXPECT_THROW(view->loadFileURL("relative/x.html", access), std::invalid_argument);
     EXPECT_THROW(view->loadFileURL("file://elsewhere/x.html", access), std::invalid_argument);
     EXPECT_THROW(view->loadFileURL((allowed / "page one.html").string(), "not a url"), std::invalid_argument);
+}
+
+TEST_F(WebViewTest, APageOverTheBoundsFailsItsLoadAndTheShownPageStays) {
+    view->loadHTMLString(page, "https://example.com/");
+    settle();
+    const double height = contentHeight(view);
+    delegate->log.clear();
+    std::string deep;
+    for (int i = 0; i < 80000; ++i) deep += "<x>";
+    view->loadHTMLString("<title>deep</title>" + deep, "https://example.com/deep.html");
+    settle();
+    EXPECT_EQ(delegate->events(), (Strings{"action", "start", "failProvisional:5"}));
+    ASSERT_EQ(delegate->errors.size(), 1u);
+    EXPECT_EQ(delegate->errors[0].domain(), web::errorDomain);
+    EXPECT_NE(delegate->errors[0].localizedDescription().find("nests more than"), std::string::npos);
+    EXPECT_EQ(view->title(), "약관");
+    EXPECT_EQ(contentHeight(view), height);
+    EXPECT_FALSE(view->isLoading());
 }
 
 TEST_F(WebViewTest, ThePageIsDrawnThroughTheDrawHook) {
