@@ -144,8 +144,11 @@ void ScriptRunner::shot(const std::string& file) {
     auto front = driver_.windows();
     std::vector<std::shared_ptr<ui::Window>> windows(front.rbegin(), front.rend());
     ScreenShot::write(windows, path, ui::Screen::main().scale());
-    out_ << "shot: " << path.string() << std::endl;
     lastShot_ = path.stem().string();
+    // The count of the screen left goes before the next screen's shot; a
+    // shot of the screen audit-each has been counting for keeps it going.
+    if (lastShot_ != allowedScreen_) sumUpAllowed();
+    out_ << "shot: " << path.string() << std::endl;
 }
 
 void ScriptRunner::waitUntilStill(bool finishing) {
@@ -284,7 +287,13 @@ std::string ScriptRunner::redacted(std::string line) const {
 }
 
 std::size_t ScriptRunner::print(const std::vector<ui::testing::AuditFinding>& found, const std::string& prefix,
-                                const std::string& screen, bool withNotes) {
+                                const std::string& screen, bool withNotes, bool recount) {
+    // The count of the screen audited before is printed before anything of
+    // this one.
+    if (!verbose_ && screen != allowedScreen_) {
+        sumUpAllowed();
+        allowedScreen_ = screen;
+    }
     std::size_t failures = 0;
     const char* style = ui::Device::current().profile().style == ui::UserInterfaceStyle::dark ? "dark" : "light";
     const auto language = qev::Localize::currentLanguage();
@@ -295,7 +304,11 @@ std::size_t ScriptRunner::print(const std::vector<ui::testing::AuditFinding>& fo
         if (finding.level == ui::testing::AuditLevel::note) {
             if (withNotes) out_ << prefix << line << "\n";
         } else if (const auto* reason = allowed_.reasonFor(screen, language, style, line)) {
-            out_ << prefix << "allowed (" << *reason << "): " << line << "\n";
+            if (verbose_) {
+                out_ << prefix << "allowed (" << *reason << "): " << line << "\n";
+            } else if (recount || allowedCounted_[screen].count(line) == 0) {
+                allowedWaiting_.insert(line);
+            }
         } else {
             ++failures;
             out_ << prefix << line << "\n";
@@ -305,8 +318,25 @@ std::size_t ScriptRunner::print(const std::vector<ui::testing::AuditFinding>& fo
     return failures;
 }
 
+void ScriptRunner::sumUpAllowed() {
+    if (allowedWaiting_.empty()) return;
+    auto& counted = allowedCounted_[allowedScreen_];
+    // "more" when every finding counted is new to a screen counted before.
+    const bool more = !counted.empty() && std::none_of(allowedWaiting_.begin(), allowedWaiting_.end(),
+                                                       [&](const std::string& line) { return counted.count(line) > 0; });
+    const std::size_t count = allowedWaiting_.size();
+    // Starts as a finding accepted one by one does ("audit: allowed ("):
+    // what reads the output skips both alike.
+    out_ << "audit: allowed (by the --allowed list; --verbose prints them): " << count << (more ? " more" : "")
+         << (count == 1 ? " finding" : " findings") << " on "
+         << (allowedScreen_.empty() ? std::string("the screen before any shot") : allowedScreen_) << std::endl;
+    counted.insert(allowedWaiting_.begin(), allowedWaiting_.end());
+    allowedWaiting_.clear();
+}
+
 void ScriptRunner::audit(bool withNotes) {
-    const std::size_t failures = print(findings(screenSignature()), "audit: ", lastShot_, withNotes);
+    const std::size_t failures = print(findings(screenSignature()), "audit: ", lastShot_, withNotes, true);
+    sumUpAllowed();
     if (failures > 0) {
         throw ScriptError("wanted a screen the audit finds sound; it finds " + std::to_string(failures) +
                           " fault(s), printed above");
@@ -352,7 +382,7 @@ void ScriptRunner::auditOwed() {
     const std::size_t signature = screenSignature();
     if (auditedSignature_ == signature) return;
     const std::size_t failures = print(findings(signature), "audit after " + owed.where + " (" + owed.source + "): ",
-                                       owed.screen, false);
+                                       owed.screen, false, false);
     if (failures > 0) {
         lateFailures_.push_back({owed.where, owed.source,
                                  "wanted a screen the audit finds sound once it settles; it finds " +
@@ -388,6 +418,7 @@ std::vector<ScriptRunner::LateFailure> ScriptRunner::takeLateFailures() {
 
 void ScriptRunner::finish() {
     auditPending(true);
+    sumUpAllowed();
 }
 
 bool ScriptRunner::changesScreen(Command::Kind kind) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,10 +70,19 @@ public:
     // the working folder when not set.
     void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
 
-    // Findings `audit` accepts (printed with their reason, not failing): a
-    // line names the screen by the last shot's file name without ".png",
-    // the module's current language and the device's style.
+    // Findings `audit` accepts (not failing): a line names the screen by the
+    // last shot's file name without ".png", the module's current language
+    // and the device's style. They are counted, one line per screen:
+    //     audit: allowed (by the --allowed list; --verbose prints them): 3 findings on remittance-home
+    // an `audit` prints its screen's count at once; audit-each sums up a
+    // screen when the script leaves it (another screen audited or shot, an
+    // `audit`, the end), counting each finding once, and later finds on a
+    // screen already summed up as "1 more finding on ...".
     void setAllowList(ui::testing::AuditAllowList allowed) { allowed_ = std::move(allowed); }
+    // Verbose: each accepted finding on its own line with its reason
+    // instead of the count,
+    //     audit: allowed (<reason>): <finding>
+    void setVerbose(bool on) { verbose_ = on; }
 
     // Texts the script will type or paste, never printed (a finding shows
     // them as "<typed>" even before they are typed: a placeholder's example
@@ -115,9 +126,13 @@ private:
     // the last audit when the screen is the same.
     const std::vector<ui::testing::AuditFinding>& findings(std::size_t signature);
     // Prints findings after `prefix` (named for the allow-list by
-    // `screen`); returns the number of failures not allowed.
+    // `screen`); returns the number of failures not allowed. Accepted
+    // findings, unless verbose, join the screen's count (`recount`: all of
+    // them, those counted before too, as an `audit` asks).
     std::size_t print(const std::vector<ui::testing::AuditFinding>& found, const std::string& prefix,
-                      const std::string& screen, bool withNotes);
+                      const std::string& screen, bool withNotes, bool recount);
+    // Prints the count of accepted findings waiting, if any.
+    void sumUpAllowed();
     // `line` with every text typed so far (type, paste; four bytes and
     // more) put as "<typed>", and numbers of eight digits and more also as
     // the module groups them ("010 9999 8888").
@@ -160,6 +175,12 @@ private:
     };
     std::optional<Pending> pending_;
     std::vector<LateFailure> lateFailures_;
+    bool verbose_ = false;
+    // Accepted findings not yet counted on a line: their screen and lines.
+    std::string allowedScreen_;
+    std::set<std::string> allowedWaiting_;
+    // By screen, the accepted findings a printed count holds.
+    std::map<std::string, std::set<std::string>> allowedCounted_;
     // The last audited screen and its findings.
     std::optional<std::size_t> auditedSignature_;
     std::vector<ui::testing::AuditFinding> auditedFindings_;

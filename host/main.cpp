@@ -26,7 +26,8 @@ constexpr int hostExitFailed = 1;  // a command failed or could not be read
 constexpr int hostExitUsage = 2;   // bad arguments, unreadable script, no start
 
 void hostUsage(std::ostream& os) {
-    os << "usage: qev-host [--real-clock] [--keep-going] [--audit-each] [--allowed <file>] [script.txt | -]\n"
+    os << "usage: qev-host [--real-clock] [--keep-going] [--audit-each] [--allowed <file>] [--verbose]\n"
+          "                [script.txt | -]\n"
           "Runs the commands of the script, one per line, or reads them from standard input\n"
           "(no script, or -).\n"
           "  --real-clock   waits take real time (default: a virtual clock, waits are instant)\n"
@@ -34,7 +35,8 @@ void hostUsage(std::ostream& os) {
           "  --audit-each   audits the screen once it settles after every command that can change\n"
           "                 it, printing each finding with the line that led to it\n"
           "  --allowed <file>  audit findings the file names (screen|language|style|part|reason)\n"
-          "                 are printed with their reason and do not fail; given again, the lists add up\n"
+          "                 do not fail: one line per screen counts them; given again, the lists add up\n"
+          "  --verbose      prints each finding the lists accept, with its reason, instead of the count\n"
           "  --explore ...  explores every state within reach instead (qev-host --explore --help)\n"
           "Commands:\n"
        << host::commandUsage();
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
     bool fromInput = false;
     bool keepGoing = false;
     bool auditEach = false;
+    bool verbose = false;
     std::vector<std::string> allowListPaths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -252,6 +255,8 @@ int main(int argc, char** argv) {
             keepGoing = true;
         } else if (arg == "--audit-each") {
             auditEach = true;
+        } else if (arg == "--verbose") {
+            verbose = true;
         } else if (arg == "--allowed") {
             if (i + 1 >= argc) {
                 std::cerr << "qev-host: --allowed needs a file\n";
@@ -307,6 +312,7 @@ int main(int argc, char** argv) {
         host::ScriptRunner runner(app, std::cout);
         runner.setAllowList(std::move(allowed));
         runner.setAuditEach(auditEach);
+        runner.setVerbose(verbose);
         if (!scriptPath.empty()) return hostRunScript(runner, scriptPath, script, keepGoing);
         return hostRunInteractive(runner);
     } catch (const std::exception& e) {

@@ -16,14 +16,15 @@
 # The walk fails when a line other than an audit fails (the walk lost its
 # way), when the host printed a typed text or the request trace line (as
 # the journeys' own scripts check), and, with EXPECT_CLEAN on, when an audit finds a fault that the
-# allow-list does not name. The host reads the list (--allowed) and prints
-# the findings it names with their reason. Each allow-list line is
+# allow-list does not name. The host reads the list (--allowed) and counts
+# the findings it names, one line per screen; with VERBOSE on (--verbose) it
+# prints each with its reason instead. Each allow-list line is
 #   <screen, or its start and *>|<language or *>|<style or *>|<part of the finding>|<reason>
 # where the part may hold pieces separated by " * " that the finding holds in
 # that order (ui::testing::AuditAllowList, which the module tests use too).
 # cmake -DHOST=<qev-host> -DSCRIPT=<walk.txt> -DLANGUAGE=<code> -DSTYLE=<light|dark>
 #       -DSTRINGS=<bundle folder> -DOUT=<folder> -DALLOW=<file> -DEXPECT_CLEAN=<ON|OFF>
-#       [-DAUDIT_EACH=ON] -P RunWalk.cmake
+#       [-DAUDIT_EACH=ON] [-DVERBOSE=ON] -P RunWalk.cmake
 cmake_policy(SET CMP0007 NEW)
 foreach(var HOST SCRIPT LANGUAGE STYLE STRINGS OUT ALLOW)
   if(NOT ${var})
@@ -60,26 +61,48 @@ set(eachOption)
 if(AUDIT_EACH)
   set(eachOption --audit-each)
 endif()
+if(VERBOSE)
+  list(APPEND eachOption --verbose)
+endif()
 execute_process(COMMAND ${HOST} --keep-going ${eachOption} --allowed ${ALLOW} ${generated}
   WORKING_DIRECTORY ${runDir}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
 # Findings by screen: each "audit" line belongs to the last shot before it.
-# The host names the findings the allow-list accepts ("allowed (<reason>): "),
-# for the screen of the shot that pictures it, the language and the style.
+# The host counts the findings the allow-list accepts, for the screen of the
+# shot that pictures it, the language and the style, on one line per screen
+# ("allowed (...): 3 findings on <screen>"), or names each ("allowed
+# (<reason>): <finding>") with VERBOSE.
 # A semicolon would split the lines as a list: it is kept aside meanwhile.
 string(REPLACE ";" "<semicolon>" out "${out}")
 string(REPLACE "\n" ";" outLines "${out}")
 set(screen "(before the first shot)")
 set(faults 0)
 set(report "")
+set(counted "")
 foreach(line IN LISTS outLines)
   if(line MATCHES "^shot: .*/([^/]+)\\.png$")
     set(screen "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^audit")
     string(REPLACE "<semicolon>" ";" finding "${line}")
     string(REGEX REPLACE "^audit: " "" finding "${finding}")
-    if(finding MATCHES ": allowed \\(" OR finding MATCHES "^allowed \\(")
+    if(finding MATCHES "^allowed \\([^)]*--verbose[^)]*\\): ([0-9]+) (more )?findings? on (.*)$")
+      # One line per screen: findings the host counted later ("more") are
+      # added; a screen's count given again by another `audit` holds the
+      # earlier findings it saw too.
+      set(counted "${CMAKE_MATCH_3}")
+      set(number ${CMAKE_MATCH_1})
+      set(more "${CMAKE_MATCH_2}")
+      if(NOT DEFINED allowed_${counted})
+        set(allowed_${counted} 0)
+        string(APPEND report "  ${counted}: <allowed ${counted}>\n")
+      endif()
+      if(more)
+        math(EXPR allowed_${counted} "${allowed_${counted}} + ${number}")
+      elseif(number GREATER allowed_${counted})
+        set(allowed_${counted} ${number})
+      endif()
+    elseif(finding MATCHES ": allowed \\(" OR finding MATCHES "^allowed \\(")
       string(APPEND report "  ${screen}: ${finding}\n")
     elseif(NOT finding MATCHES "^note: " AND NOT finding MATCHES "\\): note: ")
       math(EXPR faults "${faults} + 1")
@@ -150,6 +173,19 @@ if(leaks)
   message(FATAL_ERROR "walk ${journey} ${LANGUAGE} ${STYLE}: the host printed what it must not\n${leaks}")
 endif()
 
+if(counted)
+  string(REGEX MATCHALL "<allowed [^>\n]+>" marks "${report}")
+  foreach(mark IN LISTS marks)
+    string(REGEX REPLACE "^<allowed (.*)>$" "\\1" name "${mark}")
+    set(count ${allowed_${name}})
+    set(noun findings)
+    if(count EQUAL 1)
+      set(noun finding)
+    endif()
+    string(REPLACE "${mark}" "${count} ${noun} allowed" report "${report}")
+  endforeach()
+  string(APPEND report "  (allowed: named by ${ALLOW}; -DQEV_AUDIT_VERBOSE=ON prints each with its reason)\n")
+endif()
 message("walk ${journey} ${LANGUAGE} ${STYLE}: ${faults} finding(s); shots in ${runDir}\n${report}")
 if(EXPECT_CLEAN AND faults GREATER 0)
   message(FATAL_ERROR "walk ${journey} ${LANGUAGE} ${STYLE}: the audit finds ${faults} fault(s)")
