@@ -7,6 +7,7 @@
 #include "gfx/Canvas.h"
 #include "gfx/Path.h"
 #include "gfx/TextLayout.h"
+#include "ui/ShownText.h"
 
 namespace ui {
 
@@ -25,24 +26,6 @@ gfx::StrokeStyle textFieldStroke(double width, gfx::LineCap cap = gfx::LineCap::
     style.width = width;
     style.cap = cap;
     return style;
-}
-
-// A single line can hold no line breaks: each becomes a space.
-std::string textFieldOneLine(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out.push_back(' ');
-        } else if (c == '\n') {
-            out.push_back(' ');
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 // Observers match the sender by identity: post the TextField itself.
@@ -84,7 +67,7 @@ TextField::~TextField() = default;
 // ---- text
 
 void TextField::setText(std::optional<std::string> text) {
-    std::string value = foundation::Text::repairingUTF8(text.value_or(""));
+    std::string value = oneLineShownText(foundation::Text::repairingUTF8(text.value_or("")));
     if (value == text_ && !attributedText_) return;
     text_ = std::move(value);
     attributedText_.reset();
@@ -105,6 +88,7 @@ gfx::AttributedString TextField::attributedText() const {
 }
 
 void TextField::setAttributedText(std::optional<gfx::AttributedString> text) {
+    if (text) text = oneLineShownText(*text);
     text_ = text ? text->string() : std::string();
     attributedText_ = std::move(text);
     contentChanged(true);
@@ -362,9 +346,11 @@ void TextField::setEnabled(bool enabled) {
 
 bool TextField::userEdit(foundation::TextRange range, const std::string& replacement) {
     if (!isEnabled()) return false;
-    if (range.length == 0 && replacement.empty()) return false;
+    // The delegate is asked about what the field would keep.
+    const std::string inserted = oneLineShownText(foundation::Text::repairingUTF8(replacement));
+    if (range.length == 0 && inserted.empty()) return false;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->shouldChangeCharactersIn(*this, range, replacement)) return false;
+    if (auto d = delegate(); d && !d->shouldChangeCharactersIn(*this, range, inserted)) return false;
 
     // The delegate may have changed the text itself; keep the edit inside it.
     const std::size_t length = foundation::Text::utf16Length(text_);
@@ -372,7 +358,6 @@ bool TextField::userEdit(foundation::TextRange range, const std::string& replace
     const std::size_t to = std::min(range.end(), length);
     const std::size_t fromByte = foundation::Text::utf8OffsetOfUtf16(text_, from).value_or(text_.size());
     const std::size_t toByte = foundation::Text::utf8OffsetOfUtf16(text_, to).value_or(text_.size());
-    const std::string inserted = foundation::Text::repairingUTF8(replacement);
 
     if (attributedText_) {
         gfx::AttributedString updated = attributedText_->substring({0, from});
@@ -430,9 +415,7 @@ void TextField::deleteBackward() {
 }
 
 void TextField::paste(const std::string& text) {
-    const std::string line = textFieldOneLine(text);
-    if (line.empty()) return;
-    userEdit({foundation::Text::utf16Length(text_), 0}, line);
+    userEdit({foundation::Text::utf16Length(text_), 0}, text);
 }
 
 void TextField::clear() {

@@ -83,6 +83,10 @@ public:
 // edit asks the delegate, changes the text, sends editingChanged to the
 // targets and posts `textDidChangeNotification` with the field as object.
 // Edits happen at the end of the text (the field keeps no selection).
+// Whichever way text comes in, the field keeps only what it can draw on
+// its one line (ui/ShownText.h): each line break becomes a space and other
+// control characters but tabs are dropped; the delegate is asked about the
+// text as it would be kept, and an edit that keeps nothing is no edit.
 //
 // Editing is being first responder: `becomeFirstResponder` asks the
 // delegate, then sends editingDidBegin (and posts the did-begin

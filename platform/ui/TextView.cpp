@@ -6,6 +6,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "gfx/Canvas.h"
+#include "ui/ShownText.h"
 
 namespace ui {
 
@@ -47,7 +48,7 @@ TextView::~TextView() = default;
 // ---- content
 
 void TextView::setText(std::optional<std::string> text) {
-    text_ = foundation::Text::repairingUTF8(text.value_or(""));
+    text_ = linesShownText(foundation::Text::repairingUTF8(text.value_or("")));
     attributedText_.reset();
     contentChanged();
 }
@@ -61,6 +62,7 @@ gfx::AttributedString TextView::attributedText() const {
 }
 
 void TextView::setAttributedText(std::optional<gfx::AttributedString> text) {
+    if (text) text = linesShownText(*text);
     text_ = text ? text->string() : std::string();
     attributedText_ = std::move(text);
     contentChanged();
@@ -209,13 +211,14 @@ void TextView::finishEditing() {
 
 bool TextView::userEdit(foundation::TextRange range, const std::string& replacement) {
     if (!editable_) return false;
-    if (range.length == 0 && replacement.empty()) return false;
+    // The delegate is asked about what the view would keep.
+    const std::string inserted = linesShownText(foundation::Text::repairingUTF8(replacement));
+    if (range.length == 0 && inserted.empty()) return false;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->shouldChangeTextIn(*this, range, replacement)) return false;
+    if (auto d = delegate(); d && !d->shouldChangeTextIn(*this, range, inserted)) return false;
     const std::size_t length = foundation::Text::utf16Length(text_);
     const std::size_t from = std::min(range.location, length);
     const std::size_t to = std::min(range.end(), length);
-    const std::string inserted = foundation::Text::repairingUTF8(replacement);
     if (attributedText_) {
         gfx::AttributedString updated = attributedText_->substring({0, from});
         updated.append(inserted, gfx::TextAttributes{.font = font_, .foregroundColor = textColor_});

@@ -38,7 +38,9 @@ public:
 // Editable by default: typing through the key-input interface asks the
 // delegate, changes the text at its end, tells the delegate and posts
 // `textDidChangeNotification`; the return key inserts a line break. Text
-// set in code sends nothing. With scrolling off the view sizes itself to
+// set in code sends nothing. It keeps only what it can draw, whichever way
+// the text comes in: control characters other than line breaks and tabs
+// are dropped (ui/ShownText.h). With scrolling off the view sizes itself to
 // its text like a label. Main thread only.
 class TextView : public View, public TextInput {
 public:

@@ -140,6 +140,62 @@ TEST_F(TextFieldTest, PasteIsOneEditOnOneLine) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(TextFieldTest, KeepsOnlyWhatItCanDrawWhicheverWayTextComesIn) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    field->setDelegate(delegate);
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a NUL inside a name", std::string("Kim\0Lee", 7), "KimLee"},
+        {"other C0 controls and DEL", "a\x01" "b\x1B[0m\x7F" "c", "ab[0mc"},
+        {"C1 controls", "p\u0080q\u009F" "r", "pqr"},
+        {"line breaks of every kind", "서울시\r\n강남구\r역삼동\u0085" "1\u2028" "2\u2029" "3", "서울시 강남구 역삼동 1 2 3"},
+        {"tabs, joiners and direction marks", "a\tb 👩\u200D👧 \u200Fשלום", "a\tb 👩\u200D👧 \u200Fשלום"},
+        {"nothing but controls", std::string("\0\a\x1F", 3), ""},
+    };
+    for (const Case& c : cases) {
+        field->setText(c.in);
+        EXPECT_EQ(field->text(), c.kept) << "setText: " << c.what;
+        field->setAttributedText(gfx::AttributedString(c.in));
+        EXPECT_EQ(field->text(), c.kept) << "setAttributedText: " << c.what;
+        EXPECT_EQ(field->attributedText().string(), c.kept) << "setAttributedText: " << c.what;
+
+        // Pasted: the delegate is asked about what would be kept, and a
+        // paste that keeps nothing is no edit at all.
+        field->setText(std::nullopt);
+        delegate->replacements.clear();
+        log.clear();
+        field->paste(c.in);
+        EXPECT_EQ(field->text(), c.kept) << "paste: " << c.what;
+        EXPECT_EQ(delegate->replacements, c.kept.empty() ? std::vector<std::string>{} : std::vector{c.kept})
+            << "paste: " << c.what;
+        EXPECT_EQ(log, c.kept.empty() ? std::vector<std::string>{} : (std::vector<std::string>{"changed", "notification"}))
+            << "paste: " << c.what;
+    }
+
+    // Attributed text keeps each kept character's attributes.
+    gfx::AttributedString name("Kim", gfx::TextAttributes{.foregroundColor = gfx::Color::systemRed()});
+    name.append(std::string("\0Lee", 4), gfx::TextAttributes{.foregroundColor = gfx::Color::systemBlue()});
+    field->setAttributedText(name);
+    EXPECT_EQ(field->attributedText().string(), "KimLee");
+    EXPECT_EQ(field->attributedText().attributes(2).foregroundColor, gfx::Color::systemRed());
+    EXPECT_EQ(field->attributedText().attributes(3).foregroundColor, gfx::Color::systemBlue());
+
+    // Typed key by key, and inserted at once: a key that is a control
+    // character changes nothing and sends nothing.
+    field->setText(std::nullopt);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    log.clear();
+    EXPECT_TRUE(ui::Keyboard::shared().type(std::string("Kim\0Lee", 7)));
+    EXPECT_EQ(field->text(), "KimLee");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "changed"), 6);
+    field->insertText(" \x02" "Park\x7F");
+    EXPECT_EQ(field->text(), "KimLee Park");
+}
+
 TEST_F(TextFieldTest, FirstResponderSendsBeginAndEnd) {
     auto other = placedField({20, 200, 300, 40});
     EXPECT_TRUE(field->becomeFirstResponder());

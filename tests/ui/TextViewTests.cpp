@@ -52,6 +52,24 @@ TEST_F(TextViewTest, TypingBreaksLinesAndTellsTheDelegate) {
     foundation::NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
+TEST_F(TextViewTest, KeepsLineBreaksAndTabsButNoOtherControlCharacters) {
+    const std::string in = std::string("첫 줄\r\n둘째") + '\0' + " 줄\t끝\x1B\n셋\u0085넷\u2028다섯\u0090";
+    const std::string kept = "첫 줄\r\n둘째 줄\t끝\n셋\u0085넷\u2028다섯";
+    view->setText(in);
+    EXPECT_EQ(view->text(), kept);
+    view->setAttributedText(gfx::AttributedString(in));
+    EXPECT_EQ(view->text(), kept);
+    EXPECT_EQ(view->attributedText().string(), kept);
+
+    view->setText(std::nullopt);
+    view->insertText(in);
+    EXPECT_EQ(view->text(), kept);
+    EXPECT_EQ(delegate->changes, 1);
+    // A key that is a control character is no edit.
+    view->insertText(std::string(1, '\0'));
+    EXPECT_EQ(delegate->changes, 1);
+}
+
 TEST_F(TextViewTest, ContentGrowsAndScrollsToTheInsertionPoint) {
     const gfx::Size empty = view->contentSize();
     EXPECT_EQ(empty.height, 16);  // the insets alone
