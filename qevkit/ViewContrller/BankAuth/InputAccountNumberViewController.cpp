@@ -123,6 +123,14 @@ void InputAccountNumberViewController::bindAction() {
         .subscribe(self, [](InputAccountNumberViewController& screen,
                             const std::shared_ptr<ui::TapGestureRecognizer>&) { screen.tipView_->dismiss(); })
         .disposed(disposeBag());
+    // A tap into the field is a tap on the screen as well, though the field
+    // keeps the tap for itself: the tip goes once the field takes the focus,
+    // so none of it is left under the keyboard or behind the raised Next.
+    accountNumberTextField_->rx()
+        .controlEvent(ui::ControlEvent::editingDidBegin)
+        .subscribe(self, [](InputAccountNumberViewController& screen,
+                            const std::monostate&) { screen.tipView_->dismiss(); })
+        .disposed(disposeBag());
 
     if (_nextButton) bindEnabled(_nextButton, model.isAvailableToNext(), disposeBag());
     focusOnEntry(shared_from_this(), accountNumberTextField_->textField(), disposeBag());

@@ -26,7 +26,8 @@ namespace qev {
 // keeps ASCII digits only, at most BankAuthInput::maxAccountNumberDigits;
 // Next is enabled while it is not empty. The info icon shows a tip (only
 // the sender's own account can be verified), which a tap anywhere else
-// hides and a change of language rebuilds in the new language.
+// hides, the field taking the focus too, and a change of language rebuilds
+// in the new language.
 // Identifiers: the field `qev.bank.account`, the icon `qev.bank.info`.
 class InputAccountNumberViewController final
     : public AutomaticallyKeyboardDissmissViewController,
