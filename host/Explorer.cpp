@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +88,6 @@ struct ExplorerPath {
     std::string language, style;
     // Walk lines run as written before the steps (a start in a walk).
     std::vector<std::string> prefix;
-    double prefixSettle = 0;
     std::vector<ExplorerStep> steps;
     // Steps that make the start (the entry command), not actions.
     std::size_t startSteps = 0;
@@ -95,6 +96,14 @@ struct ExplorerPath {
     // The screen of the start (pairs on one screen) and of the state the
     // last action was taken on, with the control it acted on.
     std::string seedScreen, lastScreen, lastControl;
+    // Paths of one group share all but their last part (the settle after
+    // the prefix, or the last step): one process replays that once and
+    // forks each path's last part from it.
+    std::size_t group = 0;
+    // Replayed whole in a process of its own, which acts last itself: a
+    // thread of the host (a queue's worker) lives where the path would
+    // fork, and a forked copy would have the queue without its thread.
+    bool solo = false;
 
     std::size_t actions() const { return steps.size() - startSteps; }
 };
@@ -106,18 +115,33 @@ struct ExplorerFinding {
 
 struct ExplorerResult {
     bool done = false;
+    // The state was met before: not audited again.
+    bool known = false;
+    // To be replayed solo (ExplorerPath::solo).
+    bool fresh = false;
     std::string lost;
     std::string screen;
     std::size_t signature = 0;
     bool hostAtRoot = false;
+    // Clock time of each settle as the replay took it: after the prefix
+    // (when steps follow it), after each step but the last, after the last
+    // part; what the path's script waits.
+    double prefixSettle = 0;
+    std::vector<double> stepSettles;
     double settle = 0;
-    double replay = 0, settling = 0, auditing = 0, reading = 0, wall = 0;
+    double acting = 0, auditing = 0, reading = 0, wall = 0;
     std::vector<ExplorerFinding> findings;
     std::vector<ExplorerAction> actions;
     std::vector<ExplorerControl> controls;
 };
 
 // ---- the child: one path from the pristine host
+
+std::string explReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 
 // The host's Info.plist with the servers pointed at `port` on the loopback
 // address, as the module's tests point them.
@@ -132,116 +156,118 @@ fs::path explServerBundle(const fs::path& home, int port) {
     return folder;
 }
 
+// One group's replay: the host as the paths of the group share it. The
+// process that holds it runs the shared part once; each path's last part
+// runs in a process forked from it (finish), so the replay is paid once
+// per state, not once per action.
 class ExplorerChild {
 public:
     ExplorerChild(HostApplication& app, const ExplorerOptions& options, const ui::testing::AuditAllowList& allowed,
-                  const fs::path& output)
-        : app_(app), options_(options), allowed_(allowed), output_(output) {}
-
-    ExplorerResult run(const ExplorerPath& path) {
-        ExplorerResult result;
-        const auto start = Clock::now();
-        // A home and a server of its own: no child sees another's defaults.
-        fs::path home = app_.homeDirectory() / ("child-" + std::to_string(::getpid()));
-        fs::create_directories(home);
-        foundation::Application::setHomeDirectory(home);
+                  const std::unordered_set<std::size_t>& seen)
+        : app_(app), options_(options), seen_(seen) {
+        // A home and a server of its own: no group sees another's defaults.
+        home_ = app_.homeDirectory() / ("group-" + std::to_string(::getpid()));
+        fs::create_directories(home_);
+        foundation::Application::setHomeDirectory(home_);
         foundation::UserDefaults::resetStandard();
-        const int listener = listen(result);
-        if (listener < 0) return result;
+        listener_ = listen();
+        runner_ = std::make_unique<ScriptRunner>(app_, said_);
+        runner_->setAllowList(allowed);
+        runner_->addTypedTexts(ExplorerSamples::all());
+    }
 
-        std::ostringstream said;
-        ScriptRunner runner(app_, said);
-        runner.setAllowList(allowed_);
-        runner.addTypedTexts(ExplorerSamples::all());
+    ~ExplorerChild() {
+        if (listener_ >= 0) ::close(listener_);
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+
+    // Brings the host to the state `path`'s last part starts from; throws
+    // when a line cannot run (the path lost its way).
+    void advance(const ExplorerPath& path) {
+        if (!lost_.empty()) throw ScriptError(lost_);
+        try {
+            const std::size_t prefix = path.prefix.size();
+            const std::size_t steps = path.steps.empty() ? 0 : path.steps.size() - 1;
+            const bool fits = prefix >= prefixRun_ && (!prefixSettled_ || prefix == prefixRun_) &&
+                              std::equal(ran_.begin(), ran_.end(), path.prefix.begin()) && steps >= stepsRun_ &&
+                              std::equal(stepsRan_.begin(), stepsRan_.end(), path.steps.begin(),
+                                         [](const std::string& a, const ExplorerStep& b) { return a == b.command; });
+            if (!fits) throw ScriptError("explorer: a path of the group does not extend what the group replayed");
+            for (; prefixRun_ < prefix; ++prefixRun_) {
+                runner_->run(command(path.prefix[prefixRun_]));
+                ran_.push_back(path.prefix[prefixRun_]);
+            }
+            if (!path.steps.empty() && !prefixSettled_) {
+                prefixSettle_ = settle(nullptr);
+                prefixSettled_ = true;
+            }
+            for (; stepsRun_ < steps; ++stepsRun_) {
+                runner_->run(command(path.steps[stepsRun_].command));
+                stepSettles_.push_back(settle(nullptr));
+                stepsRan_.push_back(path.steps[stepsRun_].command);
+            }
+        } catch (const std::exception& e) {
+            lost_ = explOneLine(e.what());
+            throw ScriptError(lost_);
+        }
+    }
+
+    // In the forked process: the path's last part, then the judges.
+    ExplorerResult finish(const ExplorerPath& path) {
+        ExplorerResult result;
+        result.prefixSettle = prefixSettle_;
+        result.stepSettles = stepSettles_;
+        // A request made while the group replayed belongs to a shorter
+        // path, judged when it ran.
+        while (true) {
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection < 0) break;
+            ::close(connection);
+        }
         auto& queue = dispatch::MainQueue::shared();
-        const auto command = [](const std::string& line) {
-            auto parsed = parseCommand(line);
-            if (!parsed) throw ScriptError("not a command: " + line);
-            return *parsed;
-        };
+        const auto actStart = Clock::now();
         bool moduleBefore = false;
-        std::size_t outputBefore = 0;
+        std::uintmax_t outputBefore = 0;
         bool threw = false;
         try {
-            for (const auto& line : path.prefix) runner.run(command(line));
-            if (path.steps.empty()) {
-                const double before = queue.now();
-                settleOrFind(runner, result);
-                result.settle = queue.now() - before;
-            }
-            for (std::size_t i = 0; i < path.steps.size(); ++i) {
-                const bool last = i + 1 == path.steps.size();
-                if (last) {
-                    moduleBefore = !hostAtRoot();
-                    std::fflush(stdout);
-                    outputBefore = fs::file_size(output_);
-                    result.replay = explSeconds(start);
-                    try {
-                        runner.run(command(path.steps[i].command));
-                    } catch (const ui::testing::DriverError&) {
-                        throw;
-                    } catch (const ScriptError&) {
-                        throw;
-                    } catch (const std::exception& e) {
-                        // The module or the toolkit threw on a person's action.
-                        result.findings.push_back({"exception", std::string("the action threw: ") + e.what()});
-                        threw = true;
-                        break;
-                    }
-                    const auto settleStart = Clock::now();
-                    const double before = queue.now();
-                    settleOrFind(runner, result);
-                    result.settle = queue.now() - before;
-                    result.settling = explSeconds(settleStart);
-                } else {
-                    runner.run(command(path.steps[i].command));
-                    runner.settle();
+            if (!path.steps.empty()) {
+                moduleBefore = !hostAtRoot();
+                std::fflush(stdout);
+                std::error_code ec;
+                outputBefore = fs::file_size(output_, ec);
+                try {
+                    runner_->run(command(path.steps.back().command));
+                } catch (const ui::testing::DriverError&) {
+                    throw;
+                } catch (const ScriptError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    // The module or the toolkit threw on a person's action.
+                    result.findings.push_back({"exception", std::string("the action threw: ") + e.what()});
+                    threw = true;
                 }
+            }
+            if (!threw) {
+                const double before = queue.now();
+                settle(&result);
+                result.settle = queue.now() - before;
             }
         } catch (const std::exception& e) {
             result.lost = explOneLine(e.what());
-            ::close(listener);
             return result;
         }
-        if (path.steps.empty()) result.replay = explSeconds(start);
-
-        if (!threw) {
-            const auto auditStart = Clock::now();
-            said.str("");
-            try {
-                runner.run(command("audit"));
-            } catch (const ScriptError&) {
-                // The findings are in what it said.
-            } catch (const std::exception& e) {
-                result.findings.push_back({"exception", std::string("the audit threw: ") + e.what()});
-            }
-            std::istringstream lines(said.str());
-            for (std::string line; std::getline(lines, line);) {
-                if (line.rfind("audit: ", 0) != 0) continue;
-                line.erase(0, 7);
-                // Accepted findings (one by one, "allowed (<reason>): ...", or
-                // summed up per screen, "allowed: ...") and notes judge nothing.
-                if (line.rfind("allowed", 0) == 0 || line.rfind("note:", 0) == 0) continue;
-                result.findings.push_back({"audit", line});
-            }
-            result.auditing = explSeconds(auditStart);
-        }
+        result.acting = explSeconds(actStart);
 
         const auto readStart = Clock::now();
-        // A request that reached the server's address.
-        if (int connection = ::accept(listener, nullptr, nullptr); connection >= 0) {
-            ::close(connection);
+        if (::accept(listener_, nullptr, nullptr) >= 0) {
             result.findings.push_back({"request", "a request reached the configured server"});
         }
-        ::close(listener);
         const bool hostNow = hostAtRoot();
         if (moduleBefore && hostNow) {
             // The journey ended: its flow must say it is released.
             std::fflush(stdout);
-            std::ifstream in(output_, std::ios::binary);
-            in.seekg(static_cast<std::streamoff>(outputBefore));
-            std::string since((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (since.find(": deinit") == std::string::npos) {
+            if (explReadFile(output_).find(": deinit", static_cast<std::size_t>(outputBefore)) == std::string::npos) {
                 result.findings.push_back({"release", "the journey ended and gave the host its screen back, but its flow "
                                                       "printed no release line (\"<Flow>: deinit\")"});
             }
@@ -257,31 +283,69 @@ public:
             result.hostAtRoot = reading.hostAtRoot;
             result.actions = reading.actions;
             result.controls = reading.controls;
+            result.known = seen_.count(reading.signature) > 0;
         }
         result.reading = explSeconds(readStart);
+
+        // A state met before was audited then: the same views, states and
+        // texts give the same findings.
+        if (!threw && !result.known) {
+            const auto auditStart = Clock::now();
+            said_.str("");
+            try {
+                runner_->run(command("audit"));
+            } catch (const ScriptError&) {
+                // The findings are in what it said.
+            } catch (const std::exception& e) {
+                result.findings.push_back({"exception", std::string("the audit threw: ") + e.what()});
+            }
+            std::istringstream lines(said_.str());
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("audit: ", 0) != 0) continue;
+                line.erase(0, 7);
+                // Accepted findings (one by one, "allowed (<reason>): ...", or
+                // summed up per screen, "allowed: ...") and notes judge nothing.
+                if (line.rfind("allowed", 0) == 0 || line.rfind("note:", 0) == 0) continue;
+                result.findings.push_back({"audit", line});
+            }
+            result.auditing = explSeconds(auditStart);
+        }
         result.done = true;
-        std::error_code ec;
-        fs::remove_all(home, ec);
         return result;
     }
 
+    // Where the forked process's standard output goes (for its release line).
+    void setOutput(fs::path output) { output_ = std::move(output); }
+
 private:
+    static Command command(const std::string& line) {
+        auto parsed = parseCommand(line);
+        if (!parsed) throw ScriptError("not a command: " + line);
+        return *parsed;
+    }
+
     bool hostAtRoot() const {
         auto key = ui::Application::shared().keyWindow();
         return key && key->rootViewController() == app_.hostController();
     }
 
-    void settleOrFind(ScriptRunner& runner, ExplorerResult& result) {
+    // The pause after an action; a screen that keeps moving is a finding of
+    // the path that led to it (with `result`), and the replay goes on from
+    // it as the first run did. Returns the clock time it took.
+    double settle(ExplorerResult* result) {
+        auto& queue = dispatch::MainQueue::shared();
+        const double before = queue.now();
         try {
-            runner.settle();
+            runner_->settle();
         } catch (const ScriptError& e) {
-            result.findings.push_back({"moving", explOneLine(e.what())});
+            if (result) result->findings.push_back({"moving", explOneLine(e.what())});
         }
+        return queue.now() - before;
     }
 
     // A listener on a loopback port of its own, which the module's servers
-    // are pointed at; -1 (and `lost`) when that cannot be set up.
-    int listen(ExplorerResult& result) {
+    // are pointed at.
+    int listen() {
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -289,7 +353,7 @@ private:
         socklen_t length = sizeof address;
         if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0 ||
             ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            result.lost = std::string("explorer: no loopback listener: ") + std::strerror(errno);
+            lost_ = std::string("explorer: no loopback listener: ") + std::strerror(errno);
             if (fd >= 0) ::close(fd);
             return -1;
         }
@@ -298,8 +362,8 @@ private:
         const std::string wanted = "127.0.0.1:" + std::to_string(port) + "/";
         if (qev::K::StagingServer::baseURL().find(wanted) == std::string::npos ||
             qev::K::ProductionServer::baseURL().find(wanted) == std::string::npos) {
-            result.lost = "explorer: the module's server was fixed before the listener was set: " +
-                          qev::K::StagingServer::baseURL();
+            lost_ = "explorer: the module's server was fixed before the listener was set: " +
+                    qev::K::StagingServer::baseURL();
             ::close(fd);
             return -1;
         }
@@ -308,8 +372,18 @@ private:
 
     HostApplication& app_;
     const ExplorerOptions& options_;
-    const ui::testing::AuditAllowList& allowed_;
-    fs::path output_;
+    const std::unordered_set<std::size_t>& seen_;
+    fs::path home_, output_;
+    int listener_ = -1;
+    std::ostringstream said_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::string lost_;
+    // What the group has replayed.
+    std::vector<std::string> ran_, stepsRan_;
+    std::size_t prefixRun_ = 0, stepsRun_ = 0;
+    bool prefixSettled_ = false;
+    double prefixSettle_ = 0;
+    std::vector<double> stepSettles_;
 };
 
 void explWriteResult(const ExplorerResult& r, const fs::path& file) {
@@ -317,8 +391,13 @@ void explWriteResult(const ExplorerResult& r, const fs::path& file) {
     out << "screen\t" << explOneLine(r.screen) << "\n";
     out << "signature\t" << r.signature << "\n";
     out << "host\t" << (r.hostAtRoot ? 1 : 0) << "\n";
+    out << "known\t" << (r.known ? 1 : 0) << "\n";
+    if (r.fresh) out << "fresh\n";
+    out << "settles\t" << explFixed(r.prefixSettle, 4);
+    for (double s : r.stepSettles) out << "\t" << explFixed(s, 4);
+    out << "\n";
     out << "settle\t" << explFixed(r.settle, 4) << "\n";
-    out << "times\t" << r.replay << "\t" << r.settling << "\t" << r.auditing << "\t" << r.reading << "\n";
+    out << "times\t" << r.acting << "\t" << r.auditing << "\t" << r.reading << "\n";
     if (!r.lost.empty()) out << "lost\t" << explOneLine(r.lost) << "\n";
     for (const auto& f : r.findings) out << "finding\t" << f.judge << "\t" << explOneLine(f.message) << "\n";
     for (const auto& a : r.actions) out << "action\t" << explOneLine(a.control) << "\t" << explOneLine(a.command) << "\n";
@@ -347,24 +426,30 @@ ExplorerResult explReadResult(const fs::path& file) {
         if (f[0] == "screen") r.screen = at(1);
         else if (f[0] == "signature") r.signature = std::stoull(at(1));
         else if (f[0] == "host") r.hostAtRoot = at(1) == "1";
-        else if (f[0] == "settle") r.settle = std::stod(at(1));
-        else if (f[0] == "times" && f.size() >= 5) {
-            r.replay = std::stod(f[1]);
-            r.settling = std::stod(f[2]);
-            r.auditing = std::stod(f[3]);
-            r.reading = std::stod(f[4]);
+        else if (f[0] == "known") r.known = at(1) == "1";
+        else if (f[0] == "settles") {
+            r.prefixSettle = std::stod(at(1));
+            for (std::size_t i = 2; i < f.size(); ++i) r.stepSettles.push_back(std::stod(f[i]));
+        } else if (f[0] == "settle") r.settle = std::stod(at(1));
+        else if (f[0] == "times" && f.size() >= 4) {
+            r.acting = std::stod(f[1]);
+            r.auditing = std::stod(f[2]);
+            r.reading = std::stod(f[3]);
         } else if (f[0] == "lost") r.lost = at(1);
         else if (f[0] == "finding") r.findings.push_back({at(1), at(2)});
         else if (f[0] == "action") r.actions.push_back({at(2), at(1)});
         else if (f[0] == "control") r.controls.push_back({at(1), at(2)});
         else if (f[0] == "done") r.done = true;
+        else if (f[0] == "fresh") r.fresh = true;
     }
     return r;
 }
 
-std::string explReadFile(const fs::path& file) {
+double explReadSeconds(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    double seconds = 0;
+    in >> seconds;
+    return in ? seconds : 0;
 }
 
 // Whether `text` holds `digits` as typed or grouped with blanks or dashes,
@@ -481,6 +566,15 @@ public:
         fs::remove_all(out_ / "findings");
         fs::create_directories(out_ / "findings");
         fs::create_directories(work_);
+        void* shared = ::mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED) throw std::runtime_error(std::string("no shared memory for the job tokens: ") + std::strerror(errno));
+        tokens_ = static_cast<sem_t*>(shared);
+        ::sem_init(tokens_, 1, static_cast<unsigned>(jobs_));
+    }
+
+    ~ExplorerParent() {
+        ::sem_destroy(tokens_);
+        ::munmap(tokens_, sizeof(sem_t));
     }
 
     int run(double startup) {
@@ -518,9 +612,13 @@ private:
                 base.style = style;
                 base.prefix = {"language " + language, "style " + style};
                 if (!options_.walks.empty()) {
-                    for (const auto& walk : options_.walks) addWalk(paths, base, walk);
+                    for (const auto& walk : options_.walks) {
+                        base.group = ++groups_;
+                        addWalk(paths, base, walk);
+                    }
                     continue;
                 }
+                base.group = ++groups_;
                 std::vector<std::string> entries = options_.entries;
                 if (entries.empty()) {
                     entries = {"host", "launch", "settings"};
@@ -565,87 +663,242 @@ private:
         }
     }
 
+    // A group's process: replays the shared part of its paths and forks
+    // each path's last part from it, as many at once as tokens allow.
     struct Running {
-        std::size_t index;
+        std::size_t first, end;
         Clock::time_point start;
         bool killed = false;
     };
 
     std::vector<ExplorerResult> runAll(const std::vector<ExplorerPath>& level) {
         std::vector<ExplorerResult> results(level.size());
+        std::vector<std::pair<std::size_t, std::size_t>> groups;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            if (groups.empty() || level[groups.back().first].group != level[i].group) groups.push_back({i, i});
+            groups.back().second = i + 1;
+        }
+        // Tokens run out first; the cap keeps waiting groups from holding
+        // too much memory.
+        const std::size_t maxGroups = static_cast<std::size_t>(jobs_) * 2;
         std::map<pid_t, Running> running;
         std::size_t next = 0;
-        while (next < level.size() || !running.empty()) {
-            while (running.size() < static_cast<std::size_t>(jobs_) && next < level.size()) {
+        while (next < groups.size() || !running.empty()) {
+            while (running.size() < maxGroups && next < groups.size()) {
+                const auto [first, end] = groups[next++];
                 std::cout.flush();
                 std::cerr.flush();
                 std::fflush(nullptr);
                 const pid_t pid = ::fork();
-                if (pid == 0) child(level[next]);
+                if (pid == 0) group(level, first, end);
                 if (pid < 0) {
-                    results[next].lost = std::string("explorer: fork failed: ") + std::strerror(errno);
-                    ++next;
+                    for (std::size_t i = first; i < end; ++i) {
+                        results[i].lost = std::string("explorer: fork failed: ") + std::strerror(errno);
+                    }
                     continue;
                 }
-                running[pid] = {next, Clock::now()};
-                ++next;
+                running[pid] = {first, end, Clock::now()};
             }
             int status = 0;
             const pid_t pid = ::waitpid(-1, &status, WNOHANG);
             if (pid > 0) {
                 auto it = running.find(pid);
                 if (it == running.end()) continue;
-                results[it->second.index] = collect(pid, status, it->second);
+                const std::string err = explReadFile(groupFile(it->second.first, ".err"));
+                replay_ += explReadSeconds(groupFile(it->second.first, ".time"));
+                for (std::size_t i = it->second.first; i < it->second.end; ++i) {
+                    results[i] = collect(i, status, it->second.killed, err);
+                }
+                for (const char* extension : {".out", ".err", ".time"}) {
+                    std::error_code ec;
+                    fs::remove(groupFile(it->second.first, extension), ec);
+                }
                 running.erase(it);
                 continue;
             }
             for (auto& [child, state] : running) {
-                if (!state.killed && explSeconds(state.start) > options_.timeout) {
+                const double allowed = options_.timeout * static_cast<double>(state.end - state.first + 1);
+                if (!state.killed && explSeconds(state.start) > allowed) {
+                    ::kill(-child, SIGKILL);
                     ::kill(child, SIGKILL);
                     state.killed = true;
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        // A process killed while it held a token took it along.
+        ::sem_destroy(tokens_);
+        ::sem_init(tokens_, 1, static_cast<unsigned>(jobs_));
+        std::vector<ExplorerPath> fresh;
+        std::vector<std::size_t> where;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            if (!results[i].fresh) continue;
+            fresh.push_back(level[i]);
+            fresh.back().solo = true;
+            fresh.back().group = ++groups_;
+            where.push_back(i);
+        }
+        if (!fresh.empty()) {
+            solos_ += fresh.size();
+            auto again = runAll(fresh);
+            for (std::size_t k = 0; k < where.size(); ++k) results[where[k]] = std::move(again[k]);
+        }
         return results;
     }
 
-    fs::path workFile(pid_t pid, const char* extension) const {
-        return work_ / (std::to_string(pid) + extension);
+    fs::path pathFile(std::size_t index, const char* extension) const {
+        return work_ / ("p" + std::to_string(index) + extension);
+    }
+    fs::path groupFile(std::size_t first, const char* extension) const {
+        return work_ / ("g" + std::to_string(first) + extension);
     }
 
-    [[noreturn]] void child(const ExplorerPath& path) {
-        const pid_t self = ::getpid();
-        const fs::path output = workFile(self, ".out");
-        std::FILE* out = std::freopen(output.c_str(), "w", stdout);
-        std::FILE* err = std::freopen(workFile(self, ".err").c_str(), "w", stderr);
-        int status = 3;
-        if (out && err) {
+    [[noreturn]] void group(const std::vector<ExplorerPath>& level, std::size_t first, std::size_t end) {
+        ::setpgid(0, 0);
+        if (level[first].solo) solo(level[first], first);
+        std::FILE* out = std::freopen(groupFile(first, ".out").c_str(), "w", stdout);
+        std::FILE* err = std::freopen(groupFile(first, ".err").c_str(), "w", stderr);
+        if (!out || !err) ::_exit(3);
+        double replay = 0;
+        std::map<pid_t, std::pair<std::size_t, Clock::time_point>> paths;
+        const auto reap = [&](bool block) {
+            int status = 0;
+            const pid_t pid = ::waitpid(-1, &status, block ? 0 : WNOHANG);
+            if (pid <= 0) return false;
+            auto it = paths.find(pid);
+            if (it == paths.end()) return true;
+            std::ofstream(pathFile(it->second.first, ".status"), std::ios::binary)
+                << status << "\t" << explSeconds(it->second.second) << "\n";
+            paths.erase(it);
+            ::sem_post(tokens_);
+            return true;
+        };
+        const auto token = [&]() {
+            while (::sem_trywait(tokens_) != 0) {
+                if (!reap(false)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+        const auto lost = [&](std::size_t i, const std::string& why) {
+            ExplorerResult r;
+            r.lost = why;
+            explWriteResult(r, pathFile(i, ".rec"));
+            std::ofstream(pathFile(i, ".status"), std::ios::binary) << 0 << "\t" << 0 << "\n";
+        };
+        try {
+            ExplorerChild host(app_, options_, allowed_, seen_);
+            for (std::size_t i = first; i < end; ++i) {
+                token();
+                const auto replayStart = Clock::now();
+                try {
+                    host.advance(level[i]);
+                } catch (const std::exception& e) {
+                    replay += explSeconds(replayStart);
+                    ::sem_post(tokens_);
+                    for (; i < end; ++i) lost(i, e.what());
+                    break;
+                }
+                replay += explSeconds(replayStart);
+                // A thread the replay started (the journeys' preparation)
+                // ends soon; forking beside it would copy a half state.
+                for (int tries = 0; explThreads() != 1 && tries < 250; ++tries) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                if (explThreads() != 1) {
+                    ::sem_post(tokens_);
+                    for (; i < end; ++i) {
+                        ExplorerResult r;
+                        r.fresh = true;
+                        explWriteResult(r, pathFile(i, ".rec"));
+                        std::ofstream(pathFile(i, ".status"), std::ios::binary) << 0 << "\t" << 0 << "\n";
+                    }
+                    break;
+                }
+                std::cout.flush();
+                std::cerr.flush();
+                std::fflush(nullptr);
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    std::FILE* pathOut = std::freopen(pathFile(i, ".out").c_str(), "w", stdout);
+                    std::FILE* pathErr = std::freopen(pathFile(i, ".err").c_str(), "w", stderr);
+                    if (!pathOut || !pathErr) ::_exit(3);
+                    ::alarm(static_cast<unsigned>(std::ceil(options_.timeout)));
+                    host.setOutput(pathFile(i, ".out"));
+                    explWriteResult(host.finish(level[i]), pathFile(i, ".rec"));
+                    std::fflush(nullptr);
+                    ::_exit(0);
+                }
+                if (pid < 0) {
+                    ::sem_post(tokens_);
+                    lost(i, std::string("explorer: fork failed: ") + std::strerror(errno));
+                    continue;
+                }
+                paths[pid] = {i, Clock::now()};
+            }
+            // The paths share the group's home: it goes once they end.
+            while (!paths.empty() && reap(true)) {
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "explorer group: %s\n", e.what());
+        }
+        while (!paths.empty() && reap(true)) {
+        }
+        std::ofstream(groupFile(first, ".time"), std::ios::binary) << replay << "\n";
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+
+    // A solo path: replayed and finished in this process.
+    [[noreturn]] void solo(const ExplorerPath& path, std::size_t index) {
+        std::FILE* out = std::freopen(pathFile(index, ".out").c_str(), "w", stdout);
+        std::FILE* err = std::freopen(pathFile(index, ".err").c_str(), "w", stderr);
+        if (!out || !err) ::_exit(3);
+        const auto start = Clock::now();
+        ExplorerResult r;
+        double replay = 0;
+        {
+            ExplorerChild host(app_, options_, allowed_, seen_);
+            host.setOutput(pathFile(index, ".out"));
             try {
-                ExplorerChild run(app_, options_, allowed_, output);
-                explWriteResult(run.run(path), workFile(self, ".rec"));
-                status = 0;
+                host.advance(path);
+                replay = explSeconds(start);
+                r = host.finish(path);
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "explorer child: %s\n", e.what());
+                r.lost = explOneLine(e.what());
             }
         }
+        explWriteResult(r, pathFile(index, ".rec"));
+        std::ofstream(groupFile(index, ".time"), std::ios::binary) << replay << "\n";
+        std::ofstream(pathFile(index, ".status"), std::ios::binary) << 0 << "\t" << explSeconds(start) - replay << "\n";
         std::fflush(nullptr);
-        ::_exit(status);
+        ::_exit(0);
     }
 
-    ExplorerResult collect(pid_t pid, int status, const Running& running) {
-        ExplorerResult r = explReadResult(workFile(pid, ".rec"));
-        r.wall = explSeconds(running.start);
-        const std::string out = explReadFile(workFile(pid, ".out"));
-        const std::string err = explReadFile(workFile(pid, ".err"));
-        if (running.killed) {
-            r.findings.push_back({"hang", "the path took more than " + explFixed(options_.timeout, 0) + " s"});
+    ExplorerResult collect(std::size_t index, int groupStatus, bool killed, const std::string& groupErr) {
+        ExplorerResult r = explReadResult(pathFile(index, ".rec"));
+        const std::string statusText = explReadFile(pathFile(index, ".status"));
+        const std::string out = explReadFile(pathFile(index, ".out"));
+        const std::string err = explReadFile(pathFile(index, ".err"));
+        if (statusText.empty()) {
+            // The group's process died before this path's part ran or ended.
+            if (killed) {
+                r.findings.push_back({"hang", "the path's group took more than its time"});
+            } else {
+                explJudgeStreams(r, groupStatus, out, groupErr + err);
+                if (r.findings.empty()) r.lost = "explorer: the group's process ended before this path ran";
+            }
         } else {
-            explJudgeStreams(r, status, out, err);
+            const auto fields = explFields(statusText);
+            const int status = std::stoi(fields[0]);
+            r.wall = fields.size() > 1 ? std::stod(fields[1]) : 0;
+            if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+                r.findings.push_back({"hang", "the path took more than " + explFixed(options_.timeout, 0) + " s"});
+            } else {
+                explJudgeStreams(r, status, out, err);
+            }
         }
-        for (const char* extension : {".out", ".err", ".rec"}) {
+        for (const char* extension : {".out", ".err", ".rec", ".status"}) {
             std::error_code ec;
-            fs::remove(workFile(pid, extension), ec);
+            fs::remove(pathFile(index, extension), ec);
         }
         return r;
     }
@@ -654,8 +907,7 @@ private:
     // action longer when its state is new. True for a new state.
     bool take(const ExplorerPath& path, ExplorerResult& r, std::vector<ExplorerPath>& next) {
         ++paths_;
-        replay_ += r.replay;
-        settling_ += r.settling;
+        acting_ += r.acting;
         auditing_ += r.auditing;
         reading_ += r.reading;
         wall_ += r.wall;
@@ -663,8 +915,8 @@ private:
         if (path.actions() > 0) ++actionsTried_;
         for (const auto& f : r.findings) fault(path, r, f);
         if (!r.lost.empty()) {
-            lost_.push_back(path.origin + " " + std::to_string(path.actions()) + " action(s): " + r.lost + "\n" +
-                            script(path, r.settle));
+            lost_.push_back(path.origin + ", " + path.language + " " + path.style + ", " + std::to_string(path.actions()) +
+                            " action(s): " + r.lost + "\n" + indent(script(path, r)));
             return false;
         }
         if (!r.done) return false;
@@ -680,11 +932,7 @@ private:
                             (!options_.sameScreen || path.actions() == 0 || r.screen == path.seedScreen);
         if (!expand) return true;
         ExplorerPath base = path;
-        if (base.steps.empty()) {
-            base.prefixSettle = r.settle;
-        } else {
-            base.steps.back().settle = r.settle;
-        }
+        base.group = ++groups_;
         if (base.actions() == 0) base.seedScreen = r.screen;
         for (const auto& action : r.actions) {
             ExplorerPath longer = base;
@@ -697,17 +945,26 @@ private:
         return true;
     }
 
-    // The script that reproduces the path's state with qev-host.
-    std::string script(const ExplorerPath& path, double lastSettle) const {
+    static std::string indent(const std::string& text) {
+        std::string out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out += "    " + line + "\n";
+        return out;
+    }
+
+    // The script that reproduces the path's state with qev-host: its lines,
+    // each followed by the clock time the replay's settle took.
+    std::string script(const ExplorerPath& path, const ExplorerResult& r) const {
         std::string text;
         for (const auto& line : path.prefix) text += line + "\n";
         const auto wait = [&text](double seconds) {
             if (seconds > 0.001) text += "wait " + explWait(seconds) + "\n";
         };
-        if (path.steps.empty()) wait(lastSettle);
+        wait(path.steps.empty() ? r.settle : r.prefixSettle);
         for (std::size_t i = 0; i < path.steps.size(); ++i) {
             text += path.steps[i].command + "\n";
-            wait(i + 1 == path.steps.size() ? lastSettle : path.steps[i].settle);
+            const bool last = i + 1 == path.steps.size();
+            wait(last ? r.settle : (i < r.stepSettles.size() ? r.stepSettles[i] : 0));
         }
         return text;
     }
@@ -756,7 +1013,7 @@ private:
              << path.origin << "\n"
              << "# the shortest path the explorer found (qev-host --explore); reproduce with\n"
              << "#   qev-host --audit-each --allowed tests/host/walk/allowed.list <this file>\n"
-             << script(path, r.settle);
+             << script(path, r);
         std::cerr << "explore: finding: " << f.judge << " on " << screen << " (" << configuration << "): " << f.message
                   << "\n  " << fault.script.string() << "\n";
         faultIndex_[key] = faults_.size();
@@ -771,12 +1028,21 @@ private:
         os << "rate: " << explFixed(states_ / std::max(total, 1e-9), 1) << " states/s, "
            << explFixed(paths_ / std::max(total, 1e-9), 1) << " paths/s, " << jobs_ << " at once, "
            << explFixed(total, 1) << " s in all\n";
-        const double overhead = std::max(0.0, wall_ - replay_ - settling_ - auditing_ - reading_);
-        const auto share = [&](double part) { return explFixed(part, 1) + " s (" + explFixed(100 * part / std::max(wall_, 1e-9), 0) + "%)"; };
-        os << "time: startup " << explFixed(startup_, 2) << " s once; in the paths (" << explFixed(wall_, 1)
-           << " s of processes): replay " << share(replay_) << ", settle " << share(settling_) << ", audit "
-           << share(auditing_) << ", reading the screen " << share(reading_) << ", fork, start and exit "
-           << share(overhead) << "\n";
+        // Process time: each group replays its shared part once; each path
+        // then acts and settles, is read, and audited when its state is new.
+        const double processes = replay_ + wall_;
+        const double overhead = std::max(0.0, wall_ - acting_ - auditing_ - reading_);
+        const auto share = [&](double part) {
+            return explFixed(part, 1) + " s (" + explFixed(100 * part / std::max(processes, 1e-9), 0) + "%)";
+        };
+        os << "time: startup " << explFixed(startup_, 2) << " s once; " << explFixed(processes, 1)
+           << " s in the processes: replaying the groups' shared steps " << share(replay_) << ", the last action and its settle "
+           << share(acting_) << ", audit " << share(auditing_) << ", reading the screen " << share(reading_)
+           << ", fork, exit and waiting for a token " << share(overhead) << "\n";
+        if (solos_ > 0) {
+            os << "      " << solos_ << " path(s) replayed whole in a process of their own: a queue's worker thread "
+               << "lived where they would have forked\n";
+        }
         os << "\nscreens (states, whether an action was tried on it):\n";
         for (const auto& [name, s] : screens_) {
             os << "  " << name << ": " << s.states << " state(s)" << (s.acted ? "" : ", never acted on (depth bound)") << "\n";
@@ -828,7 +1094,11 @@ private:
 
     std::unordered_set<std::size_t> seen_;
     std::size_t states_ = 0, paths_ = 0, actionsTried_ = 0;
-    double replay_ = 0, settling_ = 0, auditing_ = 0, reading_ = 0, wall_ = 0;
+    double replay_ = 0, acting_ = 0, auditing_ = 0, reading_ = 0, wall_ = 0;
+    std::size_t groups_ = 0, solos_ = 0;
+    // Job tokens shared by every process: a group takes one to replay and
+    // hands it to the path it forks, and gets it back when that path ends.
+    sem_t* tokens_ = nullptr;
     struct Screen {
         std::size_t states = 0;
         bool acted = false;

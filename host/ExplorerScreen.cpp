@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "Command.h"
 #include "Util/Localize.h"
@@ -102,6 +103,12 @@ public:
             });
         }
         reading.signature = signature(shown, reading.screen);
+        // Only the front-most screen takes a finger: what lies behind a dim
+        // view, an alert's backdrop or the screen pushed over it waits, as
+        // the audit has it.
+        const auto behind = coveredViews();
+        shown.erase(std::remove_if(shown.begin(), shown.end(), [&](const ViewPtr& v) { return behind.count(v.get()) > 0; }),
+                    shown.end());
         std::set<std::string> names;
         std::set<std::string> commands;
         const auto add = [&](ExplorerAction action) {
@@ -147,6 +154,48 @@ public:
     }
 
 private:
+    // The views behind the front-most view that spans its window's width
+    // and half its height and takes the touch at its centre (or passes it
+    // to something painted after it): the same cut as the audit's.
+    std::set<const ui::View*> coveredViews() const {
+        std::vector<std::pair<ViewPtr, std::shared_ptr<ui::Window>>> painted;
+        const std::function<void(const ViewPtr&, const std::shared_ptr<ui::Window>&)> visit =
+            [&](const ViewPtr& v, const std::shared_ptr<ui::Window>& w) {
+                painted.push_back({v, w});
+                for (const auto& sub : v->subviews()) visit(sub, w);
+            };
+        const auto windows = driver_.windows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) visit(*it, *it);
+        std::unordered_map<const ui::View*, std::size_t> order;
+        for (std::size_t i = 0; i < painted.size(); ++i) order[painted[i].first.get()] = i;
+        std::vector<std::pair<std::size_t, gfx::Rect>> covers;
+        for (std::size_t i = 0; i < painted.size(); ++i) {
+            const auto& [v, w] = painted[i];
+            if (!ui::testing::isShown(*v)) continue;
+            const gfx::Rect bounds = w->bounds();
+            const gfx::Rect r = v->convertTo(v->bounds(), nullptr);
+            if (r.minX() > bounds.minX() + 0.75 || r.maxX() < bounds.maxX() - 0.75 || r.height() < bounds.height() / 2) continue;
+            auto hit = w->hitTest({r.midX(), r.midY()}, nullptr);
+            if (!hit) continue;
+            const auto at = order.find(hit.get());
+            if (hit == v || hit->isDescendant(*v) || (at != order.end() && at->second > i)) covers.push_back({i, r});
+        }
+        std::set<const ui::View*> behind;
+        for (std::size_t i = 0; i < painted.size(); ++i) {
+            const auto& v = painted[i].first;
+            const gfx::Rect r = v->convertTo(v->bounds(), nullptr);
+            const gfx::Point centre{r.midX(), r.midY()};
+            for (const auto& [j, area] : covers) {
+                if (j <= i || painted[j].first->isDescendant(*v)) continue;
+                if (area.contains(centre)) {
+                    behind.insert(v.get());
+                    break;
+                }
+            }
+        }
+        return behind;
+    }
+
     // The controller a person looks at: the key window's root, what it
     // presents and what that presents, the top of a navigation stack.
     std::string screenName() const {
@@ -207,6 +256,13 @@ private:
         if (!id.empty()) return id;
         std::string text = ui::testing::reportedText(*v);
         if (text.empty()) text = innerText(v);
+        // Its first line, cut short (at a character's start) when long.
+        text = text.substr(0, text.find('\n'));
+        if (text.size() > 40) {
+            std::size_t cut = 40;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+            text = text.substr(0, cut) + "...";
+        }
         return v->className() + (text.empty() ? "" : " " + quoteText(text));
     }
 
