@@ -207,9 +207,14 @@ void CddAddrStep1ViewController::bindAction() {
     AutomaticallyKeyboardDissmissViewController::bindAction();
     std::weak_ptr<ui::View> tips = _container1View;
     std::weak_ptr<ui::View> results = _container2View;
-    disposeBag().insert(ui::ButtonReactive(searchBtn_).tap().subscribe([tips, results](const auto&) {
+    // The one-time tip asks for a query and then the search: once the
+    // results show, it has said what it had to, and would lie over the first
+    // of them (the button takes the tap the screen's own dismisses on).
+    std::weak_ptr<kits::TooltipView> tip = tipView();
+    disposeBag().insert(ui::ButtonReactive(searchBtn_).tap().subscribe([tips, results, tip](const auto&) {
         if (auto v = tips.lock()) v->setHidden(true);
         if (auto v = results.lock()) v->setHidden(false);
+        if (auto t = tip.lock()) t->dismiss();
     }));
     bindOneTimeTip(*this, tipView(), tipAnchor_);
 }
