@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Error.h"
@@ -93,6 +95,30 @@ double plistDateSeconds(plist_t node) {
     return seconds;
 }
 
+// The dates of one list, converted once each: a binary list may refer to
+// one date thousands of times, and libplist reads each reference as a node
+// of its own, while a conversion costs a binary list written and read.
+// libplist compares two date nodes bit for bit (0 and -0 differ), so a node
+// equal to one converted before holds the same seconds. Nodes are looked up
+// by their whole seconds and microseconds; a few of them per such pair.
+class PlistDates {
+public:
+    double seconds(plist_t node) {
+        std::int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        auto& known = converted_[{sec, usec}];
+        for (const auto& [copy, value] : known) {
+            if (plist_compare_node_value(copy.get(), node)) return value;
+        }
+        const double value = plistDateSeconds(node);
+        if (known.size() < 8) known.push_back({PlistNode(plist_copy(node)), value});
+        return value;
+    }
+
+private:
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::pair<PlistNode, double>>> converted_;
+};
+
 PlistNode plistDateNode(double seconds) {
     if (!plistDateWithinRange(seconds)) throw plistError(4, "Date out of the property-list range");
     std::uint64_t bits = 0;
@@ -117,11 +143,12 @@ PlistNode plistDateNode(double seconds) {
     return PlistNode(node);
 }
 
-Value plistNodeToValue(plist_t node, int depth);
+Value plistNodeToValue(plist_t node, int depth, PlistDates& dates);
 
 // A dictionary node. With `refused`, an entry whose key or value cannot be
 // read is left out and listed there; without, it refuses the whole list.
-Value plistDictionaryToValue(plist_t node, int depth, std::vector<PropertyList::RefusedEntry>* refused) {
+Value plistDictionaryToValue(plist_t node, int depth, PlistDates& dates,
+                             std::vector<PropertyList::RefusedEntry>* refused) {
     Value::Dictionary dict;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(node, &it);
@@ -139,7 +166,7 @@ Value plistDictionaryToValue(plist_t node, int depth, std::vector<PropertyList::
         const std::size_t keyLength = key ? std::strlen(key) : 0;
         try {
             std::string name = plistCheckedText(key, keyLength);
-            dict.insert_or_assign(std::move(name), plistNodeToValue(item, depth + 1));
+            dict.insert_or_assign(std::move(name), plistNodeToValue(item, depth + 1, dates));
         } catch (const Error& e) {
             if (!refused) throw;
             std::string_view name(key ? key : "", keyLength);
@@ -149,7 +176,7 @@ Value plistDictionaryToValue(plist_t node, int depth, std::vector<PropertyList::
     return Value(std::move(dict));
 }
 
-Value plistNodeToValue(plist_t node, int depth) {
+Value plistNodeToValue(plist_t node, int depth, PlistDates& dates) {
     if (depth > PropertyList::maxDepth) throw plistError(3, "Property list nests too deeply");
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -182,7 +209,7 @@ Value plistNodeToValue(plist_t node, int depth) {
             return Value(Data(std::move(out)));
         }
         case PLIST_DATE: {
-            return Value(Date::fromTimeIntervalSinceReferenceDate(plistDateSeconds(node)));
+            return Value(Date::fromTimeIntervalSinceReferenceDate(dates.seconds(node)));
         }
         case PLIST_UID: {
             std::uint64_t v = 0;
@@ -194,19 +221,30 @@ Value plistNodeToValue(plist_t node, int depth) {
             std::uint32_t count = plist_array_get_size(node);
             array.reserve(count);
             for (std::uint32_t i = 0; i < count; ++i) {
-                array.push_back(plistNodeToValue(plist_array_get_item(node, i), depth + 1));
+                array.push_back(plistNodeToValue(plist_array_get_item(node, i), depth + 1, dates));
             }
             return Value(std::move(array));
         }
         case PLIST_DICT:
-            return plistDictionaryToValue(node, depth, nullptr);
+            return plistDictionaryToValue(node, depth, dates, nullptr);
         case PLIST_NONE:
         default:
             throw plistError(3, "Property list holds a node of unknown type");
     }
 }
 
-PlistNode valueToPlistNode(const Value& value, int depth) {
+// The date nodes of one list being written, made once for each date.
+using PlistDateNodes = std::map<std::uint64_t, PlistNode>;
+
+PlistNode plistDateNodeOnce(double seconds, PlistDateNodes& made) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    auto it = made.find(bits);
+    if (it == made.end()) it = made.emplace(bits, plistDateNode(seconds)).first;
+    return PlistNode(plist_copy(it->second.get()));
+}
+
+PlistNode valueToPlistNode(const Value& value, int depth, PlistDateNodes& dates) {
     if (depth > PropertyList::maxDepth) throw plistError(4, "Value nests too deeply for a property list");
     switch (value.type()) {
         case Value::Type::null:
@@ -224,11 +262,11 @@ PlistNode valueToPlistNode(const Value& value, int depth) {
             return PlistNode(plist_new_data(reinterpret_cast<const char*>(data.data()), data.size()));
         }
         case Value::Type::date:
-            return plistDateNode(value.dateValue()->timeIntervalSinceReferenceDate());
+            return plistDateNodeOnce(value.dateValue()->timeIntervalSinceReferenceDate(), dates);
         case Value::Type::array: {
             PlistNode node(plist_new_array());
             for (const Value& item : *value.arrayValue()) {
-                plist_array_append_item(node.get(), valueToPlistNode(item, depth + 1).release());
+                plist_array_append_item(node.get(), valueToPlistNode(item, depth + 1, dates).release());
             }
             return node;
         }
@@ -236,7 +274,7 @@ PlistNode valueToPlistNode(const Value& value, int depth) {
             PlistNode node(plist_new_dict());
             for (const auto& [key, item] : *value.dictionaryValue()) {
                 const char* name = plistWritableText(key);
-                plist_dict_set_item(node.get(), name, valueToPlistNode(item, depth + 1).release());
+                plist_dict_set_item(node.get(), name, valueToPlistNode(item, depth + 1, dates).release());
             }
             return node;
         }
@@ -292,13 +330,16 @@ Value plistReadFile(const std::filesystem::path& path, Parse parse) {
 // what the module stores (an Info.plist, compiled string tables and user
 // defaults, a few KB each). Without shared containers (writers share only
 // equal scalars) every object beyond the top one costs a reference of at
-// least a byte, so a list never needs more objects than its size, nor more
-// text and data than its size (UTF-16 text grows by half as UTF-8): twice
-// that leaves room, and so does the floor for scalars a small list shares
-// (65,536 objects, 1 MiB), while a few hundred bytes can no longer ask for
-// gigabytes.
+// least a byte, so a list never needs more objects than its size: twice
+// that leaves room (4,096 at least), and a few hundred bytes of shared
+// containers can no longer ask for tens of thousands of objects, megabytes
+// of XML when written back and seconds of work. A shared scalar costs its
+// bytes only once in the file but at each reference once read: the floor
+// of 1 MiB of text and data leaves room for the sharing writers do, twice
+// the size for the text a larger list holds (UTF-16 text grows by half as
+// UTF-8).
 std::uint64_t PropertyList::maxObjects(std::size_t listSize) {
-    return std::max<std::uint64_t>(std::uint64_t{1} << 16, 2 * std::uint64_t{listSize});
+    return std::max<std::uint64_t>(std::uint64_t{1} << 12, 2 * std::uint64_t{listSize});
 }
 
 std::uint64_t PropertyList::maxBytes(std::size_t listSize) {
@@ -308,16 +349,18 @@ std::uint64_t PropertyList::maxBytes(std::size_t listSize) {
 Value PropertyList::parse(std::string_view bytes) {
     PlistReading reading = plistRead(bytes);
     if (!reading.refusedEntries.empty()) throw plistError(3, reading.refusedEntries.front().reason);
-    return plistNodeToValue(reading.root.get(), 0);
+    PlistDates dates;
+    return plistNodeToValue(reading.root.get(), 0, dates);
 }
 
 Value PropertyList::parse(std::string_view bytes, std::vector<RefusedEntry>& refused) {
     PlistReading reading = plistRead(bytes);
+    PlistDates dates;
     if (plist_get_node_type(reading.root.get()) != PLIST_DICT) {
         if (!reading.refusedEntries.empty()) throw plistError(3, reading.refusedEntries.front().reason);
-        return plistNodeToValue(reading.root.get(), 0);
+        return plistNodeToValue(reading.root.get(), 0, dates);
     }
-    Value::Dictionary dictionary = *plistDictionaryToValue(reading.root.get(), 0, &refused).dictionaryValue();
+    Value::Dictionary dictionary = *plistDictionaryToValue(reading.root.get(), 0, dates, &refused).dictionaryValue();
     // An entry libplist read as another value is left out like one it could
     // not read; a key the check named but libplist did not read as such
     // leaves the entry unaccounted for, and the list is refused.
@@ -342,7 +385,8 @@ Value PropertyList::read(const std::filesystem::path& path, std::vector<RefusedE
 }
 
 std::string PropertyList::serialize(const Value& value, Format format) {
-    PlistNode node = valueToPlistNode(value, 0);
+    PlistDateNodes dates;
+    PlistNode node = valueToPlistNode(value, 0, dates);
     char* out = nullptr;
     std::uint32_t length = 0;
     if (format == Format::xml) {

@@ -272,6 +272,7 @@ TEST(PropertyListTest, BinaryListsAreReadWholeWhateverTheirWidths) {
         {"20 doubling arrays (a million objects), offsets 9 bytes wide", doublingArrays(20, 9), "1 to 8 bytes",
          {}},
         {"20 doubling arrays (a million objects), offsets 1 byte wide", doublingArrays(20, 1), "too many objects", {}},
+        {"15 doubling arrays (65,535 objects from 102 bytes)", doublingArrays(15, 1), "too many objects", {}},
         {"32,768 references to one 32 KB data object", sharedData(32768, 32768), "too many bytes", {}},
         {"a trailer offset size of 0", binaryPlistWithOffsets({"\x09"}, 0, 1), "1 to 8 bytes", {}},
         {"a length marker of 32 bytes", binaryPlistWithOffsets({"\x4F\x15"s + std::string(32, '\0')}, 1, 1),
