@@ -6,7 +6,6 @@
 // way they keep saving, and what they saved reads back.
 #include <stdlib.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "PlistFuzzing.h"
 #include "foundation/Error.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
@@ -22,37 +22,8 @@ namespace {
 
 using foundation::PropertyList;
 using foundation::Value;
-
-// Value equality where NaN equals NaN and, for a list that went through the
-// XML form, dates within a second. Property lists nest at most 256 levels.
-bool sameValue(const Value& a, const Value& b, bool wholeSeconds) {
-    if (a.type() != b.type()) return false;
-    if (a.type() == Value::Type::real) {
-        const double x = *a.doubleValue(), y = *b.doubleValue();
-        return x == y || (std::isnan(x) && std::isnan(y));
-    }
-    if (wholeSeconds && a.type() == Value::Type::date) {
-        return std::fabs(a.dateValue()->timeIntervalSinceReferenceDate() -
-                         b.dateValue()->timeIntervalSinceReferenceDate()) < 1.0;
-    }
-    if (const auto* array = a.arrayValue()) {
-        const auto& other = *b.arrayValue();
-        if (array->size() != other.size()) return false;
-        for (std::size_t i = 0; i < array->size(); ++i) {
-            if (!sameValue((*array)[i], other[i], wholeSeconds)) return false;
-        }
-        return true;
-    }
-    if (const auto* dictionary = a.dictionaryValue()) {
-        const auto& other = *b.dictionaryValue();
-        if (dictionary->size() != other.size()) return false;
-        for (auto it = dictionary->begin(), jt = other.begin(); it != dictionary->end(); ++it, ++jt) {
-            if (it->first != jt->first || !sameValue(it->second, jt->second, wholeSeconds)) return false;
-        }
-        return true;
-    }
-    return a == b;
-}
+using fuzz::plist::checkRoundTrip;
+using fuzz::plist::sameValue;
 
 // A folder for the process's defaults files, in memory where the system
 // offers it (every save is flushed), removed at exit.
@@ -75,23 +46,6 @@ const std::filesystem::path& scratchFolder() {
     };
     static const Folder folder;
     return folder.path;
-}
-
-void checkRoundTrip(const Value& value) {
-    for (auto format : {PropertyList::Format::binary, PropertyList::Format::xml}) {
-        const bool xml = format == PropertyList::Format::xml;
-        std::string written;
-        try {
-            written = PropertyList::serialize(value, format);
-        } catch (const foundation::Error&) {
-            fuzz::check(false, "what the reader accepts, the writer writes");
-        }
-        const Value reread = PropertyList::parse(written);
-        fuzz::check(sameValue(reread, value, xml), "a written property list reads back as the value written");
-        if (xml) {
-            fuzz::check(PropertyList::serialize(reread, format) == written, "an XML property list writes back as read");
-        }
-    }
 }
 
 // The defaults file's key the module stores the language under.
