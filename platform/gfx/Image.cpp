@@ -23,8 +23,10 @@
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
 #include "gfx/Scratch.h"
+#include "gfx/detail/PictureHeaders.h"
 #include "gfx/detail/PixelLimits.h"
 #include "gfx/detail/PngEncoder.h"
+#include "gfx/detail/SvgEmbeddedPictures.h"
 
 namespace gfx {
 
@@ -338,12 +340,18 @@ Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
         throw Error(std::string("JPEG: ") + tjGetErrorStr2(tj.handle));
     }
     checkImageDimensions(width, height, "JPEG");
+    // Each scan of a progressive picture is a pass over all of it: the
+    // scans are counted before any is decoded (and the decoder keeps its
+    // own, looser limit).
+    if (const auto declared = detail::declaredJPEG(data); declared && declared->scans > detail::kMaxJpegScans) {
+        throw Error("JPEG: image has more than " + std::to_string(detail::kMaxJpegScans) + " scans");
+    }
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->width = width;
     bitmap->height = height;
     bitmap->argb = detail::PixelBuffer::forKeptPicture(std::size_t(width) * height);
     if (tjDecompress2(tj.handle, bytes, size, reinterpret_cast<unsigned char*>(bitmap->argb.data()), width, width * 4,
-                      height, kCairoWordPixelFormat, TJFLAG_ACCURATEDCT) != 0 &&
+                      height, kCairoWordPixelFormat, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
         tjGetErrorCode(tj.handle) == TJERR_FATAL) {
         // Warnings (a truncated scan) still leave a usable picture.
         throw Error(std::string("JPEG: ") + tjGetErrorStr2(tj.handle));
@@ -353,6 +361,11 @@ Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
 
 Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
     checkImageScale(scale);
+    // librsvg decodes embedded pictures without the decoders' limits.
+    if (const auto refusal = detail::svgEmbeddedPictureRefusal(
+            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))) {
+        throw Error("SVG: " + *refusal);
+    }
     const RsvgLibrary& rsvg = rsvgLibrary();
     if (!rsvg.problem.empty()) throw Error("SVG: " + rsvg.problem);
     GInputStream* stream = g_memory_input_stream_new_from_data(data.data(), static_cast<gssize>(data.size()), nullptr);

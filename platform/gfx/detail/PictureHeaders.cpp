@@ -1,0 +1,85 @@
+#include "gfx/detail/PictureHeaders.h"
+
+namespace gfx::detail {
+
+namespace {
+
+std::uint32_t headerBigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+std::uint16_t headerBigEndian16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
+
+// Frame headers: every SOFn but DHT (C4), JPG (C8) and DAC (CC).
+bool headerIsFrameMarker(std::uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+}  // namespace
+
+bool looksLikePNG(std::span<const std::uint8_t> data) {
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data.size() < 8) return false;
+    for (int i = 0; i < 8; ++i) {
+        if (data[i] != signature[i]) return false;
+    }
+    return true;
+}
+
+bool looksLikeJPEG(std::span<const std::uint8_t> data) {
+    return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+std::optional<DeclaredPicture> declaredPNG(std::span<const std::uint8_t> data) {
+    if (!looksLikePNG(data) || data.size() < 24) return std::nullopt;
+    const std::uint8_t* chunk = data.data() + 8;
+    if (chunk[4] != 'I' || chunk[5] != 'H' || chunk[6] != 'D' || chunk[7] != 'R') return std::nullopt;
+    DeclaredPicture picture;
+    picture.width = headerBigEndian32(chunk + 8);
+    picture.height = headerBigEndian32(chunk + 12);
+    return picture;
+}
+
+std::optional<DeclaredPicture> declaredJPEG(std::span<const std::uint8_t> data) {
+    if (!looksLikeJPEG(data)) return std::nullopt;
+    std::optional<DeclaredPicture> picture;
+    const std::size_t n = data.size();
+    std::size_t p = 2;
+    while (p < n) {
+        // Bytes between segments are skipped up to the next marker, as the
+        // decoder skips them (with a warning); so are fill bytes.
+        while (p < n && data[p] != 0xFF) ++p;
+        while (p < n && data[p] == 0xFF) ++p;
+        if (p >= n) break;
+        const std::uint8_t marker = data[p++];
+        if (marker == 0xD9) break;                                                // end of picture
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (p + 2 > n) break;
+        const std::size_t length = headerBigEndian16(&data[p]);
+        if (length < 2) break;
+        if (headerIsFrameMarker(marker) && !picture) {
+            if (p + 7 > n) break;
+            picture = DeclaredPicture{};
+            picture->height = headerBigEndian16(&data[p + 3]);
+            picture->width = headerBigEndian16(&data[p + 5]);
+        }
+        p += length;
+        if (marker != 0xDA) continue;
+        if (!picture) return std::nullopt;
+        if (++picture->scans > kMaxJpegScans) break;
+        // The scan's coded data runs to the next marker other than a
+        // stuffed zero or a restart.
+        while (p + 1 < n) {
+            if (data[p] == 0xFF && data[p + 1] != 0x00 && !(data[p + 1] >= 0xD0 && data[p + 1] <= 0xD7) &&
+                data[p + 1] != 0xFF) {
+                break;
+            }
+            ++p;
+        }
+    }
+    return picture;
+}
+
+}  // namespace gfx::detail
