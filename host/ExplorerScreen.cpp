@@ -314,7 +314,7 @@ private:
         }
         if (!point) {
             auto hit = hitAt(centre);
-            why = "covered by " + (hit ? hit->className() : std::string("nothing"));
+            why = hit ? "covered by " + hit->className() : std::string("outside the window (scrolled out of view)");
             return std::nullopt;
         }
         for (const auto& bar : driver_.findAllByType<ui::NavigationBar>()) {
@@ -343,8 +343,8 @@ private:
         return "tap-at " + explNumber(point->x) + " " + explNumber(point->y);
     }
 
-    // A text inside `container` that passes a finger to it (not to a
-    // control or cell inside it), as `drag` names its target.
+    // A text inside `container` that passes a moving finger to it (not one
+    // on a control inside it), as `drag` names its target.
     std::optional<std::string> dragTarget(const ViewPtr& container, std::string& why) const {
         if (!container->accessibilityIdentifier().empty() &&
             driver_.findAllById(container->accessibilityIdentifier()).front() == container &&
@@ -360,8 +360,10 @@ private:
             if (!text || text->empty()) return;
             auto hit = hitAt(explCentre(*label));
             if (!hit || !(hit == container || hit->isDescendant(*container))) return;
+            // A control would take the finger; a cell lets a moving one go
+            // to the scroll view around it, as a person scrolls a grid.
             for (auto v = hit; v && v != container; v = v->superview()) {
-                if (std::dynamic_pointer_cast<ui::Control>(v) || explIsCell(v)) return;
+                if (std::dynamic_pointer_cast<ui::Control>(v)) return;
             }
             if (!driver_.findAllById(*text).empty()) return;
             auto matches = driver_.findAllByText(*text);
