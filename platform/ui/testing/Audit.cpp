@@ -74,16 +74,38 @@ bool auditMeet(const gfx::Rect& a, const gfx::Rect& b) {
     return !common.isNull() && common.width() > auditTolerance && common.height() > auditTolerance;
 }
 
-// What of the view its clipping ancestors and the window let show, in the
-// window.
-gfx::Rect auditVisibleRect(const View& view) {
+// Where the view's clipping ancestors and the window let anything of it
+// show, in the window.
+gfx::Rect auditAncestorsClip(const View& view) {
     auto window = view.window();
     if (!window) return gfx::Rect::null();
     gfx::Rect visible = window->bounds();
     for (auto v = view.superview(); v; v = v->superview()) {
         if (v->clipsToBounds()) visible = visible.intersection(auditInWindow(*v));
     }
-    return auditInWindow(view).intersection(visible);
+    return visible;
+}
+
+// What of the view its clipping ancestors and the window let show, in the
+// window.
+gfx::Rect auditVisibleRect(const View& view) {
+    return auditInWindow(view).intersection(auditAncestorsClip(view));
+}
+
+// The parts of `rects` inside `area`; those wholly outside are left out.
+std::vector<gfx::Rect> auditWithin(const std::vector<gfx::Rect>& rects, const gfx::Rect& area) {
+    std::vector<gfx::Rect> out;
+    for (const auto& r : rects) {
+        const gfx::Rect part = r.intersection(area);
+        if (!part.isNull() && part.width() > 0 && part.height() > 0) out.push_back(part);
+    }
+    return out;
+}
+
+gfx::Rect auditUnion(const std::vector<gfx::Rect>& rects) {
+    gfx::Rect out = gfx::Rect::null();
+    for (const auto& r : rects) out = out.union_(r);
+    return out;
 }
 
 double auditEffectiveAlpha(const View& view) {
@@ -252,8 +274,15 @@ struct AuditText {
     gfx::Rect ink;                // the glyphs, in the window
     std::vector<gfx::Rect> lines;  // the glyphs of each line, in the window
     gfx::Rect own;                // where the view lets its text show, in the window
+    // The glyphs as a reader sees them: what the view's clipping ancestors
+    // let show (a line half scrolled out of its scroll view shows its
+    // visible half only); texts meet one another and the views around them
+    // there.
+    std::vector<gfx::Rect> shownLines;
+    gfx::Rect shown;
     bool truncated = false;
-    // A field's typed text scrolls inside the field.
+    // A field's typed text scrolls inside the field, which shows only what
+    // its text area holds: ink and lines are kept within it.
     bool scrollsItself = false;
     std::vector<AuditRun> runs;
 };
@@ -355,6 +384,15 @@ std::optional<AuditText> auditDrawnText(const std::shared_ptr<View>& view) {
             text.named = button;
         }
     }
+    if (text.scrollsItself) {
+        // The part scrolled out of the view's text area is not drawn: it is
+        // neither beyond the safe area nor over the field beside it.
+        text.lines = auditWithin(text.lines, text.own);
+        text.ink = auditUnion(text.lines);
+        if (text.ink.isNull()) return std::nullopt;
+    }
+    text.shownLines = auditWithin(text.lines, auditAncestorsClip(*view));
+    text.shown = auditUnion(text.shownLines);
     return text;
 }
 
@@ -691,8 +729,8 @@ private:
                 if (front.named == back.named || front.view->window() != back.view->window()) continue;
                 if (inCoverInFrontOf(front.order, back)) continue;
                 gfx::Rect common = gfx::Rect::null();
-                for (const auto& a : back.lines) {
-                    for (const auto& b : front.lines) {
+                for (const auto& a : back.shownLines) {
+                    for (const auto& b : front.shownLines) {
                         if (auditMeet(a, b)) common = common.union_(a.intersection(b));
                     }
                 }
@@ -716,7 +754,7 @@ private:
                 if (!control && !auditOpaque(cover)) continue;
                 if (!isShown(cover)) continue;
                 const gfx::Rect area = auditVisibleRect(cover);
-                if (std::none_of(back.lines.begin(), back.lines.end(),
+                if (std::none_of(back.shownLines.begin(), back.shownLines.end(),
                                  [&](const gfx::Rect& line) { return auditMeet(line, area); })) {
                     continue;
                 }
@@ -749,7 +787,7 @@ private:
     // it from outside was not. A view painted between the two that holds
     // the whole text (the text's own card) hides what is behind.
     void checkDrawnOnto(const AuditText& text, std::set<std::pair<const View*, const View*>>& seen) {
-        const auto wholly = [&](const gfx::Rect& area) { return auditOverflow(text.ink, area) <= auditTolerance; };
+        const auto wholly = [&](const gfx::Rect& area) { return auditOverflow(text.shown, area) <= auditTolerance; };
         const auto eligible = [&](std::size_t k) {
             const auto& e = entries_[k];
             const View& view = *e.view;
@@ -763,7 +801,7 @@ private:
             const View& under = *entries_[k].view;
             const gfx::Rect area = auditVisibleRect(under);
             if (wholly(area)) continue;
-            if (std::none_of(text.lines.begin(), text.lines.end(),
+            if (std::none_of(text.shownLines.begin(), text.shownLines.end(),
                              [&](const gfx::Rect& line) { return auditMeet(line, area); })) {
                 continue;
             }

@@ -483,6 +483,110 @@ TEST_F(UiTestingAuditTest, WhileTypingTheEditedFieldAndWhatIsAboveStayClear) {
     }
 }
 
+// A text longer than its one-line field scrolls inside it while it is
+// edited, its end at the caret: the field draws only what its text area
+// holds, so the start scrolled out of sight is neither beyond the safe area
+// nor over the field beside it. What the field does show is audited as any
+// text.
+struct LongFieldCase {
+    const char* name;
+    // Builds the screen round the edited field, which it returns.
+    std::function<std::shared_ptr<ui::TextField>(ui::View&)> build;
+    const char* wanted;  // in a clipped or overlapping finding, or none for a sound screen
+};
+
+TEST_F(UiTestingAuditTest, ALongTextInAFieldIsMeasuredWithinWhatTheFieldShows) {
+    const std::string typed(80, 'x');
+    // The surname and given-name fields side by side, the given name edited.
+    const auto pair = [](ui::View& s) {
+        s.addSubview(field({24, 300, 163, 48}, "Surname"));
+        auto given = field({203, 300, 163, 48}, "Given name");
+        given->setAccessibilityIdentifier("given");
+        s.addSubview(given);
+        return given;
+    };
+    const LongFieldCase cases[] = {
+        {"beside another field", pair, nullptr},
+        {"at the screen's left edge",
+         [](ui::View& s) {
+             auto search = field({24, 300, 342, 48}, "Search");
+             s.addSubview(search);
+             return search;
+         },
+         nullptr},
+        {"a label laid over what the field shows",
+         [&](ui::View& s) {
+             auto given = pair(s);
+             s.addSubview(label({250, 312, 100, 24}, "On the field"));
+             return given;
+         },
+         "overlapping: Label \"On the field\""},
+        {"the field under the status bar",
+         [](ui::View& s) {
+             auto high = field({24, 4, 342, 40}, "Search");
+             s.addSubview(high);
+             return high;
+         },
+         "lies beyond the safe area"},
+        {"the field cut by a clipping card",
+         [](ui::View& s) {
+             auto card = std::make_shared<ui::View>(gfx::Rect{24, 300, 342, 30});
+             card->setClipsToBounds(true);
+             auto cut = field({0, 10, 342, 48}, "Search");
+             card->addSubview(cut);
+             s.addSubview(card);
+             return cut;
+         },
+         "is cut by View"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Keyboard::shared().reset();
+        for (const auto& v : std::vector(screen->subviews())) v->removeFromSuperview();
+        auto edited = c.build(*screen);
+        window->layoutIfNeeded();
+        edited->becomeFirstResponder();
+        edited->setText(typed);
+        drain();
+        std::string failures;
+        for (const auto& f : ui::testing::audit(driver)) {
+            if (f.rule == AuditRule::clipped || f.rule == AuditRule::overlapping) failures += f.line() + "\n";
+        }
+        if (!c.wanted) {
+            EXPECT_EQ(failures, "");
+        } else {
+            EXPECT_NE(failures.find(c.wanted), std::string::npos) << failures;
+        }
+        edited->resignFirstResponder();
+        drain();
+    }
+}
+
+// A line half scrolled out of its clipping scroll view shows its visible
+// half only: the hidden half does not lie on the title above the scroll
+// view. The same line on the screen itself, where all of it shows, does.
+TEST_F(UiTestingAuditTest, TextMeetsOtherTextOnlyWhereItsClippingAncestorsLetItShow) {
+    screen->addSubview(label({24, 70, 342, 30}, "Title above the list"));
+    // A list under the title, shorter than half the screen (a taller one
+    // would start a screen of its own in front of the title).
+    auto scroll = ui::ScrollView::make({0, 100, 390, 300});
+    scroll->setClipsToBounds(true);
+    scroll->setContentSize({390, 1500});
+    scroll->setContentOffset({0, 100});
+    // In the window at (24 84; 342 32): its top half above the scroll view.
+    auto row = label({24, 84, 342, 32}, "A row half scrolled away", 24);
+    scroll->addSubview(row);
+    screen->addSubview(scroll);
+    window->layoutIfNeeded();
+    EXPECT_EQ(lines(findings(AuditRule::overlapping)), "");
+
+    row->removeFromSuperview();
+    screen->addSubview(row);
+    window->layoutIfNeeded();
+    ASSERT_EQ(row->convertTo(row->bounds(), nullptr), gfx::Rect(24, 84, 342, 32));
+    EXPECT_NE(lines(findings(AuditRule::overlapping)).find("\"A row half scrolled away\""), std::string::npos);
+}
+
 TEST_F(UiTestingAuditTest, WhatADimViewCoversWaitsForItsSheet) {
     screen->addSubview(field({24, 300, 342, 48}, "Phone number"));
     screen->addSubview(label({24, 300, 342, 24}, "Under the sheet"));
