@@ -176,6 +176,42 @@ gfx::Rect PagingMenuView::indicatorFrame(double position) const {
             std::max(0.0, tab.height - insets.vertical())};
 }
 
+gfx::Rect PagingMenuView::restingIndicatorFrame(int page) const {
+    const gfx::Rect mark = indicatorFrame(page);
+    const auto& tab = options_.tabView;
+    const auto frames = tabFrames();
+    if (tab.indicatorStyle != PagingMenuIndicatorStyle::highlight || page < 0 ||
+        static_cast<std::size_t>(page) >= frames.size()) {
+        return mark;
+    }
+    // A highlight holds its title: one that wrapped onto a second line, or
+    // took the tab's whole width, would otherwise run off the highlight
+    // onto the strip. It grows round the text, within the tab.
+    auto label = titleLabel(page);
+    if (!label) return mark;
+    const gfx::Rect lb = label->bounds();
+    const gfx::Rect r = label->textRect(lb, label->numberOfLines());
+    const gfx::Rect& cell = frames[static_cast<std::size_t>(page)];
+    const gfx::Rect text{cell.minX() + label->frame().minX() + r.minX(),
+                         label->frame().minY() + (lb.height() - r.height()) / 2, r.width(), r.height()};
+    if (!(r.width() > 0) || (text.minX() >= mark.minX() && text.maxX() <= mark.maxX() && text.minY() >= mark.minY() &&
+                             text.maxY() <= mark.maxY())) {
+        return mark;
+    }
+    const gfx::Rect room{cell.minX(), 0, cell.width(), tab.height};
+    return mark.union_(gfx::Rect{text.minX() - 8, text.minY() - 4, text.width() + 16, text.height() + 8})
+        .intersection(room);
+}
+
+void PagingMenuView::placeIndicator(const gfx::Rect& mark) {
+    const auto& tab = options_.tabView;
+    // A grown highlight's corners are no rounder than the usual one's.
+    const double radius = std::max(0.0, tab.height - tab.indicatorInsets.vertical()) / 2;
+    indicator_->setFrame(mark);
+    indicator_->layer()->setCornerRadius(
+        tab.indicatorStyle == PagingMenuIndicatorStyle::highlight ? std::min(mark.height() / 2, radius) : 0);
+}
+
 namespace {
 
 // Sets what differs only: each setter of a label drops its laid-out text,
@@ -313,32 +349,8 @@ void PagingMenuView::layoutPages() {
     if (!moving) content_->setContentOffset({width * current_, 0});
     settingOffset_ = false;
 
-    gfx::Rect mark =
-        moving && width > 0 ? indicatorFrame(content_->contentOffset().x / width) : indicatorFrame(current_);
-    // A highlight holds its title: one that wrapped onto a second line, or
-    // took the tab's whole width, would otherwise run off the highlight
-    // onto the strip. It grows round the text, within the tab, with its
-    // corners no rounder than the usual highlight's.
-    const double radius = std::max(0.0, tab.height - tab.indicatorInsets.vertical()) / 2;
-    if (tab.indicatorStyle == PagingMenuIndicatorStyle::highlight && !moving && current_ >= 0 &&
-        static_cast<std::size_t>(current_) < frames.size()) {
-        if (auto label = titleLabel(current_)) {
-            const gfx::Rect lb = label->bounds();
-            const gfx::Rect r = label->textRect(lb, label->numberOfLines());
-            const gfx::Rect& cell = frames[static_cast<std::size_t>(current_)];
-            const gfx::Rect text{cell.minX() + label->frame().minX() + r.minX(),
-                                 label->frame().minY() + (lb.height() - r.height()) / 2, r.width(), r.height()};
-            if (r.width() > 0 && (text.minX() < mark.minX() || text.maxX() > mark.maxX() || text.minY() < mark.minY() ||
-                                  text.maxY() > mark.maxY())) {
-                const gfx::Rect room{cell.minX(), 0, cell.width(), tab.height};
-                mark = mark.union_(gfx::Rect{text.minX() - 8, text.minY() - 4, text.width() + 16, text.height() + 8})
-                           .intersection(room);
-            }
-        }
-    }
-    indicator_->setFrame(mark);
-    indicator_->layer()->setCornerRadius(
-        tab.indicatorStyle == PagingMenuIndicatorStyle::highlight ? std::min(mark.height() / 2, radius) : 0);
+    placeIndicator(moving && width > 0 ? indicatorFrame(content_->contentOffset().x / width)
+                                       : restingIndicatorFrame(current_));
     updateTitleColors();
 }
 
@@ -348,7 +360,7 @@ void PagingMenuView::jump(int page, bool animated) {
     beginChange(current_, page);
     const double width = bounds().width();
     const gfx::Point target{width * page, 0};
-    const gfx::Rect mark = indicatorFrame(page);
+    const gfx::Rect mark = restingIndicatorFrame(page);
     const auto frames = tabFrames();
     tabStrip_->scrollRectToVisible(frames[page], animated);
 
@@ -362,7 +374,7 @@ void PagingMenuView::jump(int page, bool animated) {
                 settingOffset_ = true;
                 content_->setContentOffset(target);
                 settingOffset_ = false;
-                indicator_->setFrame(mark);
+                placeIndicator(mark);
             },
             [weak, token, page](bool) {
                 auto menu = std::static_pointer_cast<PagingMenuView>(weak.lock());
@@ -372,7 +384,7 @@ void PagingMenuView::jump(int page, bool animated) {
         settingOffset_ = true;
         content_->setContentOffset(target);
         settingOffset_ = false;
-        indicator_->setFrame(mark);
+        placeIndicator(mark);
         endChange(page);
     }
 }
@@ -389,7 +401,7 @@ void PagingMenuView::endChange(int to) {
     changingTo_.reset();
     ++changeToken_;
     current_ = to;
-    indicator_->setFrame(indicatorFrame(current_));
+    placeIndicator(restingIndicatorFrame(current_));
     updateTitleColors();
     if (auto d = delegate()) d->didChangePage(*this, from, to);
 }
@@ -397,8 +409,7 @@ void PagingMenuView::endChange(int to) {
 void PagingMenuView::contentDidScroll() {
     const double width = bounds().width();
     if (settingOffset_ || width <= 0) return;
-    ui::View::performWithoutAnimation(
-        [&] { indicator_->setFrame(indicatorFrame(content_->contentOffset().x / width)); });
+    ui::View::performWithoutAnimation([&] { placeIndicator(indicatorFrame(content_->contentOffset().x / width)); });
 }
 
 void PagingMenuView::swipeWillEnd(gfx::Point targetOffset) {
@@ -412,19 +423,19 @@ void PagingMenuView::swipeDidSettle() {
     const double width = bounds().width();
     if (width <= 0 || pages_.empty()) return;
     const int page = std::clamp(static_cast<int>(std::lround(content_->contentOffset().x / width)), 0, pageCount() - 1);
-    if (changingTo_) {
-        if (page != current_) {
-            endChange(page);
-        } else {
-            // Settled back where it started: nothing changed after all.
-            changingTo_.reset();
-            ++changeToken_;
-            indicator_->setFrame(indicatorFrame(current_));
-        }
-    } else if (page != current_) {
-        beginChange(current_, page);
+    if (page != current_) {
+        if (!changingTo_) beginChange(current_, page);
         endChange(page);
+        return;
     }
+    // Settled back where it started (a change given up, or a drag too short
+    // to begin one): nothing changed after all, and the indicator, moved
+    // with the pages, rests on the page again.
+    if (changingTo_) {
+        changingTo_.reset();
+        ++changeToken_;
+    }
+    placeIndicator(restingIndicatorFrame(current_));
 }
 
 }  // namespace kits

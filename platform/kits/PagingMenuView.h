@@ -151,6 +151,11 @@ private:
     std::vector<gfx::Rect> tabFrames() const;
     // The indicator's frame for a position between pages (0 = first page).
     gfx::Rect indicatorFrame(double position) const;
+    // The indicator's frame at rest on `page`: a highlight grown round a
+    // title that runs out of it (see indicatorInsets).
+    gfx::Rect restingIndicatorFrame(int page) const;
+    // Puts the indicator there, a highlight's corners rounded to fit.
+    void placeIndicator(const gfx::Rect& mark);
     void updateTitleColors();
     // Sizes a fixed-width tab's title to its label (see minimumScaleFactor).
     void fitTitle(std::size_t index, ui::Label& label, double tabWidth) const;

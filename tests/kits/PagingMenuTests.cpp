@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,6 +242,61 @@ TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfB
     menu->jump(2, false);
     window->layoutIfNeeded();
     EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(273, 11, 104, 28));
+}
+
+// The highlight grown round a wrapped title is where the indicator rests on
+// that tab whichever way the menu comes back to it, not only as the menu is
+// first laid out: the caption never runs off a highlight left at the
+// insets' size (no layout pass runs after a change of page).
+TEST_F(KitsPagingMenuTest, TheHighlightHoldsAWrappedTitleHoweverTheMenuComesBackToIt) {
+    pages->titles = {"Transfer money from my account", "Transfer to a virtual account", "FAQ"};
+    auto options = guideOptions();
+    options.tabView.font = gfx::Font::boldSystemFont(15);
+    options.tabView.minimumScaleFactor = 0.8;
+    menu->setFrame({0, 300, 390, 400});
+    menu->reload(options);
+    window->layoutIfNeeded();
+    ASSERT_EQ(menu->titleLabel(0)->numberOfLines(), 2);
+    const gfx::Rect grown = menu->indicator()->frame();
+    const double radius = menu->indicator()->layer()->cornerRadius();
+    ASSERT_GT(grown.height(), 28);
+    const auto tapTab = [&](int i) {
+        const gfx::Rect tab = menu->tabs()[i]->convertTo(menu->tabs()[i]->bounds(), nullptr);
+        tap({tab.midX(), tab.midY()});
+        advance(0.5);
+    };
+    const auto swipe = [&](double dx, double seconds) {
+        ui::EventDispatcher::drag(window, {200, 500}, {dx, 0}, seconds);
+        advance(3);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> go;
+    };
+    const std::vector<Way> ways = {
+        {"a tap on FAQ, then on the first tab", [&] { tapTab(2); tapTab(0); }},
+        {"jumps away and back, unanimated", [&] { menu->jump(2, false); menu->jump(0, false); }},
+        {"a swipe to the next page and one back", [&] { swipe(-200, 0.2); swipe(200, 0.2); }},
+        {"a drag too short to change the page", [&] { swipe(-40, 1.0); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.go();
+        ASSERT_EQ(menu->currentIndex(), 0);
+        EXPECT_EQ(menu->indicator()->frame(), grown);
+        EXPECT_EQ(menu->indicator()->layer()->cornerRadius(), radius);
+        std::string found;
+        for (const auto& f : ui::testing::audit({window})) {
+            if (f.rule == ui::testing::AuditRule::clipped || f.rule == ui::testing::AuditRule::overlapping) {
+                found += f.line() + "\n";
+            }
+        }
+        EXPECT_EQ(found, "");
+    }
+    // Away from it, the short title rests on the highlight the insets leave.
+    menu->jump(2, false);
+    EXPECT_EQ(menu->indicator()->frame(), gfx::Rect(273, 11, 104, 28));
+    EXPECT_EQ(menu->indicator()->layer()->cornerRadius(), 14);
 }
 
 // A title is fitted once for its text and room and kept through layout
