@@ -1,5 +1,6 @@
 #include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Component/ViewController/BottomSheet/BottomSheetController.h"
@@ -24,6 +25,8 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/GestureRx.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
+#include "ui/ViewAnimation.h"
 #include "ui/ViewControllerRx.h"
 
 namespace qev {
@@ -247,12 +250,33 @@ void InputPersonalInfoViewController::bindAction() {
 
     bindDimAndTitles();
 
-    // 4: six registration digits move the focus to the sex digit.
+    // 4: six registration digits move the focus to the sex digit, while the
+    // registration field still has it. Its text also comes when its editing
+    // ends (the carrier field tapped, the sheet opening, another field
+    // touched): by the time the delay is over the person has moved on, and
+    // taking the focus back would raise the keyboard over whatever they went
+    // to, the carrier sheet included.
     (RRNTextField_->rx().text().asObservable() |
      ::rx::delay(focusDelay, ::rx::ConcurrentDispatchQueueScheduler::make()) | ::rx::observeOn(main) |
      ::rx::filter([](const std::optional<std::string>& text) { return FieldText::count(text) > 5; }))
-        .subscribe(sexNumberTextField_,
-                   [](LineInputTextField& field, const std::optional<std::string>&) { field.becomeFirstResponder(); })
+        .subscribe(weak.lock(),
+                   [](InputPersonalInfoViewController& self, const std::optional<std::string>&) {
+                       if (!self.RRNTextField_->textField()->isFirstResponder()) return;
+                       self.sexNumberTextField_->becomeFirstResponder();
+                   })
+        .disposed(bag);
+
+    // A field that takes the focus while the form still moves after a drag (a
+    // fling, or the bounce back from beyond its end) stops it, within the
+    // range it rests in. The keyboard rising with the focus measures the field
+    // where it stands at that moment; left moving, the form went on and
+    // carried the field under Next raised on the keyboard. Stopped, the field
+    // is placed above both, as on the first focus.
+    ::rx::merge(nameTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin),
+                RRNTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin),
+                sexNumberTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin),
+                phoneNumberTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin))
+        .subscribe(weak.lock(), [](InputPersonalInfoViewController& self, Void) { self.holdScrolling(); })
         .disposed(bag);
 
     // 5, 6: taps on the carrier field and on the dim view.
@@ -277,6 +301,19 @@ void InputPersonalInfoViewController::bindAction() {
         .subscribe(weak.lock(), [](InputPersonalInfoViewController& self,
                                    const std::optional<std::string>&) { self.localizeTexts(); })
         .disposed(bag);
+}
+
+void InputPersonalInfoViewController::holdScrolling() {
+    const auto& scroll = _backgroundScrollView;
+    if (!scroll || !scroll->isDecelerating()) return;
+    const gfx::Point offset = scroll->contentOffset();
+    const gfx::Point least = scroll->minimumContentOffset();
+    const gfx::Point most = scroll->maximumContentOffset();
+    const gfx::Point rest{std::clamp(offset.x, least.x, most.x), std::clamp(offset.y, least.y, most.y)};
+    // From where it shows, with the keyboard: the keyboard's own move of the
+    // field starts from there as well.
+    ui::View::animate(ui::Keyboard::animationDuration, 0, ui::AnimationOptions::beginFromCurrentState,
+                      [scroll, rest] { scroll->setContentOffset(rest, false); });
 }
 
 bool InputPersonalInfoViewController::holdsSheet() const {
