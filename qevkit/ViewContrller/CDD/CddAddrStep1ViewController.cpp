@@ -1,6 +1,7 @@
 #include "ViewContrller/CDD/CddAddrStep1ViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -38,6 +39,12 @@ std::shared_ptr<ui::Label> tipLabel(const std::string& text, const gfx::Font& fo
 
 // Room between the search field and its button.
 constexpr double searchGap = 8;
+
+// A result row's height when its lines leave room to spare, and the room
+// the table's own line takes under a row sized to its content (a point at
+// most).
+constexpr double resultRowHeight = 80;
+constexpr double tableSeparatorRoom = 1;
 
 // The sample address is wider than the field's text area in its font: it
 // shrinks to fit, never below 0.8 of the font's size.
@@ -91,7 +98,7 @@ CddAddrStep1ViewController::CddAddrStep1ViewController()
 
     _container2View->setHidden(true);
     searchRstTableView_->setBackgroundColor(gfx::Color::clear());
-    searchRstTableView_->setRowHeight(80);
+    searchRstTableView_->setRowHeight(resultRowHeight);
     registerCell<AddrSearchRstCell>(*searchRstTableView_);
 }
 
@@ -201,6 +208,31 @@ void CddAddrStep1ViewController::bindData() {
             return std::static_pointer_cast<ui::TableViewCell>(cell);
         });
     disposeBag().insert(searchRstTableView_->rx().items(dataSource, requireViewModel().sections().asObservable()));
+    searchRstTableView_->setDelegate(std::static_pointer_cast<CddAddrStep1ViewController>(shared_from_this()));
+}
+
+// A result whose two addresses take two lines each needs more than 80
+// points once chosen (bold 17-point lines): its row is as tall as its lines
+// in that style, so that choosing it moves no row and its separator stays
+// clear of the next row's lines.
+std::optional<double> CddAddrStep1ViewController::heightForRowAt(ui::TableView& tableView,
+                                                                  const ui::IndexPath& indexPath) {
+    const auto& sections = requireViewModel().sections().value();
+    if (indexPath.section >= sections.size() || indexPath.row() >= sections[indexPath.section].items.size())
+        return resultRowHeight;
+    const SchAddrData& row = sections[indexPath.section].items[indexPath.row()];
+    if (!sizingRow_) sizingRow_ = makeReusable<AddrSearchRstCell>();
+    // A result of its own, not the row's: measuring chooses nothing.
+    auto chosen = std::make_shared<SchAddrData>(row.roadNm(), row.grndNm());
+    chosen->isSelected().accept(true);
+    sizingRow_->prepareForReuse();
+    sizingRow_->setItem(chosen);
+    const double fitted = sizingRow_->contentView()
+                              ->systemLayoutSizeFitting({tableView.bounds().size.width, 0},
+                                                        ui::LayoutPriority::required,
+                                                        ui::LayoutPriority::fittingSizeLevel)
+                              .height;
+    return std::max(resultRowHeight, std::ceil(fitted) + tableSeparatorRoom);
 }
 
 void CddAddrStep1ViewController::bindAction() {

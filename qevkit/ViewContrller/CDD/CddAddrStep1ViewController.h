@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Component/ViewController/AutomaticallyKeyboardDissmissViewController.h"
@@ -13,6 +14,7 @@
 #include "Component/ViewController/Protocol/LeftTitleProtocol.h"
 #include "Component/ViewController/Protocol/ThemeBackgroundProtocol.h"
 #include "Component/ViewController/Protocol/TopProgressProtocol.h"
+#include "Component/Views/Cell/AddrSearchRstCell.h"
 #include "Component/Views/TextField/BorderTextField.h"
 #include "Manager/Navigation/Flow/FeatureFlow.h"
 #include "ViewContrller/CDD/CddAddrStep1ViewModel.h"
@@ -42,7 +44,8 @@ class CddAddrStep1ViewController final : public AutomaticallyKeyboardDissmissVie
                                          public TopProgressProtocol<CddAddrStep1ViewController>,
                                          public LeftTitleProtocol<CddAddrStep1ViewController>,
                                          public CustomerServiceCenterButtonProtocol<CddAddrStep1ViewController>,
-                                         public BottomLogoProtocol {
+                                         public BottomLogoProtocol,
+                                         public ui::TableViewDelegate {
 public:
     static constexpr const char* tipText = "터치하여 입력 후\n[돋보기]버튼을 눌러주세요";
 
@@ -65,6 +68,10 @@ public:
     const std::array<std::shared_ptr<ui::Label>, 9>& addrSearchTips() const { return addrSearchTips_; }
     const std::shared_ptr<ui::TableView>& searchRstTableView() const { return searchRstTableView_; }
 
+    // ---- result table: a row is 80 points, or as tall as its lines need
+    // in the chosen (bold) style when that is more.
+    std::optional<double> heightForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
     std::string className() const override { return "CddAddrStep1ViewController"; }
 
     // A new screen holding a new view model, made in this screen's own source
@@ -82,6 +89,8 @@ private:
     std::array<std::shared_ptr<ui::Label>, 9> addrSearchTips_;
     std::shared_ptr<ui::View> _container2View;
     std::shared_ptr<ui::TableView> searchRstTableView_;
+    // Measures a result's lines off screen for heightForRowAt.
+    std::shared_ptr<AddrSearchRstCell> sizingRow_;
 };
 
 }  // namespace qev

@@ -91,11 +91,16 @@ void AddrSearchRstCell::makeConstraints() {
         make.top.equalToSuperview().offset(4);
         make.right.equalToSuperview().offset(-20);
     });
+    // The separator stays inside the row, clear of the next row's lines:
+    // a row sized from its content (TableView::automaticDimension, or a
+    // size fitted to its content view) takes its lines whole, whatever
+    // their number and font.
     _underLineImg->makeConstraints([this](ui::ConstraintMaker& make) {
         make.top.equalTo(_grndNmLabel->bottom()).offset(4);
         make.left.equalToSuperview().offset(20);
         make.right.equalToSuperview().offset(-20);
         make.height.equalTo(1);
+        make.bottom.lessThanOrEqualToSuperview().offset(-separatorClearance);
     });
 }
 

@@ -31,6 +31,9 @@ public:
 // and choosing a result is the screen's business. Main thread only.
 class AddrSearchRstCell : public RxTableViewCell {
 public:
+    // Room kept under the separator when the row is as tall as its content.
+    static constexpr double separatorClearance = 12;
+
     explicit AddrSearchRstCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::default_,
                                std::optional<std::string> reuseIdentifier = std::nullopt);
     ~AddrSearchRstCell() override;
