@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "Component/ViewController/BottomSheet/BottomSheetController.h"
 #include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/DynamicThemeColor.h"
@@ -17,6 +18,7 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/ControlRx.h"
 #include "ui/GestureRx.h"
+#include "ui/ViewControllerRx.h"
 
 namespace qev {
 
@@ -147,6 +149,36 @@ void CddAdditionalInfoViewController::bindAction() {
     disposeBag().insert(ui::tapGesture(noticeTitle_).subscribe(emit(CDDStep::ShowAnouncePopup())));
     disposeBag().insert(selectNationField_->rx().tap().subscribe(emit(CDDStep::ShowNationPopup())));
     disposeBag().insert(selectAddrField_->rx().tap().subscribe(emit(CDDStep::ShowAddrSelect())));
+    bindSheetsAndKeyboard();
+}
+
+// The sheets rise from the bottom edge, where the keyboard rises too, and
+// neither scrolls out from under the other: a sheet and the keyboard never
+// share the screen. A field of the form that takes the focus while sheets
+// are open closes them first (one close per sheet, as their close buttons
+// do, so the flow takes each away); a sheet that opens while a field is
+// edited (the job sheet following a nationality chosen just before) ends
+// the editing.
+void CddAdditionalInfoViewController::bindSheetsAndKeyboard() {
+    const ::rx::PublishRelay<flow::Step> steps = requireViewModel().steps();
+    const std::weak_ptr<ui::ViewController> weak = shared_from_this();
+    for (const auto& field : {enSurTextField_, enNameTextField_, addr2TextField_}) {
+        disposeBag().insert(ui::reactive(field->textField())
+                                .controlEvent(ui::ControlEvent::editingDidBegin)
+                                .subscribe([weak, steps](const auto&) {
+                                    auto self = weak.lock();
+                                    if (!self) return;
+                                    for (const auto& child : self->children()) {
+                                        if (std::dynamic_pointer_cast<BottomSheetController>(child))
+                                            steps.accept(CDDStep::parentScreen());
+                                    }
+                                }));
+    }
+    disposeBag().insert(rx().willAddChild().subscribe([weak](const std::shared_ptr<ui::ViewController>& child) {
+        auto self = weak.lock();
+        if (!self || !std::dynamic_pointer_cast<BottomSheetController>(child)) return;
+        if (auto root = self->viewIfLoaded()) root->endEditing(true);
+    }));
 }
 
 FlowScreen CddAdditionalInfoViewController::makeScreen(CDDServices services) {

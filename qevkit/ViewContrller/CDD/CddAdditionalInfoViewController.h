@@ -29,7 +29,9 @@ namespace qev {
 // the job sheet follows the nationality) and "주소" (opens the address
 // search), and a free detail field. Texts are literals; the fields take
 // any text. It shows no choice made in the sheets, and Next "저장 후
-// 다음단계" stays disabled.
+// 다음단계" stays disabled. A sheet and the keyboard never show together:
+// a field taking the focus closes the open sheets, and a sheet opening
+// ends the editing.
 //
 // Identifiers: qev.cdd.surname, qev.cdd.givenName, qev.cdd.notice,
 // qev.cdd.nation, qev.cdd.job, qev.cdd.address, qev.cdd.detail.
@@ -71,6 +73,8 @@ public:
     static FlowScreen makeScreen(CDDServices services);
 
 private:
+    void bindSheetsAndKeyboard();
+
     std::shared_ptr<ui::View> nameField_;
     std::shared_ptr<ui::Label> enSurTitle_;
     std::shared_ptr<LineInputTextField> enSurTextField_;
