@@ -250,18 +250,17 @@ void InputPersonalInfoViewController::bindAction() {
 
     bindDimAndTitles();
 
-    // 4: six registration digits move the focus to the sex digit, while the
-    // registration field still has it. Its text also comes when its editing
-    // ends (the carrier field tapped, the sheet opening, another field
-    // touched): by the time the delay is over the person has moved on, and
-    // taking the focus back would raise the keyboard over whatever they went
-    // to, the carrier sheet included.
+    // 4: six registration digits move the focus to the sex digit, unless a
+    // sheet is attached by then. The registration field's text also comes
+    // when its editing ends (the carrier field tapped, the sheet opening):
+    // taking the focus after the delay would raise the keyboard over the
+    // carrier sheet.
     (RRNTextField_->rx().text().asObservable() |
      ::rx::delay(focusDelay, ::rx::ConcurrentDispatchQueueScheduler::make()) | ::rx::observeOn(main) |
      ::rx::filter([](const std::optional<std::string>& text) { return FieldText::count(text) > 5; }))
         .subscribe(weak.lock(),
                    [](InputPersonalInfoViewController& self, const std::optional<std::string>&) {
-                       if (!self.RRNTextField_->textField()->isFirstResponder()) return;
+                       if (self.holdsSheet()) return;
                        self.sexNumberTextField_->becomeFirstResponder();
                    })
         .disposed(bag);
