@@ -7,6 +7,7 @@
 
 #include "gfx/detail/PictureHeaders.h"
 #include "gfx/detail/PixelLimits.h"
+#include "foundation/Text.h"
 
 namespace gfx::detail {
 
@@ -30,23 +31,6 @@ int svgHexValue(char c) {
     return svgLower(c) - 'a' + 10;
 }
 
-void svgAppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The character a reference's name ("#100", "#x64", "amp") stands for.
 std::optional<std::uint32_t> svgCharacterReference(std::string_view name) {
@@ -124,7 +108,7 @@ private:
                 const std::size_t semi = raw[i] == '&' && raw.substr(i + 1, 1) == "#" ? raw.find(';', i) : 0;
                 if (semi != 0 && semi != std::string_view::npos && semi - i <= 12) {
                     if (const auto c = svgCharacterReference(raw.substr(i + 1, semi - i - 1))) {
-                        svgAppendUtf8(value, *c);
+                        foundation::Text::appendScalar(value, *c);
                         i = semi;
                         continue;
                     }
@@ -153,7 +137,7 @@ private:
             }
             const std::string_view name = text.substr(i + 1, semi);
             if (const auto c = svgCharacterReference(name)) {
-                svgAppendUtf8(out, *c);
+                foundation::Text::appendScalar(out, *c);
             } else if (const auto entity = entities.find(name);
                        expanding && entity != entities.end() && depth < kSvgMaxEntityDepth) {
                 if (!expand(entity->second, entities, expanding, depth + 1, limit, out)) return false;
@@ -183,7 +167,7 @@ private:
                 ++j;
             }
             if (j > i + 1) {
-                svgAppendUtf8(out, value > 0x10FFFF || value == 0 ? 0xFFFD : value);
+                foundation::Text::appendScalar(out, value > 0x10FFFF || value == 0 ? 0xFFFD : value);
                 if (j < text.size() && (text[j] == ' ' || text[j] == '\t' || text[j] == '\n')) ++j;
                 i = j - 1;
             } else if (text[j] == '\n') {
