@@ -32,6 +32,13 @@ void keyboardManagerAnimate(double duration, const std::function<void()>& change
     }
 }
 
+// The offset nearest to `offset` that the scroll view rests at.
+gfx::Point clampedOffset(const ui::ScrollView& scroll, gfx::Point offset) {
+    const gfx::Point least = scroll.minimumContentOffset();
+    const gfx::Point most = scroll.maximumContentOffset();
+    return {std::clamp(offset.x, least.x, most.x), std::clamp(offset.y, least.y, most.y)};
+}
+
 }  // namespace
 
 KeyboardManager& KeyboardManager::shared() {
@@ -93,8 +100,14 @@ void KeyboardManager::update(double duration) {
     ui::Keyboard& keyboard = ui::Keyboard::shared();
     auto view = std::dynamic_pointer_cast<ui::View>(keyboard.inputResponder());
     std::shared_ptr<ui::Window> window = view ? view->window() : nullptr;
-    if (!enabled_.load() || !keyboard.isVisible() || !window) {
+    if (!enabled_.load()) {
         restore(duration);
+        return;
+    }
+    if (!keyboard.isVisible() || !window) {
+        // What was being typed stays in view: a scrolled form keeps its
+        // place, within the range it has without the keyboard.
+        restore(duration, RestoreOffset::keepInRange);
         return;
     }
 
@@ -108,6 +121,14 @@ void KeyboardManager::update(double duration) {
     }
     std::shared_ptr<ui::View> container = scroll ? std::static_pointer_cast<ui::View>(scroll) : root;
     if (adjustment_ && adjustment_->view.lock() != container) restore(duration);
+    // A form still moving after a drag (a fling, or the bounce back from
+    // beyond its end) is stopped where it would rest first: the field is
+    // measured where it stands, and a motion left running would carry it on
+    // from wherever the keyboard's move put it.
+    if (scroll && scroll->isDecelerating()) {
+        const gfx::Point rest = clampedOffset(*scroll, scroll->contentOffset());
+        keyboardManagerAnimate(duration, [&] { scroll->setContentOffset(rest, false); });
+    }
 
     // Window coordinates; the keyboard's frame is the screen's.
     gfx::Rect keys = keyboard.frame();
@@ -160,7 +181,7 @@ void KeyboardManager::update(double duration) {
     }
 }
 
-void KeyboardManager::restore(double duration) {
+void KeyboardManager::restore(double duration, RestoreOffset offset) {
     if (!adjustment_) return;
     Adjustment adjustment = *adjustment_;
     adjustment_.reset();
@@ -170,7 +191,9 @@ void KeyboardManager::restore(double duration) {
         auto scroll = std::static_pointer_cast<ui::ScrollView>(view);
         keyboardManagerAnimate(duration, [&] {
             scroll->setContentInset(adjustment.originalInset);
-            scroll->setContentOffset(adjustment.originalOffset);
+            scroll->setContentOffset(offset == RestoreOffset::original
+                                         ? adjustment.originalOffset
+                                         : clampedOffset(*scroll, scroll->contentOffset()));
         });
     } else {
         keyboardManagerAnimate(duration, [&] { view->setTransform(adjustment.originalTransform); });

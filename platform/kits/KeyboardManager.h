@@ -30,10 +30,14 @@ namespace kits {
 //  - otherwise the window's root view (the window's subview that holds the
 //    responder) moves up, through a translation added to its transform, so
 //    that a layout pass does not undo it.
-// A responder that is not covered moves nothing. When the keyboard hides,
-// the responder goes, or the manager is switched off, what it moved goes
-// back to where it was, animated the same way; moving to another field while
-// the keyboard stays up adjusts for that field.
+// A responder that is not covered moves nothing. When the keyboard hides or
+// the responder goes, a moved root view goes back to where it was, animated
+// the same way, and a scrolled one gets its inset back and keeps its content
+// where it is, as far as the range without the keyboard allows, so that the
+// field just typed in stays in sight; switched off, the manager puts both
+// back where they were. Moving to another field while the keyboard stays up
+// adjusts for that field. A scroll view still moving after a drag is stopped
+// where it would rest before it is adjusted.
 //
 // The switch may be set from any thread (the change takes effect on the main
 // queue); everything else runs on the main thread. Off by default.
@@ -76,7 +80,9 @@ private:
     // Brings the adjustment in line with the keyboard and the first
     // responder, animated over `duration` seconds.
     void update(double duration);
-    void restore(double duration);
+    // Where a scrolled view's content goes when the adjustment ends.
+    enum class RestoreOffset { original, keepInRange };
+    void restore(double duration, RestoreOffset offset = RestoreOffset::original);
 
     std::atomic<double> distance_{0};
 

@@ -141,11 +141,58 @@ TEST_F(KitsKeyboardManagerTest, InsideAScrollViewItScrollsInstead) {
     EXPECT_TRUE(root->transform().isIdentity());
     EXPECT_DOUBLE_EQ(f->convertTo(f->bounds(), nullptr).maxY(), keyboardTop);
 
+    // The keyboard gone, the field just typed in stays in sight: the inset
+    // goes back and the content stays as far up as the range without the
+    // keyboard lets it (900 - 744, and the safe area's 34 at the bottom).
     f->resignFirstResponder();
     advance(0.3);
-    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_EQ(scroll->contentOffset().y, 190);
+    EXPECT_EQ(scroll->contentOffset().y, scroll->maximumContentOffset().y);
     EXPECT_EQ(scroll->contentInset().bottom, 0);
     EXPECT_EQ(manager.adjustedView(), nullptr);
+
+    // Switched off, it puts the content back where it was.
+    f->becomeFirstResponder();
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 232);
+    manager.setEnable(false);
+    advance(0.3);
+    EXPECT_EQ(scroll->contentOffset().y, 190);
+    EXPECT_EQ(scroll->contentInset().bottom, 0);
+}
+
+// A scroll view whose drags the test makes itself.
+class DraggedScrollView : public ui::ScrollView {
+public:
+    using ui::ScrollView::ScrollView;
+    void flingBeyondTheEnd() {
+        beginDragging();
+        dragTo({0, -400});
+        endDragging({0, 0});
+    }
+};
+
+TEST_F(KitsKeyboardManagerTest, AScrollViewStillBouncingStopsBeforeTheFieldIsPlaced) {
+    manager.setEnable(true);
+    auto scroll = std::make_shared<DraggedScrollView>(gfx::Rect{0, 100, 390, 744});
+    scroll->setContentSize({390, 900});
+    root->addSubview(scroll);
+    auto f = field(scroll, 760);
+
+    scroll->flingBeyondTheEnd();
+    advance(0.05);
+    ASSERT_TRUE(scroll->isDecelerating());
+    f->becomeFirstResponder();
+    advance(0.3);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_DOUBLE_EQ(f->convertTo(f->bounds(), nullptr).maxY(), keyboardTop);
+    // Where it stays: nothing carries it on.
+    advance(2);
+    EXPECT_DOUBLE_EQ(f->convertTo(f->bounds(), nullptr).maxY(), keyboardTop);
+    // The keyboard gone, the form rests within its range.
+    f->resignFirstResponder();
+    advance(0.3);
+    EXPECT_EQ(scroll->contentOffset().y, scroll->maximumContentOffset().y);
 }
 
 TEST_F(KitsKeyboardManagerTest, KeepsAnExistingTransformOfTheRootView) {

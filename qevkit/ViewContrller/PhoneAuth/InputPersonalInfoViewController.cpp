@@ -1,6 +1,5 @@
 #include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "Component/ViewController/BottomSheet/BottomSheetController.h"
@@ -265,19 +264,6 @@ void InputPersonalInfoViewController::bindAction() {
                    })
         .disposed(bag);
 
-    // A field that takes the focus while the form still moves after a drag (a
-    // fling, or the bounce back from beyond its end) stops it, within the
-    // range it rests in. The keyboard rising with the focus measures the field
-    // where it stands at that moment; left moving, the form went on and
-    // carried the field under Next raised on the keyboard. Stopped, the field
-    // is placed above both, as on the first focus.
-    ::rx::merge(nameTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin),
-                RRNTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin),
-                sexNumberTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin),
-                phoneNumberTextField_->rx().controlEvent(ui::ControlEvent::editingDidBegin))
-        .subscribe(weak.lock(), [](InputPersonalInfoViewController& self, Void) { self.holdScrolling(); })
-        .disposed(bag);
-
     // 5, 6: taps on the carrier field and on the dim view.
     (selectCarrierField_->rx().tap()).bind(vm.tappedSelectCarrierField()).disposed(bag);
     (ui::tapGesture(backgroundDimView_) | ::rx::map([](const auto&) { return Void{}; }))
@@ -300,19 +286,6 @@ void InputPersonalInfoViewController::bindAction() {
         .subscribe(weak.lock(), [](InputPersonalInfoViewController& self,
                                    const std::optional<std::string>&) { self.localizeTexts(); })
         .disposed(bag);
-}
-
-void InputPersonalInfoViewController::holdScrolling() {
-    const auto& scroll = _backgroundScrollView;
-    if (!scroll || !scroll->isDecelerating()) return;
-    const gfx::Point offset = scroll->contentOffset();
-    const gfx::Point least = scroll->minimumContentOffset();
-    const gfx::Point most = scroll->maximumContentOffset();
-    const gfx::Point rest{std::clamp(offset.x, least.x, most.x), std::clamp(offset.y, least.y, most.y)};
-    // From where it shows, with the keyboard: the keyboard's own move of the
-    // field starts from there as well.
-    ui::View::animate(ui::Keyboard::animationDuration, 0, ui::AnimationOptions::beginFromCurrentState,
-                      [scroll, rest] { scroll->setContentOffset(rest, false); });
 }
 
 bool InputPersonalInfoViewController::holdsSheet() const {

@@ -86,9 +86,6 @@ private:
     // part of bindAction), in InputPersonalInfoViewController+DimAndTitles.cpp.
     void bindDimAndTitles();
     void reveal(InputStep step);
-    // Stops the background scroll view where it is, within its range, when
-    // it still moves after a drag.
-    void holdScrolling();
     // Whether a bottom sheet (the carrier sheet) is attached to the form.
     bool holdsSheet() const;
     void localizeTexts();
