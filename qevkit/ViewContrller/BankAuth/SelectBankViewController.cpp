@@ -6,6 +6,7 @@
 #include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/BankCell.h"
+#include "Component/Views/ListAboveKeyboard.h"
 #include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIImage.h"
@@ -114,6 +115,9 @@ void SelectBankViewController::bindData() {
 void SelectBankViewController::bindAction() {
     AutomaticallyKeyboardDissmissViewController::bindAction();
     focusOnEntry(shared_from_this(), _textField, disposeBag());
+    // The search field has the keyboard from the start, and the grid's last
+    // banks scroll up above it.
+    keepLastRowsAboveKeyboard(collectionView(), disposeBag());
 }
 
 void SelectBankViewController::viewWillAppear(bool animated) {

@@ -8,6 +8,7 @@
 #include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/Base/ReusableView.h"
 #include "Component/Views/Cell/AddrSearchRstCell.h"
+#include "Component/Views/ListAboveKeyboard.h"
 #include "Define/DynamicThemeColor.h"
 #include "Define/NamedImageLookup.h"
 #include "Define/UIColor.h"
@@ -16,11 +17,8 @@
 #include "ui/ButtonRx.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/GestureRx.h"
-#include "ui/Keyboard.h"
-#include "ui/KeyboardRx.h"
 #include "ui/Screen.h"
 #include "ui/TableViewRx.h"
-#include "ui/Window.h"
 
 namespace qev {
 
@@ -252,23 +250,8 @@ void CddAddrStep1ViewController::bindAction() {
         if (auto t = tip.lock()) t->dismiss();
     }));
     bindOneTimeTip(*this, tipView(), tipAnchor_);
-    // The search leaves the keyboard as it is: while it is up, the results'
-    // content reaches below the list by what the keyboard covers of it, so
-    // that the last rows scroll up above the keyboard.
-    std::weak_ptr<ui::TableView> table = searchRstTableView_;
-    disposeBag().insert(ui::Keyboard::shared().rx().visibleHeight().asObservable().subscribe([table](double height) {
-        auto list = table.lock();
-        if (!list) return;
-        double covered = 0;
-        if (auto window = list->window(); window && height > 0) {
-            const double keyboardTop = window->bounds().maxY() - height;
-            covered = std::max(0.0, list->convertTo(list->bounds(), nullptr).maxY() - keyboardTop);
-        }
-        gfx::EdgeInsets insets = list->contentInset();
-        if (insets.bottom == covered) return;
-        insets.bottom = covered;
-        list->setContentInset(insets);
-    }));
+    // The search leaves the keyboard as it is.
+    keepLastRowsAboveKeyboard(searchRstTableView_, disposeBag());
 }
 
 FlowScreen CddAddrStep1ViewController::makeScreen(CDDServices services) {
