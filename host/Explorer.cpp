@@ -36,6 +36,7 @@
 #include "ScriptRunner.h"
 #include "Util/Localize.h"
 #include "dispatch/MainQueue.h"
+#include "dispatch/WorkerQueue.h"
 #include "foundation/Application.h"
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
@@ -519,6 +520,18 @@ std::size_t explThreads() {
     return count;
 }
 
+// Whether the process is down to its main thread: the queues' threads are
+// ended (they start again with their next work), and a thread that ends
+// soon (a library's start-up thread, the journeys' preparation) is waited
+// for, half a second at most.
+bool explAloneSoon() {
+    dispatch::WorkerQueue::endThreads();
+    for (int tries = 0; explThreads() != 1 && tries < 250; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return explThreads() == 1;
+}
+
 // The text of a walk for one language: {{walk}} is its folder, {{key}} the
 // module's text for the key (the key itself when the language lacks it).
 std::string explWalkText(const fs::path& walk, const std::string& language) {
@@ -583,7 +596,7 @@ public:
         std::vector<ExplorerPath> level = starts();
         for (int depth = 0; !level.empty(); ++depth) {
             const auto levelStart = Clock::now();
-            if (explThreads() != 1) {
+            if (!explAloneSoon()) {
                 std::cerr << "qev-host: explore: the host runs " << explThreads()
                           << " threads before forking its paths; a child would inherit a half state\n";
                 return 2;
@@ -798,12 +811,8 @@ private:
                     break;
                 }
                 replay += explSeconds(replayStart);
-                // A thread the replay started (the journeys' preparation)
-                // ends soon; forking beside it would copy a half state.
-                for (int tries = 0; explThreads() != 1 && tries < 250; ++tries) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-                if (explThreads() != 1) {
+                // Forking beside another thread would copy a half state.
+                if (!explAloneSoon()) {
                     ::sem_post(tokens_);
                     for (; i < end; ++i) {
                         ExplorerResult r;

@@ -2,7 +2,9 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,12 @@ public:
     WorkerQueue(std::string label, unsigned threads);
     ~WorkerQueue() override;
 
+    // Ends the threads of every queue made with make() or background(), each
+    // once the work queued on it has run; a queue starts threads again with
+    // its next work. A process calls it before it forks, so that no copy has
+    // a queue without the threads that serve it. Not from a queue's own work.
+    static void endThreads();
+
     WorkerQueue(const WorkerQueue&) = delete;
     WorkerQueue& operator=(const WorkerQueue&) = delete;
 
@@ -25,8 +33,13 @@ public:
     std::string label() const override { return label_; }
     bool isCurrent() const override;
 
+protected:
+    // Lets endThreads() find a queue held by a shared pointer.
+    static void track(const std::shared_ptr<WorkerQueue>& queue);
+
 private:
-    void serve();
+    void serve(unsigned generation);
+    void endOwnThreads();
 
     const std::string label_;
     const unsigned threadCount_;
@@ -34,6 +47,11 @@ private:
     std::condition_variable wake_;
     std::deque<Work> queue_;
     std::vector<std::thread> threads_;
+    // Threads serving, ended ones not yet gone included: a serial queue
+    // never has two.
+    unsigned serving_ = 0;
+    // Threads of an earlier generation leave once the queue is empty.
+    unsigned generation_ = 0;
     bool stopping_ = false;
 };
 
@@ -41,7 +59,7 @@ private:
 class SerialQueue final : public WorkerQueue {
 public:
     explicit SerialQueue(std::string label) : WorkerQueue(std::move(label), 1) {}
-    static std::shared_ptr<SerialQueue> make(std::string label) { return std::make_shared<SerialQueue>(std::move(label)); }
+    static std::shared_ptr<SerialQueue> make(std::string label);
 };
 
 // The concurrent background queue of default priority: a thread pool shared

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +139,45 @@ TEST_F(MainQueueTest, SerialQueueKeepsOrderAndRunUntilIdleWaitsForIt) {
     ASSERT_EQ(seen.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
     EXPECT_EQ(pooled.load(), 100);
+}
+
+TEST_F(MainQueueTest, EndedThreadsFinishTheirWorkAndAForkedCopyGetsThreadsOfItsOwn) {
+    auto serial = dispatch::SerialQueue::make("ending");
+    std::vector<int> seen;
+    std::atomic<pid_t> servedBy{0};
+    for (int i = 0; i < 50; ++i) {
+        serial->async([&, i] {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            seen.push_back(i);
+            servedBy = static_cast<pid_t>(::syscall(SYS_gettid));
+        });
+    }
+    dispatch::ConcurrentQueue::background()->async([] {});
+    dispatch::WorkerQueue::endThreads();
+    // The queued work ran first, and the thread that ran it is gone.
+    ASSERT_EQ(seen.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(seen[i], i);
+    EXPECT_FALSE(std::filesystem::exists("/proc/self/task/" + std::to_string(servedBy.load())));
+    main.runUntilIdle();
+
+    // A copy made now serves both queues with threads of its own.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> ran{0};
+        serial->async([&] { ++ran; });
+        dispatch::ConcurrentQueue::background()->async([&] { ++ran; });
+        main.runUntilIdle();
+        ::_exit(ran.load() == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // Here too, the next work starts a thread again.
+    serial->async([&] { seen.push_back(50); });
+    main.runUntilIdle();
+    EXPECT_EQ(seen.size(), 51u);
 }
 
 TEST_F(MainQueueTest, DrainWithBackgroundRunsWhatBackgroundWorkHandsBackWithoutMovingTheClock) {
