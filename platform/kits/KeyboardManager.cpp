@@ -148,7 +148,12 @@ void KeyboardManager::update(double duration) {
     }
     double current = adjustment_ ? adjustment_->shift : 0;
     double wanted = std::max(0.0, current + target.maxY() - keyboardTop);
-    if (wanted <= 0) {
+    // A scroll view the keyboard covers part of keeps the inset even when
+    // the responder needs no move: what lies under the keyboard (the fields
+    // below a name field at the top) can still be scrolled up into sight.
+    const bool covers =
+        scroll && scroll->convertTo(scroll->bounds(), nullptr).maxY() - keyboardTop > 0;
+    if (wanted <= 0 && !covers) {
         restore(duration);
         return;
     }

@@ -26,7 +26,10 @@ namespace kits {
 // part covered, animated over the keyboard's duration:
 //  - inside a scroll view, the nearest enclosing one scrolls: its content
 //    offset grows by that amount, and its bottom content inset by the part of
-//    the scroll view the keyboard covers, so that it can stay there;
+//    the scroll view the keyboard covers, so that it can stay there; the
+//    inset is there whenever the keyboard covers part of the scroll view,
+//    the responder covered or not, so that what lies under the keyboard can
+//    be scrolled into sight;
 //  - otherwise the window's root view (the window's subview that holds the
 //    responder) moves up, through a translation added to its transform, so
 //    that a layout pass does not undo it.

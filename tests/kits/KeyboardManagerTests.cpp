@@ -161,6 +161,30 @@ TEST_F(KitsKeyboardManagerTest, InsideAScrollViewItScrollsInstead) {
     EXPECT_EQ(scroll->contentInset().bottom, 0);
 }
 
+TEST_F(KitsKeyboardManagerTest, AScrollViewTheKeyboardCoversLetsWhatItCoversBeScrolledUp) {
+    manager.setEnable(true);
+    auto scroll = ui::ScrollView::make({0, 100, 390, 744});
+    scroll->setContentSize({390, 744});
+    root->addSubview(scroll);
+    auto top = field(scroll, 20);
+    auto bottom = field(scroll, 640);  // under the keyboard
+
+    top->becomeFirstResponder();
+    advance(0.3);
+    EXPECT_EQ(manager.shift(), 0);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, 844 - keyboardTop);
+    // The lowest field can be scrolled up above the keyboard.
+    const double room = scroll->maximumContentOffset().y;
+    EXPECT_GE(100 + 640 + 40 - room, 0);
+    EXPECT_LE(100 + 640 + 40 - room, keyboardTop);
+
+    top->resignFirstResponder();
+    advance(0.3);
+    EXPECT_EQ(scroll->contentInset().bottom, 0);
+    EXPECT_EQ(manager.adjustedView(), nullptr);
+}
+
 // A scroll view whose drags the test makes itself.
 class DraggedScrollView : public ui::ScrollView {
 public:
