@@ -146,44 +146,76 @@ void KeyboardManager::update(double duration) {
             target = target.union_(companion->convertTo(companion->bounds(), nullptr));
         }
     }
+    if (scroll) {
+        adjustScroll(scroll, target, keyboardTop, duration);
+        return;
+    }
     double current = adjustment_ ? adjustment_->shift : 0;
     double wanted = std::max(0.0, current + target.maxY() - keyboardTop);
-    // A scroll view the keyboard covers part of keeps the inset even when
-    // the responder needs no move: what lies under the keyboard (the fields
-    // below a name field at the top) can still be scrolled up into sight.
-    const bool covers =
-        scroll && scroll->convertTo(scroll->bounds(), nullptr).maxY() - keyboardTop > 0;
-    if (wanted <= 0 && !covers) {
+    if (wanted <= 0) {
         restore(duration);
         return;
     }
     if (!adjustment_) {
         Adjustment fresh;
         fresh.view = container;
-        fresh.isScroll = scroll != nullptr;
         fresh.originalTransform = container->transform();
-        if (scroll) {
-            fresh.originalOffset = scroll->contentOffset();
-            fresh.originalInset = scroll->contentInset();
-        }
         adjustment_ = fresh;
     }
     Adjustment& adjustment = *adjustment_;
     adjustment.shift = wanted;
-    if (scroll) {
-        double covered = std::max(0.0, scroll->convertTo(scroll->bounds(), nullptr).maxY() - keyboardTop);
-        gfx::EdgeInsets inset = adjustment.originalInset;
-        inset.bottom += covered;
-        gfx::Point offset{adjustment.originalOffset.x, adjustment.originalOffset.y + wanted};
-        keyboardManagerAnimate(duration, [&] {
-            scroll->setContentInset(inset);
-            scroll->setContentOffset(offset);
-        });
-    } else {
-        gfx::AffineTransform moved =
-            adjustment.originalTransform.concatenating(gfx::AffineTransform::translation(0, -wanted));
-        keyboardManagerAnimate(duration, [&] { container->setTransform(moved); });
+    gfx::AffineTransform moved =
+        adjustment.originalTransform.concatenating(gfx::AffineTransform::translation(0, -wanted));
+    keyboardManagerAnimate(duration, [&] { container->setTransform(moved); });
+}
+
+void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scrollView, const gfx::Rect& target,
+                                   double keyboardTop, double duration) {
+    ui::ScrollView& scroll = *scrollView;
+    const gfx::Rect shown = scroll.convertTo(scroll.bounds(), nullptr);
+    const double covered = shown.maxY() - keyboardTop;
+    if (covered <= 0) {
+        restore(duration);
+        return;
     }
+    if (!adjustment_) {
+        Adjustment fresh;
+        fresh.view = std::static_pointer_cast<ui::View>(scrollView);
+        fresh.isScroll = true;
+        fresh.originalTransform = scroll.transform();
+        fresh.originalOffset = scroll.contentOffset();
+        fresh.originalInset = scroll.contentInset();
+        adjustment_ = fresh;
+    }
+    Adjustment& adjustment = *adjustment_;
+    // The inset lets whatever the keyboard covers be scrolled up into sight,
+    // whether the responder needs a move or not.
+    gfx::EdgeInsets inset = adjustment.originalInset;
+    inset.bottom += covered;
+    // From where the content is now (a drag may have moved it since the last
+    // field): up as far as the responder is under the keyboard; else back
+    // towards where the content was before the keyboard, as far as the
+    // responder stays above the keyboard, and down as far as it takes to
+    // show it under the top of what shows.
+    const double top = shown.minY() + scroll.adjustedContentInset().top;
+    const double below = target.maxY() - keyboardTop;
+    double move = 0;
+    if (below > 0) {
+        move = below;
+    } else {
+        const double back = adjustment.originalOffset.y - scroll.contentOffset().y;
+        if (back < 0) move = std::max(back, below);
+        if (target.minY() - move < top) move = std::max(below, target.minY() - top);
+    }
+    keyboardManagerAnimate(duration, [&] {
+        scroll.setContentInset(inset);
+        // Up, as far as it takes (the content may be shorter than the scroll
+        // view); down, never past the content's start.
+        const gfx::Point now = scroll.contentOffset();
+        const double y = move >= 0 ? now.y + move : std::max(now.y + move, scroll.minimumContentOffset().y);
+        scroll.setContentOffset({now.x, y});
+    });
+    adjustment.shift = std::max(0.0, scroll.contentOffset().y - adjustment.originalOffset.y);
 }
 
 void KeyboardManager::restore(double duration, RestoreOffset offset) {

@@ -24,12 +24,14 @@ namespace kits {
 // notification) and first-responder changes in any window. When the
 // keyboard would cover the first responder, it moves the content up by the
 // part covered, animated over the keyboard's duration:
-//  - inside a scroll view, the nearest enclosing one scrolls: its content
-//    offset grows by that amount, and its bottom content inset by the part of
-//    the scroll view the keyboard covers, so that it can stay there; the
-//    inset is there whenever the keyboard covers part of the scroll view,
-//    the responder covered or not, so that what lies under the keyboard can
-//    be scrolled into sight;
+//  - inside a scroll view, the nearest enclosing one scrolls from where its
+//    content is (a drag may have moved it): up as far as the responder is
+//    covered, else back towards where it was before the keyboard as far as
+//    the responder stays between the top of what shows and the keyboard;
+//    its bottom content inset grows by the part
+//    of the scroll view the keyboard covers, whenever the keyboard covers
+//    some, the responder covered or not, so that what lies under the
+//    keyboard can be scrolled into sight;
 //  - otherwise the window's root view (the window's subview that holds the
 //    responder) moves up, through a translation added to its transform, so
 //    that a layout pass does not undo it.
@@ -83,6 +85,10 @@ private:
     // Brings the adjustment in line with the keyboard and the first
     // responder, animated over `duration` seconds.
     void update(double duration);
+    // The scroll view's part of update(): `target` and `keyboardTop` in
+    // window coordinates.
+    void adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll, const gfx::Rect& target, double keyboardTop,
+                      double duration);
     // Where a scrolled view's content goes when the adjustment ends.
     enum class RestoreOffset { original, keepInRange };
     void restore(double duration, RestoreOffset offset = RestoreOffset::original);

@@ -179,7 +179,16 @@ TEST_F(KitsKeyboardManagerTest, AScrollViewTheKeyboardCoversLetsWhatItCoversBeSc
     EXPECT_GE(100 + 640 + 40 - room, 0);
     EXPECT_LE(100 + 640 + 40 - room, keyboardTop);
 
+    // Scrolled by hand to the end, then the lowest field tapped: it is placed
+    // from where the content is, above the keyboard.
+    scroll->setContentOffset({0, room});
+    bottom->becomeFirstResponder();
+    advance(0.3);
+    EXPECT_LE(bottom->convertTo(bottom->bounds(), nullptr).maxY(), keyboardTop);
+    EXPECT_GE(bottom->convertTo(bottom->bounds(), nullptr).minY(), 100);
+
     top->resignFirstResponder();
+    bottom->resignFirstResponder();
     advance(0.3);
     EXPECT_EQ(scroll->contentInset().bottom, 0);
     EXPECT_EQ(manager.adjustedView(), nullptr);
