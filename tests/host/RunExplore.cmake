@@ -21,6 +21,11 @@ set(options --explore --allowed ${ALLOW} --out ${OUT} ${ARGS})
 if(DEFINED PLANTED)
   list(APPEND options --fail-on-text ${PLANTED})
 endif()
+# AddressSanitizer records no allocation stacks here: every allocation's
+# stack written into the forked copies' memory is a quarter of the run. A
+# memory fault is still caught and reported where it happens, and the
+# finding's script, run by the host, shows it with the stacks.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:malloc_context_size=0")
 execute_process(COMMAND ${HOST} ${options} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(report "exit status ${status}\n--- stdout\n${out}--- stderr\n${err}")
 # The report, for ctest -V.
