@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "Component/ViewController/BottomSheet/BottomSheetController.h"
+#include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
 #include "Component/ViewController/Protocol/RoomForText.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/DynamicThemeColor.h"
@@ -18,7 +18,6 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/ControlRx.h"
 #include "ui/GestureRx.h"
-#include "ui/ViewControllerRx.h"
 
 namespace qev {
 
@@ -154,11 +153,10 @@ void CddAdditionalInfoViewController::bindAction() {
 
 // The sheets rise from the bottom edge, where the keyboard rises too, and
 // neither scrolls out from under the other: a sheet and the keyboard never
-// share the screen. A field of the form that takes the focus while sheets
-// are open closes them first (one close per sheet, as their close buttons
-// do, so the flow takes each away); a sheet that opens while a field is
-// edited (the job sheet following a nationality chosen just before) ends
-// the editing.
+// share the screen. A sheet opening ends the editing (as every sheet does);
+// a field of the form that takes the focus while sheets are open closes
+// them first (one close per sheet, as their close buttons do, so the flow
+// takes each away).
 void CddAdditionalInfoViewController::bindSheetsAndKeyboard() {
     const ::rx::PublishRelay<flow::Step> steps = requireViewModel().steps();
     const std::weak_ptr<ui::ViewController> weak = shared_from_this();
@@ -168,17 +166,11 @@ void CddAdditionalInfoViewController::bindSheetsAndKeyboard() {
                                 .subscribe([weak, steps](const auto&) {
                                     auto self = weak.lock();
                                     if (!self) return;
-                                    for (const auto& child : self->children()) {
-                                        if (std::dynamic_pointer_cast<BottomSheetController>(child))
-                                            steps.accept(CDDStep::parentScreen());
+                                    for (auto n = UIViewController::attachedBottomSheets(*self); n > 0; --n) {
+                                        steps.accept(CDDStep::parentScreen());
                                     }
                                 }));
     }
-    disposeBag().insert(rx().willAddChild().subscribe([weak](const std::shared_ptr<ui::ViewController>& child) {
-        auto self = weak.lock();
-        if (!self || !std::dynamic_pointer_cast<BottomSheetController>(child)) return;
-        if (auto root = self->viewIfLoaded()) root->endEditing(true);
-    }));
 }
 
 FlowScreen CddAdditionalInfoViewController::makeScreen(CDDServices services) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "Component/ViewController/BottomSheet/BottomSheetController.h"
+#include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/UIColor.h"
@@ -55,7 +55,7 @@ void InputPersonalInfoViewController::bindDimAndTitles() {
     // popped) with no sheet open: the form shows as the user left it.
     auto cameBack = ui::ViewControllerReactive(weak).viewWillAppear() | ::rx::filter([weak](bool) {
                         auto self = weak.lock();
-                        return self && !self->backgroundDimView_->isHidden() && !self->holdsSheet();
+                        return self && !self->backgroundDimView_->isHidden() && UIViewController::attachedBottomSheets(*self) == 0;
                     }) |
                     ::rx::map([](bool) { return Void{}; }) | ::rx::share();
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Component/ViewController/BottomSheet/BottomSheetController.h"
+#include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/K.h"
@@ -24,8 +24,6 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/GestureRx.h"
 #include "ui/ImageView.h"
-#include "ui/Keyboard.h"
-#include "ui/ViewAnimation.h"
 #include "ui/ViewControllerRx.h"
 
 namespace qev {
@@ -259,7 +257,7 @@ void InputPersonalInfoViewController::bindAction() {
      ::rx::filter([](const std::optional<std::string>& text) { return FieldText::count(text) > 5; }))
         .subscribe(weak.lock(),
                    [](InputPersonalInfoViewController& self, const std::optional<std::string>&) {
-                       if (self.holdsSheet()) return;
+                       if (UIViewController::attachedBottomSheets(self) > 0) return;
                        self.sexNumberTextField_->becomeFirstResponder();
                    })
         .disposed(bag);
@@ -286,13 +284,6 @@ void InputPersonalInfoViewController::bindAction() {
         .subscribe(weak.lock(), [](InputPersonalInfoViewController& self,
                                    const std::optional<std::string>&) { self.localizeTexts(); })
         .disposed(bag);
-}
-
-bool InputPersonalInfoViewController::holdsSheet() const {
-    for (const auto& child : children()) {
-        if (std::dynamic_pointer_cast<BottomSheetController>(child)) return true;
-    }
-    return false;
 }
 
 void InputPersonalInfoViewController::localizeTexts() {

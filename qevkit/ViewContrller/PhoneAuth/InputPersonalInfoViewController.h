@@ -86,8 +86,6 @@ private:
     // part of bindAction), in InputPersonalInfoViewController+DimAndTitles.cpp.
     void bindDimAndTitles();
     void reveal(InputStep step);
-    // Whether a bottom sheet (the carrier sheet) is attached to the form.
-    bool holdsSheet() const;
     void localizeTexts();
 
     std::shared_ptr<ui::Constraint> _topConstraintOfNamefield;

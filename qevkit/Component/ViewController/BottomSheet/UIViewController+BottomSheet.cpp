@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
@@ -27,6 +28,9 @@ void addBottomSheetController(const std::shared_ptr<ui::ViewController>& receive
     if (std::dynamic_pointer_cast<ui::TableView>(receiver->view())) {
         throw FatalError("BottomSheetController cannot be added to a UITableViewController");
     }
+    // A sheet rises from the bottom edge, where the keyboard stands: the
+    // keyboard goes first, so that neither hides the other.
+    receiver->view()->endEditing(true);
     receiver->addChild(sheet);
     double initial = 0;
     if (initialStickyPointOffset) {
@@ -87,6 +91,13 @@ void removeBottomSheetController(const std::shared_ptr<ui::ViewController>& rece
     }
     // The first argument is the sheet, which reads as false.
     removeBottomSheetControllerDidReturn(*receiver, false);
+}
+
+std::size_t attachedBottomSheets(const ui::ViewController& receiver) {
+    const auto& children = receiver.children();
+    return static_cast<std::size_t>(std::count_if(children.begin(), children.end(), [](const auto& child) {
+        return std::dynamic_pointer_cast<BottomSheetController>(child) != nullptr;
+    }));
 }
 
 }  // namespace qev::UIViewController

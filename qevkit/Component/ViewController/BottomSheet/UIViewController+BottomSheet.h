@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,8 +15,9 @@ class ViewController;
 // receiver becomes the sheet's parent). Main thread only.
 namespace qev::UIViewController {
 
-// Makes `sheet` a child of `receiver` and pins its view to the bottom of
-// the receiver's view, showing `initialStickyPointOffset` of it (default:
+// Ends the editing in the receiver's view (the keyboard goes), then makes
+// `sheet` a child of `receiver` and pins its view to the bottom of the
+// receiver's view, showing `initialStickyPointOffset` of it (default:
 // the bottom safe-area inset of the application's first window plus 106; 0
 // without a window). Animated, the sheet rises in 0.3 s
 // (BottomSheetController::Action::add) and `completion` gets the
@@ -38,5 +40,9 @@ void addBottomSheetController(const std::shared_ptr<ui::ViewController>& receive
 void removeBottomSheetController(const std::shared_ptr<ui::ViewController>& receiver,
                                  const std::shared_ptr<BottomSheetController>& sheet, bool animated = false,
                                  std::function<void(bool)> completion = nullptr);
+
+// How many sheets are attached to `receiver` (its children that are sheets,
+// leaving ones included).
+std::size_t attachedBottomSheets(const ui::ViewController& receiver);
 
 }  // namespace qev::UIViewController
