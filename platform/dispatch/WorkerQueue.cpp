@@ -21,6 +21,18 @@ std::vector<std::weak_ptr<WorkerQueue>>& tracked() {
     static auto* queues = new std::vector<std::weak_ptr<WorkerQueue>>;
     return *queues;
 }
+
+// Waits for the threads to end; one of them may be the caller itself (its
+// queue's last reference dropped by its own work), which is let go instead.
+void joinAll(std::vector<std::thread>& threads) {
+    for (auto& t : threads) {
+        if (t.get_id() == std::this_thread::get_id()) {
+            t.detach();
+        } else if (t.joinable()) {
+            t.join();
+        }
+    }
+}
 }  // namespace
 
 WorkerQueue::WorkerQueue(std::string label, unsigned threads)
@@ -32,14 +44,7 @@ WorkerQueue::~WorkerQueue() {
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& t : threads_) {
-        // The last reference may be dropped by this queue's own work.
-        if (t.get_id() == std::this_thread::get_id()) {
-            t.detach();
-        } else if (t.joinable()) {
-            t.join();
-        }
-    }
+    joinAll(threads_);
 }
 
 void WorkerQueue::async(Work work) {
@@ -85,13 +90,7 @@ void WorkerQueue::endOwnThreads() {
         ending.swap(threads_);
     }
     wake_.notify_all();
-    for (auto& t : ending) {
-        if (t.get_id() == std::this_thread::get_id()) {
-            t.detach();
-        } else if (t.joinable()) {
-            t.join();
-        }
-    }
+    joinAll(ending);
 }
 
 void WorkerQueue::serve(unsigned generation) {

@@ -77,6 +77,17 @@ protected:
         menu->setDataSource(pages);
         menu->setDelegate(pages);
     }
+    // The guide's English titles in its fixed tabs, at its bold 15 points
+    // shrinking to 0.8, below the status bar where a screen shows them.
+    void reloadWithLongTitles() {
+        pages->titles = {"Transfer money from my account", "Transfer to a virtual account", "FAQ"};
+        auto options = guideOptions();
+        options.tabView.font = gfx::Font::boldSystemFont(15);
+        options.tabView.minimumScaleFactor = 0.8;
+        menu->setFrame({0, 300, 390, 400});
+        menu->reload(options);
+        window->layoutIfNeeded();
+    }
     std::shared_ptr<FakePages> pages;
     std::shared_ptr<PagingMenuView> menu;
 };
@@ -206,14 +217,7 @@ TEST_F(KitsPagingMenuTest, TitlesSizeTheirTabsByDefault) {
 }
 
 TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfBeingCutOrRunningOffItsHighlight) {
-    pages->titles = {"Transfer money from my account", "Transfer to a virtual account", "FAQ"};
-    auto options = guideOptions();
-    options.tabView.font = gfx::Font::boldSystemFont(15);
-    options.tabView.minimumScaleFactor = 0.8;
-    // Below the status bar, where a screen shows it.
-    menu->setFrame({0, 300, 390, 400});
-    menu->reload(options);
-    window->layoutIfNeeded();
+    reloadWithLongTitles();
     // The tabs keep their width; every title is whole, at no less than 0.8
     // of the font's size; the short one keeps its size and its one line.
     for (int i = 0; i < 3; ++i) {
@@ -249,13 +253,7 @@ TEST_F(KitsPagingMenuTest, ATitleLongerThanItsFixedTabShrinksThenWrapsInsteadOfB
 // first laid out: the caption never runs off a highlight left at the
 // insets' size (no layout pass runs after a change of page).
 TEST_F(KitsPagingMenuTest, TheHighlightHoldsAWrappedTitleHoweverTheMenuComesBackToIt) {
-    pages->titles = {"Transfer money from my account", "Transfer to a virtual account", "FAQ"};
-    auto options = guideOptions();
-    options.tabView.font = gfx::Font::boldSystemFont(15);
-    options.tabView.minimumScaleFactor = 0.8;
-    menu->setFrame({0, 300, 390, 400});
-    menu->reload(options);
-    window->layoutIfNeeded();
+    reloadWithLongTitles();
     ASSERT_EQ(menu->titleLabel(0)->numberOfLines(), 2);
     const gfx::Rect grown = menu->indicator()->frame();
     const double radius = menu->indicator()->layer()->cornerRadius();

@@ -84,6 +84,19 @@ protected:
         for (const auto& f : found) out += f.line() + "\n";
         return out;
     }
+    // Of the findings `counts` keeps, none when `wanted` is null, else one
+    // holding it.
+    void expectFindingHolding(const char* wanted, const std::function<bool(const AuditFinding&)>& counts) {
+        std::string found;
+        for (const auto& f : ui::testing::audit(driver)) {
+            if (counts(f)) found += f.line() + "\n";
+        }
+        if (!wanted) {
+            EXPECT_EQ(found, "");
+        } else {
+            EXPECT_NE(found.find(wanted), std::string::npos) << found;
+        }
+    }
 
     std::shared_ptr<ui::View> screen;
     ui::testing::Driver driver;
@@ -469,15 +482,9 @@ TEST_F(UiTestingAuditTest, WhileTypingTheEditedFieldAndWhatIsAboveStayClear) {
         edited->becomeFirstResponder();
         drain();
         ASSERT_TRUE(ui::Keyboard::shared().isVisible());
-        std::string failures;
-        for (const auto& f : ui::testing::audit(driver)) {
-            if (f.level == AuditLevel::failure && f.rule != AuditRule::contrast) failures += f.line() + "\n";
-        }
-        if (!c.wanted) {
-            EXPECT_EQ(failures, "");
-        } else {
-            EXPECT_NE(failures.find(c.wanted), std::string::npos) << failures;
-        }
+        expectFindingHolding(c.wanted, [](const AuditFinding& f) {
+            return f.level == AuditLevel::failure && f.rule != AuditRule::contrast;
+        });
         edited->resignFirstResponder();
         drain();
     }
@@ -548,15 +555,9 @@ TEST_F(UiTestingAuditTest, ALongTextInAFieldIsMeasuredWithinWhatTheFieldShows) {
         edited->becomeFirstResponder();
         edited->setText(typed);
         drain();
-        std::string failures;
-        for (const auto& f : ui::testing::audit(driver)) {
-            if (f.rule == AuditRule::clipped || f.rule == AuditRule::overlapping) failures += f.line() + "\n";
-        }
-        if (!c.wanted) {
-            EXPECT_EQ(failures, "");
-        } else {
-            EXPECT_NE(failures.find(c.wanted), std::string::npos) << failures;
-        }
+        expectFindingHolding(c.wanted, [](const AuditFinding& f) {
+            return f.rule == AuditRule::clipped || f.rule == AuditRule::overlapping;
+        });
         edited->resignFirstResponder();
         drain();
     }
