@@ -17,6 +17,12 @@ if(NOT TARGET PkgConfig::GFXLIBS)
     cairo pangocairo pango pangoft2 fontconfig gio-2.0 libturbojpeg libpng zlib)
 endif()
 
+# libxml2, the XML parser: gfx reads the module's SVG pictures with it before
+# librsvg draws them.
+if(NOT TARGET PkgConfig::LIBXML2)
+  pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+endif()
+
 # web: the HTML parser.
 if(NOT TARGET PkgConfig::GUMBO)
   pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
