@@ -146,13 +146,19 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
         return;
     }
     // On virtual time the timeline waits for background work it fired, so
-    // that what it posts back lands before time moves on.
-    auto done = std::make_shared<std::promise<void>>();
-    auto finished = done->get_future();
+    // that what it posts back lands before time moves on. It waits for the
+    // closure to be gone rather than for the work to return: a queue lets
+    // go of it after the work returned or threw (and the throw was
+    // printed), and a closure dropped unrun lets the timeline go too.
+    struct Ended {
+        std::promise<void> promise;
+        ~Ended() { promise.set_value(); }
+    };
+    auto ended = std::make_shared<Ended>();
+    auto finished = ended->promise.get_future();
     lock.unlock();
-    target->async([work, cancelled, done] {
+    target->async([work, cancelled, ended = std::move(ended)] {
         if (!cancelled->load()) (*work)();
-        done->set_value();
     });
     finished.wait();
     lock.lock();

@@ -6,7 +6,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +214,62 @@ TEST_F(MainQueueTest, TimerOfADestroyedQueueIsDropped) {
     main.advance(2.0);
     EXPECT_FALSE(ran);
 }
+
+// Runs `step`; a step that has not returned after a minute ends the process
+// with a message, so that a clock that stopped fails the suite instead of
+// hanging it. Written to standard output: standard error may be captured.
+void returnsOrAborts(const char* what, const std::function<void()>& step) {
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) {
+            std::printf("%s did not return: the clock stopped\n", what);
+            std::fflush(stdout);
+            std::abort();
+        }
+    });
+    step();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
+}
+
+// A background timer whose work throws, after queueing `behind` items on
+// its own queue: the queue prints the exception once and time moves on.
+class ThrowingTimerTest : public MainQueueTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThrowingTimerTest, PrintsTheExceptionOnceAndTheClockMovesOn) {
+    const int behind = GetParam();
+    auto serial = dispatch::SerialQueue::make("throwing timer");
+    std::vector<int> ran;
+    serial->asyncAfter(1.0, [&serial, &ran, behind] {
+        for (int i = 0; i < behind; ++i) serial->async([&ran, i] { ran.push_back(i); });
+        throw std::runtime_error("the timer's work failed");
+    });
+    bool later = false;
+    main.asyncAfter(1.5, [&] { later = true; });
+
+    testing::internal::CaptureStderr();
+    returnsOrAborts("advance", [&] { main.advance(2.0); });
+    EXPECT_TRUE(main.runUntilIdle());
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_DOUBLE_EQ(main.now(), 2.0);
+    EXPECT_TRUE(later);
+    std::vector<int> expected;
+    for (int i = 0; i < behind; ++i) expected.push_back(i);
+    EXPECT_EQ(ran, expected);
+    const std::string message = "dispatch: uncaught exception on queue throwing timer: the timer's work failed\n";
+    ASSERT_NE(printed.find(message), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(message, printed.find(message) + 1), std::string::npos) << "printed once: " << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Behind, ThrowingTimerTest, ::testing::Values(0, 1, 3));
 
 TEST_F(MainQueueTest, RejectsNonsenseArguments) {
     EXPECT_THROW(main.advance(-1), std::invalid_argument);
