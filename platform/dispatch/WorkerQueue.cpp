@@ -1,15 +1,37 @@
 #include "dispatch/WorkerQueue.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
+#include <mutex>
 
 #include "dispatch/MainQueue.h"
 
 namespace dispatch {
 
+struct WorkerQueue::State {
+    State(std::string label, unsigned threads) : label(std::move(label)), threadCount(std::max(1u, threads)) {}
+
+    const std::string label;
+    const unsigned threadCount;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Work> queue;
+    // Threads serving, ended ones not yet gone included: a serial queue
+    // never has two.
+    unsigned serving = 0;
+    // Threads of an earlier generation leave once the queue is empty.
+    unsigned generation = 0;
+    bool stopping = false;
+    // The thread whose work destroyed the queue: it serves what is left,
+    // and endThreads() waits for it.
+    std::thread::id orphan;
+};
+
 namespace {
-thread_local const WorkerQueue* currentWorkerQueue = nullptr;
+thread_local const void* currentWorkerQueue = nullptr;
 
 // The queues endThreads() ends the threads of; they live as long as the
 // process.
@@ -22,46 +44,84 @@ std::vector<std::weak_ptr<WorkerQueue>>& tracked() {
     return *queues;
 }
 
-// Waits for the threads to end; one of them may be the caller itself (its
-// queue's last reference dropped by its own work), which is let go instead.
-void joinAll(std::vector<std::thread>& threads) {
-    for (auto& t : threads) {
-        if (t.get_id() == std::this_thread::get_id()) {
-            t.detach();
-        } else if (t.joinable()) {
-            t.join();
-        }
+// Threads still serving a queue that is gone: nobody can join them, so
+// endThreads() waits for this count instead.
+struct OrphanThreads {
+    std::mutex mutex;
+    std::condition_variable gone;
+    unsigned count = 0;
+
+    void added() {
+        std::lock_guard lock(mutex);
+        ++count;
     }
+    void ended() {
+        {
+            std::lock_guard lock(mutex);
+            --count;
+        }
+        gone.notify_all();
+    }
+    void waitForNone() {
+        std::unique_lock lock(mutex);
+        gone.wait(lock, [this] { return count == 0; });
+    }
+};
+OrphanThreads& orphanThreads() {
+    static auto* orphans = new OrphanThreads;
+    return *orphans;
 }
 }  // namespace
 
 WorkerQueue::WorkerQueue(std::string label, unsigned threads)
-    : label_(std::move(label)), threadCount_(std::max(1u, threads)) {}
+    : state_(std::make_shared<State>(std::move(label), threads)) {}
 
 WorkerQueue::~WorkerQueue() {
+    std::vector<std::thread> threads;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        threads.swap(threads_);
     }
-    wake_.notify_all();
-    joinAll(threads_);
+    state_->wake.notify_all();
+    for (auto& t : threads) {
+        if (t.get_id() != std::this_thread::get_id()) {
+            t.join();
+            continue;
+        }
+        // The queue's last owner was let go by its own work: this thread
+        // cannot wait for itself. It goes on serving from the state it
+        // holds once that work returns.
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->orphan = t.get_id();
+        }
+        orphanThreads().added();
+        t.detach();
+    }
 }
 
 void WorkerQueue::async(Work work) {
     // Counted before it is queued, so virtual time never sees a gap.
     MainQueue::shared().backgroundWorkStarted();
     {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
-        if (serving_ < threadCount_) {
-            ++serving_;
-            threads_.emplace_back([this, generation = generation_] { serve(generation); });
+        std::lock_guard lock(state_->mutex);
+        state_->queue.push_back(std::move(work));
+        if (state_->serving < state_->threadCount) {
+            ++state_->serving;
+            threads_.emplace_back([state = state_, generation = state_->generation] { serve(state, generation); });
         }
     }
-    wake_.notify_one();
+    state_->wake.notify_one();
 }
 
-bool WorkerQueue::isCurrent() const { return currentWorkerQueue == this; }
+std::string WorkerQueue::label() const {
+    return state_->label;
+}
+
+bool WorkerQueue::isCurrent() const {
+    return currentWorkerQueue == state_.get();
+}
 
 void WorkerQueue::track(const std::shared_ptr<WorkerQueue>& queue) {
     std::lock_guard lock(trackedMutex());
@@ -70,6 +130,9 @@ void WorkerQueue::track(const std::shared_ptr<WorkerQueue>& queue) {
 }
 
 void WorkerQueue::endThreads() {
+    // First, so that what their work hands to other queues is queued there
+    // before those queues' threads end.
+    orphanThreads().waitForNone();
     std::vector<std::shared_ptr<WorkerQueue>> queues;
     {
         std::lock_guard lock(trackedMutex());
@@ -85,34 +148,47 @@ void WorkerQueue::endThreads() {
 void WorkerQueue::endOwnThreads() {
     std::vector<std::thread> ending;
     {
-        std::lock_guard lock(mutex_);
-        ++generation_;
+        std::lock_guard lock(state_->mutex);
+        ++state_->generation;
         ending.swap(threads_);
     }
-    wake_.notify_all();
-    joinAll(ending);
+    state_->wake.notify_all();
+    for (auto& t : ending) {
+        // Called, against its rule, from this queue's own work: that thread
+        // leaves once the queue is empty.
+        if (t.get_id() == std::this_thread::get_id()) {
+            t.detach();
+        } else {
+            t.join();
+        }
+    }
 }
 
-void WorkerQueue::serve(unsigned generation) {
-    currentWorkerQueue = this;
+// Touches only `state` (never the queue, which the work may have destroyed).
+void WorkerQueue::serve(const std::shared_ptr<State>& state, unsigned generation) {
+    currentWorkerQueue = state.get();
     for (;;) {
         Work work;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || generation_ != generation; });
-            if (queue_.empty()) {
-                --serving_;
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(
+                lock, [&] { return state->stopping || !state->queue.empty() || state->generation != generation; });
+            if (state->queue.empty()) {
+                --state->serving;
+                const bool orphaned = state->orphan == std::this_thread::get_id();
+                lock.unlock();
+                if (orphaned) orphanThreads().ended();
                 return;
             }
-            work = std::move(queue_.front());
-            queue_.pop_front();
+            work = std::move(state->queue.front());
+            state->queue.pop_front();
         }
         try {
             work();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "dispatch: uncaught exception on queue %s: %s\n", label_.c_str(), e.what());
+            std::fprintf(stderr, "dispatch: uncaught exception on queue %s: %s\n", state->label.c_str(), e.what());
         } catch (...) {
-            std::fprintf(stderr, "dispatch: uncaught exception on queue %s\n", label_.c_str());
+            std::fprintf(stderr, "dispatch: uncaught exception on queue %s\n", state->label.c_str());
         }
         work = nullptr;  // captured state dies before the work counts as done
         MainQueue::shared().backgroundWorkFinished();

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,23 +11,27 @@ namespace dispatch {
 
 // A queue served by its own threads: one thread makes a serial queue (work runs
 // one at a time in order), several make the concurrent background queue.
-// Threads start on first use. Destroying the queue finishes queued work first.
+// Threads start on first use. Destroying the queue finishes queued work first,
+// also when the queue's own work lets go of its last owner: that thread then
+// runs what is queued behind, in order, and ends.
 class WorkerQueue : public Executor {
 public:
     WorkerQueue(std::string label, unsigned threads);
     ~WorkerQueue() override;
 
     // Ends the threads of every queue made with make() or background(), each
-    // once the work queued on it has run; a queue starts threads again with
+    // once the work queued on it has run, and waits for the threads of queues
+    // already destroyed to finish theirs; a queue starts threads again with
     // its next work. A process calls it before it forks, so that no copy has
-    // a queue without the threads that serve it. Not from a queue's own work.
+    // a queue without the threads that serve it, or work counted as running
+    // that no thread of its own runs. Not from a queue's own work.
     static void endThreads();
 
     WorkerQueue(const WorkerQueue&) = delete;
     WorkerQueue& operator=(const WorkerQueue&) = delete;
 
     void async(Work work) override;
-    std::string label() const override { return label_; }
+    std::string label() const override;
     bool isCurrent() const override;
 
 protected:
@@ -38,21 +39,17 @@ protected:
     static void track(const std::shared_ptr<WorkerQueue>& queue);
 
 private:
-    void serve(unsigned generation);
+    // What the threads serve from. Each thread holds it, so that a thread
+    // whose work destroyed the queue goes on with what was queued behind
+    // and never touches the queue itself again.
+    struct State;
+
+    static void serve(const std::shared_ptr<State>& state, unsigned generation);
     void endOwnThreads();
 
-    const std::string label_;
-    const unsigned threadCount_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Work> queue_;
+    const std::shared_ptr<State> state_;
+    // Guarded by the state's mutex.
     std::vector<std::thread> threads_;
-    // Threads serving, ended ones not yet gone included: a serial queue
-    // never has two.
-    unsigned serving_ = 0;
-    // Threads of an earlier generation leave once the queue is empty.
-    unsigned generation_ = 0;
-    bool stopping_ = false;
 };
 
 // A labelled serial queue, e.g. the camera's "session Queue".

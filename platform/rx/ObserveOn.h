@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -22,15 +23,45 @@ public:
         : down_(std::move(down)), scheduler_(std::move(scheduler)) {}
 
     void push(Event<T> event) {
+        SchedulerPtr scheduler;
+        std::uint64_t run = 0;
         {
             std::lock_guard lock(mutex_);
+            if (cancelled_) return;
             queue_.push_back(std::move(event));
             if (running_) return;
             running_ = true;
+            run = ++runs_;
+            scheduler = scheduler_;
         }
-        // Not cancelled on disposal: the run finds the subscriber closed and
-        // drops the queue, and it is never far away (no delay).
-        scheduler_->schedule([self = this->shared_from_this()] { self->drain(); });
+        auto handle = scheduler->schedule([self = this->shared_from_this()] { self->drain(); });
+        {
+            std::lock_guard lock(mutex_);
+            // Kept while that run is the one still to come; one that already
+            // ran (at once, on the main thread) has nothing to cancel.
+            if (!cancelled_) {
+                if (running_ && runs_ == run) pending_ = std::move(handle);
+                return;
+            }
+        }
+        handle.dispose();
+    }
+
+    // The subscription ended. The pending run is cancelled, which lets go of
+    // its closure, and the scheduler is let go: a queue's work no longer
+    // holds the queue through a binding that is gone.
+    void cancel() {
+        Disposable pending;
+        SchedulerPtr scheduler;
+        std::deque<Event<T>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
+            pending = std::move(pending_);
+            scheduler = std::move(scheduler_);
+            dropped.swap(queue_);
+        }
+        pending.dispose();
     }
 
 private:
@@ -42,6 +73,7 @@ private:
                 if (queue_.empty() || down_.isClosed()) {
                     queue_.clear();
                     running_ = false;
+                    pending_ = Disposable();
                     return;
                 }
                 event.emplace(std::move(queue_.front()));
@@ -64,16 +96,22 @@ private:
                 // scheduler; the next value schedules a fresh run.
                 std::lock_guard lock(mutex_);
                 running_ = false;
+                pending_ = Disposable();
                 throw;
             }
         }
     }
 
     Subscriber<T> down_;
-    SchedulerPtr scheduler_;
     std::mutex mutex_;
+    SchedulerPtr scheduler_;
     std::deque<Event<T>> queue_;
     bool running_ = false;
+    bool cancelled_ = false;
+    // Counts the runs scheduled, so that a handle arriving late is not
+    // taken for a newer run's.
+    std::uint64_t runs_ = 0;
+    Disposable pending_;
 };
 
 }  // namespace detail
@@ -85,6 +123,9 @@ inline auto observeOn(SchedulerPtr scheduler) {
     return [scheduler]<class T>(const Observable<T>& source) {
         return Observable<T>([source, scheduler](const Subscriber<T>& down) {
             auto state = std::make_shared<detail::ObserveOnState<T>>(down, scheduler);
+            down.add(Disposable::create([weak = std::weak_ptr(state)] {
+                if (auto s = weak.lock()) s->cancel();
+            }));
             source.subscribe(detail::makeThrough<T>(
                 down, [state](const Subscriber<T>&, const T& value) { state->push(Event<T>::next(value)); },
                 [state](const Subscriber<T>&, Error e) { state->push(Event<T>::error(std::move(e))); },

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dispatch/DispatchTestSupport.h"
 #include "dispatch/MainQueue.h"
 #include "rx/Create.h"
 #include "rx/Debounce.h"
@@ -118,6 +121,51 @@ TEST_F(ThreadTest, SubscribeOnMovesTheSubscriptionWork) {
     EXPECT_TRUE(subscribedOnQueue.load());
     EXPECT_EQ(got, (std::vector<int>{1}));
     EXPECT_TRUE(completed);
+}
+
+// A binding disposed while its delivery waits behind work on a busy queue:
+// the delivery is cancelled, and nothing holds the scheduler any more.
+TEST_F(ThreadTest, ObserveOnLetsGoOfItsSchedulerWhenDisposedBeforeDelivering) {
+    auto serial = rx::SerialDispatchQueueScheduler::make("busy");
+    const auto queue = serial->executor();
+    std::promise<void> open;
+    queue->async([busy = open.get_future().share()] { busy.wait(); });
+    rx::PublishRelay<int> relay;
+    std::atomic<int> delivered{0};
+    auto bag = std::make_unique<rx::DisposeBag>();
+    (relay | rx::observeOn(serial)).subscribe([&](int) { ++delivered; }).disposed(*bag);
+    relay.accept(1);
+    const std::weak_ptr<rx::Scheduler> scheduler = serial;
+    serial.reset();
+    EXPECT_FALSE(scheduler.expired()) << "the delivery still to come holds it";
+    bag.reset();
+    EXPECT_TRUE(scheduler.expired());
+    open.set_value();
+    main.runUntilIdle();
+    EXPECT_EQ(delivered.load(), 0);
+}
+
+// The last owner of a serial queue's scheduler is a delivery run on that
+// queue: the stream ends there, and the queue is destroyed by its own work.
+TEST_F(ThreadTest, ObserveOnMayHoldTheLastOwnerOfItsQueueUntilTheStreamEnds) {
+    auto serial = rx::SerialDispatchQueueScheduler::make("last owner");
+    std::weak_ptr<dispatch::Executor> queue = serial->executor();
+    std::promise<void> open;
+    std::atomic<pid_t> served{0};
+    serial->executor()->async([&served, busy = open.get_future().share()] {
+        served = dispatch::testing::currentThreadId();
+        busy.wait();
+    });
+    std::atomic<int> got{0};
+    std::atomic<bool> completed{false};
+    (rx::just(1) | rx::observeOn(serial)).subscribe([&](int v) { got = v; }, nullptr, [&] { completed = true; });
+    serial.reset();
+    open.set_value();
+    EXPECT_TRUE(main.runUntilIdle());
+    EXPECT_TRUE(queue.expired());
+    EXPECT_EQ(got.load(), 1);
+    EXPECT_TRUE(completed.load());
+    EXPECT_TRUE(dispatch::testing::threadEnds(served.load())) << "the thread that served it is still there";
 }
 
 }  // namespace
