@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "dispatch/MainQueue.h"
 #include "foundation/RecentlyUsed.h"
 #include "gfx/Scratch.h"
 #include "ui/Layer.h"
@@ -347,6 +348,19 @@ void BlurView::layoutSubviews() {
 void BlurView::didMoveToWindow() {
     View::didMoveToWindow();
     refreshIfContinuous();
+}
+
+void BlurView::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    View::traitCollectionDidChange(previous);
+    // The first traits a view is given are not a change; a view that shows
+    // no picture has none to take again.
+    if (previous == ui::TraitCollection() || !previous.hasDifferentColorAppearance(traitCollection())) return;
+    if (mode_ == RefreshMode::onRequest && layer()->contents().isEmpty()) return;
+    refresh();
+    std::weak_ptr<BlurView> self = std::static_pointer_cast<BlurView>(weak_from_this().lock());
+    dispatch::MainQueue::shared().async([self] {
+        if (auto view = self.lock()) view->refresh();
+    });
 }
 
 void BlurView::refreshIfContinuous() {

@@ -27,7 +27,11 @@ struct BlurInputs;
 //
 // Refresh mode: `onRequest` takes a snapshot only on `refresh`;
 // `continuous` also takes one whenever the view is laid out, resized, moved
-// to a window, or its radius or style changes. Snapshots are made at one
+// to a window, or its radius or style changes. In either mode a picture
+// shown is taken again when the interface style changes (light, dark), and
+// once more on the main queue's next turn, when what lies behind has taken
+// the new style too (colours that reach it through the style's streams
+// arrive after the view hears of the change). Snapshots are made at one
 // pixel per point: a blur has no detail to lose. A view over what another
 // had behind it lately, with the same size, blur and tint, shows the same
 // picture, made once.
@@ -67,6 +71,7 @@ public:
 
     void layoutSubviews() override;
     void didMoveToWindow() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
     std::string className() const override { return "BlurView"; }
 
 private:

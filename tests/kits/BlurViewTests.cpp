@@ -205,3 +205,59 @@ TEST_F(KitsBlurTest, StyleNoneLaysNoTintOverTheBlur) {
 }
 
 }  // namespace kitstest_blur
+
+namespace kitstest_blur {
+
+// A change of style reaches the blur before the colours a screen takes from
+// a stream of the style (here a device observer registered after the
+// window, as the module's theme service is): the picture is taken again
+// once those have arrived, so no band of the other style stays behind it,
+// in either mode. A blur that shows no picture takes none.
+TEST_F(KitsBlurTest, AChangeOfStyleTakesThePictureAgainOnceWhatLiesBehindFollowed) {
+    auto backdrop = ui::View::make({0, 0, 390, 300});
+    backdrop->setBackgroundColor(gfx::Color::white());
+    root->addSubview(backdrop);
+    const auto observer = ui::Device::current().addObserver([&](const ui::DeviceProfile&, const ui::DeviceProfile& now) {
+        const bool dark = now.style == ui::UserInterfaceStyle::dark;
+        backdrop->setBackgroundColor(dark ? *gfx::Color::fromHex("#212123") : gfx::Color::white());
+    });
+    struct Case {
+        const char* name;
+        BlurView::RefreshMode mode;
+        bool refreshed;  // asked for a picture before the change
+        bool pictured;
+    };
+    const Case cases[] = {
+        {"continuous", BlurView::RefreshMode::continuous, false, true},
+        {"on request, with a picture", BlurView::RefreshMode::onRequest, true, true},
+        {"on request, without one", BlurView::RefreshMode::onRequest, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto blur = BlurView::make({0, 50, 390, 60});
+        blur->setRefreshMode(c.mode);
+        blur->setStyle(BlurView::Style::dark);
+        backdrop->addSubview(blur);
+        if (c.refreshed) blur->refresh();
+        main.drain();
+        const gfx::Image light = blur->layer()->contents();
+        ASSERT_EQ(light.isEmpty(), !c.pictured);
+
+        ui::Device::current().setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+        main.drain();
+        if (c.pictured) {
+            // The dark backdrop under the dark tint, not the white one.
+            EXPECT_LT(blur->layer()->contents().pixelAt(195, 30).r, 60);
+        }
+        ui::Device::current().setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+        main.drain();
+        EXPECT_EQ(blur->layer()->contents().isEmpty(), !c.pictured);
+        if (c.pictured) {
+            EXPECT_TRUE(blur->layer()->contents().hasSamePixels(light));
+        }
+        blur->removeFromSuperview();
+    }
+    ui::Device::current().removeObserver(observer);
+}
+
+}  // namespace kitstest_blur
