@@ -5,9 +5,13 @@
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
-# foundation: property lists, Unicode and locale services.
+# foundation: property lists (libxml2 reads the XML form's markup, libplist
+# writes both forms), Unicode and locale services.
 if(NOT TARGET PkgConfig::PLIST)
   pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+endif()
+if(NOT TARGET PkgConfig::LIBXML2)
+  pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 endif()
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 

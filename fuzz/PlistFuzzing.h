@@ -21,7 +21,7 @@ using foundation::PropertyList;
 using foundation::Value;
 
 // Value equality where NaN equals NaN and, for a list that went through the
-// XML form, dates within a second. Property lists nest at most 256 levels.
+// XML form, dates within a second. Property lists nest at most 255 levels.
 inline bool sameValue(const Value& a, const Value& b, bool wholeSeconds) {
     if (a.type() != b.type()) return false;
     if (a.type() == Value::Type::real) {
@@ -96,13 +96,12 @@ private:
     std::size_t pos_ = 0;
 };
 
-// A value's size as the reader's bounds count it: containers nested (a
-// scalar and an empty container 0, a container one more than its deepest
+// A value's size as the reader's bounds count it: containers nested
+// (a scalar 0, an empty container 1, a container one more than its deepest
 // item), objects (each item, and each dictionary key), and bytes of text,
 // keys and data.
 struct Extent {
-    int height = 0;
-    int levels = 0;  // containers on the longest path, an empty one counted
+    int levels = 0;
     std::uint64_t objects = 0;
     std::uint64_t bytes = 0;
 };
@@ -114,7 +113,6 @@ inline Extent extentOf(const Value& value) {
         extent.levels = 1;
         for (const auto& item : *array) {
             const Extent inner = extentOf(item);
-            extent.height = std::max(extent.height, inner.height + 1);
             extent.levels = std::max(extent.levels, inner.levels + 1);
             extent.objects += inner.objects;
             extent.bytes += inner.bytes;
@@ -123,7 +121,6 @@ inline Extent extentOf(const Value& value) {
         extent.levels = 1;
         for (const auto& [key, item] : *dictionary) {
             const Extent inner = extentOf(item);
-            extent.height = std::max(extent.height, inner.height + 1);
             extent.levels = std::max(extent.levels, inner.levels + 1);
             extent.objects += inner.objects + 1;
             extent.bytes += inner.bytes + key.size();

@@ -2,8 +2,9 @@
 // whatever the reader accepts, the writer writes in both forms, and reading
 // that back gives the same value (the XML form keeps dates to the second);
 // the XML form writes the same bytes again. User defaults over any file
-// either load what the reader takes entry by entry, or start empty; either
-// way they keep saving, and what they saved reads back.
+// either load what the reader takes entry by entry, or start empty with the
+// file set aside; either way they keep saving, and what they saved reads
+// back.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -62,6 +63,11 @@ void checkDefaults(std::string_view bytes) {
     }
     const Value::Dictionary* entries = expected.dictionaryValue();
 
+    // A file the defaults refuse is set aside beside it: each input starts
+    // from an empty folder.
+    for (const auto& entry : std::filesystem::directory_iterator(scratchFolder())) {
+        std::filesystem::remove(entry.path());
+    }
     const auto file = scratchFolder() / "defaults.plist";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

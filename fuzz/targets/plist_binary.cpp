@@ -6,10 +6,10 @@
 // where a choice makes it odd, which random bytes seldom reach.
 //
 // What must hold: the reader reads the list or refuses it with
-// foundation::Error; a value read survives the round trip; and the checks
-// that guard libplist, run with small bounds of the fuzzer's choosing, let
-// through only lists whose value stays within those bounds, so a way
-// around a bound shows up on a list of a few hundred bytes.
+// foundation::Error; a value read survives the round trip; and the reader,
+// run again with small bounds of the fuzzer's choosing, lets through only
+// lists whose value stays within those bounds, so a way around a bound
+// shows up on a list of a few hundred bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +19,7 @@
 #include "Harness.h"
 #include "PlistFuzzing.h"
 #include "foundation/Error.h"
-#include "foundation/PlistBinaryCheck.h"
+#include "foundation/PlistBinaryReader.h"
 #include "foundation/PropertyList.h"
 
 namespace plist_binary_fuzz {
@@ -123,8 +123,8 @@ private:
 
     std::string text(bool utf16, std::uint64_t units) {
         // Units that read plainly, and those a reader might read as others.
-        static constexpr std::uint16_t kUnits[] = {'a', 'b', 'k', 'e', 0xE9, 0x20AC, 0,    0xD83D,
-                                                   0xDE00, 0xD800, 0xDC00, 0xFFFF, 0x80, 0xFF, '"', '\\'};
+        static constexpr std::uint16_t kUnits[] = {'a',    'b',    'k',    'e',    0xE9, 0x20AC, 0,   0xD83D,
+                                                   0xDE00, 0xD800, 0xDC00, 0xFFFF, 0x80, 0xFF,   '"', '\\'};
         std::string out;
         const bool repeated = units > 32;
         const std::uint16_t fill = in_.pick(kUnits);
@@ -139,7 +139,8 @@ private:
         using namespace std::string_literals;
         switch (in_.below(16)) {
             case 0:
-                return in_.chance(8) ? std::string(1, static_cast<char>(in_.byte() & 0x0F)) : (in_.chance(2) ? "\x08"s : "\x09"s);
+                return in_.chance(8) ? std::string(1, static_cast<char>(in_.byte() & 0x0F))
+                                     : (in_.chance(2) ? "\x08"s : "\x09"s);
             case 1:
             case 2: {  // an integer of 1 to 16 bytes (or a wider marker)
                 const unsigned exponent = in_.chance(8) ? in_.below(16) : in_.below(5);
@@ -195,8 +196,8 @@ private:
             case 12:
             case 13:
             case 14: {  // an array (now and then a set)
-                const std::uint64_t items =
-                    std::min(in_.chance(8) ? in_.below(4096) : in_.below(5), room(static_cast<std::uint64_t>(refSize_)));
+                const std::uint64_t items = std::min(in_.chance(8) ? in_.below(4096) : in_.below(5),
+                                                     room(static_cast<std::uint64_t>(refSize_)));
                 std::string out = header(in_.chance(8) ? 0xC : 0xA, items);
                 if (items > 4) {  // many references to a few objects
                     const std::string one = reference(index);
@@ -228,8 +229,8 @@ QEV_FUZZ_HARNESS(plist_binary) {
     using namespace plist_binary_fuzz;
     fuzz::silenceLogger();
     Choices choices(data, size);
-    const foundation::plist::BinaryBounds small{1 + static_cast<int>(choices.below(6)), 1 + choices.below(64),
-                                                choices.below(512)};
+    const foundation::plist::Bounds small{1 + static_cast<int>(choices.below(6)), 1 + choices.below(64),
+                                          choices.below(512)};
     const std::string list = ListWriter(choices).write();
 
     Value value;
@@ -239,10 +240,15 @@ QEV_FUZZ_HARNESS(plist_binary) {
         return;
     }
     fuzz::plist::checkRoundTrip(value);
-    if (!foundation::plist::binaryRefusal(list, small)) {
-        const auto extent = fuzz::plist::extentOf(value);
-        fuzz::check(extent.height <= small.depth, "a list the depth check lets through nests within it");
-        fuzz::check(extent.objects <= small.objects, "a list the expansion check lets through has that many objects");
-        fuzz::check(extent.bytes <= small.bytes, "a list the expansion check lets through has that many bytes");
+    Value bounded;
+    try {
+        bounded = foundation::plist::readBinary(list, small, false).value;
+    } catch (const foundation::Error&) {
+        return;
     }
+    fuzz::check(fuzz::plist::sameValue(bounded, value, false), "the bounds change no value they let through");
+    const auto extent = fuzz::plist::extentOf(value);
+    fuzz::check(extent.levels <= small.depth, "a list the reader's depth bound lets through nests within it");
+    fuzz::check(extent.objects <= small.objects, "a list the reader's object bound lets through has that many objects");
+    fuzz::check(extent.bytes <= small.bytes, "a list the reader's byte bound lets through has that many bytes");
 }

@@ -1,17 +1,18 @@
 // XML property lists built from the fuzzer's choices: nesting (one level at
 // a time or runs of hundreds), numbers, reals and dates written exactly or
-// in forms a reader could take for other values, and markup that hides what
-// it holds (processing instructions, comments, CDATA sections, attribute
-// values, a DOCTYPE) around and between the elements, often holding tags
-// themselves, and repeated. Some choices write fragments that make the
-// markup odd (an unclosed quote, a stray "?>").
+// in forms a reader could take for other values, strings with references
+// and CDATA, and markup that hides nothing from an XML reader (processing
+// instructions, comments, attribute values, the DOCTYPE writers write)
+// around and between the elements, often holding what would be tags
+// elsewhere, and repeated. Some choices write fragments that make the markup
+// odd (an unclosed quote, a stray "?>", "<?>").
 //
 // What must hold: the reader reads the list or refuses it with
 // foundation::Error; a value read survives the round trip. A list of known
 // markup reads as the value it was built from, or is refused exactly when
 // it holds a value that cannot be read exactly or nests too deeply; its top
 // dictionary read entry by entry leaves out exactly the entries holding
-// such a value, naming each once. And the markup check, run with a small
+// such a value, naming each once. And the reader, run again with a small
 // depth bound of the fuzzer's choosing, lets through only lists whose value
 // nests within it, so a way around the count shows up on a small list.
 #include <chrono>
@@ -31,7 +32,7 @@
 #include "foundation/Data.h"
 #include "foundation/Date.h"
 #include "foundation/Error.h"
-#include "foundation/PlistXmlCheck.h"
+#include "foundation/PlistXmlReader.h"
 #include "foundation/PropertyList.h"
 
 namespace plist_xml_fuzz {
@@ -40,8 +41,9 @@ using foundation::PropertyList;
 using foundation::Value;
 using fuzz::plist::Choices;
 
-// Markup whose reading is known; none of it may change what the list holds.
-// The first ones hold no quote, so they may sit inside a quoted value.
+// Text whose reading is known inside a comment or a processing
+// instruction; none of it may change what the list holds. The first ones
+// hold no "?>", so they may sit inside a processing instruction too.
 constexpr const char* kHiddenText[] = {
     "</array>", "</dict>", "<array>", "<dict>", "<key>a</key>", "</plist>", "x", " ", "<true/>", "\"?>\"",
 };
@@ -49,9 +51,22 @@ constexpr std::size_t kUnquotedHiddenText = 9;
 // Fragments that make the markup odd: what follows is read by rules the
 // builder does not model.
 constexpr const char* kOddFragments[] = {
-    "\"", "'",         "?>",  "-->",         "]]>",       "<!",          "<![CDATA[", "</array>",
-    "<array>", "</dict>", "<?", "/>",          "<array a=/>", "<!DOCTYPE x [", "<array/>",  "<!-- ",
-    ">",    "<dict a=\"", "<key>", "<array / >", "&",           "&#0;",        "<plist>",   "<integer>",
+    "\"",          "'",
+    "?>",          "-->",
+    "]]>",         "<!",
+    "<![CDATA[",   "</array>",
+    "<array>",     "</dict>",
+    "<?",          "/>",
+    "<array a=/>", "<!DOCTYPE x [",
+    "<array/>",    "<!-- ",
+    ">",           "<dict a=\"",
+    "<key>",       "<array / >",
+    "&",           "&#0;",
+    "<plist>",     "<integer>",
+    "<?>",         "<!ENTITY e \"x\">",
+    "&e;",         "<array a=\"<\">",
+    "\x01",        "&#1;",
+    "<!--->",      "<? x?>",
 };
 
 class XmlWriter {
@@ -59,17 +74,18 @@ public:
     explicit XmlWriter(Choices& choices) : in_(choices) {}
 
     std::string out;
-    bool plain = true;         // only markup of known reading
-    bool exact = true;         // every number and date written exactly
-    int levels = 0;            // containers nested, as written
+    bool plain = true;                 // only markup of known reading
+    bool exact = true;                 // every number and date written exactly
+    int levels = 0;                    // containers nested, as written
     std::set<std::string> badEntries;  // top entries holding a value not written exactly
     bool topIsDictionary = false;
 
     std::optional<Value> document() {
         switch (in_.below(4)) {
             case 0:
-                out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
-                       "1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+                out +=
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
+                    "1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
                 break;
             case 1:
                 out += "<?xml version=\"1.0\"?>";
@@ -103,6 +119,8 @@ private:
         for (int i = 0; i < times && run.size() < 65536; ++i) run += inner;
         switch (kind) {
             case 0:
+                // XML ends an instruction at the first "?>", quoted or not.
+                if (run.find("?>") != std::string::npos) plain = false;
                 out += "<?p " + run + "?>";
                 break;
             case 1:
@@ -134,9 +152,23 @@ private:
     void open(const char* name) {
         out += '<';
         out += name;
-        if (in_.chance(6)) out += std::string(" a=\"") + kHiddenText[in_.below(kUnquotedHiddenText)] + "\"";
+        if (in_.chance(6))
+            out += std::string(" a=\"") + escapedLessThan(kHiddenText[in_.below(kUnquotedHiddenText)]) + "\"";
         if (in_.chance(16)) out += " b=\"x>y\" c=\"\"";
         out += '>';
+    }
+
+    // XML allows no '<' in an attribute value.
+    static std::string escapedLessThan(std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '<') {
+                out += "&lt;";
+            } else {
+                out += c;
+            }
+        }
+        return out;
     }
 
     void close(const char* name) {
@@ -187,9 +219,25 @@ private:
 
     std::optional<Value> integer() {
         static constexpr const char* kInexact[] = {
-            "abc", "12abc", "0100", "0x10", "99999999999999999999", "-99999999999999999999", "9223372036854775808",
-            "-9223372036854775809", "18446744073709551615", "", "1e3", "1 2", "-", "+-1", "1<!-- -->2", "&#49;",
-            "00", "1.0", "\v5", "--1",
+            "abc",
+            "12abc",
+            "0100",
+            "0x10",
+            "99999999999999999999",
+            "-99999999999999999999",
+            "9223372036854775808",
+            "-9223372036854775809",
+            "18446744073709551615",
+            "",
+            "1e3",
+            "1 2",
+            "-",
+            "+-1",
+            "&#48;1",
+            "00",
+            "1.0",
+            "--1",
+            "&#x20;0x1",
         };
         if (in_.chance(4)) return numberElement("integer", in_.pick(kInexact), std::nullopt);
         std::int64_t value = static_cast<std::int64_t>(in_.below(~std::uint64_t{0}));
@@ -201,7 +249,7 @@ private:
 
     std::optional<Value> real() {
         static constexpr const char* kInexact[] = {
-            "abc", "1.5x", "1e400", "-1e400", "1e-400", "", "0x1p3", "1,5", "1.5.2", "nanx", "1e", "<!-- -->1",
+            "abc", "1.5x", "1e400", "-1e400", "1e-400", "", "0x1p3", "1,5", "1.5.2", "nanx", "1e", "nan(1)",
         };
         if (in_.chance(4)) return numberElement("real", in_.pick(kInexact), std::nullopt);
         std::uint64_t bits = in_.below(~std::uint64_t{0});
@@ -224,10 +272,22 @@ private:
 
     std::optional<Value> date() {
         static constexpr const char* kInexact[] = {
-            "garbage", "", "2024-02-30T00:00:00Z", "2023-02-29T00:00:00Z", "2024-01-01T24:00:00Z",
-            "2024-01-01T00:60:00Z", "2024-01-01T00:00:60Z", "2024-13-01T00:00:00Z", "2024-00-10T00:00:00Z",
-            "0-01-01T00:00:00Z", "10000-01-01T00:00:00Z", "2024-01-01T00:00:00", "2024-1-01T00:00:00Z",
-            "2024-01-01 00:00:00Z", "2024-04-31T00:00:00Z", "1900-02-29T00:00:00Z",
+            "garbage",
+            "",
+            "2024-02-30T00:00:00Z",
+            "2023-02-29T00:00:00Z",
+            "2024-01-01T24:00:00Z",
+            "2024-01-01T00:60:00Z",
+            "2024-01-01T00:00:60Z",
+            "2024-13-01T00:00:00Z",
+            "2024-00-10T00:00:00Z",
+            "0-01-01T00:00:00Z",
+            "10000-01-01T00:00:00Z",
+            "2024-01-01T00:00:00",
+            "2024-1-01T00:00:00Z",
+            "2024-01-01 00:00:00Z",
+            "2024-04-31T00:00:00Z",
+            "1900-02-29T00:00:00Z",
         };
         if (in_.chance(4)) return numberElement("date", in_.pick(kInexact), std::nullopt);
         using namespace std::chrono;
@@ -236,8 +296,9 @@ private:
         const unsigned hh = in_.below(24), mm = in_.below(60), ss = in_.below(60);
         const year_month_day day{year{y}, month{m}, std::chrono::day{d}};
         char text[64];
-        std::snprintf(text, sizeof text, in_.chance(2) ? "%04d-%02u-%02uT%02u:%02u:%02uZ" : "%d-%02u-%02uT%02u:%02u:%02uZ",
-                      y, m, d, hh, mm, ss);
+        std::snprintf(text, sizeof text,
+                      in_.chance(2) ? "%04d-%02u-%02uT%02u:%02u:%02uZ" : "%d-%02u-%02uT%02u:%02u:%02uZ", y, m, d, hh,
+                      mm, ss);
         if (!day.ok()) return numberElement("date", text, std::nullopt);
         const double since1970 =
             static_cast<double>(sys_days(day).time_since_epoch().count()) * 86400 + hh * 3600 + mm * 60 + ss;
@@ -261,8 +322,15 @@ private:
             const char* written;
             const char* read;
         } kPieces[] = {
-            {"a", "a"}, {"Kim", "Kim"}, {" ", " "}, {"\xC3\xA9", "\xC3\xA9"}, {"&amp;", "&"}, {"&lt;", "<"},
-            {"&gt;", ">"}, {"<![CDATA[a</string>]]>", "a</string>"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+            {"a", "a"},
+            {"Kim", "Kim"},
+            {" ", " "},
+            {"\xC3\xA9", "\xC3\xA9"},
+            {"&amp;", "&"},
+            {"&lt;", "<"},
+            {"&gt;", ">"},
+            {"<![CDATA[a</string>]]>", "a</string>"},
+            {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
         };
         std::string read;
         const bool empty = in_.chance(8);
@@ -288,7 +356,11 @@ private:
         std::optional<Value> inner = value(depth + count);
         for (int i = 0; i < count; ++i) {
             close("array");
-            if (inner) inner = Value(Value::Array{*inner});
+            if (inner) {
+                Value::Array around;
+                around.push_back(std::move(*inner));
+                inner = Value(std::move(around));
+            }
         }
         return inner;
     }
@@ -391,13 +463,15 @@ QEV_FUZZ_HARNESS(plist_xml) {
     }
     if (read) {
         fuzz::plist::checkRoundTrip(value);
-        if (!foundation::plist::checkXml(xml, depthBound).refusal) {
-            fuzz::check(fuzz::plist::extentOf(value).levels <= depthBound,
-                        "a list the depth check lets through nests within it");
+        const foundation::plist::Bounds small{depthBound, ~std::uint64_t{0}, ~std::uint64_t{0}};
+        try {
+            const Value bounded = foundation::plist::readXml(xml, small, false).value;
+            fuzz::check(fuzz::plist::extentOf(bounded).levels <= depthBound,
+                        "a list the reader's depth bound lets through nests within it");
+        } catch (const foundation::Error&) {
         }
     }
-    // libplist reads no list shorter than 8 bytes ("<dict/>").
-    if (!writer.plain || xml.size() < 8) return;
+    if (!writer.plain) return;
 
     const bool tooDeep = writer.levels > PropertyList::maxDepth;
     if (meant && !tooDeep) {

@@ -11,6 +11,7 @@
 #include "foundation/Application.h"
 #include "foundation/Bundle.h"
 #include "foundation/Error.h"
+#include "foundation/FileIO.h"
 #include "foundation/Logger.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Text.h"
@@ -59,6 +60,14 @@ std::int64_t defaultsToInteger(double value) {
     return static_cast<std::int64_t>(value);
 }
 
+bool sameContents(const std::filesystem::path& a, const std::filesystem::path& b) {
+    try {
+        return FileIO::read(a) == FileIO::read(b);
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
@@ -94,19 +103,58 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
         loadError_ = e.localizedDescription();
     }
     if (loadError_) {
-        Logger::shared().warning("UserDefaults: starting empty, file left as it is: " + *loadError_);
+        refused.clear();
+        values_.clear();
+        setAside(false, "UserDefaults: starting empty, the file could not be read: " + *loadError_);
         return;
     }
-    // An entry that could not be written back would make every later write
-    // fail; it is left out (the next write drops it from the file) and said
-    // once, here. Only the key and the reason are named, never the value.
+    if (refused.empty()) return;
+    // An entry that could not be held would make every later write fail;
+    // it is left out, and the file as it was is kept beside so that the
+    // next write loses nothing of it. Only the key and the reason are
+    // named, never the value.
     for (const auto& entry : refused) {
-        const bool printable =
-            !entry.key.empty() && entry.key.find('\0') == std::string::npos && Text::isValidUTF8(entry.key);
-        const std::string name = printable ? "'" + entry.key + "'" : "with a key that cannot be shown";
+        const std::string name = entry.key.empty() ? "with a key that cannot be shown" : "'" + entry.key + "'";
         Logger::shared().warning("UserDefaults: entry " + name + " left out, it cannot be kept: " + entry.reason +
                                  ": " + file_.string());
     }
+    setAside(true, "UserDefaults: the file as it was, with the entries left out");
+}
+
+void UserDefaults::setAside(bool keepOriginal, const std::string& why) {
+    const std::string stem = file_.stem().string();
+    const std::string extension = file_.extension().string();
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string suffix = n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n);
+        const std::filesystem::path aside = file_.parent_path() / (stem + suffix + extension);
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) {
+            // A start that wrote nothing before the next one finds its copy.
+            if (keepOriginal && sameContents(aside, file_)) {
+                setAside_ = aside;
+                Logger::shared().warning(why + "; kept as " + aside.string());
+                return;
+            }
+            continue;
+        }
+        if (keepOriginal) {
+            std::filesystem::copy_file(file_, aside, std::filesystem::copy_options::none, ec);
+        } else {
+            std::filesystem::rename(file_, aside, ec);
+        }
+        if (ec) break;
+        setAside_ = aside;
+        Logger::shared().warning(why + "; kept as " + aside.string());
+        return;
+    }
+    fileHeld_ = true;
+    Logger::shared().warning(why + "; it could not be set aside (" + (ec ? ec.message() : "no free name") +
+                             "), so nothing will replace it: " + file_.string());
+}
+
+std::optional<std::filesystem::path> UserDefaults::setAsidePath() const {
+    std::lock_guard lock(mutex_);
+    return setAside_;
 }
 
 std::optional<std::string> UserDefaults::loadError() const {
@@ -231,10 +279,13 @@ bool UserDefaults::synchronize() {
 }
 
 void UserDefaults::store(std::string_view key, std::optional<Value> value) {
-    // Refuse what cannot be written (a null, text holding U+0000 or not
-    // UTF-8, a date out of range) before it reaches memory: once stored, it
-    // would make every later write of the file fail.
-    if (value) PropertyList::serialize(Value(Value::Dictionary{{std::string(key), *value}}));
+    // What the next start could not read back is refused before it reaches
+    // memory: the file's one definition is the list reader's.
+    if (value) {
+        if (auto reason = PropertyList::refusal(Value(Value::Dictionary{{std::string(key), *value}}))) {
+            throw Error(PropertyList::errorDomain, 4, *reason);
+        }
+    }
     std::lock_guard lock(mutex_);
     if (value) {
         values_.insert_or_assign(std::string(key), std::move(*value));
@@ -247,6 +298,10 @@ void UserDefaults::store(std::string_view key, std::optional<Value> value) {
 }
 
 bool UserDefaults::writeLocked() {
+    if (fileHeld_) {
+        dirty_ = true;
+        return false;
+    }
     try {
         PropertyList::write(Value(values_), file_);
         dirty_ = false;

@@ -25,12 +25,21 @@ namespace foundation {
 // value in memory, is reported through the Logger, and makes `synchronize`
 // answer false until a later write succeeds.
 //
-// A malformed file (one holding text the reader cannot keep whole among
-// them) is reported and read as empty; it stays on disk untouched until the
-// first successful write replaces it. An entry of a readable file that could
-// not be written back (a date outside years 1-9999, text holding U+0000) is
-// reported once, by its key and never its value, and left out; the rest is
-// read, and the next write saves the file without it.
+// What the file may hold is one definition, PropertyList's: every setter
+// refuses (throwing foundation::Error, storing nothing) what the reader
+// would refuse at the next start, so whatever a setter takes is read back.
+//
+// A file the reader refuses as a whole (malformed, nesting too deeply, not
+// a dictionary) is moved aside, in the same folder, to
+// `<name>.unreadable.plist` (`<name>.unreadable-2.plist` and on when that
+// is taken), reported once, and the defaults start empty; no write ever
+// replaces the file moved aside. An entry of a readable file that cannot be
+// held (a value not read exactly, a date outside years 1-9999, text holding
+// U+0000) is reported once, by its key and never its value, and left out;
+// the file as it was is copied aside under the same kind of name before
+// the next write saves the rest without it. If the file cannot be set
+// aside, nothing replaces it: values are kept in memory and `synchronize`
+// answers false.
 //
 // Thread safe.
 class UserDefaults {
@@ -45,6 +54,8 @@ public:
     const std::filesystem::path& filePath() const { return file_; }
     // Why the file could not be read at creation, if it could not.
     std::optional<std::string> loadError() const;
+    // Where the file, or a copy of it, was set aside at creation, if it was.
+    std::optional<std::filesystem::path> setAsidePath() const;
 
     // Getters read the stored value, converting where the platform does:
     // numbers and "YES"/"true"/"1"-like text to Booleans, Booleans and number
@@ -79,11 +90,16 @@ public:
 private:
     void store(std::string_view key, std::optional<Value> value);
     bool writeLocked();
+    // Moves (or copies) the file to a free `.unreadable` name beside it.
+    void setAside(bool keepOriginal, const std::string& why);
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     Value::Dictionary values_;
     std::optional<std::string> loadError_;
+    std::optional<std::filesystem::path> setAside_;
+    // The file could not be set aside: no write may replace it.
+    bool fileHeld_ = false;
     bool dirty_ = false;
 };
 

@@ -160,7 +160,9 @@ TEST(PropertyListTest, SharedReferencesExpandingWithoutEndAreRefused) {
     };
     expectPropertyListError(doublingChain(40), "2^40 objects");
     EXPECT_EQ(PropertyList::parse(doublingChain(4)).arrayValue()->size(), 2u);
-    std::vector<std::string> shared{std::string{'\xAF', '\x10', '\x64'} + std::string(100, '\x01'), "\x53" "key"};
+    std::vector<std::string> shared{std::string{'\xAF', '\x10', '\x64'} + std::string(100, '\x01'),
+                                    "\x53"
+                                    "key"};
     EXPECT_EQ(PropertyList::parse(binaryPlist(shared)).arrayValue()->size(), 100u);
 }
 
@@ -230,6 +232,13 @@ std::string sharedData(std::uint64_t references, std::uint64_t size) {
     return binaryPlistWithOffsets({array, marker(0x4, size) + std::string(size, 'd')}, 4, 2);
 }
 
+// An array of `references` references to one `true`.
+std::string sharedTrue(std::uint64_t references) {
+    std::string array = marker(0xA, references);
+    for (std::uint64_t i = 0; i < references; ++i) array += bigEndian(1, 1);
+    return binaryPlistWithOffsets({array, "\x09"}, 4, 1);
+}
+
 // Every bound and check holds whatever widths the list is written with:
 // what the checks cannot read (a trailer size outside 1-8 bytes, a length
 // or integer wider than 8 bytes or than its value) is refused before
@@ -246,46 +255,76 @@ TEST(PropertyListTest, BinaryListsAreReadWholeWhateverTheirWidths) {
         const char* refusal;  // nullptr: read as `value`
         Value value;
     } cases[] = {
-        {"key \"é\\0\", its length 16 bytes wide", binaryPlistWithOffsets(keyed(marker(0x6, 2, 16) + eNul), 1, 1),
-         "wider than 8 bytes", {}},
-        {"key \"é\\0\", its length 8 bytes wide", binaryPlistWithOffsets(keyed(marker(0x6, 2, 8) + eNul), 1, 1),
-         "U+0000", {}},
-        {"key \"é\\0\", offsets 9 bytes wide", binaryPlistWithOffsets(keyed(marker(0x6, 2) + eNul), 9, 1),
-         "1 to 8 bytes", {}},
+        {"key \"é\\0\", its length 16 bytes wide",
+         binaryPlistWithOffsets(keyed(marker(0x6, 2, 16) + eNul), 1, 1),
+         "wider than 8 bytes",
+         {}},
+        {"key \"é\\0\", its length 8 bytes wide",
+         binaryPlistWithOffsets(keyed(marker(0x6, 2, 8) + eNul), 1, 1),
+         "U+0000",
+         {}},
+        {"key \"é\\0\", offsets 9 bytes wide",
+         binaryPlistWithOffsets(keyed(marker(0x6, 2) + eNul), 9, 1),
+         "1 to 8 bytes",
+         {}},
         {"key \"é\\0\", references 9 bytes wide",
          binaryPlistWithOffsets({marker(0xD, 1) + bigEndian(1, 9) + bigEndian(2, 9), marker(0x6, 2) + eNul, "Qv"}, 1,
                                 9),
-         "1 to 8 bytes", {}},
+         "1 to 8 bytes",
+         {}},
         {"ASCII \"a\\0b\", offsets 9 bytes wide", binaryPlistWithOffsets({"Sa\0b"s}, 9, 1), "1 to 8 bytes", {}},
-        {"ASCII \"a\\0b\", its length 16 bytes wide", binaryPlistWithOffsets({marker(0x5, 3, 16) + "a\0b"s}, 1, 1),
-         "wider than 8 bytes", {}},
-        {"ASCII \"a\\0b\", its length 2 bytes wide", binaryPlistWithOffsets({marker(0x5, 3, 2) + "a\0b"s}, 2, 1),
-         "U+0000", {}},
+        {"ASCII \"a\\0b\", its length 16 bytes wide",
+         binaryPlistWithOffsets({marker(0x5, 3, 16) + "a\0b"s}, 1, 1),
+         "wider than 8 bytes",
+         {}},
+        {"ASCII \"a\\0b\", its length 2 bytes wide",
+         binaryPlistWithOffsets({marker(0x5, 3, 2) + "a\0b"s}, 2, 1),
+         "U+0000",
+         {}},
         {"UTF-16 a U+D800 b, offsets 9 bytes wide",
-         binaryPlistWithOffsets({marker(0x6, 3) + utf16({'a', 0xD800, 'b'})}, 9, 1), "1 to 8 bytes", {}},
+         binaryPlistWithOffsets({marker(0x6, 3) + utf16({'a', 0xD800, 'b'})}, 9, 1),
+         "1 to 8 bytes",
+         {}},
         {"UTF-16 a U+D800 b, its length 16 bytes wide",
-         binaryPlistWithOffsets({marker(0x6, 3, 16) + utf16({'a', 0xD800, 'b'})}, 1, 1), "wider than 8 bytes", {}},
+         binaryPlistWithOffsets({marker(0x6, 3, 16) + utf16({'a', 0xD800, 'b'})}, 1, 1),
+         "wider than 8 bytes",
+         {}},
         {"UTF-16 a U+D800 b, its length 4 bytes wide",
-         binaryPlistWithOffsets({marker(0x6, 3, 4) + utf16({'a', 0xD800, 'b'})}, 8, 1), "surrogate", {}},
+         binaryPlistWithOffsets({marker(0x6, 3, 4) + utf16({'a', 0xD800, 'b'})}, 8, 1),
+         "surrogate",
+         {}},
         {"100,000 nested arrays, offsets 9 bytes wide", nestedArrays(100000, 9, 4), "1 to 8 bytes", {}},
         {"100,000 nested arrays, offsets 8 bytes wide", nestedArrays(100000, 8, 4), "nests too deeply", {}},
-        {"20 doubling arrays (a million objects), offsets 9 bytes wide", doublingArrays(20, 9), "1 to 8 bytes",
-         {}},
+        {"20 doubling arrays (a million objects), offsets 9 bytes wide", doublingArrays(20, 9), "1 to 8 bytes", {}},
         {"20 doubling arrays (a million objects), offsets 1 byte wide", doublingArrays(20, 1), "too many objects", {}},
         {"15 doubling arrays (65,535 objects from 102 bytes)", doublingArrays(15, 1), "too many objects", {}},
         {"32,768 references to one 32 KB data object", sharedData(32768, 32768), "too many bytes", {}},
         {"a trailer offset size of 0", binaryPlistWithOffsets({"\x09"}, 0, 1), "1 to 8 bytes", {}},
-        {"a length marker of 32 bytes", binaryPlistWithOffsets({"\x4F\x15"s + std::string(32, '\0')}, 1, 1),
-         "wider than 8 bytes", {}},
-        {"a 16-byte integer with high bytes", binaryPlistWithOffsets({"\x14"s + bigEndian(5, 16, 1)}, 1, 1),
-         "wider than its value", {}},
-        {"a 16-byte integer past 64 bits", binaryPlistWithOffsets({"\x14"s + bigEndian(std::uint64_t{1} << 63, 16)}, 1, 1),
-         "wider than its value", {}},
+        {"a length marker of 32 bytes",
+         binaryPlistWithOffsets({"\x4F\x15"s + std::string(32, '\0')}, 1, 1),
+         "wider than 8 bytes",
+         {}},
+        {"a 16-byte integer with high bytes",
+         binaryPlistWithOffsets({"\x14"s + bigEndian(5, 16, 1)}, 1, 1),
+         "wider than its value",
+         {}},
+        {"a 16-byte integer past 64 bits",
+         binaryPlistWithOffsets({"\x14"s + bigEndian(std::uint64_t{1} << 63, 16)}, 1, 1),
+         "wider than its value",
+         {}},
         {"a UID of 9 bytes", binaryPlistWithOffsets({"\x88"s + std::string(9, '\1')}, 1, 1), "wider than 8 bytes", {}},
-        {"a dictionary keyed by an integer", binaryPlistWithOffsets({dictionary, "\x10\x05"s, "\x09"}, 1, 1),
-         "malformed", {}},
+        {"a dictionary keyed by an integer",
+         binaryPlistWithOffsets({dictionary, "\x10\x05"s, "\x09"}, 1, 1),
+         "malformed",
+         {}},
         {"an object libplist reads as nothing", binaryPlistWithOffsets({"\x00"s}, 1, 1), "malformed", {}},
+        {"a dictionary holding one key twice",
+         binaryPlistWithOffsets({marker(0xD, 2) + "\x01\x01\x02\x02"s, "Qk", "\x09"}, 1, 1),
+         "twice",
+         {}},
         // Read, with every width the writers use.
+        {"an array of 100,000 references to one true", sharedTrue(100000), nullptr,
+         Value(Value::Array(100000, Value(true)))},
         {"16 references to one 32 KB data object", sharedData(16, 32768), nullptr,
          Value(Value::Array(16, Value(foundation::Data(std::vector<std::uint8_t>(32768, 'd')))))},
         {"a 16-byte integer", binaryPlistWithOffsets({"\x14"s + bigEndian(5, 16)}, 1, 1), nullptr, Value(5)},
@@ -293,14 +332,13 @@ TEST(PropertyListTest, BinaryListsAreReadWholeWhateverTheirWidths) {
          binaryPlistWithOffsets({"\x14"s + bigEndian(static_cast<std::uint64_t>(-5), 16, ~std::uint64_t{0})}, 1, 1),
          nullptr, Value(-5)},
         {"key \"é\", lengths 8 bytes wide, offsets and references 8 bytes wide",
-         binaryPlistWithOffsets({marker(0xD, 1, 8) + bigEndian(1, 8) + bigEndian(2, 8), marker(0x6, 1, 8) + utf16({0xE9}),
-                                 marker(0x5, 1, 8) + "v"},
+         binaryPlistWithOffsets({marker(0xD, 1, 8) + bigEndian(1, 8) + bigEndian(2, 8),
+                                 marker(0x6, 1, 8) + utf16({0xE9}), marker(0x5, 1, 8) + "v"},
                                 8, 8),
          nullptr, Value(Value::Dictionary{{"\u00E9", Value("v")}})},
         {"key \"é\", offsets 3 bytes wide, references 5 bytes wide",
-         binaryPlistWithOffsets({marker(0xD, 1, 2) + bigEndian(1, 5) + bigEndian(2, 5), marker(0x6, 1, 4) + utf16({0xE9}),
-                                 "Qv"},
-                                3, 5),
+         binaryPlistWithOffsets(
+             {marker(0xD, 1, 2) + bigEndian(1, 5) + bigEndian(2, 5), marker(0x6, 1, 4) + utf16({0xE9}), "Qv"}, 3, 5),
          nullptr, Value(Value::Dictionary{{"\u00E9", Value("v")}})},
     };
     for (const auto& c : cases) {
@@ -316,8 +354,21 @@ TEST(PropertyListTest, BinaryListsAreReadWholeWhateverTheirWidths) {
             EXPECT_EQ(e.domain(), "foundation.PropertyList");
             EXPECT_NE(e.localizedDescription().find(c.refusal), std::string::npos) << e.localizedDescription();
         }
+        // Text that cannot be held leaves out only its entry of a top
+        // dictionary; anything else refuses the list however it is read.
         std::vector<PropertyList::RefusedEntry> refused;
-        EXPECT_THROW(PropertyList::parse(c.bytes, refused), foundation::Error);
+        const std::string_view reason(c.refusal);
+        if (reason == "U+0000" || reason == "surrogate" || reason == "twice") {
+            try {
+                EXPECT_EQ(PropertyList::parse(c.bytes, refused), Value(Value::Dictionary{}));
+                ASSERT_EQ(refused.size(), 1u);
+                EXPECT_NE(refused[0].reason.find(c.refusal), std::string::npos) << refused[0].reason;
+            } catch (const foundation::Error& e) {
+                EXPECT_NE(e.localizedDescription().find(c.refusal), std::string::npos) << e.localizedDescription();
+            }
+        } else {
+            EXPECT_THROW(PropertyList::parse(c.bytes, refused), foundation::Error);
+        }
     }
 }
 
@@ -328,71 +379,148 @@ std::string repeated(std::string_view text, int times) {
     return out;
 }
 
-// Nesting is counted as libplist reads the markup: closing tags hidden in a
-// processing instruction, an attribute value, a CDATA section or a DOCTYPE
-// close nothing, and the check reads the text once, whatever it holds.
-// Numbers and dates are read exactly or refused, never changed.
-TEST(PropertyListTest, XMLListsAreReadAsLibplistReadsTheirMarkup) {
+// ASCII `text` as UTF-16, little-endian, after a byte-order mark.
+std::string utf16LittleEndian(std::string_view text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// `text` inside an XML list's <plist> element.
+std::string xmlList(const std::string& text) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + text + "</plist>";
+}
+
+// XML lists are read as XML: processing instructions, comments, CDATA
+// sections and attribute values hide nothing from the count of nesting;
+// markup XML does not allow is refused, and so is what XML allows but a
+// list has no use for (entity declarations and references, elements no
+// list has, markup splitting a value). Numbers, dates and data are read
+// exactly or refused, never changed.
+TEST(PropertyListTest, XMLListsAreReadAsXMLAndHeldToTheirBounds) {
     const int deep = 180000;
     const std::string nested = repeated("<array>", deep);
+    const std::string closed = repeated("</array>", 200000);
     const struct {
         const char* what;
         std::string xml;
         const char* refusal;  // nullptr: read as `value`
         Value value;
     } cases[] = {
+        // A processing instruction ends at the first "?>": "<?>" is none,
+        // and nothing it seemed to hide is read.
+        {"<?> before an octal integer",
+         xmlList("<dict><key>n</key><?><integer>0100</integer><?x?></dict>"),
+         "malformed",
+         {}},
+        {"<?> before February 30",
+         xmlList("<dict><key>d</key><?><date>2024-02-30T00:00:00Z</date><?x?></dict>"),
+         "malformed",
+         {}},
+        {"<?> before 200,000 arrays (3 MB)",
+         "<plist><dict><key>a</key><?>" + repeated("<array>", 200000) + "<string>?></string><?>" + closed +
+             "</dict>?></dict></plist>",
+         "malformed",
+         {}},
+        {"255 nested arrays", xmlList(repeated("<array>", 255) + "<true/>" + repeated("</array>", 255)), nullptr,
+         [] {
+             Value value(true);
+             for (int i = 0; i < 255; ++i) value = Value(Value::Array{value});
+             return value;
+         }()},
+        {"256 nested arrays",
+         xmlList(repeated("<array>", 255) + "<array/>" + repeated("</array>", 255)),
+         "nests too deeply",
+         {}},
+        {"180,000 nested arrays", xmlList("<array>" + nested), "nests too deeply", {}},
         {"closers in a processing instruction",
-         "<?xml version=\"1.0\"?><?p " + repeated("</dict>", deep) + "?><plist><array>" + nested, "nests too deeply",
+         "<?p " + repeated("</dict>", deep) + "?><plist><array>" + nested,
+         "nests too deeply",
          {}},
-        {"the same nesting without them", "<?xml version=\"1.0\"?><plist><array>" + nested, "nests too deeply", {}},
-        {"closers in attribute values", "<plist>" + repeated("<array a=\"</array>\">", deep), "nests too deeply", {}},
         {"closers in a CDATA section",
-         "<plist><array><string><![CDATA[" + repeated("</array>", deep) + "]]></string>" + nested, "nests too deeply",
+         "<plist><array><string><![CDATA[" + repeated("</array>", deep) + "]]></string>" + nested,
+         "nests too deeply",
          {}},
-        {"closers in a DOCTYPE",
-         "<!DOCTYPE plist \"" + repeated("</array>", deep) + "\"><plist>" + nested, "nests too deeply", {}},
-        {"a second value at the top, which libplist puts inside the first",
-         "<plist><array/><array><true/></array></plist>", "malformed", {}},
-        {"a second value after a key at the top", "<plist><key>a</key><true/></plist>", "malformed", {}},
-        {"a DOCTYPE with an internal subset", "<!DOCTYPE plist [ <!ENTITY x \"y\"> ]><plist><true/></plist>",
-         "malformed", {}},
-        {"400,000 unclosed tags in a processing instruction",
-         "<?p " + repeated("</dict", 400000) + "?><plist><true/></plist>", nullptr, Value(true)},
-        {"closers in a comment, a processing instruction, an attribute",
-         "<plist><array a=\"</array>\"><!-- </array> --><?p </array>?><array/></array></plist>", nullptr,
-         Value(Value::Array{Value(Value::Array{})})},
-        {"integer abc", "<plist><integer>abc</integer></plist>", "integer", {}},
-        {"integer 12abc", "<plist><integer>12abc</integer></plist>", "integer", {}},
-        {"integer 0100", "<plist><integer>0100</integer></plist>", "integer", {}},
-        {"integer 0x10", "<plist><integer>0x10</integer></plist>", "integer", {}},
-        {"integer 99999999999999999999", "<plist><integer>99999999999999999999</integer></plist>", "integer", {}},
-        {"integer -99999999999999999999", "<plist><integer>-99999999999999999999</integer></plist>", "integer", {}},
-        {"integer 9223372036854775808", "<plist><integer>9223372036854775808</integer></plist>", "integer", {}},
-        {"an empty integer", "<plist><integer/></plist>", "integer", {}},
-        {"an integer with a comment", "<plist><integer>1<!-- -->2</integer></plist>", "integer", {}},
-        {"real abc", "<plist><real>abc</real></plist>", "real", {}},
-        {"real 1.5x", "<plist><real>1.5x</real></plist>", "real", {}},
-        {"real 1e400", "<plist><real>1e400</real></plist>", "real", {}},
-        {"real 1e-400", "<plist><real>1e-400</real></plist>", "real", {}},
-        {"date garbage", "<plist><date>garbage</date></plist>", "date", {}},
-        {"an empty date", "<plist><date></date></plist>", "date", {}},
-        {"date 2024-02-30", "<plist><date>2024-02-30T00:00:00Z</date></plist>", "date", {}},
-        {"date 2023-02-29", "<plist><date>2023-02-29T00:00:00Z</date></plist>", "date", {}},
-        {"date at 24:00", "<plist><date>2024-01-01T24:00:00Z</date></plist>", "date", {}},
-        {"a date without its zone", "<plist><date>2024-01-01T00:00:00</date></plist>", "date", {}},
-        {"data split by a comment", "<plist><data>AA<!-- x -->==</data></plist>", "data", {}},
-        // Read exactly, as the writer writes them and as people do.
-        {"the least integer", "<plist><integer>-9223372036854775808</integer></plist>", nullptr,
+        {"closers in an attribute value",
+         "<plist>" + repeated("<array a=\"&lt;/array>\">", deep),
+         "nests too deeply",
+         {}},
+        {"a tag in an attribute value", "<plist><array a=\"</array>\"></array></plist>", "malformed", {}},
+        {"a second value at the top", "<plist><array/><array><true/></array></plist>", "malformed", {}},
+        {"a key at the top", "<plist><key>a</key><true/></plist>", "malformed", {}},
+        {"a key without a value", "<plist><dict><key>a</key></dict></plist>", "malformed", {}},
+        {"a value without a key", "<plist><dict><true/></dict></plist>", "malformed", {}},
+        {"an element no list has", "<plist><array><foo/></array></plist>", "malformed", {}},
+        {"an element inside a string", "<plist><string>a<true/></string></plist>", "malformed", {}},
+        {"text between elements", "<plist><array>x<true/></array></plist>", "malformed", {}},
+        {"no value", "<plist></plist>", "malformed", {}},
+        {"entities declared and expanded",
+         "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+         "<plist><string>&b;&b;&b;</string></plist>",
+         "malformed",
+         {}},
+        {"an external entity",
+         "<!DOCTYPE plist [<!ENTITY e SYSTEM \"/etc/hostname\">]><plist><string>&e;</string></plist>",
+         "malformed",
+         {}},
+        {"an undeclared entity",
+         "<!DOCTYPE plist SYSTEM \"x.dtd\"><plist><string>&e;</string></plist>",
+         "malformed",
+         {}},
+        {"a document type that is never loaded", "<!DOCTYPE plist SYSTEM \"/dev/zero\"><plist><true/></plist>", nullptr,
+         Value(true)},
+        {"a raw NUL", std::string("<plist><string>a\0b</string></plist>", 35), "malformed", {}},
+        {"a character reference to U+0000", "<plist><string>a&#0;b</string></plist>", "malformed", {}},
+        {"text that is not UTF-8",
+         "<plist><string>a\xE2"
+         "b</string></plist>",
+         "malformed",
+         {}},
+        {"a comment inside an integer", "<plist><integer>1<!-- -->2</integer></plist>", "malformed", {}},
+        {"references and CDATA in a string", "<plist><string>&lt;&#x20AC;<![CDATA[<&>]]>&#13;</string></plist>",
+         nullptr, Value("<\u20AC<&>\r")},
+        {"UTF-16 with a byte-order mark", utf16LittleEndian("<plist><true/></plist>"), nullptr, Value(true)},
+        {"integer abc", xmlList("<integer>abc</integer>"), "integer", {}},
+        {"integer 0100", xmlList("<integer>0100</integer>"), "integer", {}},
+        {"integer 0x10", xmlList("<integer>0x10</integer>"), "integer", {}},
+        {"integer 9223372036854775808", xmlList("<integer>9223372036854775808</integer>"), "integer", {}},
+        {"integer -9223372036854775809", xmlList("<integer>-9223372036854775809</integer>"), "integer", {}},
+        {"an empty integer", xmlList("<integer/>"), "integer", {}},
+        {"real 1.5x", xmlList("<real>1.5x</real>"), "real", {}},
+        {"real 1e400", xmlList("<real>1e400</real>"), "real", {}},
+        {"real 1e-400", xmlList("<real>1e-400</real>"), "real", {}},
+        {"real 0x1p3", xmlList("<real>0x1p3</real>"), "real", {}},
+        {"date garbage", xmlList("<date>garbage</date>"), "date", {}},
+        {"date 2024-02-30", xmlList("<date>2024-02-30T00:00:00Z</date>"), "date", {}},
+        {"date 2023-02-29", xmlList("<date>2023-02-29T00:00:00Z</date>"), "date", {}},
+        {"date at 24:00", xmlList("<date>2024-01-01T24:00:00Z</date>"), "date", {}},
+        {"date without its zone", xmlList("<date>2024-01-01T00:00:00</date>"), "date", {}},
+        {"date 10000-01-01", xmlList("<date>10000-01-01T00:00:00Z</date>"), "date", {}},
+        {"data QUJDRA, unpadded", xmlList("<data>QUJDRA</data>"), "Base64", {}},
+        {"data QU!!JD", xmlList("<data>QU!!JD</data>"), "Base64", {}},
+        {"data padded inside", xmlList("<data>QQ==QUJD</data>"), "Base64", {}},
+        {"a key twice", xmlList("<array><dict><key>a</key><true/><key>a</key><false/></dict></array>"), "twice", {}},
+        // Read exactly, as the writers write them and as people do.
+        {"a date followed by 12 blanks", xmlList("<date>2024-03-01T12:00:00Z            </date>"), nullptr,
+         Value(foundation::Date{1709294400})},
+        {"data QUJDRA==", xmlList("<data>QUJD\n\tRA==\n</data>"), nullptr, Value(foundation::Data::fromString("ABCD"))},
+        {"the least integer", xmlList("<integer>-9223372036854775808</integer>"), nullptr,
          Value(std::numeric_limits<std::int64_t>::min())},
-        {"an integer with a sign and blanks", "<plist><integer> +5\n</integer></plist>", nullptr, Value(5)},
-        {"real 0.1", "<plist><real>0.10000000000000001</real></plist>", nullptr, Value(0.1)},
-        {"real +infinity", "<plist><real>+infinity</real></plist>", nullptr, Value(INFINITY)},
-        {"a subnormal real", "<plist><real>4.9406564584124654e-324</real></plist>", nullptr,
+        {"an integer with a sign and blanks", xmlList("<integer> +5\n</integer>"), nullptr, Value(5)},
+        {"real 0.1", xmlList("<real>0.10000000000000001</real>"), nullptr, Value(0.1)},
+        {"real +infinity", xmlList("<real>+infinity</real>"), nullptr, Value(INFINITY)},
+        {"a subnormal real", xmlList("<real>4.9406564584124654e-324</real>"), nullptr,
          Value(std::numeric_limits<double>::denorm_min())},
-        {"date 2024-02-29", "<plist><date>2024-02-29T12:34:56Z</date></plist>", nullptr,
-         Value(foundation::Date{1709210096})},
-        {"date 1-01-01", "<plist><date>1-01-01T00:00:00Z</date></plist>", nullptr,
-         Value(foundation::Date{-62135596800.0})},
+        {"date 2024-02-29", xmlList("<date>2024-02-29T12:34:56Z</date>"), nullptr, Value(foundation::Date{1709210096})},
+        {"date 1-01-01", xmlList("<date>1-01-01T00:00:00Z</date>"), nullptr, Value(foundation::Date{-62135596800.0})},
+        {"a list without <plist>", "<dict><key>a</key><true/></dict>", nullptr,
+         Value(Value::Dictionary{{"a", Value(true)}})},
+        {"comments, instructions and attributes between elements",
+         "<plist><array a=\"&lt;/array>\"><!-- </array> --><?p </array>?><array/></array></plist>", nullptr,
+         Value(Value::Array{Value(Value::Array{})})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -413,8 +541,24 @@ TEST(PropertyListTest, XMLListsAreReadAsLibplistReadsTheirMarkup) {
     }
 }
 
-// In a top dictionary a value read as another leaves out its entry, named
-// once by its key; entries the check cannot tell apart refuse the list.
+// A defaults file of 60,000 entries none of which can be read exactly
+// (2.7 MB): each is left out and named once, and reading it costs what a
+// file of as many good entries costs.
+TEST(PropertyListTest, SixtyThousandRefusedEntriesAreEachNamedOnce) {
+    std::string xml = "<plist><dict>";
+    for (int i = 0; i < 60000; ++i)
+        xml += "<key>key" + std::to_string(i) + "</key><integer>0" + std::to_string(i) + "</integer>";
+    xml += "<key>kept</key><integer>7</integer></dict></plist>";
+    std::vector<PropertyList::RefusedEntry> refused;
+    EXPECT_EQ(PropertyList::parse(xml, refused), Value(Value::Dictionary{{"kept", Value(7)}}));
+    ASSERT_EQ(refused.size(), 60000u);
+    EXPECT_EQ(refused[1].key, "key1");
+    EXPECT_NE(refused[1].reason.find("integer"), std::string::npos);
+}
+
+// In a top dictionary a value that cannot be read exactly leaves out its
+// entry, named once by its key; a list whose entries cannot be told apart
+// is refused.
 TEST(PropertyListTest, AnXMLEntryThatCannotBeReadExactlyIsLeftOut) {
     const std::string xml =
         "<plist><dict><key>count</key><integer>0100</integer><key>kept</key><integer>7</integer>"
@@ -429,12 +573,26 @@ TEST(PropertyListTest, AnXMLEntryThatCannotBeReadExactlyIsLeftOut) {
     EXPECT_NE(refused[1].reason.find("date"), std::string::npos) << refused[1].reason;
     EXPECT_THROW(PropertyList::parse(xml), foundation::Error);
 
-    const std::string ambiguous[] = {
+    // A key is read as XML: its references resolved.
+    refused.clear();
+    EXPECT_EQ(PropertyList::parse("<plist><dict><key>a&amp;b</key><integer>x</integer></dict></plist>", refused),
+              Value(Value::Dictionary{}));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].key, "a&b");
+    // A key written twice leaves out its entry, named once.
+    refused.clear();
+    EXPECT_EQ(PropertyList::parse("<plist><dict><key>a</key><true/><key>b</key><true/><key>a</key><false/>"
+                                  "<key>a</key><integer>01</integer></dict></plist>",
+                                  refused),
+              Value(Value::Dictionary{{"b", Value(true)}}));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].reason.find("twice"), std::string::npos) << refused[0].reason;
+
+    const std::string whole[] = {
         "<plist><dict><key>a</key><key>b</key><integer>x</integer></dict></plist>",
-        "<plist><dict><key>a&amp;b</key><integer>x</integer></dict></plist>",
         "<plist><array><dict><key>a</key><integer>x</integer></dict></array></plist>",
     };
-    for (const auto& list : ambiguous) {
+    for (const auto& list : whole) {
         refused.clear();
         EXPECT_THROW(PropertyList::parse(list, refused), foundation::Error) << list;
     }
@@ -455,32 +613,40 @@ TEST(PropertyListTest, TextThatIsNotUTF8IsRefusedWhenRead) {
                             "a binary string");
 }
 
-// libplist cuts ASCII text at U+0000, drops an unpaired UTF-16 surrogate
-// and keeps nothing after a raw NUL byte in XML (which XML does not allow):
-// such a list is refused as malformed rather than read as other text.
+// Text holding U+0000 or an unpaired UTF-16 surrogate cannot be held (nor
+// a raw NUL byte in XML, which XML does not allow): such text is refused,
+// never read as other text; in a top dictionary read entry by entry, only
+// its entry is left out.
 TEST(PropertyListTest, TextTheReaderCannotHoldWholeIsRefused) {
     using namespace std::string_literals;
     const std::string dictionary("\xD1\x01\x02", 3);
     const struct {
         const char* what;
         std::string bytes;
+        bool entry;  // a top dictionary's entry, left out alone
     } cases[] = {
         // 'S', 'R' and 'Q' mark ASCII text of three, two and one bytes.
-        {"binary ASCII with U+0000", binaryPlist({"Sa\0b"s})},
-        {"binary ASCII ending in U+0000", binaryPlist({"Ra\0"s})},
-        {"binary ASCII value with U+0000", binaryPlist({dictionary, "Qk", "Sa\0b"s})},
-        {"binary UTF-16 high surrogate alone", binaryPlist({"\x62\xD8\x00\0b"s})},
-        {"binary UTF-16 low surrogate alone", binaryPlist({"\x62\0b\xDC\x00"s})},
-        {"binary UTF-16 key with a lone surrogate", binaryPlist({dictionary, "\x61\xDB\xFF"s, "\x09"})},
-        {"XML text with a raw NUL", "<plist><string>ab\0cd</string></plist>"s},
-        {"XML key with a raw NUL", "<plist><dict><key>a\0b</key><true/></dict></plist>"s},
-        {"XML data with a raw NUL", "<plist><data>AA\0AA</data></plist>"s},
-        {"XML with a raw NUL after the list", "<plist><string>ab</string></plist>\0"s},
+        {"binary ASCII with U+0000", binaryPlist({"Sa\0b"s}), false},
+        {"binary ASCII ending in U+0000", binaryPlist({"Ra\0"s}), false},
+        {"binary ASCII value with U+0000", binaryPlist({dictionary, "Qk", "Sa\0b"s}), true},
+        {"binary UTF-16 high surrogate alone", binaryPlist({"\x62\xD8\x00\0b"s}), false},
+        {"binary UTF-16 low surrogate alone", binaryPlist({"\x62\0b\xDC\x00"s}), false},
+        {"binary UTF-16 key with a lone surrogate", binaryPlist({dictionary, "\x61\xDB\xFF"s, "\x09"}), true},
+        {"XML text with a raw NUL", "<plist><string>ab\0cd</string></plist>"s, false},
+        {"XML key with a raw NUL", "<plist><dict><key>a\0b</key><true/></dict></plist>"s, false},
+        {"XML data with a raw NUL", "<plist><data>AA\0AA</data></plist>"s, false},
+        {"XML with a raw NUL after the list", "<plist><string>ab</string></plist>\0"s, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         expectPropertyListError(c.bytes, c.what);
         std::vector<PropertyList::RefusedEntry> refused;
-        EXPECT_THROW(PropertyList::parse(c.bytes, refused), foundation::Error) << c.what;
+        if (c.entry) {
+            EXPECT_EQ(PropertyList::parse(c.bytes, refused), Value(Value::Dictionary{}));
+            EXPECT_EQ(refused.size(), 1u);
+        } else {
+            EXPECT_THROW(PropertyList::parse(c.bytes, refused), foundation::Error);
+        }
     }
     // A surrogate pair is one character, read whole.
     EXPECT_EQ(PropertyList::parse(binaryPlist({"\x62\xD8\x3D\xDE\x00"s})), Value("\U0001F600"));

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "FoundationTestSupport.h"
 #include "foundation/Application.h"
@@ -91,21 +93,160 @@ TEST_F(UserDefaultsTest, GettersConvertAsThePlatformDoes) {
     EXPECT_EQ(defaults.dataForKey("word"), std::nullopt);
 }
 
-TEST_F(UserDefaultsTest, MalformedFileIsReportedReadAsEmptyAndKeptUntilAWriteReplacesIt) {
-    const std::string garbage = "<?xml version=\"1.0\"?><plist><dict><key>QEVCurrentLanguageKey</key>";
-    foundation_test::writeFile(preferencesFile(), garbage);
+// The files in the preferences folder, by name.
+std::vector<std::string> preferencesFolder(const fs::path& file) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
-    foundation_test::LogCapture log;
-    auto defaults = UserDefaults::standard();
-    EXPECT_TRUE(defaults->loadError().has_value());
-    EXPECT_TRUE(log.contains("UserDefaults"));
-    EXPECT_FALSE(defaults->stringForKey("QEVCurrentLanguageKey"));
-    EXPECT_EQ(foundation_test::readFile(preferencesFile()), garbage);  // reading does not overwrite
-
-    defaults->setString("QEVCurrentLanguageKey", "en");
+// A file the reader refuses is moved aside under a name that says so,
+// reported once; the defaults start empty, and no later write, nor a later
+// refused file, replaces what was set aside.
+TEST_F(UserDefaultsTest, AFileTheReaderRefusesIsSetAsideAndNeverReplaced) {
+    const std::string malformed = "<?xml version=\"1.0\"?><plist><dict><key>QEVCurrentLanguageKey</key>";
+    const std::string notDictionary = foundation::PropertyList::serialize(Value(Value::Array{Value("ko")}));
+    for (const std::string& file : {malformed, notDictionary}) {
+        foundation_test::writeFile(preferencesFile(), file);
+        UserDefaults::resetStandard();
+        foundation_test::LogCapture log;
+        auto defaults = UserDefaults::standard();
+        EXPECT_TRUE(defaults->loadError().has_value());
+        EXPECT_FALSE(defaults->stringForKey("QEVCurrentLanguageKey"));
+        const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.find("unreadable") != std::string::npos;
+        });
+        EXPECT_EQ(mentions, 1);
+        defaults->setString("QEVCurrentLanguageKey", "en");
+        EXPECT_TRUE(defaults->synchronize());
+    }
+    EXPECT_EQ(preferencesFolder(preferencesFile()),
+              (std::vector<std::string>{"com.example.host.plist", "com.example.host.unreadable-2.plist",
+                                        "com.example.host.unreadable.plist"}));
+    const fs::path folder = preferencesFile().parent_path();
+    EXPECT_EQ(foundation_test::readFile(folder / "com.example.host.unreadable.plist"), malformed);
+    EXPECT_EQ(foundation_test::readFile(folder / "com.example.host.unreadable-2.plist"), notDictionary);
     UserDefaults::resetStandard();
-    EXPECT_EQ(UserDefaults::standard()->stringForKey("QEVCurrentLanguageKey"), "en");
     EXPECT_FALSE(UserDefaults::standard()->loadError());
+    EXPECT_EQ(UserDefaults::standard()->stringForKey("QEVCurrentLanguageKey"), "en");
+}
+
+// A value nesting too deeply for the reader was once taken by the setter,
+// written, and refused whole at the next start, and the next write then
+// replaced the file: every other key was lost. Now the setter refuses it,
+// and a file holding it (written by another program) is set aside whole.
+TEST_F(UserDefaultsTest, AValueTheReaderWouldRefuseIsRefusedBySetterAndItsFileIsKept) {
+    Value nested(Value::Array{});
+    for (int i = 0; i < 255; ++i) nested = Value(Value::Array{nested});
+    {
+        auto defaults = UserDefaults::standard();
+        defaults->setString("QEVCurrentLanguageKey", "ko");
+        EXPECT_THROW(defaults->setObject("deep", nested), foundation::Error);
+        EXPECT_FALSE(defaults->objectForKey("deep"));
+    }
+    UserDefaults::resetStandard();
+    EXPECT_FALSE(UserDefaults::standard()->loadError());
+    EXPECT_EQ(UserDefaults::standard()->stringForKey("QEVCurrentLanguageKey"), "ko");
+
+    // The same file as another program would write it.
+    std::string xml = foundation::PropertyList::serialize(
+        Value(Value::Dictionary{{"QEVCurrentLanguageKey", Value("ko")}, {"deep", Value("x")}}));
+    std::string deep;
+    for (int i = 0; i < 256; ++i) deep += "<array>";
+    deep += "<array/>";
+    for (int i = 0; i < 256; ++i) deep += "</array>";
+    xml.replace(xml.find("<string>x</string>"), 18, deep);
+    foundation_test::writeFile(preferencesFile(), xml);
+    UserDefaults::resetStandard();
+    auto defaults = UserDefaults::standard();
+    EXPECT_TRUE(defaults->loadError());
+    defaults->setBool("seen", true);
+    const fs::path aside = preferencesFile().parent_path() / "com.example.host.unreadable.plist";
+    EXPECT_EQ(foundation_test::readFile(aside), xml);
+}
+
+// What the file may hold, at each bound and one past it: a value a setter
+// takes reads back at the next start, exactly; one a setter refuses throws
+// and stores nothing.
+TEST_F(UserDefaultsTest, WhatASetterTakesTheNextStartReadsBack) {
+    using foundation::Date;
+    auto nestedArrays = [](int levels) {
+        Value value(Value::Array{});
+        for (int i = 1; i < levels; ++i) value = Value(Value::Array{value});
+        return value;
+    };
+    const int most = foundation::PropertyList::maxDepth - 1;  // the top dictionary is one level
+    const struct {
+        const char* what;
+        Value value;
+        bool taken;
+    } cases[] = {
+        {"arrays nested to the bound", nestedArrays(most), true},
+        {"arrays nested one past it", nestedArrays(most + 1), false},
+        {"a dictionary at the bottom of the bound",
+         [&] {
+             Value value(Value::Dictionary{{"k", Value(1)}});
+             for (int i = 1; i < most; ++i) value = Value(Value::Array{value});
+             return value;
+         }(),
+         true},
+        {"the first second of year 1", Value(Date::fromTimeIntervalSinceReferenceDate(-63113904000.0)), true},
+        {"a second before it", Value(Date::fromTimeIntervalSinceReferenceDate(-63113904001.0)), false},
+        {"the last second of year 9999", Value(Date::fromTimeIntervalSinceReferenceDate(252423993599.0)), true},
+        {"a second after it", Value(Date::fromTimeIntervalSinceReferenceDate(252423993600.0)), false},
+        {"the least integer", Value(std::numeric_limits<std::int64_t>::min()), true},
+        {"the greatest integer", Value(std::numeric_limits<std::int64_t>::max()), true},
+        {"infinity", Value(-std::numeric_limits<double>::infinity()), true},
+        {"the least subnormal", Value(std::numeric_limits<double>::denorm_min()), true},
+        {"tab, line feed and carriage return", Value("a\tb\nc\r\nd\r"), true},
+        {"U+0001",
+         Value(std::string("a\x01"
+                           "b")),
+         false},
+        {"U+0000", Value(std::string("a\0b", 3)), false},
+        {"U+FFFD", Value("a\uFFFDb"), true},
+        {"U+FFFF",
+         Value("a\xEF\xBF\xBF"
+               "b"),
+         false},
+        {"text that is not UTF-8",
+         Value("a\xE2"
+               "b"),
+         false},
+        {"an empty key inside", Value(Value::Dictionary{{"", Value(true)}}), true},
+        {"a key holding U+0001", Value(Value::Dictionary{{"a\x01", Value(true)}}), false},
+        {"empty data", Value(foundation::Data()), true},
+        {"a null inside", Value(Value::Array{Value()}), false},
+    };
+    const auto file = root / "bounds.plist";
+    {
+        UserDefaults defaults(file);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.taken) {
+                EXPECT_NO_THROW(defaults.setObject(c.what, c.value));
+            } else {
+                EXPECT_THROW(defaults.setObject(c.what, c.value), foundation::Error);
+                EXPECT_FALSE(defaults.objectForKey(c.what));
+            }
+        }
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    UserDefaults restarted(file);
+    EXPECT_FALSE(restarted.loadError());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.taken) {
+            EXPECT_EQ(restarted.objectForKey(c.what), c.value);
+        } else {
+            EXPECT_FALSE(restarted.objectForKey(c.what));
+        }
+    }
+    // Keys are held to the same rules.
+    EXPECT_THROW(restarted.setBool(std::string("a\x01", 2), true), foundation::Error);
+    EXPECT_FALSE(fs::exists(root / "bounds.unreadable.plist"));
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteLosesNothingAlreadyStored) {
@@ -178,7 +319,8 @@ TEST_F(UserDefaultsTest, WhatTheFileCannotHoldIsRefusedAndTheFileKeepsSaving) {
 // A file written elsewhere may hold what this one could not write back (a
 // date past year 9999, text holding U+0000): that entry is said once, by its
 // key and never its value, and left out; the rest is read, and the file
-// keeps saving.
+// keeps saving. The file as it was is kept beside it, so the entry left
+// out is not lost.
 TEST_F(UserDefaultsTest, AnEntryTheFileCannotHoldIsLeftOutOnceAndTheRestKeepsSaving) {
     const Value stored(Value::Dictionary{{"QEVCurrentLanguageKey", Value("en")},
                                          {"LastSeen", foundation_test::placeholderDate()},
@@ -207,6 +349,11 @@ TEST_F(UserDefaultsTest, AnEntryTheFileCannotHoldIsLeftOutOnceAndTheRestKeepsSav
         defaults->setString("QEVCurrentLanguageKey", "ko");
         defaults->setBool("seen", true);
         EXPECT_TRUE(defaults->synchronize());
+        const auto names = preferencesFolder(preferencesFile());
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return name.find(".unreadable") != std::string::npos &&
+                   foundation_test::readFile(preferencesFile().parent_path() / name) == c.file;
+        }));
         const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
             return line.find("'LastSeen'") != std::string::npos;
         });
@@ -263,9 +410,7 @@ TEST_F(UserDefaultsTest, AnXMLEntryThatCannotBeReadExactlyIsLeftOutOnce) {
 // A write replaces the file but keeps who may read it; a new file is the
 // user's alone.
 TEST_F(UserDefaultsTest, AWriteKeepsTheFilesPermissionsAndANewFileIsPrivate) {
-    const auto permissions = [](const fs::path& file) {
-        return fs::status(file).permissions() & fs::perms::mask;
-    };
+    const auto permissions = [](const fs::path& file) { return fs::status(file).permissions() & fs::perms::mask; };
     const auto file = root / "private.plist";
     UserDefaults defaults(file);
     defaults.setString("QEVCurrentLanguageKey", "en");

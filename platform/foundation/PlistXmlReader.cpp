@@ -1,0 +1,400 @@
+#include "foundation/PlistXmlReader.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/Date.h"
+
+namespace foundation::plist {
+
+namespace {
+
+constexpr const char* kXmlMalformed = "Property list is malformed";
+
+enum class Kind { plist, array, dict, key, string, integer, real, date, data, yes, no };
+
+std::optional<Kind> kindNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, Kind> kNames[] = {
+        {"plist", Kind::plist},   {"array", Kind::array},     {"dict", Kind::dict}, {"key", Kind::key},
+        {"string", Kind::string}, {"integer", Kind::integer}, {"real", Kind::real}, {"date", Kind::date},
+        {"data", Kind::data},     {"true", Kind::yes},        {"false", Kind::no},
+    };
+    for (const auto& [text, kind] : kNames) {
+        if (text == name) return kind;
+    }
+    return std::nullopt;
+}
+
+bool isContainer(Kind kind) {
+    return kind == Kind::array || kind == Kind::dict;
+}
+
+bool isBlank(const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    return true;
+}
+
+// Whether the list's first bytes announce UTF-16 or UCS-4: a byte-order
+// mark, or '<' with zero bytes around it.
+bool wideEncoding(std::string_view xml) {
+    const auto starts = [&](std::string_view prefix) { return xml.starts_with(prefix); };
+    using namespace std::string_view_literals;
+    return starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv) || starts("\0\0\xFE\xFF"sv) || starts("<\0"sv) ||
+           starts("\0<"sv) || starts("\0\0\0<"sv);
+}
+
+// One open element. A container gathers its items; a scalar its text.
+struct Frame {
+    explicit Frame(Kind kind) : kind(kind) {}
+    Kind kind;
+    bool top = false;                // the top dictionary
+    bool holdsValue = false;         // <plist>: its one value has come
+    Value::Array items;              // array
+    Value::Dictionary entries;       // dictionary below the top one
+    std::optional<std::string> key;  // dictionary: the key waiting for its value
+    const char* problem = nullptr;   // why something inside cannot be held
+};
+
+class XmlReader {
+public:
+    XmlReader(const Bounds& bounds, bool entryByEntry) : bounds_(bounds), entryByEntry_(entryByEntry) {}
+
+    Reading read(std::string_view xml) {
+        static std::once_flag initialised;
+        std::call_once(initialised, [] { xmlInitParser(); });
+        if (xml.size() > static_cast<std::size_t>(INT_MAX))
+            refuseList(Code::emptyOrTooLarge, "Property list is too large");
+        // libxml2 takes a NUL byte after the document for the end of the
+        // input. In an encoding whose characters are single bytes or UTF-8
+        // (all but UTF-16 and UCS-4, which a byte-order mark or the first
+        // character's zero bytes announce), a NUL byte is U+0000, which XML
+        // does not allow anywhere.
+        if (!wideEncoding(xml) && xml.find('\0') != std::string_view::npos) {
+            refuseList(Code::malformed, std::string(kXmlMalformed) + ": a NUL byte");
+        }
+        xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+        if (!context) refuseList(Code::malformed, kXmlMalformed);
+        // No network, no external subset, no entity replaced by its text:
+        // the options say so, and the handler has no callback to load one.
+        xmlCtxtUseOptions(context, XML_PARSE_NONET);
+        xmlSAXHandler handler;
+        std::memset(&handler, 0, sizeof handler);
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.startElementNs = &XmlReader::onStart;
+        handler.endElementNs = &XmlReader::onEnd;
+        handler.characters = &XmlReader::onText;
+        handler.cdataBlock = &XmlReader::onText;
+        handler.ignorableWhitespace = &XmlReader::onText;
+        handler.comment = &XmlReader::onComment;
+        handler.processingInstruction = &XmlReader::onInstruction;
+        handler.reference = &XmlReader::onReference;
+        handler.entityDecl = &XmlReader::onEntityDeclaration;
+        handler.unparsedEntityDecl = &XmlReader::onUnparsedEntityDeclaration;
+        handler.elementDecl = &XmlReader::onElementDeclaration;
+        handler.attributeDecl = &XmlReader::onAttributeDeclaration;
+        handler.notationDecl = &XmlReader::onNotationDeclaration;
+        handler.serror = &XmlReader::onError;
+        xmlSAXHandlerPtr own = context->sax;
+        context->sax = &handler;
+        context->_private = this;
+        context_ = context;
+        const int result = xmlParseDocument(context);
+        const bool wellFormed = context->wellFormed != 0;
+        context->sax = own;
+        // libxml2 keeps the entities a document declares in a document of
+        // its own, which the context does not free.
+        if (context->myDoc) {
+            xmlFreeDoc(context->myDoc);
+            context->myDoc = nullptr;
+        }
+        xmlFreeParserCtxt(context);
+        context_ = nullptr;
+
+        if (failure_) refuseList(failureCode_, *failure_);
+        if (result != 0 || !wellFormed || !root_) refuseList(Code::malformed, kXmlMalformed);
+        if (rootIsTopDictionary_) {
+            Reading reading = top_.finish(entryByEntry_);
+            return reading;
+        }
+        if (rootProblem_) refuseList(Code::refused, rootProblem_);
+        return Reading{std::move(*root_), {}};
+    }
+
+private:
+    static XmlReader& of(void* context) {
+        return *static_cast<XmlReader*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    }
+
+    void fail(int code, std::string reason) {
+        if (failure_) return;
+        failure_ = std::move(reason);
+        failureCode_ = code;
+        if (context_) xmlStopParser(context_);
+    }
+
+    bool insideScalar() const {
+        return !stack_.empty() && !isContainer(stack_.back().kind) && stack_.back().kind != Kind::plist;
+    }
+
+    void count(std::uint64_t objects, std::uint64_t bytes) {
+        objects_ += objects;
+        bytes_ += bytes;
+        if (objects_ > bounds_.objects) fail(Code::refused, kTooManyObjects);
+        if (bytes_ > bounds_.bytes) fail(Code::refused, kTooManyBytes);
+    }
+
+    // Whether a value may start here: at the top, as the one value of
+    // <plist>, in an array, or after a key in a dictionary.
+    bool valueMayStart() {
+        if (stack_.empty()) return !root_;
+        Frame& parent = stack_.back();
+        switch (parent.kind) {
+            case Kind::plist:
+                if (parent.holdsValue) return false;
+                parent.holdsValue = true;
+                return true;
+            case Kind::array:
+                return true;
+            case Kind::dict:
+                return parent.key.has_value();
+            default:
+                return false;
+        }
+    }
+
+    void start(std::string_view name, bool qualified) {
+        const std::optional<Kind> kind = kindNamed(name);
+        if (!kind || qualified)
+            return fail(Code::malformed, std::string(kXmlMalformed) + ": an element no property list has");
+        if (insideScalar()) return fail(Code::malformed, std::string(kXmlMalformed) + ": an element inside a value");
+        if (*kind == Kind::plist) {
+            if (!stack_.empty() || root_)
+                return fail(Code::malformed, std::string(kXmlMalformed) + ": <plist> inside a list");
+            stack_.push_back(Frame(Kind::plist));
+            return;
+        }
+        if (*kind == Kind::key) {
+            if (stack_.empty() || stack_.back().kind != Kind::dict || stack_.back().key) {
+                return fail(Code::malformed, std::string(kXmlMalformed) + ": a key outside a dictionary's entries");
+            }
+            text_.clear();
+            stack_.push_back(Frame(Kind::key));
+            return;
+        }
+        if (!valueMayStart())
+            return fail(Code::malformed, std::string(kXmlMalformed) + ": a value where none may stand");
+        Frame frame(*kind);
+        if (isContainer(*kind)) {
+            if (++containers_ > bounds_.depth) return fail(Code::refused, kTooDeep);
+            frame.top = *kind == Kind::dict && (stack_.empty() || stack_.back().kind == Kind::plist);
+        }
+        text_.clear();
+        stack_.push_back(std::move(frame));
+    }
+
+    void end() {
+        if (stack_.empty()) return fail(Code::malformed, kXmlMalformed);
+        Frame frame = std::move(stack_.back());
+        stack_.pop_back();
+        switch (frame.kind) {
+            case Kind::plist:
+                if (!frame.holdsValue) fail(Code::malformed, std::string(kXmlMalformed) + ": <plist> holds no value");
+                return;
+            case Kind::key: {
+                count(1, text_.size());
+                Frame& dictionary = stack_.back();
+                dictionary.key = std::move(text_);
+                text_.clear();
+                return;
+            }
+            case Kind::array:
+                --containers_;
+                return deliver(Value(std::move(frame.items)), frame.problem);
+            case Kind::dict:
+                --containers_;
+                if (frame.key) return fail(Code::malformed, std::string(kXmlMalformed) + ": a key without a value");
+                if (frame.top) {
+                    rootIsTopDictionary_ = true;
+                    return deliver(Value(), nullptr);
+                }
+                return deliver(Value(std::move(frame.entries)), frame.problem);
+            case Kind::yes:
+            case Kind::no:
+                return deliver(Value(frame.kind == Kind::yes), nullptr);
+            default:
+                return scalar(frame.kind);
+        }
+    }
+
+    void scalar(Kind kind) {
+        std::string text = std::move(text_);
+        text_.clear();
+        switch (kind) {
+            case Kind::string: {
+                count(0, text.size());
+                const char* problem = textRefusal(text);
+                return deliver(Value(std::move(text)), problem);
+            }
+            case Kind::integer: {
+                const auto value = xmlInteger(text);
+                return deliver(value ? Value(*value) : Value(), value ? nullptr : kBadInteger);
+            }
+            case Kind::real: {
+                const auto value = xmlReal(text);
+                return deliver(value ? Value(*value) : Value(), value ? nullptr : kBadReal);
+            }
+            case Kind::date: {
+                const auto seconds = xmlDate(text);
+                if (!seconds) return deliver(Value(), kBadDate);
+                return deliver(Value(Date::fromTimeIntervalSinceReferenceDate(*seconds)), nullptr);
+            }
+            case Kind::data: {
+                auto data = xmlData(text);
+                if (!data) return deliver(Value(), kBadData);
+                count(0, data->size());
+                return deliver(Value(std::move(*data)), nullptr);
+            }
+            default:
+                return fail(Code::malformed, kXmlMalformed);
+        }
+    }
+
+    // A value read whole, with why it cannot be held if it cannot, to the
+    // element around it.
+    void deliver(Value value, const char* problem) {
+        count(1, 0);
+        if (stack_.empty() || stack_.back().kind == Kind::plist) {
+            root_ = std::move(value);
+            rootProblem_ = problem;
+            return;
+        }
+        Frame& parent = stack_.back();
+        if (parent.kind == Kind::array) {
+            parent.items.push_back(std::move(value));
+            if (!parent.problem) parent.problem = problem;
+            return;
+        }
+        std::string key = std::move(*parent.key);
+        parent.key.reset();
+        const char* keyProblem = textRefusal(key);
+        if (parent.top) return top_.add(std::move(key), std::move(value), keyProblem ? keyProblem : problem);
+        if (!parent.problem) parent.problem = keyProblem ? keyProblem : problem;
+        if (!parent.entries.emplace(std::move(key), std::move(value)).second && !parent.problem) {
+            parent.problem = kDuplicateKey;
+        }
+    }
+
+    void text(const char* characters, std::size_t length) {
+        if (insideScalar()) {
+            const Kind kind = stack_.back().kind;
+            if ((kind == Kind::yes || kind == Kind::no) && !isBlank(characters, length)) {
+                return fail(Code::malformed, std::string(kXmlMalformed) + ": text inside <true/> or <false/>");
+            }
+            text_.append(characters, length);
+            return;
+        }
+        if (!isBlank(characters, length)) fail(Code::malformed, std::string(kXmlMalformed) + ": text outside a value");
+    }
+
+    // Comments and processing instructions are skipped between elements;
+    // inside a value they would split its text, and are refused there.
+    void markup() {
+        if (insideScalar()) fail(Code::malformed, std::string(kXmlMalformed) + ": markup inside a value");
+    }
+
+    static void onStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri, int,
+                        const xmlChar**, int, int, const xmlChar**) {
+        XmlReader& reader = of(context);
+        if (reader.failure_) return;
+        reader.start(reinterpret_cast<const char*>(localName), prefix != nullptr || uri != nullptr);
+    }
+    static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        XmlReader& reader = of(context);
+        if (!reader.failure_) reader.end();
+    }
+    static void onText(void* context, const xmlChar* characters, int length) {
+        XmlReader& reader = of(context);
+        if (!reader.failure_ && length > 0) {
+            reader.text(reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length));
+        }
+    }
+    static void onComment(void* context, const xmlChar*) {
+        XmlReader& reader = of(context);
+        if (!reader.failure_) reader.markup();
+    }
+    static void onInstruction(void* context, const xmlChar*, const xmlChar*) {
+        XmlReader& reader = of(context);
+        if (!reader.failure_) reader.markup();
+    }
+    static void onReference(void* context, const xmlChar*) {
+        of(context).fail(Code::malformed, std::string(kXmlMalformed) + ": a reference to an entity");
+    }
+    static void refuseDeclarations(void* context) {
+        of(context).fail(Code::malformed,
+                         std::string(kXmlMalformed) + ": a document type with declarations of its own");
+    }
+    static void onEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+        refuseDeclarations(context);
+    }
+    static void onUnparsedEntityDeclaration(void* context, const xmlChar*, const xmlChar*, const xmlChar*,
+                                            const xmlChar*) {
+        refuseDeclarations(context);
+    }
+    static void onElementDeclaration(void* context, const xmlChar*, int, xmlElementContentPtr) {
+        refuseDeclarations(context);
+    }
+    static void onAttributeDeclaration(void* context, const xmlChar*, const xmlChar*, int, int, const xmlChar*,
+                                       xmlEnumerationPtr values) {
+        // The handler owns the list of values it is given.
+        if (values) xmlFreeEnumeration(values);
+        refuseDeclarations(context);
+    }
+    static void onNotationDeclaration(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        refuseDeclarations(context);
+    }
+    static void onError(void* userData, xmlErrorPtr error) {
+        if (!error || error->level < XML_ERR_ERROR) return;
+        auto* context = static_cast<xmlParserCtxtPtr>(error->ctxt);
+        if (!context || !context->_private) context = static_cast<xmlParserCtxtPtr>(userData);
+        if (!context || !context->_private) return;
+        std::string message = error->message ? error->message : "";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        of(context).fail(Code::malformed,
+                         std::string(kXmlMalformed) + " (line " + std::to_string(error->line) + "): " + message);
+    }
+
+    Bounds bounds_;
+    bool entryByEntry_;
+    xmlParserCtxtPtr context_ = nullptr;
+    std::vector<Frame> stack_;
+    std::string text_;
+    int containers_ = 0;
+    std::uint64_t objects_ = 0;
+    std::uint64_t bytes_ = 0;
+    std::optional<Value> root_;
+    const char* rootProblem_ = nullptr;
+    bool rootIsTopDictionary_ = false;
+    TopEntries top_;
+    std::optional<std::string> failure_;
+    int failureCode_ = Code::malformed;
+};
+
+}  // namespace
+
+Reading readXml(std::string_view xml, const Bounds& bounds, bool entryByEntry) {
+    return XmlReader(bounds, entryByEntry).read(xml);
+}
+
+}  // namespace foundation::plist
