@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "Manager/Communication/DataRequest.h"
+#include "Manager/Communication/HTTPClient.h"
 #include "Model/ErrorResponse.h"
 #include "Model/User.h"
 #include "Util/ResponseOperators/ResponseOperators.h"
@@ -135,6 +139,76 @@ TEST_F(CommOperatorsTest, FailuresBeforeTheResponseArePrintedAndSwallowed) {
     EXPECT_FALSE(pairs.error());
     EXPECT_TRUE(pairs.values().empty());
     EXPECT_TRUE(log.contains("responsQEVJSON: no network"));
+}
+
+// A serialized value that counts its copies and notes where the one that
+// holds it is freed: on the main thread or elsewhere.
+struct CommTrackedValue {
+    static inline std::atomic<int> copies{0};
+    static inline std::atomic<int> freedOnMain{0};
+    static inline std::atomic<int> freedElsewhere{0};
+
+    explicit CommTrackedValue(std::size_t bytes) : bytes(bytes) {}
+    CommTrackedValue(const CommTrackedValue& other) : bytes(other.bytes) { ++copies; }
+    CommTrackedValue(CommTrackedValue&& other) noexcept : bytes(other.bytes) { other.holds = false; }
+    CommTrackedValue& operator=(const CommTrackedValue&) = delete;
+    CommTrackedValue& operator=(CommTrackedValue&&) = delete;
+    ~CommTrackedValue() {
+        if (holds) ++(dispatch::MainQueue::shared().isMainThread() ? freedOnMain : freedElsewhere);
+    }
+
+    std::size_t bytes;
+    bool holds = true;
+};
+
+class CommTrackingSerializer final : public qev::DataResponseSerializerProtocol<CommTrackedValue> {
+public:
+    CommTrackedValue serialize(const std::optional<qev::URLRequest>&, const std::optional<HTTPURLResponse>&,
+                               const std::optional<foundation::Data>& data, std::exception_ptr) const override {
+        return CommTrackedValue(data ? data->size() : 0);
+    }
+};
+
+// The serialized answer reaches the main queue by moves alone, and the
+// one value is freed off the main thread once its delivery has returned.
+TEST_F(CommOperatorsTest, TheAnswerIsMovedToTheMainQueueAndFreedOffIt) {
+    ASSERT_TRUE(comm_test_support::moduleSetupProblem().empty()) << comm_test_support::moduleSetupProblem();
+    auto& main = dispatch::MainQueue::shared();
+    const bool virtualClock = main.isVirtualClock();
+    main.useSystemClock();
+    comm_test_support::moduleServer().setHandler([](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"id":7})", "application/json");
+    });
+    CommTrackedValue::copies = 0;
+    CommTrackedValue::freedOnMain = 0;
+    CommTrackedValue::freedElsewhere = 0;
+
+    auto request = qev::HTTPClient::shared().request(std::make_shared<qev::PreparedURLRequest>(
+        qev::URLRequest(comm_test_support::moduleServer().baseURL() + "/api/users/me")));
+    std::vector<std::size_t> delivered;
+    bool ended = false;
+    auto subscription =
+        qev::responseOperators::serializedResponse(request, std::make_shared<const CommTrackingSerializer>())
+            .subscribe(
+                [&](const std::pair<HTTPURLResponse, CommTrackedValue>& pair) {
+                    EXPECT_TRUE(main.isMainThread());
+                    delivered.push_back(pair.second.bytes);
+                },
+                [&](rx::Error error) {
+                    ADD_FAILURE() << rx::errorMessage(error);
+                    ended = true;
+                },
+                [&] { ended = true; });
+    request->resume();
+    ASSERT_TRUE(comm_test_support::pumpMainQueueUntil([&] { return ended; }));
+    main.drainWithBackground();
+    comm_test_support::moduleServer().setHandler(nullptr);
+    if (virtualClock) main.useVirtualClock();
+
+    EXPECT_EQ(delivered, std::vector<std::size_t>{8});
+    EXPECT_EQ(CommTrackedValue::copies, 0);
+    EXPECT_EQ(CommTrackedValue::freedOnMain, 0);
+    EXPECT_EQ(CommTrackedValue::freedElsewhere, 1);
 }
 
 TEST_F(CommOperatorsTest, TracesDescribeSizesNotContents) {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Manager/Communication/HTTPClientError.h"
 #include "Util/QEVJSONResponseSerializer/QEVJSONResponseSerializer.h"
@@ -159,6 +165,102 @@ TEST(CommSerializerTest, AnswersNestingTooDeeplyAreASerializationError) {
     for (int i = 0; i < 600; ++i) objects += "{\"a\":";
     objects += "1" + std::string(600, '}');
     EXPECT_TRUE(commSerializerFailure(serializer, Data::fromString(objects)));
+}
+
+// A JSON list of `count` elements between `open` and `close`, each
+// `pattern` with '#' standing for the element's index in decimal. Written
+// straight into the bytes: the largest bodies are 60 MB.
+Data commJSONList(char open, std::size_t count, std::string_view pattern, char close) {
+    const auto indexes = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '#'));
+    const bool numbered = indexes > 0;
+    const std::size_t longestIndex = std::to_string(count).size();
+    std::vector<std::uint8_t> bytes(2 + count * (pattern.size() + indexes * longestIndex + 1));
+    std::uint8_t* out = bytes.data();
+    *out++ = static_cast<std::uint8_t>(open);
+    if (!numbered && count > 0) {
+        // The same element every time: one, then the written part doubled.
+        const std::size_t unit = pattern.size() + 1;
+        std::memcpy(out, pattern.data(), pattern.size());
+        out[pattern.size()] = ',';
+        for (std::size_t written = unit; written < count * unit;) {
+            const std::size_t more = std::min(written, count * unit - written);
+            std::memcpy(out + written, out, more);
+            written += more;
+        }
+        out += count * unit - 1;
+    } else {
+        // Raw loops: the test build is not optimised, and this writes up to
+        // 60 MB a byte at a time.
+        char index[24] = {'0'};
+        std::size_t indexLength = 1;
+        const char* const patternEnd = pattern.data() + pattern.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) *out++ = ',';
+            for (const char* c = pattern.data(); c != patternEnd; ++c) {
+                if (*c != '#') {
+                    *out++ = static_cast<std::uint8_t>(*c);
+                    continue;
+                }
+                for (std::size_t d = 0; d < indexLength; ++d) *out++ = static_cast<std::uint8_t>(index[d]);
+            }
+            std::size_t digit = indexLength;
+            while (digit > 0 && index[digit - 1] == '9') index[--digit] = '0';
+            if (digit == 0) {
+                std::memmove(index + 1, index, indexLength++);
+                index[0] = '1';
+            } else {
+                ++index[digit - 1];
+            }
+        }
+    }
+    *out++ = static_cast<std::uint8_t>(close);
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    return Data(std::move(bytes));
+}
+
+// Bodies within the client's 64 MB that would make millions of values, or
+// lists of objects that the parser's callback mode read in quadratic time,
+// are refused once the value bound is passed, after reading only as far as
+// the bound.
+TEST(CommSerializerTest, AnswersOfTooManyValuesAreRefusedAtTheBound) {
+    const QEVJSONResponseSerializer serializer;
+    const std::size_t bound = QEVJSONResponseSerializer::maximumValues;
+    constexpr std::size_t sixtyMB = 60u << 20;
+    struct Case {
+        const char* name;
+        char open;
+        std::size_t count;
+        const char* element;
+        char close;
+    };
+    const Case cases[] = {
+        {"80,000 records", '[', 80000, R"({"id":#,"name":"n#"})", ']'},
+        {"160,000 records", '[', 160000, R"({"id":#,"name":"n#"})", ']'},
+        {"60 MB of empty objects", '[', sixtyMB / 3, "{}", ']'},
+        {"60 MB of empty arrays", '[', sixtyMB / 3, "[]", ']'},
+        {"60 MB of zeros", '[', sixtyMB / 2, "0", ']'},
+        {"5.2 million keys", '{', 5200000, R"("k#":0)", '}'},
+        {"one value past the bound", '[', bound, "0", ']'},
+        // Keys count: the object, bound / 2 keys and as many values.
+        {"one key past the bound", '{', bound / 2, R"("k#":0)", '}'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto failure = commSerializerFailure(serializer, commJSONList(c.open, c.count, c.element, c.close));
+        EXPECT_TRUE(failure);
+        if (!failure) continue;
+        EXPECT_EQ(failure->serializationFailure(), Failure::jsonSerializationFailed);
+        EXPECT_NE(std::string(failure->what()).find("holds more than " + std::to_string(bound) + " keys and values"),
+                  std::string::npos)
+            << failure->what();
+    }
+    // At the bound (the list and its elements) the answer is read whole.
+    const auto atBound = serializer.serialize(std::nullopt, commSerializerResponse(200),
+                                              commJSONList('[', bound - 1, "0", ']'), nullptr);
+    EXPECT_EQ(atBound.size(), bound - 1);
+    const auto records = serializer.serialize(std::nullopt, commSerializerResponse(200),
+                                              commJSONList('[', 3, R"({"id":#,"name":"n#"})", ']'), nullptr);
+    EXPECT_EQ(records, nlohmann::json::parse(R"([{"id":0,"name":"n0"},{"id":1,"name":"n1"},{"id":2,"name":"n2"}])"));
 }
 
 TEST(CommSerializerTest, WithoutFragmentsTheTopLevelMustBeAContainer) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "Manager/Communication/BackgroundRelease.h"
 #include "Manager/Communication/HTTPURLResponse.h"
 #include "Manager/Communication/MultipartFormData.h"
 #include "Manager/Communication/RequestInterceptor.h"
@@ -76,10 +77,13 @@ public:
     void onFinished(std::function<void()> handler);
 
     // Serializes the finished request on the background queue, then hands
-    // the result to `completion` on `queue`.
+    // the result to `completion` on `queue`. The result travels by move:
+    // `completion` may take the value (or anything else) out of it. Whatever
+    // it leaves (the body, the value if not taken) is freed on the
+    // background queue, never on `queue`.
     template <class Serializer>
     void response(std::shared_ptr<dispatch::Executor> queue, std::shared_ptr<const Serializer> serializer,
-                  std::function<void(const DataResponse<typename Serializer::SerializedObject>&)> completion) {
+                  std::function<void(DataResponse<typename Serializer::SerializedObject>&&)> completion) {
         using T = typename Serializer::SerializedObject;
         std::weak_ptr<DataRequest> weak = weak_from_this();
         onFinished(
@@ -87,14 +91,22 @@ public:
                 auto self = weak.lock();
                 if (!self) return;
                 dispatch::ConcurrentQueue::background()->async([self, queue, serializer, completion] {
-                    DataResponse<T> result{self->request(), self->response(), self->data(), std::nullopt, nullptr};
+                    auto result = std::make_shared<DataResponse<T>>(
+                        DataResponse<T>{self->request(), self->response(), self->data(), std::nullopt, nullptr});
                     try {
-                        result.value.emplace(
-                            serializer->serialize(result.request, result.response, result.data, self->error()));
+                        result->value.emplace(
+                            serializer->serialize(result->request, result->response, result->data, self->error()));
                     } catch (...) {
-                        result.error = std::current_exception();
+                        result->error = std::current_exception();
                     }
-                    queue->async([completion, result = std::move(result)] { completion(result); });
+                    queue->async([completion, result = std::move(result)]() mutable {
+                        // Also when `completion` throws.
+                        struct ReleaseAfter {
+                            std::shared_ptr<DataResponse<T>>& held;
+                            ~ReleaseAfter() { releaseInBackground(std::move(held)); }
+                        } releaseAfter{result};
+                        completion(std::move(*result));
+                    });
                 });
             });
     }

@@ -1,20 +1,133 @@
 #include "Util/QEVJSONResponseSerializer/QEVJSONResponseSerializer.h"
 
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Manager/Communication/HTTPClientError.h"
 
 namespace qev {
 
 namespace {
 
-// Answers nest no deeper than this. Code that walks a value recursively
-// (copies, comparisons, the models) then stays far from the stack's end.
-constexpr int kMaximumNesting = 512;
-
-// Thrown from inside the parser when an answer nests too deeply.
-struct NestingTooDeep {};
-
 std::string serializedStatusText(const std::optional<HTTPURLResponse>& response) {
     return response ? "status " + std::to_string(response->statusCode()) : std::string("no response");
+}
+
+// Builds the value from the parser's events in the one pass that reads the
+// bytes, and stops the parser at the first value past the bounds. Nesting
+// and the number of keys and values are counted here rather than in the
+// parser's callback mode, which rescans the open container at every closing
+// brace and makes lists of objects quadratic.
+class BoundedValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    enum class Stop { none, tooDeep, tooManyValues, syntax, unrepresentable };
+
+    Stop stop() const { return stop_; }
+    std::size_t stopByte() const { return stopByte_; }
+    nlohmann::json takeValue() { return std::move(root_); }
+
+    bool null() override { return add(nullptr); }
+    bool boolean(bool value) override { return add(value); }
+    bool number_integer(number_integer_t value) override { return add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value); }
+    bool number_float(number_float_t value, const string_t& /*text*/) override { return add(value); }
+    bool string(string_t& value) override { return add(std::move(value)); }
+    bool binary(binary_t& value) override { return add(nlohmann::json::binary(std::move(value))); }
+
+    bool start_object(std::size_t /*elements*/) override { return open(nlohmann::json::object()); }
+    bool start_array(std::size_t /*elements*/) override { return open(nlohmann::json::array()); }
+    // A key costs as much as a value (a node of its object and a text), so
+    // it counts as one.
+    bool key(string_t& name) override {
+        if (!counted()) return false;
+        member_ = &containers_.back()->get_ref<nlohmann::json::object_t&>()[std::move(name)];
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
+                     const nlohmann::json::exception& error) override {
+        // Only a syntax error is a parse_error; the parser reports a number
+        // no double holds as out of range.
+        stop_ = dynamic_cast<const nlohmann::json::parse_error*>(&error) ? Stop::syntax : Stop::unrepresentable;
+        stopByte_ = position;
+        return false;
+    }
+
+private:
+    bool counted() {
+        if (++values_ <= QEVJSONResponseSerializer::maximumValues) return true;
+        stop_ = Stop::tooManyValues;
+        return false;
+    }
+
+    // Puts `value` where the parser is: the whole document, the member whose
+    // key came last, or the end of the open array.
+    nlohmann::json& place(nlohmann::json&& value) {
+        if (containers_.empty()) {
+            root_ = std::move(value);
+            return root_;
+        }
+        if (containers_.back()->is_object()) {
+            *member_ = std::move(value);
+            return *member_;
+        }
+        auto& elements = containers_.back()->get_ref<nlohmann::json::array_t&>();
+        elements.push_back(std::move(value));
+        return elements.back();
+    }
+
+    bool add(nlohmann::json&& value) {
+        if (!counted()) return false;
+        place(std::move(value));
+        return true;
+    }
+
+    // A container's address stays valid while it is open: its parent gains
+    // no element until it closes (object members are map nodes, which never
+    // move).
+    bool open(nlohmann::json&& container) {
+        if (containers_.size() >= QEVJSONResponseSerializer::maximumNesting) {
+            stop_ = Stop::tooDeep;
+            return false;
+        }
+        if (!counted()) return false;
+        containers_.push_back(&place(std::move(container)));
+        return true;
+    }
+
+    bool close() {
+        containers_.pop_back();
+        return true;
+    }
+
+    nlohmann::json root_;
+    std::vector<nlohmann::json*> containers_;
+    nlohmann::json* member_ = nullptr;
+    std::size_t values_ = 0;
+    Stop stop_ = Stop::none;
+    std::size_t stopByte_ = 0;
+};
+
+// Why the builder stopped the parser; never what the body holds.
+std::string stopDescription(const BoundedValueBuilder& builder) {
+    switch (builder.stop()) {
+        case BoundedValueBuilder::Stop::tooDeep:
+            return "the body nests deeper than " + std::to_string(QEVJSONResponseSerializer::maximumNesting) +
+                   " levels";
+        case BoundedValueBuilder::Stop::tooManyValues:
+            return "the body holds more than " + std::to_string(QEVJSONResponseSerializer::maximumValues) +
+                   " keys and values";
+        case BoundedValueBuilder::Stop::unrepresentable:
+            return "the body holds a value JSON cannot represent";
+        case BoundedValueBuilder::Stop::syntax:
+        case BoundedValueBuilder::Stop::none:
+            break;
+    }
+    return "syntax error at byte " + std::to_string(builder.stopByte());
 }
 
 }  // namespace
@@ -50,32 +163,21 @@ nlohmann::json QEVJSONResponseSerializer::serialize(const std::optional<URLReque
 
     const foundation::Data body = dataPreprocessor_->preprocess(*data);
     const std::string where = serializedStatusText(response) + ", " + std::to_string(body.size()) + " bytes";
-    nlohmann::json value;
+    BoundedValueBuilder builder;
+    bool parsed = false;
     try {
-        value = nlohmann::json::parse(body.bytes().begin(), body.bytes().end(),
-                                      [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-                                          const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                                                             event == nlohmann::json::parse_event_t::array_start;
-                                          if (opens && depth >= kMaximumNesting) throw NestingTooDeep{};
-                                          return true;
-                                      });
-    } catch (const NestingTooDeep&) {
-        throw HTTPClientError::responseSerializationFailed(
-            HTTPClientError::SerializationFailure::jsonSerializationFailed,
-            where + ": the body nests deeper than " + std::to_string(kMaximumNesting) + " levels");
-    } catch (const nlohmann::json::parse_error& parseError) {
-        // The parser's own message quotes the bytes it read, so neither it
-        // nor the parser's error travels on: only the position.
-        throw HTTPClientError::responseSerializationFailed(
-            HTTPClientError::SerializationFailure::jsonSerializationFailed,
-            where + ": syntax error at byte " + std::to_string(parseError.byte));
+        parsed = nlohmann::json::sax_parse(body.bytes().begin(), body.bytes().end(), &builder);
     } catch (const nlohmann::json::exception&) {
-        // Any other failure to build the value (a number no double holds)
-        // quotes the body as well; it becomes the same serialization error.
+        // The parser's messages quote the bytes it read; none travels on.
         throw HTTPClientError::responseSerializationFailed(
             HTTPClientError::SerializationFailure::jsonSerializationFailed,
             where + ": the body holds a value JSON cannot represent");
     }
+    if (!parsed) {
+        throw HTTPClientError::responseSerializationFailed(
+            HTTPClientError::SerializationFailure::jsonSerializationFailed, where + ": " + stopDescription(builder));
+    }
+    nlohmann::json value = builder.takeValue();
     if (!options_.fragmentsAllowed && !value.is_object() && !value.is_array()) {
         throw HTTPClientError::responseSerializationFailed(
             HTTPClientError::SerializationFailure::jsonSerializationFailed,

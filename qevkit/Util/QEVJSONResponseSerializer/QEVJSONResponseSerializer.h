@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,17 @@ struct JSONReadingOptions {
 // status is the validation step's job. Immutable; usable from any thread.
 class QEVJSONResponseSerializer final : public DataResponseSerializerProtocol<nlohmann::json> {
 public:
+    // Answers nest no deeper than this, so code that walks a value
+    // recursively (copies, comparisons, the models) stays far from the
+    // stack's end.
+    static constexpr std::size_t maximumNesting = 512;
+    // Every key, null, Boolean, number, text, array and object counts as
+    // one. The module's answers (a user record, an upload's list of files,
+    // the error envelope, an acknowledgement) hold tens to a few thousand;
+    // the bound keeps a body within the client's size limit from costing
+    // hundreds of megabytes and seconds to build, copy and free.
+    static constexpr std::size_t maximumValues = 100'000;
+
     explicit QEVJSONResponseSerializer(
         std::shared_ptr<const DataPreprocessor> dataPreprocessor =
             ResponseSerializerDefaults::defaultDataPreprocessor(),
@@ -46,11 +58,14 @@ public:
     //    inputDataNilOrZeroLength);
     // 3. the body goes through the preprocessor (its error is thrown
     //    unchanged);
-    // 4. the bytes are parsed as JSON with `options`; any failure (a syntax
-    //    error, a number no double holds, nesting deeper than 512 arrays
-    //    and objects) throws HTTPClientError (responseSerializationFailed,
+    // 4. the bytes are parsed as JSON with `options`, in one pass that
+    //    builds the value and stops at the first value past the bounds; any
+    //    failure (a syntax error, a number no double holds, nesting deeper
+    //    than maximumNesting arrays and objects, more than maximumValues
+    //    keys and values) throws HTTPClientError (responseSerializationFailed,
     //    jsonSerializationFailed) that says where or why parsing stopped,
-    //    never what the body holds.
+    //    never what the body holds. The time taken grows in proportion to
+    //    the body.
     nlohmann::json serialize(const std::optional<URLRequest>& request, const std::optional<HTTPURLResponse>& response,
                              const std::optional<foundation::Data>& data, std::exception_ptr error) const override;
 

@@ -1,7 +1,6 @@
 #include "Util/ResponseOperators/ResponseOperators.h"
 
 #include "Manager/Communication/HTTPStatusCode.h"
-#include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
 
 namespace qev {
@@ -45,29 +44,11 @@ std::string traceDescription(const ResponsePair& pair) {
 
 ::rx::Observable<ResponsePair> responseQEVJSON(const std::shared_ptr<DataRequest>& request,
                                                JSONReadingOptions options) {
-    return ::rx::Observable<ResponsePair>([request, options](const ::rx::Subscriber<ResponsePair>& s) {
-        if (!request) {
-            s.onError(std::make_exception_ptr(HTTPClientError::invalidURL("no request")));
-            return;
-        }
-        auto serializer = std::make_shared<const QEVJSONResponseSerializer>(
-            ResponseSerializerDefaults::defaultDataPreprocessor(),
-            ResponseSerializerDefaults::defaultEmptyResponseCodes(),
-            ResponseSerializerDefaults::defaultEmptyRequestMethods(), options);
-        s.add(::rx::Disposable::create([request] { request->cancel(); }));
-        request->response(dispatch::MainQueue::sharedPtr(), serializer,
-                          [s](const DataResponse<nlohmann::json>& result) {
-                              if (result.error) {
-                                  s.onError(result.error);
-                              } else if (!result.response || !result.value) {
-                                  s.onError(std::make_exception_ptr(HTTPClientError::sessionTaskFailed(
-                                      HTTPClientError::TransportFailure::other, 0, "no response")));
-                              } else {
-                                  s.onNext(ResponsePair(*result.response, *result.value));
-                                  s.onCompleted();
-                              }
-                          });
-    });
+    return responseOperators::serializedResponse(
+        request, std::make_shared<const QEVJSONResponseSerializer>(
+                     ResponseSerializerDefaults::defaultDataPreprocessor(),
+                     ResponseSerializerDefaults::defaultEmptyResponseCodes(),
+                     ResponseSerializerDefaults::defaultEmptyRequestMethods(), options));
 }
 
 namespace responseOperators {

@@ -6,12 +6,16 @@
 #include <type_traits>
 #include <utility>
 
+#include "Manager/Communication/BackgroundRelease.h"
 #include "Manager/Communication/DataRequest.h"
+#include "Manager/Communication/HTTPClientError.h"
 #include "Manager/Communication/HTTPURLResponse.h"
 #include "Model/Map.h"
 #include "Util/QEVJSONResponseSerializer/QEVJSONResponseSerializer.h"
+#include "dispatch/MainQueue.h"
 #include "foundation/Error.h"
 #include "rx/Catch.h"
+#include "rx/Disposable.h"
 #include "rx/Filter.h"
 #include "rx/FlatMap.h"
 #include "rx/Just.h"
@@ -42,11 +46,44 @@ std::string traceDescription(const ResponsePair& pair);
 // QEVJSONResponseSerializer with `options`, delivered on the main queue:
 // one pair, then completion, or the failure (transport, a request that
 // could not be built, the serializer's error). Disposing cancels the
-// request.
+// request. The pair holds the serializer's value itself (moved, never
+// copied); after the delivery returns it is freed on the background queue,
+// so a subscriber that keeps it keeps a copy.
 ::rx::Observable<ResponsePair> responseQEVJSON(const std::shared_ptr<DataRequest>& request,
                                                JSONReadingOptions options = JSONReadingOptions::allowFragments());
 
 namespace responseOperators {
+// The response of `request` as `serializer` makes it, delivered as
+// responseQEVJSON() delivers its pair: on the main queue, the serialized
+// value moved into the pair, the pair freed on the background queue once
+// the delivery has returned.
+template <class Serializer>
+::rx::Observable<std::pair<HTTPURLResponse, typename Serializer::SerializedObject>> serializedResponse(
+    const std::shared_ptr<DataRequest>& request, std::shared_ptr<const Serializer> serializer) {
+    using T = typename Serializer::SerializedObject;
+    using Pair = std::pair<HTTPURLResponse, T>;
+    return ::rx::Observable<Pair>([request, serializer](const ::rx::Subscriber<Pair>& s) {
+        if (!request) {
+            s.onError(std::make_exception_ptr(HTTPClientError::invalidURL("no request")));
+            return;
+        }
+        s.add(::rx::Disposable::create([request] { request->cancel(); }));
+        request->response(dispatch::MainQueue::sharedPtr(), serializer, [s](DataResponse<T>&& result) {
+            if (result.error) {
+                s.onError(result.error);
+            } else if (!result.response || !result.value) {
+                s.onError(std::make_exception_ptr(
+                    HTTPClientError::sessionTaskFailed(HTTPClientError::TransportFailure::other, 0, "no response")));
+            } else {
+                auto pair = std::make_shared<Pair>(std::move(*result.response), std::move(*result.value));
+                s.onNext(*pair);
+                releaseInBackground(std::move(pair));
+                s.onCompleted();
+            }
+        });
+    });
+}
+
 // Prints a failure that responsQEVJSON() swallows: what failed, no content.
 void printSwallowedError(const ::rx::Error& error);
 // Whether a status passes QEVValidate(); prints the status of one that does not.
