@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -13,6 +14,8 @@
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "comp4_support.h"
+#include "gfx/Canvas.h"
+#include "gfx/TextLayout.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/TextFieldRx.h"
@@ -173,19 +176,26 @@ TYPED_TEST(Comp4CornerIconTest, TextSetInCodeLeavesTheClearIconUntilTheNextEdit)
     EXPECT_FALSE(icon->isHidden());
 }
 
-TYPED_TEST(Comp4CornerIconTest, TextRectKeepsTheInsetsAndRoomForTheSecureIcon) {
+// The text ends where the corner icon begins while the icon shows: a letter
+// under the icon cannot be read.
+TYPED_TEST(Comp4CornerIconTest, TextRectKeepsTheInsetsAndEndsWhereTheShownIconBegins) {
     using Type = typename TestFixture::Type;
     struct Case {
         double insetX;
         double insetY;
         Type type;
+        bool iconShown;
         gfx::Rect expected;
     };
+    // The icon's left edge lies at 300 - 12 - 24 = 264.
     const Case cases[] = {
-        {0, 11, Type::none, {0, 11, 300, 18}},
-        {0, 11, Type::secure, {0, 11, 280, 18}},
-        {10, 11, Type::secure, {10, 11, 260, 18}},
-        {37, 2, Type::clear, {37, 2, 226, 36}},
+        {0, 11, Type::none, false, {0, 11, 300, 18}},
+        {0, 11, Type::secure, false, {0, 11, 280, 18}},
+        {10, 11, Type::secure, false, {10, 11, 260, 18}},
+        {10, 11, Type::secure, true, {10, 11, 254, 18}},
+        {0, 11, Type::clear, false, {0, 11, 300, 18}},
+        {0, 11, Type::clear, true, {0, 11, 264, 18}},
+        {37, 2, Type::clear, true, {37, 2, 226, 36}},
     };
     auto field = this->makeField();
     EXPECT_EQ(field->insetX(), 0);
@@ -195,8 +205,34 @@ TYPED_TEST(Comp4CornerIconTest, TextRectKeepsTheInsetsAndRoomForTheSecureIcon) {
         field->setInsetX(c.insetX);
         field->setInsetY(c.insetY);
         field->setType(c.type);
-        EXPECT_EQ(field->textRect(bounds), c.expected) << c.insetX << " " << static_cast<int>(c.type);
+        this->icon(*field)->setHidden(!c.iconShown);
+        SCOPED_TRACE(::testing::Message() << c.insetX << " " << static_cast<int>(c.type) << " " << c.iconShown);
+        EXPECT_EQ(field->textRect(bounds), c.expected);
         EXPECT_EQ(field->editingRect(bounds), c.expected);
+    }
+}
+
+// A long name typed into a clear field is cut short of the icon, ellipsis
+// and all, whether or not it is being edited.
+TYPED_TEST(Comp4CornerIconTest, LongTextIsDrawnShortOfTheClearIcon) {
+    using Type = typename TestFixture::Type;
+    auto field = this->makeField();
+    field->setType(Type::clear);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    this->type("WOLFESCHLEGELSTEINHAUSENBERGERDORFF");
+    ASSERT_FALSE(this->icon(*field)->isHidden());
+    const double iconLeft = field->bounds().maxX() - 36;
+    for (bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "editing" : "at rest");
+        if (!editing) field->resignFirstResponder();
+        double drawnRight = -1;
+        gfx::Canvas canvas({field->bounds().width(), field->bounds().height()}, 1, gfx::Style::light);
+        canvas.setTextObserver([&](const gfx::TextLayout&, gfx::Point, const gfx::Rect& clip) {
+            drawnRight = std::max(drawnRight, clip.maxX());
+        });
+        field->draw(canvas, field->bounds());
+        EXPECT_GT(drawnRight, 0);
+        EXPECT_LE(drawnRight, iconLeft);
     }
 }
 

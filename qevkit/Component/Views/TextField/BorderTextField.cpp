@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "Component/Views/TextField/FieldCornerIcon.h"
 #include "Component/Views/TextField/UIView+Shake.h"
 #include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
@@ -67,8 +68,8 @@ const std::shared_ptr<ui::ImageView>& BorderTextField::passwordToggleIcon() {
         addSubview(icon);
         icon->makeConstraints([](ui::ConstraintMaker& make) {
             make.centerY.equalToSuperview();
-            make.right.equalToSuperview().offset(-12);
-            make.width.height.equalTo(24);
+            make.right.equalToSuperview().offset(-FieldCornerIcon::rightInset);
+            make.width.height.equalTo(FieldCornerIcon::side);
         });
         icon->setHidden(true);
         _passwordToggleIcon = std::move(icon);
@@ -139,7 +140,8 @@ void BorderTextField::setPlaceholder(std::optional<std::string> placeholder) {
 
 gfx::Rect BorderTextField::insetRect(const gfx::Rect& bounds) const {
     const double extraRight = type_ == BorderTextFieldType::secure ? 20 : 0;
-    return bounds.inset(gfx::EdgeInsets(insetY_, insetX_, insetY_, insetX_ + extraRight));
+    return FieldCornerIcon::textRectBeside(bounds.inset(gfx::EdgeInsets(insetY_, insetX_, insetY_, insetX_ + extraRight)),
+                                           bounds, _passwordToggleIcon);
 }
 
 gfx::Rect BorderTextField::textRect(const gfx::Rect& bounds) const {

@@ -89,7 +89,7 @@ public:
     // Stores the placeholder, then styles it.
     void setPlaceholder(std::optional<std::string> placeholder) override;
     // Both: the bounds inset by insetY and insetX, 20 more on the right in
-    // secure.
+    // secure; while the corner icon shows, ending where the icon begins.
     gfx::Rect textRect(const gfx::Rect& bounds) const override;
     gfx::Rect editingRect(const gfx::Rect& bounds) const override;
     // The border turns active, then the field takes the focus.

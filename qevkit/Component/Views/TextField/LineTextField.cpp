@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "Component/Views/TextField/FieldCornerIcon.h"
 #include "Component/Views/TextField/LineTextFieldRx.h"
 #include "Component/Views/TextField/UIView+Shake.h"
 #include "Define/DynamicThemeColor.h"
@@ -74,8 +75,8 @@ const std::shared_ptr<ui::ImageView>& LineTextField::passwordToggleIcon() {
         addSubview(icon);
         icon->makeConstraints([](ui::ConstraintMaker& make) {
             make.top.equalToSuperview().offset(7);
-            make.right.equalToSuperview().offset(-12);
-            make.width.height.equalTo(24);
+            make.right.equalToSuperview().offset(-FieldCornerIcon::rightInset);
+            make.width.height.equalTo(FieldCornerIcon::side);
         });
         icon->setHidden(true);
         _passwordToggleIcon = std::move(icon);
@@ -151,7 +152,8 @@ void LineTextField::setPlaceholder(std::optional<std::string> placeholder) {
 
 gfx::Rect LineTextField::insetRect(const gfx::Rect& bounds) const {
     const double extraRight = type_ == LineTextFieldType::secure ? 20 : 0;
-    return bounds.inset(gfx::EdgeInsets(insetY_, insetX_, insetY_, insetX_ + extraRight));
+    return FieldCornerIcon::textRectBeside(bounds.inset(gfx::EdgeInsets(insetY_, insetX_, insetY_, insetX_ + extraRight)),
+                                           bounds, _passwordToggleIcon);
 }
 
 gfx::Rect LineTextField::textRect(const gfx::Rect& bounds) const {
