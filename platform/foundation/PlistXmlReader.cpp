@@ -4,6 +4,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -46,14 +47,57 @@ bool isBlank(const char* text, std::size_t length) {
     return true;
 }
 
-// Whether the list's first bytes announce UTF-16 or UCS-4: a byte-order
-// mark, or '<' with zero bytes around it.
-bool wideEncoding(std::string_view xml) {
-    const auto starts = [&](std::string_view prefix) { return xml.starts_with(prefix); };
+enum class Encoding { utf8, utf16LittleEndian, utf16BigEndian, other };
+
+// The encoding the list's first bytes announce (a byte-order mark, or '<'
+// with a zero byte beside it), as libxml2 reads them. Lists are UTF-8 or
+// UTF-16: the scan below reads code units it must know.
+Encoding encodingOf(std::string_view xml) {
     using namespace std::string_view_literals;
-    return starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv) || starts("\0\0\xFE\xFF"sv) || starts("<\0"sv) ||
-           starts("\0<"sv) || starts("\0\0\0<"sv);
+    if (xml.starts_with("\0\0"sv) || xml.starts_with("\xFF\xFE\0\0"sv) || xml.starts_with("\x4C\x6F\xA7\x94"sv)) {
+        return Encoding::other;  // UCS-4, EBCDIC
+    }
+    if (xml.starts_with("\xFF\xFE"sv) || xml.starts_with("<\0"sv)) return Encoding::utf16LittleEndian;
+    if (xml.starts_with("\xFE\xFF"sv) || xml.starts_with("\0<"sv)) return Encoding::utf16BigEndian;
+    return Encoding::utf8;
 }
+
+// The most '=' signs between one '<' and the next, or between a '<' and
+// the end, and whether a code unit is zero. XML allows no '<' inside a
+// tag and every attribute takes an '=', so this bounds the attributes of
+// any one element however the markup reads (libxml2 compares each new
+// attribute name with every earlier one of its element: 45,000 of them
+// cost seconds). Text between tags counts too, which only makes the bound
+// stricter than it need be.
+struct Scan {
+    std::size_t mostEquals = 0;
+    bool zero = false;
+};
+
+Scan scanUnits(std::string_view xml, Encoding encoding) {
+    Scan scan;
+    std::size_t equals = 0;
+    const std::size_t width = encoding == Encoding::utf8 ? 1 : 2;
+    for (std::size_t i = 0; i + width <= xml.size(); i += width) {
+        unsigned unit = static_cast<unsigned char>(xml[i]);
+        if (width == 2) {
+            const auto other = static_cast<unsigned char>(xml[i + 1]);
+            unit = encoding == Encoding::utf16LittleEndian ? unit | other << 8 : unit << 8 | other;
+        }
+        if (unit == '<') {
+            equals = 0;
+        } else if (unit == '=') {
+            scan.mostEquals = std::max(scan.mostEquals, ++equals);
+        } else if (unit == 0) {
+            scan.zero = true;
+        }
+    }
+    return scan;
+}
+
+// The most attributes one element may have, '=' signs counted as above;
+// property lists written by any writer have one, on <plist>.
+constexpr std::size_t kMostEqualsBetweenTags = 4096;
 
 // One open element. A container gathers its items; a scalar its text.
 struct Frame {
@@ -76,13 +120,18 @@ public:
         std::call_once(initialised, [] { xmlInitParser(); });
         if (xml.size() > static_cast<std::size_t>(INT_MAX))
             refuseList(Code::emptyOrTooLarge, "Property list is too large");
-        // libxml2 takes a NUL byte after the document for the end of the
-        // input. In an encoding whose characters are single bytes or UTF-8
-        // (all but UTF-16 and UCS-4, which a byte-order mark or the first
-        // character's zero bytes announce), a NUL byte is U+0000, which XML
-        // does not allow anywhere.
-        if (!wideEncoding(xml) && xml.find('\0') != std::string_view::npos) {
-            refuseList(Code::malformed, std::string(kXmlMalformed) + ": a NUL byte");
+        encoding_ = encodingOf(xml);
+        if (encoding_ == Encoding::other) {
+            refuseList(Code::malformed, std::string(kXmlMalformed) + ": an encoding other than UTF-8 and UTF-16");
+        }
+        const Scan scan = scanUnits(xml, encoding_);
+        // A NUL byte is U+0000, which XML allows nowhere; libxml2 would
+        // take one after the document for the end of the input.
+        if (scan.zero) refuseList(Code::malformed, std::string(kXmlMalformed) + ": a NUL character");
+        if (scan.mostEquals > kMostEqualsBetweenTags) {
+            refuseList(Code::malformed, std::string(kXmlMalformed) + ": more than " +
+                                            std::to_string(kMostEqualsBetweenTags) +
+                                            " attributes, or '=' signs, between two tags");
         }
         xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
         if (!context) refuseList(Code::malformed, kXmlMalformed);
@@ -92,6 +141,7 @@ public:
         xmlSAXHandler handler;
         std::memset(&handler, 0, sizeof handler);
         handler.initialized = XML_SAX2_MAGIC;
+        handler.startDocument = &XmlReader::onStartDocument;
         handler.startElementNs = &XmlReader::onStart;
         handler.endElementNs = &XmlReader::onEnd;
         handler.characters = &XmlReader::onText;
@@ -314,6 +364,21 @@ private:
         if (insideScalar()) fail(Code::malformed, std::string(kXmlMalformed) + ": markup inside a value");
     }
 
+    // The XML declaration has been read: an encoding it names other than
+    // the one the first bytes announce would have libxml2 read other code
+    // units than those counted above.
+    static void onStartDocument(void* context) {
+        XmlReader& reader = of(context);
+        const auto* parser = static_cast<xmlParserCtxtPtr>(context);
+        const xmlCharEncodingHandler* encoder =
+            parser->input && parser->input->buf ? parser->input->buf->encoder : nullptr;
+        const std::string_view name = encoder && encoder->name ? encoder->name : "";
+        const bool wide = reader.encoding_ != Encoding::utf8;
+        if (wide ? !name.starts_with("UTF-16") : encoder != nullptr) {
+            reader.fail(Code::malformed, std::string(kXmlMalformed) + ": an encoding other than UTF-8 and UTF-16");
+        }
+    }
+
     static void onStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri, int,
                         const xmlChar**, int, int, const xmlChar**) {
         XmlReader& reader = of(context);
@@ -377,6 +442,7 @@ private:
 
     Bounds bounds_;
     bool entryByEntry_;
+    Encoding encoding_ = Encoding::utf8;
     xmlParserCtxtPtr context_ = nullptr;
     std::vector<Frame> stack_;
     std::string text_;

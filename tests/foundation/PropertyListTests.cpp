@@ -379,6 +379,13 @@ std::string repeated(std::string_view text, int times) {
     return out;
 }
 
+// `count` pieces `prefix` + number + `suffix`.
+std::string numbered(std::string_view prefix, std::string_view suffix, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += std::string(prefix) + std::to_string(i) + std::string(suffix);
+    return out;
+}
+
 // ASCII `text` as UTF-16, little-endian, after a byte-order mark.
 std::string utf16LittleEndian(std::string_view text) {
     std::string out = "\xFF\xFE";
@@ -470,6 +477,23 @@ TEST(PropertyListTest, XMLListsAreReadAsXMLAndHeldToTheirBounds) {
          "<!DOCTYPE plist SYSTEM \"x.dtd\"><plist><string>&e;</string></plist>",
          "malformed",
          {}},
+        {"a parameter entity loaded from outside",
+         "<!DOCTYPE plist [<!ENTITY % p SYSTEM \"/dev/zero\"> %p;]><plist><true/></plist>",
+         "malformed",
+         {}},
+        // libxml2 compares each attribute's name with every earlier one of
+        // its element: 45,371 of them (255 KB) would cost seconds.
+        {"45,371 attributes", "<plist " + numbered("a", "=\"\" ", 45371) + "><true/></plist>", "attributes", {}},
+        {"4,096 attributes", "<plist " + numbered("a", "=\"\" ", 4096) + "><true/></plist>", nullptr, Value(true)},
+        {"an encoding declared other than UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist><string>a+ADw-b</string></plist>",
+         "encoding",
+         {}},
+        {"ISO-8859-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>caf\xE9</string></plist>",
+         "encoding",
+         {}},
+        {"UCS-4", std::string("\0\0\0<\0\0\0p", 8), "encoding", {}},
         {"a document type that is never loaded", "<!DOCTYPE plist SYSTEM \"/dev/zero\"><plist><true/></plist>", nullptr,
          Value(true)},
         {"a raw NUL", std::string("<plist><string>a\0b</string></plist>", 35), "malformed", {}},
@@ -525,7 +549,11 @@ TEST(PropertyListTest, XMLListsAreReadAsXMLAndHeldToTheirBounds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.refusal) {
-            EXPECT_EQ(PropertyList::parse(c.xml), c.value);
+            try {
+                EXPECT_EQ(PropertyList::parse(c.xml), c.value);
+            } catch (const foundation::Error& e) {
+                ADD_FAILURE() << "refused: " << e.localizedDescription();
+            }
             continue;
         }
         try {
