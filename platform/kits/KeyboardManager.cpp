@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "dispatch/MainQueue.h"
+#include "ui/Control.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/ImageView.h"
 #include "ui/Keyboard.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/ScrollView.h"
 #include "ui/View.h"
 #include "ui/ViewAnimation.h"
@@ -38,6 +42,79 @@ gfx::Point clampedOffset(const ui::ScrollView& scroll, gfx::Point offset) {
     const gfx::Point most = scroll.maximumContentOffset();
     return {std::clamp(offset.x, least.x, most.x), std::clamp(offset.y, least.y, most.y)};
 }
+
+// Rounding of layout and pixel edges.
+constexpr double keyboardManagerTolerance = 0.75;
+
+bool keyboardManagerOverlap(const gfx::Rect& a, const gfx::Rect& b) {
+    const gfx::Rect both = a.intersection(b);
+    return !both.isNull() && both.width() > keyboardManagerTolerance && both.height() > keyboardManagerTolerance;
+}
+
+// Shows something, or takes touches, where it is.
+bool keyboardManagerPaints(const ui::View& view) {
+    if (dynamic_cast<const ui::Control*>(&view) && view.isUserInteractionEnabled()) return true;
+    if (view.backgroundColor().rgba(view.traitCollection().colorStyle()).alpha >= 0.5) return true;
+    if (auto image = dynamic_cast<const ui::ImageView*>(&view); image && image->image()) return true;
+    return !view.layer()->contents().isEmpty();
+}
+
+// Over the whole of a scroll view, a view that shows anything at all (a
+// dim view's faint tint) or answers touches (a dim view that closes its
+// sheet) is a screen in front of it.
+bool keyboardManagerStartsAScreen(const ui::View& view) {
+    return keyboardManagerPaints(view) ||
+           view.backgroundColor().rgba(view.traitCollection().colorStyle()).alpha > 0.01 ||
+           !view.gestureRecognizers().empty();
+}
+
+// What would hide a field of `scroll` where it stands: the views painted
+// in front of the scroll view in its window that show something or take
+// touches, up to the first that covers the whole of what the scroll view
+// shows (a dim view, a screen in front: a screen of its own), and the edges
+// of what it shows. Window coordinates.
+class KeyboardManagerCovers {
+public:
+    explicit KeyboardManagerCovers(const ui::ScrollView& scroll)
+        : scroll_(scroll), shown_(scroll.convertTo(scroll.bounds(), nullptr)) {
+        if (auto window = scroll.window()) collect(*window);
+    }
+
+    const gfx::Rect& shown() const { return shown_; }
+    const std::vector<gfx::Rect>& covers() const { return covers_; }
+
+    bool hides(const gfx::Rect& field) const {
+        if (!shown_.insetBy(-keyboardManagerTolerance, -keyboardManagerTolerance).contains(field)) return true;
+        return std::any_of(covers_.begin(), covers_.end(),
+                           [&](const gfx::Rect& cover) { return keyboardManagerOverlap(cover, field); });
+    }
+
+private:
+    void collect(const ui::View& view) {
+        if (done_) return;
+        if (&view == &scroll_) {
+            after_ = true;  // its content moves with it
+            return;
+        }
+        if (view.isHidden() || view.alpha() < 0.01) return;
+        if (after_) {
+            const gfx::Rect area = view.convertTo(view.bounds(), nullptr);
+            if (keyboardManagerStartsAScreen(view) &&
+                area.insetBy(-keyboardManagerTolerance, -keyboardManagerTolerance).contains(shown_)) {
+                done_ = true;
+                return;
+            }
+            if (keyboardManagerPaints(view) && keyboardManagerOverlap(area, shown_)) covers_.push_back(area);
+        }
+        for (const auto& subview : view.subviews()) collect(*subview);
+    }
+
+    const ui::ScrollView& scroll_;
+    gfx::Rect shown_;
+    bool after_ = false;
+    bool done_ = false;
+    std::vector<gfx::Rect> covers_;
+};
 
 }  // namespace
 
@@ -82,7 +159,7 @@ std::shared_ptr<ui::View> KeyboardManager::adjustedView() const {
 
 void KeyboardManager::reset() {
     enabled_.store(false);
-    restore(0);
+    restore(0, RestoreOffset::original);
     companions_.clear();
 }
 
@@ -101,13 +178,11 @@ void KeyboardManager::update(double duration) {
     auto view = std::dynamic_pointer_cast<ui::View>(keyboard.inputResponder());
     std::shared_ptr<ui::Window> window = view ? view->window() : nullptr;
     if (!enabled_.load()) {
-        restore(duration);
+        restore(duration, RestoreOffset::original);
         return;
     }
     if (!keyboard.isVisible() || !window) {
-        // What was being typed stays in view: a scrolled form keeps its
-        // place, within the range it has without the keyboard.
-        restore(duration, RestoreOffset::keepInRange);
+        restore(duration);
         return;
     }
 
@@ -121,6 +196,18 @@ void KeyboardManager::update(double duration) {
     }
     std::shared_ptr<ui::View> container = scroll ? std::static_pointer_cast<ui::View>(scroll) : root;
     if (adjustment_ && adjustment_->view.lock() != container) restore(duration);
+    if (awaiting_) {
+        // The keyboard came back (another field of the form was tapped)
+        // before the finger that took it away lifted: the form was found as
+        // it was before the first field.
+        Adjustment waiting = *awaiting_;
+        awaiting_.reset();
+        if (waiting.view.lock() == container && !adjustment_) {
+            adjustment_ = waiting;
+        } else {
+            putBack(waiting, duration, RestoreOffset::atRest);
+        }
+    }
     // A form still moving after a drag (a fling, or the bounce back from
     // beyond its end) is stopped where it would rest first: the field is
     // measured where it stands, and a motion left running would carry it on
@@ -147,7 +234,7 @@ void KeyboardManager::update(double duration) {
         }
     }
     if (scroll) {
-        adjustScroll(scroll, target, keyboardTop, duration);
+        adjustScroll(scroll, view, target, keyboardTop, duration);
         return;
     }
     double current = adjustment_ ? adjustment_->shift : 0;
@@ -169,7 +256,8 @@ void KeyboardManager::update(double duration) {
     keyboardManagerAnimate(duration, [&] { container->setTransform(moved); });
 }
 
-void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scrollView, const gfx::Rect& target,
+void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scrollView,
+                                   const std::shared_ptr<ui::View>& field, const gfx::Rect& target,
                                    double keyboardTop, double duration) {
     ui::ScrollView& scroll = *scrollView;
     const gfx::Rect shown = scroll.convertTo(scroll.bounds(), nullptr);
@@ -185,9 +273,15 @@ void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll
         fresh.originalTransform = scroll.transform();
         fresh.originalOffset = scroll.contentOffset();
         fresh.originalInset = scroll.contentInset();
+        std::weak_ptr<bool> dragged = fresh.dragged;
+        scroll.panGestureRecognizer()->addTarget(fresh.dragged, [dragged](ui::GestureRecognizer& pan) {
+            if (pan.state() != ui::GestureRecognizerState::began) return;
+            if (auto flag = dragged.lock()) *flag = true;
+        });
         adjustment_ = fresh;
     }
     Adjustment& adjustment = *adjustment_;
+    adjustment.field = field;
     // The inset lets whatever the keyboard covers be scrolled up into sight,
     // whether the responder needs a move or not.
     gfx::EdgeInsets inset = adjustment.originalInset;
@@ -218,23 +312,103 @@ void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll
     adjustment.shift = std::max(0.0, scroll.contentOffset().y - adjustment.originalOffset.y);
 }
 
+bool KeyboardManager::isOutOfSight(const ui::ScrollView& scroll, const ui::View& field, double offsetY) {
+    if (!scroll.window() || field.window() != scroll.window()) return false;
+    const gfx::Rect now = field.convertTo(field.bounds(), nullptr);
+    return KeyboardManagerCovers(scroll).hides(now.offsetBy(0, scroll.contentOffset().y - offsetY));
+}
+
+gfx::Point KeyboardManager::restingOffset(const ui::ScrollView& scroll, const Adjustment& adjustment) {
+    const gfx::Point now = scroll.contentOffset();
+    if (*adjustment.dragged) return now;
+    gfx::Point rest = adjustment.originalOffset;
+    auto field = adjustment.field.lock();
+    if (!field || !scroll.window() || field->window() != scroll.window() || !field->isDescendant(scroll)) return rest;
+    const KeyboardManagerCovers covers(scroll);
+    const gfx::Rect there = field->convertTo(field->bounds(), nullptr);
+    auto hiddenAt = [&](double y) { return covers.hides(there.offsetBy(0, now.y - y)); };
+    if (!hiddenAt(rest.y)) return rest;
+    // Back from where the content is only as far as the field stays in
+    // sight: the nearest place to where it was at which the field is clear.
+    // Such places start or end where an edge of the field meets an edge of
+    // what hides it or of what the scroll view shows.
+    std::vector<gfx::Rect> edges = covers.covers();
+    edges.push_back(covers.shown());
+    const double low = std::min(rest.y, now.y), high = std::max(rest.y, now.y);
+    double best = now.y;
+    for (const gfx::Rect& edge : edges) {
+        for (double meet : {there.maxY() - edge.minY(), there.minY() - edge.maxY(), there.maxY() - edge.maxY(),
+                            there.minY() - edge.minY()}) {
+            const double y = now.y + meet;
+            if (y < low || y > high || hiddenAt(y)) continue;
+            if (std::abs(y - rest.y) < std::abs(best - rest.y)) best = y;
+        }
+    }
+    rest.y = best;
+    return rest;
+}
+
 void KeyboardManager::restore(double duration, RestoreOffset offset) {
+    if (awaiting_ && offset == RestoreOffset::original) {
+        // Switched off (or reset) before the form came to rest: back now.
+        Adjustment waiting = *awaiting_;
+        awaiting_.reset();
+        putBack(waiting, duration, offset);
+    }
     if (!adjustment_) return;
     Adjustment adjustment = *adjustment_;
     adjustment_.reset();
+    if (!adjustment.isScroll || offset == RestoreOffset::original) {
+        putBack(adjustment, duration, offset);
+        return;
+    }
+    // Where a form rests is decided on the next turn, once the screen has
+    // heard that the keyboard went and laid itself out for it (a bottom
+    // button back down from the keyboard), and once the finger that may
+    // have taken the keyboard away (a touch on the form that ends the
+    // editing, a screen's own rule) has lifted or started a drag.
+    if (awaiting_) putBack(*awaiting_, duration, offset);
+    awaiting_ = adjustment;
+    dispatch::MainQueue::shared().async([duration] { KeyboardManager::shared().awaitFinger(duration); });
+}
+
+void KeyboardManager::putBack(const Adjustment& adjustment, double duration, RestoreOffset offset) {
     auto view = adjustment.view.lock();
     if (!view) return;
-    if (adjustment.isScroll) {
-        auto scroll = std::static_pointer_cast<ui::ScrollView>(view);
-        keyboardManagerAnimate(duration, [&] {
-            scroll->setContentInset(adjustment.originalInset);
-            scroll->setContentOffset(offset == RestoreOffset::original
-                                         ? adjustment.originalOffset
-                                         : clampedOffset(*scroll, scroll->contentOffset()));
-        });
-    } else {
+    if (!adjustment.isScroll) {
         keyboardManagerAnimate(duration, [&] { view->setTransform(adjustment.originalTransform); });
+        return;
     }
+    auto scroll = std::static_pointer_cast<ui::ScrollView>(view);
+    const bool dragged = offset == RestoreOffset::atRest && *adjustment.dragged;
+    const gfx::Point rest =
+        offset == RestoreOffset::original ? adjustment.originalOffset : restingOffset(*scroll, adjustment);
+    keyboardManagerAnimate(dragged && scroll->isDragging() ? 0 : duration, [&] {
+        scroll->setContentInset(adjustment.originalInset);
+        // A drag still under way goes on from where the finger has the
+        // content, and its release brings it within the range; a fling or
+        // a bounce aimed at the range with the keyboard's inset stops.
+        if (!scroll->isDragging()) scroll->setContentOffset(clampedOffset(*scroll, rest), false);
+    });
+}
+
+void KeyboardManager::awaitFinger(double duration) {
+    if (!awaiting_) return;
+    auto scroll = std::static_pointer_cast<ui::ScrollView>(awaiting_->view.lock());
+    if (!scroll) {
+        awaiting_.reset();
+        return;
+    }
+    if (scroll->isDragging()) *awaiting_->dragged = true;
+    if (!*awaiting_->dragged && scroll->panGestureRecognizer()->numberOfTouches() > 0) {
+        // Still down and still: looked at again about every three frames.
+        dispatch::MainQueue::shared().asyncAfter(0.05, [duration] { KeyboardManager::shared().awaitFinger(duration); });
+        return;
+    }
+    Adjustment adjustment = *awaiting_;
+    awaiting_.reset();
+    if (auto window = scroll->window()) window->layoutIfNeeded();
+    putBack(adjustment, duration, RestoreOffset::atRest);
 }
 
 }  // namespace kits

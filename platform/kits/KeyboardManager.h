@@ -37,12 +37,22 @@ namespace kits {
 //    that a layout pass does not undo it.
 // A responder that is not covered moves nothing. When the keyboard hides or
 // the responder goes, a moved root view goes back to where it was, animated
-// the same way, and a scrolled one gets its inset back and keeps its content
-// where it is, as far as the range without the keyboard allows, so that the
-// field just typed in stays in sight; switched off, the manager puts both
-// back where they were. Moving to another field while the keyboard stays up
-// adjusts for that field. A scroll view still moving after a drag is stopped
-// where it would rest before it is adjusted.
+// the same way, and a scrolled one gets back the insets it had before the
+// keyboard and its content goes back to where it was before the keyboard,
+// so that a form left by its field rests as it was found (one whose content
+// fits, at its top). Two exceptions, both kept within the range the scroll
+// view has without the keyboard: content the person dragged while the
+// keyboard was up stays where they dragged it (a finger down on the scroll
+// view when the keyboard goes may be the start of such a drag: the content
+// waits for it to lift, or to drag); and where the field just edited would
+// then lie under a view in front of the scroll view (a bottom button, a
+// bar) or beyond what it shows, the content goes back only as far as that
+// field stays in sight. The form comes to rest on the main queue's next
+// turn, once the screen has laid itself out without the keyboard (a bottom
+// button back down from it). Switched off, the manager puts both back where
+// they were. Moving to another field while the keyboard stays up adjusts for
+// that field. A scroll view still moving after a drag is stopped where it
+// would rest before it is adjusted.
 //
 // The switch may be set from any thread (the change takes effect on the main
 // queue); everything else runs on the main thread. Off by default.
@@ -73,6 +83,15 @@ public:
     // The view it moved (the root view or the scroll view), if any.
     std::shared_ptr<ui::View> adjustedView() const;
 
+    // Whether `field`, inside `scroll`, would be out of sight with the
+    // content at `offsetY` (everything else where it is now): under a view
+    // painted in front of the scroll view in its window that shows
+    // something or takes touches (a bottom button, a bar, a blur), or beyond
+    // what the scroll view shows. A view in front that covers the whole
+    // scroll view (a dim view, a screen pushed over it) is a screen of its
+    // own: it and what lies in front of it do not count. Main thread only.
+    static bool isOutOfSight(const ui::ScrollView& scroll, const ui::View& field, double offsetY);
+
     // Puts everything back at once and forgets it, switch off. Tests call it
     // between cases.
     void reset();
@@ -85,13 +104,27 @@ private:
     // Brings the adjustment in line with the keyboard and the first
     // responder, animated over `duration` seconds.
     void update(double duration);
-    // The scroll view's part of update(): `target` and `keyboardTop` in
-    // window coordinates.
-    void adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll, const gfx::Rect& target, double keyboardTop,
-                      double duration);
-    // Where a scrolled view's content goes when the adjustment ends.
-    enum class RestoreOffset { original, keepInRange };
-    void restore(double duration, RestoreOffset offset = RestoreOffset::original);
+    // The scroll view's part of update() for `field`: `target` (the field
+    // and its companions) and `keyboardTop` in window coordinates.
+    void adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll, const std::shared_ptr<ui::View>& field,
+                      const gfx::Rect& target, double keyboardTop, double duration);
+    // Where a scrolled view's content goes when the adjustment ends: where
+    // it was before the keyboard (the switch going off), or where it rests
+    // by the rules above.
+    enum class RestoreOffset { original, atRest };
+    void restore(double duration, RestoreOffset offset = RestoreOffset::atRest);
+    // The offset a scroll view left by the keyboard rests at (before the
+    // range is applied).
+    struct Adjustment;
+    static gfx::Point restingOffset(const ui::ScrollView& scroll, const Adjustment& adjustment);
+    // Gives the adjusted view back what it had, with its content where
+    // `offset` says.
+    void putBack(const Adjustment& adjustment, double duration, RestoreOffset offset);
+    // Puts the scroll view the keyboard left back at rest, once the screen
+    // has laid itself out without the keyboard; while a finger is down on
+    // it, the content waits until the finger lifts (then rests) or drags
+    // (then stays where the drag takes it).
+    void awaitFinger(double duration);
 
     std::atomic<double> distance_{0};
 
@@ -103,10 +136,18 @@ private:
         gfx::AffineTransform originalTransform;
         gfx::Point originalOffset;
         gfx::EdgeInsets originalInset;
+        // The responder it last adjusted for.
+        std::weak_ptr<ui::View> field;
+        // Set by the scroll view's pan recogniser when a drag begins; the
+        // recogniser's target lives as long as this.
+        std::shared_ptr<bool> dragged = std::make_shared<bool>(false);
     };
 
     std::atomic<bool> enabled_{false};
     std::optional<Adjustment> adjustment_;
+    // A scroll view the keyboard left, until it rests: on the next turn,
+    // or once a finger down on it lifts or drags.
+    std::optional<Adjustment> awaiting_;
     std::vector<std::pair<std::weak_ptr<ui::View>, std::vector<std::weak_ptr<ui::View>>>> companions_;
     foundation::NotificationCenter::Observer keyboardObserver_;
 };

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KitsTestSupport.h"
 #include "kits/KeyboardManager.h"
+#include "ui/Button.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
 
@@ -24,6 +26,17 @@ protected:
         auto f = ui::TextField::make({20, y, 300, 40});
         parent->addSubview(f);
         return f;
+    }
+    // A finger moved `up` points up over 0.3 s, held still, then lifted:
+    // the content follows it and does not fling.
+    void slowDrag(gfx::Point from, double up) {
+        auto touch = ui::EventDispatcher::touchDown(window, from);
+        for (int i = 1; i <= 10; ++i) {
+            advance(0.03);
+            ui::EventDispatcher::touchMove(touch, {from.x, from.y - up * i / 10});
+        }
+        advance(0.5);
+        ui::EventDispatcher::touchUp(touch);
     }
     KeyboardManager& manager = KeyboardManager::shared();
 };
@@ -141,24 +154,148 @@ TEST_F(KitsKeyboardManagerTest, InsideAScrollViewItScrollsInstead) {
     EXPECT_TRUE(root->transform().isIdentity());
     EXPECT_DOUBLE_EQ(f->convertTo(f->bounds(), nullptr).maxY(), keyboardTop);
 
-    // The keyboard gone, the field just typed in stays in sight: the inset
-    // goes back and the content stays as far up as the range without the
-    // keyboard lets it (900 - 744, and the safe area's 34 at the bottom).
+    // The keyboard gone, the form rests as it was found: its inset and its
+    // content back.
     f->resignFirstResponder();
     advance(0.3);
-    EXPECT_EQ(scroll->contentOffset().y, 190);
-    EXPECT_EQ(scroll->contentOffset().y, scroll->maximumContentOffset().y);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
     EXPECT_EQ(scroll->contentInset().bottom, 0);
     EXPECT_EQ(manager.adjustedView(), nullptr);
 
-    // Switched off, it puts the content back where it was.
+    // Switched off, it puts the content back where it was too.
     f->becomeFirstResponder();
     advance(0.3);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 232);
     manager.setEnable(false);
     advance(0.3);
-    EXPECT_EQ(scroll->contentOffset().y, 190);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
     EXPECT_EQ(scroll->contentInset().bottom, 0);
+}
+
+// A form's scrolling background: a touch that begins on it ends the
+// editing, as the module's forms do.
+class FormScrollView : public ui::ScrollView {
+public:
+    using ui::ScrollView::ScrollView;
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override {
+        auto keep = shared_from_this();
+        ui::ScrollView::touchesBegan(touches, event);
+        endEditing(true);
+    }
+};
+
+// Where a form rests once the keyboard has gone: back as it was found, but
+// where the person dragged it, and only as far as keeps the field just
+// edited clear of the button in front of the form. Always within the range
+// the form has without the keyboard.
+TEST_F(KitsKeyboardManagerTest, TheKeyboardGoneAFormRestsAsItWasFound) {
+    enum class Ending { next, tapOutside, sheet, drag, dragWhileUp };
+    enum class Rest { asFound, fieldOnButton, whereDragged, rangeEnd };
+    struct Case {
+        const char* name;
+        double contentHeight;
+        double fieldY;         // in the content
+        double scrolledFirst;  // the offset the form had before the field
+        bool button;           // a bottom button in front of the form
+        Ending ending;
+        Rest rest;
+    };
+    // The form: 100 to 764 on the screen (664 high); the keyboard's top at
+    // 508; the button 690 to 742 on the screen; drags move the content 50 up.
+    const std::vector<Case> cases = {
+        {"content that fits, by Next", 625, 560, 0, false, Ending::next, Rest::asFound},
+        {"content that fits, by a tap outside", 625, 560, 0, false, Ending::tapOutside, Rest::asFound},
+        {"content that fits, by a sheet opening", 625, 560, 0, false, Ending::sheet, Rest::asFound},
+        {"content taller than the form, scrolled first", 1200, 800, 300, false, Ending::tapOutside, Rest::asFound},
+        {"a field the button would cover, by Next", 700, 560, 0, true, Ending::next, Rest::fieldOnButton},
+        {"a field the button would cover, by a tap outside", 700, 560, 0, true, Ending::tapOutside,
+         Rest::fieldOnButton},
+        {"a field the button would cover, by a sheet opening", 700, 560, 0, true, Ending::sheet, Rest::fieldOnButton},
+        {"a field clear of the button", 700, 300, 0, true, Ending::next, Rest::asFound},
+        {"a drag that ends the editing", 1200, 800, 0, false, Ending::drag, Rest::whereDragged},
+        {"a drag while the keyboard is up", 1200, 800, 0, false, Ending::dragWhileUp, Rest::whereDragged},
+        {"a drag past the end of the range without the keyboard", 700, 560, 0, false, Ending::drag, Rest::rangeEnd},
+    };
+    manager.setEnable(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<ui::ScrollView> scroll = c.ending == Ending::dragWhileUp
+                                                     ? ui::ScrollView::make({0, 100, 390, 664})
+                                                     : std::make_shared<FormScrollView>(gfx::Rect{0, 100, 390, 664});
+        scroll->setContentSize({390, c.contentHeight});
+        scroll->setContentOffset({0, c.scrolledFirst});
+        root->addSubview(scroll);
+        auto f = field(scroll, c.fieldY);
+        // Something to touch below the field.
+        scroll->addSubview(ui::View::make({0, c.fieldY + 60, 390, 40}));
+        std::shared_ptr<ui::Button> next;
+        if (c.button) {
+            next = ui::Button::make();
+            next->setFrame({24, 690, 342, 52});
+            root->addSubview(next);
+        }
+
+        f->becomeFirstResponder();
+        advance(0.3);
+        ASSERT_EQ(manager.adjustedView(), scroll);
+        ASSERT_LE(f->convertTo(f->bounds(), nullptr).maxY(), keyboardTop);
+        const double raised = scroll->contentOffset().y;
+        const gfx::Point below{195, 100 + c.fieldY + 80 - raised};
+
+        std::vector<std::shared_ptr<ui::View>> sheet;
+        switch (c.ending) {
+            case Ending::next:
+                root->endEditing(true);
+                break;
+            case Ending::tapOutside:
+                tap(below);
+                break;
+            case Ending::sheet: {
+                root->endEditing(true);
+                auto dim = ui::View::make(root->bounds());
+                dim->setBackgroundColor(gfx::Color::fromWhite(0, 0.4));
+                auto card = ui::View::make({0, 400, 390, 444});
+                card->setBackgroundColor(gfx::Color::white());
+                root->addSubview(dim);
+                root->addSubview(card);
+                sheet = {dim, card};
+                break;
+            }
+            case Ending::drag:
+                slowDrag(below, c.rest == Rest::rangeEnd ? 150 : 50);
+                break;
+            case Ending::dragWhileUp:
+                slowDrag(below, 50);
+                ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+                f->resignFirstResponder();
+                break;
+        }
+        advance(2);
+        EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+        EXPECT_EQ(scroll->contentInset().bottom, 0);
+        EXPECT_FALSE(scroll->isDecelerating());
+        const double offset = scroll->contentOffset().y;
+        switch (c.rest) {
+            case Rest::asFound:
+                EXPECT_EQ(offset, c.scrolledFirst);
+                break;
+            case Rest::fieldOnButton:
+                EXPECT_NEAR(f->convertTo(f->bounds(), nullptr).maxY(), 690, 0.01);
+                break;
+            case Rest::whereDragged:
+                EXPECT_NEAR(offset, raised + 50, 0.5);
+                break;
+            case Rest::rangeEnd:
+                EXPECT_EQ(offset, scroll->maximumContentOffset().y);
+                break;
+        }
+        EXPECT_GE(offset, scroll->minimumContentOffset().y);
+        EXPECT_LE(offset, scroll->maximumContentOffset().y);
+
+        for (const auto& v : sheet) v->removeFromSuperview();
+        if (next) next->removeFromSuperview();
+        scroll->removeFromSuperview();
+    }
 }
 
 TEST_F(KitsKeyboardManagerTest, AScrollViewTheKeyboardCoversLetsWhatItCoversBeScrolledUp) {
@@ -222,7 +359,7 @@ TEST_F(KitsKeyboardManagerTest, AScrollViewStillBouncingStopsBeforeTheFieldIsPla
     // Where it stays: nothing carries it on.
     advance(2);
     EXPECT_DOUBLE_EQ(f->convertTo(f->bounds(), nullptr).maxY(), keyboardTop);
-    // The keyboard gone, the form rests within its range.
+    // The keyboard gone, the form rests where the fling was stopped.
     f->resignFirstResponder();
     advance(0.3);
     EXPECT_EQ(scroll->contentOffset().y, scroll->maximumContentOffset().y);
