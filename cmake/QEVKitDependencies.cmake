@@ -15,16 +15,11 @@ if(NOT TARGET PkgConfig::LIBXML2)
 endif()
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 
-# gfx: drawing, text, images.
+# gfx: drawing, text, images (and libxml2 above, which checks an SVG before
+# librsvg reads it).
 if(NOT TARGET PkgConfig::GFXLIBS)
   pkg_check_modules(GFXLIBS REQUIRED IMPORTED_TARGET
     cairo pangocairo pango pangoft2 fontconfig gio-2.0 libturbojpeg libpng zlib)
-endif()
-
-# libxml2, the XML parser: gfx reads the module's SVG pictures with it before
-# librsvg draws them.
-if(NOT TARGET PkgConfig::LIBXML2)
-  pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 endif()
 
 # web: the HTML parser.

@@ -6,7 +6,7 @@
 // first frame. The build draws each picture of the bundle once for the scales
 // screens have and stores the pixels beside the source; reading them back is
 // a copy, or for a large picture a mapping of the file. The stored pixels are
-// what decodeSVG draws, so a picture looks the same either way.
+// what decodeAssetSVG draws, so a picture looks the same either way.
 //
 // The file: a magic line, then little-endian 32-bit words: width, height,
 // scale (pixels per point), the source's length and two words of its FNV-1a

@@ -26,7 +26,7 @@
 #include "gfx/detail/PictureHeaders.h"
 #include "gfx/detail/PixelLimits.h"
 #include "gfx/detail/PngEncoder.h"
-#include "gfx/detail/SvgEmbeddedPictures.h"
+#include "gfx/detail/SvgReferenceCheck.h"
 
 namespace gfx {
 
@@ -277,21 +277,9 @@ Image Image::fromRGBA(int width, int height, std::span<const std::uint8_t> rgba,
 }
 
 Image Image::decode(std::span<const std::uint8_t> data, double scale) {
-    static constexpr std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (data.size() >= 8 && std::equal(pngSignature, pngSignature + 8, data.begin())) return decodePNG(data, scale);
-    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decodeJPEG(data, scale);
-    // SVG is text: skip a byte-order mark and blanks, then expect markup.
-    std::size_t pos = 0;
-    if (data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) pos = 3;
-    while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || data[pos] == '\r' || data[pos] == '\n')) {
-        ++pos;
-    }
-    if (pos < data.size() && data[pos] == '<') {
-        const std::string_view head(reinterpret_cast<const char*>(data.data()),
-                                    std::min<std::size_t>(data.size(), 4096));
-        if (head.find("<svg") != std::string_view::npos) return decodeSVG(data, scale);
-    }
-    throw Error("image data is neither PNG, JPEG nor SVG (" + std::to_string(data.size()) + " bytes)");
+    if (detail::looksLikePNG(data)) return decodePNG(data, scale);
+    if (detail::looksLikeJPEG(data)) return decodeJPEG(data, scale);
+    throw Error("image data is neither PNG nor JPEG (" + std::to_string(data.size()) + " bytes)");
 }
 
 Image Image::decodePNG(std::span<const std::uint8_t> data, double scale) {
@@ -359,16 +347,17 @@ Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
     return fromBitmap(std::move(bitmap), scale, fromExifValue(jpegExifOrientation(data)));
 }
 
-Image Image::decodeSVG(std::span<const std::uint8_t> data, double scale) {
+Image Image::decodeAssetSVG(std::span<const std::uint8_t> data, double scale) {
     checkImageScale(scale);
-    // librsvg decodes embedded pictures without the decoders' limits.
-    if (const auto refusal = detail::svgEmbeddedPictureRefusal(
-            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))) {
-        throw Error("SVG: " + *refusal);
-    }
+    // librsvg would fetch and decode what a document embeds or names
+    // without the decoders' limits: it reads the checked, canonical form.
+    const detail::CheckedSvg checked =
+        detail::checkedSvgAsset(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (checked.refusal) throw Error("SVG: " + *checked.refusal);
     const RsvgLibrary& rsvg = rsvgLibrary();
     if (!rsvg.problem.empty()) throw Error("SVG: " + rsvg.problem);
-    GInputStream* stream = g_memory_input_stream_new_from_data(data.data(), static_cast<gssize>(data.size()), nullptr);
+    GInputStream* stream = g_memory_input_stream_new_from_data(checked.canonical.data(),
+                                                               static_cast<gssize>(checked.canonical.size()), nullptr);
     GError* error = nullptr;
     RsvgHandle* handle = rsvg.newFromStream(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
     g_object_unref(stream);
@@ -436,18 +425,26 @@ public:
         return *cache;
     }
 
-    std::optional<Image> find(const std::string& path, double scale, const FileStamp& stamp) {
+    // An asset and an outside file of the same path are read by different
+    // rules, so they are kept apart.
+    struct Key {
+        std::string path;
+        double scale = 1;
+        bool asset = false;
+        auto operator<=>(const Key&) const = default;
+    };
+
+    std::optional<Image> find(const Key& key, const FileStamp& stamp) {
         std::lock_guard lock(mutex_);
-        auto it = entries_.find({path, scale});
+        auto it = entries_.find(key);
         if (it == entries_.end() || it->second.stamp != stamp) return std::nullopt;
         return it->second.image;
     }
 
-    void insert(const std::string& path, double scale, const FileStamp& stamp, const Image& image) {
+    void insert(const Key& key, const FileStamp& stamp, const Image& image) {
         const std::size_t bytes = std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()) * 4;
         if (bytes > kBudgetBytes) return;
         std::lock_guard lock(mutex_);
-        const std::pair<std::string, double> key{path, scale};
         if (auto it = entries_.find(key); it != entries_.end()) {
             bytes_ -= it->second.bytes;
             entries_.erase(it);
@@ -468,7 +465,7 @@ private:
         std::size_t bytes = 0;
     };
     std::mutex mutex_;
-    std::map<std::pair<std::string, double>, Entry> entries_;
+    std::map<Key, Entry> entries_;
     std::size_t bytes_ = 0;
 };
 
@@ -480,11 +477,20 @@ std::span<const std::uint8_t> fileBytes(const std::string& content) {
 }  // namespace
 
 Image Image::fromFile(const std::string& path, double scale) {
+    return fromFileAs(path, scale, false);
+}
+
+Image Image::fromAssetFile(const std::string& path, double scale) {
+    return fromFileAs(path, scale, true);
+}
+
+Image Image::fromFileAs(const std::string& path, double scale, bool asset) {
     std::error_code sizeError, timeError;
     const FileStamp stamp{std::filesystem::file_size(path, sizeError), std::filesystem::last_write_time(path, timeError)};
     const bool cacheable = !sizeError && !timeError;
+    const DecodedFileCache::Key key{path, scale, asset};
     if (cacheable) {
-        if (auto cached = DecodedFileCache::shared().find(path, scale, stamp)) return *cached;
+        if (auto cached = DecodedFileCache::shared().find(key, stamp)) return *cached;
     }
     std::string bytes;
     try {
@@ -492,17 +498,22 @@ Image Image::fromFile(const std::string& path, double scale) {
     } catch (const foundation::Error&) {
         throw Error("cannot open image file " + path);
     }
-    std::optional<Image> compiled;
-    const std::string pixels = path.ends_with(".svg") ? compiledPath(path, scale) : std::string();
-    // Missing, unreadable or refused pixels: the SVG is drawn.
-    if (!pixels.empty()) compiled = fromCompiledFile(pixels, fileBytes(bytes), scale);
+    const std::span<const std::uint8_t> data = fileBytes(bytes);
     Image image;
     try {
-        image = compiled ? *compiled : decode(fileBytes(bytes), scale);
+        if (!asset || detail::looksLikePNG(data) || detail::looksLikeJPEG(data)) {
+            image = decode(data, scale);
+        } else {
+            const std::string pixels = path.ends_with(".svg") ? compiledPath(path, scale) : std::string();
+            // Missing, unreadable or refused pixels: the SVG is drawn.
+            std::optional<Image> compiled;
+            if (!pixels.empty()) compiled = fromCompiledFile(pixels, data, scale);
+            image = compiled ? *compiled : decodeAssetSVG(data, scale);
+        }
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }
-    if (cacheable) DecodedFileCache::shared().insert(path, scale, stamp, image);
+    if (cacheable) DecodedFileCache::shared().insert(key, stamp, image);
     return image;
 }
 

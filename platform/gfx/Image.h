@@ -48,19 +48,31 @@ public:
     // From straight-alpha RGBA bytes, row by row, `width * height * 4` long.
     static Image fromRGBA(int width, int height, std::span<const std::uint8_t> rgba, double scale = 1.0,
                           Orientation orientation = Orientation::up);
-    // Picks the codec from the data's signature (PNG, JPEG, or SVG text).
+    // Picks the codec from the data's signature: PNG or JPEG. Every picture
+    // from outside the module (a photo, a file or data a caller passes)
+    // comes through here or fromFile; SVG text is refused like any other
+    // format.
     static Image decode(std::span<const std::uint8_t> data, double scale = 1.0);
     static Image decodePNG(std::span<const std::uint8_t> data, double scale = 1.0);
     // The EXIF orientation tag, when present and valid, becomes the
     // orientation; the pixels stay as stored.
     static Image decodeJPEG(std::span<const std::uint8_t> data, double scale = 1.0);
-    // Rendered at `scale` pixels per point; the size in points is the
-    // document's intrinsic size (its width/height, else its viewBox).
-    static Image decodeSVG(std::span<const std::uint8_t> data, double scale = 1.0);
-    // Reads and decodes a file; errors name the path. An SVG compiled for
-    // `scale` (compiledPath) is read from its pixels instead, when they were
-    // compiled from the same bytes.
+    // One of the module's own bundled pictures, an SVG document, rendered at
+    // `scale` pixels per point; the size in points is the document's
+    // intrinsic size (its width/height, else its viewBox). Never for bytes
+    // from outside the module. A document that embeds anything (a data:
+    // URL), refers outside itself (an href other than "#fragment", url()
+    // elsewhere, a style sheet it loads) or is not well-formed is refused
+    // (detail/SvgReferenceCheck.h).
+    static Image decodeAssetSVG(std::span<const std::uint8_t> data, double scale = 1.0);
+    // Reads and decodes a PNG or JPEG file, as decode does; errors name the
+    // path.
     static Image fromFile(const std::string& path, double scale = 1.0);
+    // Reads and decodes one of the module's own bundled pictures: PNG, JPEG,
+    // or SVG as decodeAssetSVG takes it. An SVG compiled for `scale`
+    // (compiledPath) is read from its pixels instead, when they were
+    // compiled from the same bytes.
+    static Image fromAssetFile(const std::string& path, double scale = 1.0);
     // Where a vector picture's pixels at `scale` are kept beside it: empty
     // for a scale that is not a whole number from 1 to 4.
     static std::string compiledPath(const std::string& source, double scale);
@@ -177,6 +189,8 @@ private:
     // such file, it cannot be read or its pixels are refused.
     static std::optional<Image> fromCompiledFile(const std::string& path, std::span<const std::uint8_t> source,
                                                  double scale);
+    // fromFile and fromAssetFile: the file decoded once, then kept.
+    static Image fromFileAs(const std::string& path, double scale, bool asset);
 
     std::shared_ptr<const Bitmap> bitmap_;
     double scale_ = 1.0;

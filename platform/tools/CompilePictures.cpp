@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
             const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
                                                       content.size());
             for (double scale : scales) {
-                const std::vector<std::uint8_t> data = gfx::Image::decodeSVG(bytes, scale).compiledData(bytes);
+                const std::vector<std::uint8_t> data = gfx::Image::decodeAssetSVG(bytes, scale).compiledData(bytes);
                 foundation::FileIO::writeAtomically(
                     gfx::Image::compiledPath(source.string(), scale),
                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

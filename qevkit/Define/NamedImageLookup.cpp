@@ -37,10 +37,15 @@ void reportOnce(const std::filesystem::path& file, const std::string& reason) {
     foundation::Logger::shared().error("QEVKit: image file " + file.filename().string() + " cannot be read: " + reason);
 }
 
-std::optional<gfx::Image> decode(const std::filesystem::path& file) {
+// The host's pictures come from outside the module and are read as PNG or
+// JPEG only; the module's own bundle may hold SVG.
+enum class Origin { host, module };
+
+std::optional<gfx::Image> decode(const std::filesystem::path& file, Origin origin) {
     try {
         const double scale = file.extension() == ".svg" ? R::imageScale : 1.0;
-        gfx::Image image = gfx::Image::fromFile(file.string(), scale);
+        gfx::Image image = origin == Origin::module ? gfx::Image::fromAssetFile(file.string(), scale)
+                                                    : gfx::Image::fromFile(file.string(), scale);
         if (!image.isEmpty()) return image;
         reportOnce(file, "no picture");
     } catch (const std::exception& e) {
@@ -57,11 +62,11 @@ std::optional<gfx::Image> named(std::string_view name) {
     if (const auto main = foundation::Bundle::main()) {
         for (std::string_view directory : {std::string_view{}, std::string_view{R::assetsDirectory}}) {
             if (auto file = findIn(*main, plain, directory)) {
-                if (auto image = decode(*file)) return image;
+                if (auto image = decode(*file, Origin::host)) return image;
             }
         }
     }
-    if (auto file = findIn(*R::bundle(), plain, R::assetsDirectory)) return decode(*file);
+    if (auto file = findIn(*R::bundle(), plain, R::assetsDirectory)) return decode(*file, Origin::module);
     return std::nullopt;
 }
 

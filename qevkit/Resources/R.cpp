@@ -106,7 +106,7 @@ R::Image::Image(std::string_view imageLiteralResourceName) {
     if (!file) throw FatalError(missing);
     try {
         const double scale = file->extension() == ".svg" ? imageScale : 1.0;
-        image = gfx::Image::fromFile(file->string(), scale);
+        image = gfx::Image::fromAssetFile(file->string(), scale);
     } catch (const std::exception& e) {
         foundation::Logger::shared().error("QEVKit: image " + name + " cannot be read: " + e.what());
         throw FatalError(missing);

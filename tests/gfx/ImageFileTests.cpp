@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "gfx/Error.h"
 #include "gfx/Image.h"
+#include "gfx/detail/SvgReferenceCheck.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST(GfxImageFileTest, CompiledPixelsReadBackAsTheDrawnPicture) {
     for (std::string_view svg : {kBadge, kPoster}) {
         const std::vector<std::uint8_t> source = bytesOf(svg);
         for (double scale : {1.0, 2.0, 3.0}) {
-            const Image drawn = Image::decodeSVG(source, scale);
+            const Image drawn = Image::decodeAssetSVG(source, scale);
             const std::optional<Image> read = Image::fromCompiledData(drawn.compiledData(source), source, scale);
             ASSERT_TRUE(read) << scale;
             EXPECT_TRUE(read->hasSamePixels(drawn)) << scale;
@@ -83,8 +85,8 @@ TEST(GfxImageFileTest, CompiledPixelsReadBackAsTheDrawnPicture) {
         }
     }
     const std::vector<std::uint8_t> source = bytesOf(kBadge);
-    EXPECT_THROW(Image::decodeSVG(source, 1.5).compiledData(source), gfx::Error);
-    EXPECT_THROW(Image::decodeSVG(source, 2).withOrientation(Image::Orientation::left).compiledData(source),
+    EXPECT_THROW(Image::decodeAssetSVG(source, 1.5).compiledData(source), gfx::Error);
+    EXPECT_THROW(Image::decodeAssetSVG(source, 2).withOrientation(Image::Orientation::left).compiledData(source),
                  gfx::Error);
 }
 
@@ -92,9 +94,9 @@ TEST(GfxImageFileTest, CompiledPixelsReadBackAsTheDrawnPicture) {
 // caller draws the source instead.
 TEST(GfxImageFileTest, CompiledPixelsThatDoNotMatchOrAreDamagedAreRefused) {
     const std::vector<std::uint8_t> source = bytesOf(kBadge);
-    const std::vector<std::uint8_t> good = Image::decodeSVG(source, 2).compiledData(source);
+    const std::vector<std::uint8_t> good = Image::decodeAssetSVG(source, 2).compiledData(source);
     const std::vector<std::uint8_t> poster = bytesOf(kPoster);
-    const std::vector<std::uint8_t> plain = Image::decodeSVG(poster, 2).compiledData(poster);
+    const std::vector<std::uint8_t> plain = Image::decodeAssetSVG(poster, 2).compiledData(poster);
     std::vector<std::uint8_t> otherSource = source;
     otherSource[otherSource.size() - 3] = 'X';
     auto changed = [&](std::size_t at, std::uint8_t value) {
@@ -146,17 +148,25 @@ TEST(GfxImageFileTest, AFileReadsTheCompiledPixelsOfItsSourceOnly) {
     // that the file's compiled pixels were used.
     const Image marker = solid(20, 12, 0, 200, 0).withScale(2);
     writeFile(Image::compiledPath(path, 2), marker.compiledData(source));
-    const Image read = Image::fromFile(path, 2);
+    const Image read = Image::fromAssetFile(path, 2);
     EXPECT_TRUE(read.hasSamePixels(marker));
     EXPECT_EQ(read.size(), (gfx::Size{10, 6}));
+    // The same file from outside the module is an SVG, which is not read,
+    // whether or not the asset read it before.
+    try {
+        Image::fromFile(path, 2);
+        ADD_FAILURE() << "an SVG file was read as an outside picture";
+    } catch (const gfx::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("neither PNG nor JPEG"), std::string::npos) << e.what();
+    }
     // At a scale with nothing compiled, the source is drawn.
-    EXPECT_TRUE(Image::fromFile(path, 3).hasSamePixels(Image::decodeSVG(source, 3)));
+    EXPECT_TRUE(Image::fromAssetFile(path, 3).hasSamePixels(Image::decodeAssetSVG(source, 3)));
 
     // A source changed after it was compiled is drawn again.
     std::vector<std::uint8_t> changed = bytesOf(kBadge);
     changed.insert(changed.end(), {'\n', '\n'});
     writeFile(path, changed);
-    EXPECT_TRUE(Image::fromFile(path, 2).hasSamePixels(Image::decodeSVG(changed, 2)));
+    EXPECT_TRUE(Image::fromAssetFile(path, 2).hasSamePixels(Image::decodeAssetSVG(changed, 2)));
     std::filesystem::remove(path);
     std::filesystem::remove(Image::compiledPath(path, 2));
 }
@@ -191,11 +201,28 @@ TEST(GfxImageFileTest, AFileOfPixelsStoredAsTheyAreIsReadWholeOrNotAtAll) {
         const std::string path = std::string(QEV_TEST_OUTPUT_DIR) + "/compiled-poster-" + std::to_string(n++) + ".svg";
         writeFile(path, source);
         writeFile(Image::compiledPath(path, 2), c.file);
-        const Image read = Image::fromFile(path, 2);
-        EXPECT_TRUE(read.hasSamePixels(c.read ? marker : Image::decodeSVG(source, 2))) << c.what;
+        const Image read = Image::fromAssetFile(path, 2);
+        EXPECT_TRUE(read.hasSamePixels(c.read ? marker : Image::decodeAssetSVG(source, 2))) << c.what;
         std::filesystem::remove(path);
         std::filesystem::remove(Image::compiledPath(path, 2));
     }
+}
+
+// The module's own pictures hold nothing from outside themselves: each
+// passes the check librsvg's input goes through, and is drawn.
+TEST(GfxImageFileTest, EveryBundledPicturePassesTheSvgCheck) {
+    const std::filesystem::path assets = std::filesystem::path(QEV_TEST_DATA_DIR) / "../resources/QEVKit.bundle/Assets";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+        if (entry.path().extension() != ".svg") continue;
+        ++count;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const gfx::detail::CheckedSvg checked = gfx::detail::checkedSvgAsset(text);
+        EXPECT_FALSE(checked.refusal) << entry.path().filename() << ": " << checked.refusal.value_or("");
+        EXPECT_FALSE(Image::decodeAssetSVG(bytesOf(text)).isEmpty()) << entry.path().filename();
+    }
+    EXPECT_GT(count, 0);  // the folder was found
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// Pictures a document or a file declares larger or costlier than the
-// decoders allow are refused before any decoder works on them, however they
-// are written: embedded in an SVG (librsvg decodes those itself) or as a
-// progressive JPEG whose scans each go over the whole picture.
+// Pictures from outside the module are PNG or JPEG, refused when they
+// declare more pixels or scans than the decoders allow; the module's own SVG
+// pictures hold nothing librsvg would fetch or decode beside the document,
+// however the document spells it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -36,17 +37,6 @@ std::string base64(const Bytes& data) {
     return out;
 }
 
-std::string percentEncoded(const Bytes& data) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::uint8_t byte : data) {
-        out += '%';
-        out += hex[byte >> 4];
-        out += hex[byte & 15];
-    }
-    return out;
-}
-
 void appendBigEndian(Bytes& out, std::uint32_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -72,6 +62,18 @@ Bytes pngHeader(std::uint32_t width, std::uint32_t height) {
     out.insert(out.end(), {8, 0, 0, 0, 0});
     appendBigEndian(out, crc32(&out[type], out.size() - type), 4);
     return out;
+}
+
+// A PNG's start with an empty data chunk and the end chunk after it: what a
+// reader takes in before it allocates for the pixels.
+Bytes withEnd(Bytes png) {
+    for (const char* type : {"IDAT", "IEND"}) {
+        appendBigEndian(png, 0, 4);
+        const std::size_t at = png.size();
+        png.insert(png.end(), type, type + 4);
+        appendBigEndian(png, crc32(&png[at], 4), 4);
+    }
+    return png;
 }
 
 // Bits of entropy-coded data, the most significant first, with a zero byte
@@ -167,79 +169,201 @@ std::string imageOf(const std::string& href) {
     return R"(<image width="8" height="8" href=")" + href + R"("/>)";
 }
 
+// The document written in UTF-7, as the XML parser reads a document that
+// declares it: '+' is written "+-", and "data:" as "+AGQ-ata:" ('d' in
+// Base64 UTF-16), so that no "data:" stands in its bytes.
+std::string inUtf7(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += c == '+' ? std::string("+-") : std::string(1, c);
+    for (std::size_t at = out.find("data:"); at != std::string::npos; at = out.find("data:", at)) {
+        out.replace(at, 1, "+AGQ-");
+    }
+    return R"(<?xml version="1.0" encoding="UTF-7"?>)" + out;
+}
+
+// The document in UTF-16 (little-endian, after its byte-order mark): no
+// "data:" stands in its bytes.
+std::string inUtf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+}
+
+// `data` in Base64 with the character that starts byte `byte` written as
+// %XX: a URL reader decodes it before the Base64.
+std::string base64WithOnePercentEncoded(const Bytes& data, std::size_t byte) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string base64Text = base64(data);
+    const std::size_t at = byte / 3 * 4;
+    const auto c = static_cast<unsigned char>(base64Text[at]);
+    base64Text.replace(at, 1, std::string{'%', hex[c >> 4], hex[c & 15]});
+    return base64Text;
+}
+
+// A DTD of entities e1 ... eN, each ten of the one before: eN is 10^N
+// characters.
+std::string tenfoldEntities(int levels) {
+    std::string dtd = R"(<!DOCTYPE svg [<!ENTITY e0 "a">)";
+    for (int i = 1; i <= levels; ++i) {
+        dtd += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) dtd += "&e" + std::to_string(i - 1) + ";";
+        dtd += "\">";
+    }
+    return dtd + "]>";
+}
+
+constexpr std::array<std::uint8_t, 2> kStartOfScan{0xFF, 0xDA};
+
+// Distinct attributes a0="" a1="" ...: the XML parser compares each with
+// every one before it.
+std::string manyAttributes(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=\"\"";
+    return out;
+}
+
+Bytes smallPng() {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) rgba.insert(rgba.end(), {std::uint8_t(x < 4 ? 255 : 0), 0, 0, 255});
+    }
+    return Image::fromRGBA(8, 8, rgba).pngData();
+}
+
 }  // namespace
 
-TEST(ImageLimitTest, PicturesEmbeddedInAnSvgAreHeldToTheDecodersLimits) {
+// The module's own pictures are read by librsvg, which fetches and decodes
+// what a document embeds or names without the decoders' limits: a document
+// holding anything from outside itself is refused, with its reason, however
+// it is spelled. Each embedded picture here would cost gigabytes or minutes
+// (a 17000 x 17000 PNG, a JPEG of 4000 scans); a refusal reads no payload.
+TEST(ImageLimitTest, AnAssetSvgHoldsNothingFromOutsideItself) {
     const std::string huge = base64(pngHeader(17000, 17000));
     const std::string hugeData = "data:image/png;base64," + huge;
-    const Bytes smallPng = [] {
-        std::vector<std::uint8_t> rgba;
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) rgba.insert(rgba.end(), {std::uint8_t(x < 4 ? 255 : 0), 0, 0, 255});
-        }
-        return Image::fromRGBA(8, 8, rgba).pngData();
-    }();
+    // The %XX inside the first scan's coded data: a reading that stops there
+    // sees a frame and one scan, however many follow (1500 passes over 4
+    // megapixels; the 4000 over 16 megapixels of the report make a document
+    // larger than an asset may be).
+    const auto percentInFirstScan = [](const Bytes& jpeg) {
+        const auto scan = std::search(jpeg.begin(), jpeg.end(), kStartOfScan.begin(), kStartOfScan.end());
+        return base64WithOnePercentEncoded(jpeg, std::size_t(scan - jpeg.begin()) + 1000);
+    };
+    const std::string scans = percentInFirstScan(progressiveGreyJpeg(2048, 2048, 1500));
+    const std::string moreScans = percentInFirstScan(progressiveGreyJpeg(9664, 1736, 4000));
     struct Case {
         const char* name;
         std::string svg;
         const char* reason;  // a piece of the refusal; null when the SVG is read
     };
     const Case cases[] = {
-        {"a 17000 x 17000 PNG", svgAround(imageOf(hugeData)), "17000 x 17000"},
+        {"a blank inside the media type", svgAround(imageOf("data:ima ge/png;base64," + huge)), "data: URL"},
+        {"a media type that does not parse", svgAround(imageOf("data:x;base64," + huge)), "data: URL"},
+        {"a Base64 character percent-encoded",
+         svgAround(imageOf("data:image/jpeg;base64," + scans)), "data: URL"},
+        {"the same, 4000 scans of 9664 x 1736", svgAround(imageOf("data:image/jpeg;base64," + moreScans)),
+         "larger than"},
+        {"UTF-7 spelling data:", inUtf7(svgAround(imageOf(hugeData))), "data: URL"},
+        {"UTF-16", inUtf16(svgAround(imageOf(hugeData))), "data: URL"},
+        {"a PNG within the limit", svgAround(imageOf("data:image/png;base64," + base64(smallPng()))), "data: URL"},
         {"named by xlink:href", svgAround(R"(<image width="1" height="1" xlink:href=")" + hugeData + R"("/>)"),
-         "17000 x 17000"},
+         "data: URL"},
         {"spelled with character references", svgAround(imageOf("&#100;a&#x74;a:image/png;base64," + huge)),
-         "17000 x 17000"},
-        {"spelled with an entity", svgAround(imageOf("&d;:image/png;base64," + huge), R"(<!DOCTYPE svg [<!ENTITY d "data">]>)"),
-         "17000 x 17000"},
+         "data: URL"},
         {"spelled with an entity holding a character reference",
          svgAround(imageOf("&d;:image/png;base64," + huge), R"(<!DOCTYPE svg [<!ENTITY d "&#38;#100;ata">]>)"),
-         "17000 x 17000"},
+         "data: URL"},
+        {"broken by a line break", svgAround(imageOf("da&#10;ta:image/png;base64," + huge)), "data: URL"},
+        {"in a style's url()", svgAround(R"(<rect width="8" height="8" style="fill:url()" + hugeData + ")\"/>"),
+         "data: URL"},
         {"spelled with CSS escapes",
          svgAround(R"(<rect width="8" height="8" style="fill:url(d\61 ta:image/png;base64,)" + huge + ")\"/>"),
-         "17000 x 17000"},
-        {"broken by line breaks", svgAround(imageOf("da\nta:image/png;base\n64," + huge)), "17000 x 17000"},
-        {"in capitals", svgAround(imageOf("DATA:IMAGE/PNG;BASE64," + huge)), "17000 x 17000"},
-        {"percent-encoded", svgAround(imageOf("data:image/png," + percentEncoded(pngHeader(17000, 17000)))),
-         "17000 x 17000"},
-        {"without a type", svgAround(imageOf("data:;base64," + huge)), "17000 x 17000"},
-        {"inside an embedded style sheet",
-         svgAround(R"(<style>@import url("data:text/css;base64,)" +
-                   base64(svgBytes("rect{fill:url(" + hugeData + ")}")) + R"(");</style>)"),
-         "17000 x 17000"},
-        {"a JPEG of 4000 scans",
-         svgAround(imageOf("data:image/jpeg;base64," + base64(progressiveGreyJpeg(9664, 1736, 4000)))), "scans"},
-        {"a picture of another kind", svgAround(imageOf("data:image/gif;base64,R0lGODlhAQABAAAAACw=")),
-         "image/gif"},
-        {"a picture of another kind, untyped", svgAround(imageOf("data:;base64,R0lGODlhAQABAAAAACw=")),
-         "neither PNG nor JPEG"},
-        {"a PNG given another type", svgAround(imageOf("data:image/x-tga;base64," + base64(smallPng))), "x-tga"},
-        {"an embedded SVG document",
-         svgAround(imageOf("data:image/svg+xml;base64," + base64(svgBytes(svgAround(""))))), "SVG document"},
+         "backslash"},
+        {"an external picture", svgAround(imageOf("https://example.com/a.png")), "outside the document"},
+        {"another document's element", svgAround(R"(<use xlink:href="other.svg#a"/>)"), "outside the document"},
+        {"a fragment after blanks", svgAround(R"(<use href=" #a"/>)"), "outside the document"},
+        {"another document's gradient", svgAround(R"x(<rect width="8" height="8" fill="url( 'other.svg#g')"/>)x"),
+         "outside the document"},
+        {"a style sheet by processing instruction",
+         svgAround("", R"(<?xml-stylesheet type="text/css" href="#s"?>)"), "loads a style sheet"},
+        {"a style sheet imported", svgAround(R"(<style>@import "s.css";</style>)"), "imports a style sheet"},
+        {"an import cut by a comment", svgAround(R"(<style>@imp<!-- -->ort "s.css";</style>)"),
+         "markup inside a style sheet"},
+        {"an import cut across CDATA sections", svgAround(R"(<style><![CDATA[@imp]]><![CDATA[ort "s.css";]]></style>)"),
+         "imports a style sheet"},
+        {"an included document",
+         svgAround(R"(<xi:include xmlns:xi="http://www.w3.org/2001/XInclude" href="#a" parse="text"/>)"),
+         "includes another document"},
+        {"a base URL", svgAround(R"(<g xml:base="https://example.com/"><use href="#a"/></g>)"), "base URL"},
+        {"an external entity",
+         svgAround("<desc>&e;</desc>", R"(<!DOCTYPE svg [<!ENTITY e SYSTEM "file:///etc/hostname">]>)"),
+         "external entity"},
+        {"an attribute given by the DTD",
+         svgAround("<use/>", R"(<!DOCTYPE svg [<!ATTLIST use href CDATA "other.svg#a">]>)"), "declares attributes"},
         {"a parameter entity", svgAround("", R"(<!DOCTYPE svg [<!ENTITY % p "x">]>)"), "parameter entity"},
-        {"a PNG within the limit", svgAround(imageOf("data:image/png;base64," + base64(smallPng))), nullptr},
-        {"a JPEG of two scans",
-         svgAround(imageOf("data:image/jpeg;base64," + base64(progressiveGreyJpeg(256, 256, 1)))), nullptr},
+        {"an external DTD",
+         svgAround("", R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">)"),
+         "external DTD"},
+        {"entities expanding a billion times", svgAround("<desc>&e9;</desc>", tenfoldEntities(9)), "not well-formed"},
+        {"an element of 20,000 attributes", svgAround("<g" + manyAttributes(20000) + "/>"), "larger than"},
+        {"not well-formed", svgAround("<g>"), "not well-formed"},
+        {"a gradient of its own", svgAround(R"(<defs><linearGradient id="g"><stop offset="0" stop-color="red"/>)"
+                                            R"x(</linearGradient></defs><rect width="8" height="8" fill="url(#g)"/>)x"),
+         nullptr},
+        {"its own element reused", svgAround(R"(<rect id="a" width="8" height="8"/><use href="#a"/>)"), nullptr},
+        {"a style sheet of its own", svgAround(R"(<style>rect { fill: url("#g") }</style><rect width="8" height="8"/>)"),
+         nullptr},
         {"prose that mentions data", svgAround("<desc>Metadata: width, height</desc>"), nullptr},
     };
     for (const auto& c : cases) {
         if (!c.reason) {
-            const Image image = Image::decode(svgBytes(c.svg));
+            const Image image = Image::decodeAssetSVG(svgBytes(c.svg));
             EXPECT_EQ(image.pixelWidth(), 8) << c.name;
             continue;
         }
         try {
-            Image::decode(svgBytes(c.svg));
+            Image::decodeAssetSVG(svgBytes(c.svg));
             ADD_FAILURE() << c.name << ": decoded";
         } catch (const gfx::Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
         }
     }
-    // The picture within the limit is drawn.
-    const Image drawn = Image::decode(svgBytes(svgAround(imageOf("data:image/png;base64," + base64(smallPng)))));
-    EXPECT_EQ(drawn.pixelAt(1, 4), (Image::Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(drawn.pixelAt(6, 4).a, 255);
-    EXPECT_EQ(drawn.pixelAt(6, 4).r, 0);
+    // An entity of the document's own is read as the XML parser reads it,
+    // and what librsvg draws is that reading.
+    const Image red = Image::decodeAssetSVG(svgBytes(svgAround(R"(<rect width="8" height="8" fill="&c;"/>)",
+                                                               R"(<!DOCTYPE svg [<!ENTITY c "#FF0000">]>)")));
+    EXPECT_EQ(red.pixelAt(4, 4), (Image::Pixel{255, 0, 0, 255}));
+}
+
+// Pictures from outside the module (a photo, a file, data a server sent)
+// are PNG or JPEG: an SVG is refused as a format, whatever it holds.
+TEST(ImageLimitTest, PicturesFromOutsideAreReadAsPngOrJpegOnly) {
+    const std::string plainSvg = svgAround(R"(<rect width="8" height="8" fill="red"/>)");
+    struct Case {
+        const char* name;
+        Bytes data;
+        const char* reason;  // null when the picture is read
+    };
+    const Case cases[] = {
+        {"a PNG", smallPng(), nullptr},
+        {"a JPEG", Image::fromRGBA(8, 8, Bytes(8 * 8 * 4, 200)).jpegData(0.9), nullptr},
+        {"a plain SVG", svgBytes(plainSvg), "neither PNG nor JPEG"},
+        {"an SVG embedding a huge PNG", svgBytes(svgAround(imageOf("data:x;base64," + base64(pngHeader(17000, 17000))))),
+         "neither PNG nor JPEG"},
+        {"an SVG after a byte-order mark", svgBytes("\xEF\xBB\xBF" + plainSvg), "neither PNG nor JPEG"},
+        {"a 17000 x 17000 PNG", withEnd(pngHeader(17000, 17000)), "too large"},
+    };
+    for (const auto& c : cases) {
+        if (!c.reason) {
+            EXPECT_EQ(Image::decode(c.data).pixelWidth(), 8) << c.name;
+            continue;
+        }
+        try {
+            Image::decode(c.data);
+            ADD_FAILURE() << c.name << ": decoded";
+        } catch (const gfx::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
 }
 
 TEST(ImageLimitTest, ProgressiveJpegScansAreLimited) {

@@ -429,7 +429,7 @@ TEST(ImageTest, SvgRendersAtTheRequestedScale) {
     const std::string sized =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20">)"
         R"(<rect width="10" height="10" fill="#ff0000"/><rect y="10" width="10" height="10" fill="#0000ff"/></svg>)";
-    const Image image = Image::decode(Bytes(sized.begin(), sized.end()), 2);
+    const Image image = Image::decodeAssetSVG(Bytes(sized.begin(), sized.end()), 2);
     EXPECT_EQ(image.size(), (gfx::Size{10, 20}));
     EXPECT_EQ(image.pixelWidth(), 20);
     EXPECT_EQ(image.pixelHeight(), 40);
@@ -439,7 +439,7 @@ TEST(ImageTest, SvgRendersAtTheRequestedScale) {
     const std::string viewBoxOnly =
         "\n  "
         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><circle cx="2" cy="1" r="1"/></svg>)";
-    const Image icon = Image::decode(Bytes(viewBoxOnly.begin(), viewBoxOnly.end()), 3);
+    const Image icon = Image::decodeAssetSVG(Bytes(viewBoxOnly.begin(), viewBoxOnly.end()), 3);
     EXPECT_EQ(icon.size(), (gfx::Size{4, 2}));
     EXPECT_EQ(icon.pixelAt(6, 3).a, 255);  // centre of the circle
     EXPECT_EQ(icon.pixelAt(0, 0).a, 0);
@@ -461,10 +461,10 @@ TEST(ImageTest, ImagesBeyondWhatCairoDrawsAreRefusedClearly) {
     expectTooLarge([] { gfx::Canvas({40000, 1}, 1); }, "a canvas 40000 wide");
     expectTooLarge([] { gfx::Canvas({1, 20000}, 2); }, "a canvas 40000 pixels high");
     const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40000" height="1"/>)";
-    expectTooLarge([&] { Image::decode(Bytes(wide.begin(), wide.end())); }, "an SVG 40000 wide");
+    expectTooLarge([&] { Image::decodeAssetSVG(Bytes(wide.begin(), wide.end())); }, "an SVG 40000 wide");
 
     const std::string widest = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32767" height="1"/>)";
-    const Image image = Image::decode(Bytes(widest.begin(), widest.end()));
+    const Image image = Image::decodeAssetSVG(Bytes(widest.begin(), widest.end()));
     EXPECT_EQ(image.pixelWidth(), 32767);
     EXPECT_EQ(image.withOrientation(Image::Orientation::left).normalized().pixelHeight(), 32767);
 }
@@ -476,11 +476,12 @@ TEST(ImageTest, BadDataGivesAClearError) {
         const char* name;
         Bytes data;
         const char* messagePart;
+        bool asset = false;  // read as one of the module's own pictures
     };
     auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
     const Case cases[] = {
-        {"empty", {}, "neither PNG, JPEG nor SVG"},
-        {"text", text("hello"), "neither PNG, JPEG nor SVG"},
+        {"empty", {}, "neither PNG nor JPEG"},
+        {"text", text("hello"), "neither PNG nor JPEG"},
         {"truncated PNG", Bytes(png.begin(), png.begin() + 40), "PNG"},
         {"PNG signature then junk",
          [] {
@@ -497,12 +498,13 @@ TEST(ImageTest, BadDataGivesAClearError) {
              return b;
          }(),
          "JPEG"},
-        {"broken SVG", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\"><rect"), "SVG"},
-        {"SVG without size", text(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>)"), "SVG"},
+        {"broken SVG", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\"><rect"), "not well-formed", true},
+        {"SVG without size", text(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>)"), "SVG", true},
+        {"empty SVG", {}, "SVG: it is empty", true},
     };
     for (const Case& c : cases) {
         try {
-            Image::decode(c.data);
+            c.asset ? Image::decodeAssetSVG(c.data) : Image::decode(c.data);
             ADD_FAILURE() << c.name << ": decoded";
         } catch (const gfx::Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << c.name << ": " << e.what();

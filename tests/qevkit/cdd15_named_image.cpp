@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Define/NamedImageLookup.h"
 #include "Define/UIImage.h"
@@ -30,6 +31,10 @@ protected:
     void write(const fs::path& file, const std::string& contents) const {
         std::ofstream(host / file, std::ios::binary) << contents;
     }
+    void writePng(const fs::path& file, int side) const {
+        const std::vector<std::uint8_t> rgba(std::size_t(side) * side * 4, 255);
+        gfx::Image::fromRGBA(side, side, rgba).writePNG((host / file).string());
+    }
     static std::string square(int side, const char* colour) {
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\"" +
                std::to_string(side) + "\"><rect width=\"100%\" height=\"100%\" fill=\"" + colour + "\"/></svg>";
@@ -39,15 +44,24 @@ protected:
 };
 
 TEST_F(NamedImageTest, TheHostsPictureComesBeforeTheCatalogues) {
-    write("questionmark_g.svg", square(40, "#FF0000"));
+    writePng("questionmark_g.png", 40);
     auto image = qev::UIImage::named("questionmark_g");
     ASSERT_TRUE(image);
     EXPECT_DOUBLE_EQ(image->size().width, 40);
     // Also in the host's Assets folder.
-    write("Assets/addr_search_btn.svg", square(20, "#00FF00"));
+    writePng("Assets/addr_search_btn.png", 20);
     auto inAssets = qev::UIImage::named("addr_search_btn");
     ASSERT_TRUE(inAssets);
     EXPECT_DOUBLE_EQ(inAssets->size().width, 20);
+}
+
+// A picture from outside the module is PNG or JPEG: the host's SVG is not
+// drawn, and the catalogue's picture of that name shows instead.
+TEST_F(NamedImageTest, TheHostsSvgIsNotRead) {
+    write("questionmark_g.svg", square(40, "#FF0000"));
+    EXPECT_TRUE(screen6test::samePicture(qev::UIImage::named("questionmark_g"), qev::UIImage::image("questionmark_g")));
+    write("host_only.svg", square(40, "#FF0000"));
+    EXPECT_FALSE(qev::UIImage::named("host_only"));
 }
 
 TEST_F(NamedImageTest, TheCatalogueServesWhatTheHostLacks) {

@@ -4,10 +4,6 @@ namespace gfx::detail {
 
 namespace {
 
-std::uint32_t headerBigEndian32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-
 std::uint16_t headerBigEndian16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
 }
@@ -30,16 +26,6 @@ bool looksLikePNG(std::span<const std::uint8_t> data) {
 
 bool looksLikeJPEG(std::span<const std::uint8_t> data) {
     return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
-}
-
-std::optional<DeclaredPicture> declaredPNG(std::span<const std::uint8_t> data) {
-    if (!looksLikePNG(data) || data.size() < 24) return std::nullopt;
-    const std::uint8_t* chunk = data.data() + 8;
-    if (chunk[4] != 'I' || chunk[5] != 'H' || chunk[6] != 'D' || chunk[7] != 'R') return std::nullopt;
-    DeclaredPicture picture;
-    picture.width = headerBigEndian32(chunk + 8);
-    picture.height = headerBigEndian32(chunk + 12);
-    return picture;
 }
 
 std::optional<DeclaredPicture> declaredJPEG(std::span<const std::uint8_t> data) {

@@ -18,18 +18,14 @@ inline constexpr int kMaxJpegScans = 100;
 struct DeclaredPicture {
     long long width = 0;
     long long height = 0;
-    // JPEG: the scans before the end of the picture, counted up to one past
-    // kMaxJpegScans. PNG: 0.
+    // The scans before the end of the picture, counted up to one past
+    // kMaxJpegScans.
     int scans = 0;
 };
 
 // Whether the data starts as a PNG or a JPEG file does.
 bool looksLikePNG(std::span<const std::uint8_t> data);
 bool looksLikeJPEG(std::span<const std::uint8_t> data);
-
-// The size in the PNG's header chunk; none when the signature or the header
-// chunk is missing or cut.
-std::optional<DeclaredPicture> declaredPNG(std::span<const std::uint8_t> data);
 
 // The size in the JPEG's first frame header, and its scans, found by walking
 // its markers (and over the coded data of each scan) as a decoder does; none
