@@ -25,6 +25,7 @@
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
+#include "ui/testing/AuditScrollRest.h"
 #include "ui/testing/Driver.h"
 #include "ui/testing/ReportText.h"
 
@@ -512,6 +513,11 @@ public:
         checkOverlaps();
         for (const auto& t : texts_) checkContrast(t);
         for (const auto& [order, control] : controls_) checkControl(order, control);
+        // Every scroll view shown, behind a dim view too: a form left
+        // scrolled shows through it and is met again once it closes.
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (auto fault = scrollRestFault(*entries_[i].view)) add(AuditRule::scrollRest, *entries_[i].view, i, *fault);
+        }
         std::stable_sort(findings_.begin(), findings_.end(), [](const auto& a, const auto& b) {
             if (a.first.level != b.first.level) return a.first.level == AuditLevel::failure;
             if (a.first.rule != b.first.rule) return a.first.rule < b.first.rule;
@@ -1013,6 +1019,8 @@ const char* auditRuleName(AuditRule rule) {
             return "unnamed";
         case AuditRule::smallTarget:
             return "small target";
+        case AuditRule::scrollRest:
+            return "scroll rest";
     }
     return "";
 }

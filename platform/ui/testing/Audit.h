@@ -33,6 +33,10 @@ enum class AuditRule {
     unnamed,
     // A control smaller than 44 x 44 points (a note only).
     smallTarget,
+    // A scroll view at rest, the keyboard down, whose offset lies outside
+    // the range its content and insets give, or that keeps the keyboard's
+    // inset (AuditScrollRest.h).
+    scrollRest,
 };
 
 enum class AuditLevel { failure, note };

@@ -685,6 +685,66 @@ TEST_F(UiTestingAuditTest, SmallTouchTargetsAreNotesOnly) {
     EXPECT_EQ(found[0].line().rfind("note: small target: Button id=info", 0), 0u) << found[0].line();
 }
 
+// ---- where a scroll view rests
+
+TEST_F(UiTestingAuditTest, AScrollViewAtRestLiesWithinItsRange) {
+    struct Case {
+        const char* name;
+        gfx::Rect frame;
+        double contentHeight;
+        double offset;
+        double bottomInset;
+        const char* words;  // in the finding's description; null: sound
+    };
+    // The keyboard, when up, starts 508 from the top.
+    const Case cases[] = {
+        {"content that fits, scrolled past its range", {0, 100, 390, 600}, 500, 120, 0, "rests at offset (0 120)"},
+        {"content that fits, at its top", {0, 100, 390, 600}, 500, 0, 0, nullptr},
+        {"taller content at the end of its range", {0, 100, 390, 600}, 900, 300, 0, nullptr},
+        {"taller content above its start", {0, 100, 390, 600}, 900, -40, 0, "outside the range (0 0) to (0 300)"},
+        {"the keyboard's inset left behind", {0, 100, 390, 600}, 900, 0, 192, "keeps a bottom inset of 192"},
+        {"an inset of its own, shallower than the keyboard", {0, 100, 390, 600}, 900, 0, 40, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scroll = ui::ScrollView::make(c.frame);
+        scroll->setContentSize({c.frame.width(), c.contentHeight});
+        scroll->setContentInset({0, 0, c.bottomInset, 0});
+        scroll->setContentOffset({0, c.offset});
+        screen->addSubview(scroll);
+        window->layoutIfNeeded();
+        expectFindingHolding(c.words, [](const AuditFinding& f) { return f.rule == AuditRule::scrollRest; });
+        scroll->removeFromSuperview();
+    }
+}
+
+TEST_F(UiTestingAuditTest, AScrollViewBouncingUnderAFingerIsNotAtRest) {
+    auto scroll = ui::ScrollView::make({0, 100, 390, 600});
+    scroll->setContentSize({390, 500});
+    scroll->setAlwaysBounceVertical(true);
+    scroll->addSubview(label({24, 20, 300, 24}, "Account Verification"));
+    screen->addSubview(scroll);
+    window->layoutIfNeeded();
+    const auto counts = [](const AuditFinding& f) { return f.rule == AuditRule::scrollRest; };
+
+    // Pulled down past its top: out of its range while the finger holds it.
+    auto touch = ui::EventDispatcher::touchDown(window, {195, 132});
+    for (int i = 1; i <= 10; ++i) {
+        advance(0.02);
+        ui::EventDispatcher::touchMove(touch, {195, 132 + 12.0 * i});
+    }
+    ASSERT_LT(scroll->contentOffset().y, 0);
+    expectFindingHolding(nullptr, counts);
+    // Let go, it bounces back into its range, and rests there.
+    ui::EventDispatcher::touchUp(touch);
+    advance(0.05);
+    ASSERT_TRUE(scroll->isDecelerating());
+    expectFindingHolding(nullptr, counts);
+    advance(2);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    expectFindingHolding(nullptr, counts);
+}
+
 // ---- what reports show
 
 TEST_F(UiTestingAuditTest, AFieldsContentIsReportedAsItsLength) {
