@@ -101,6 +101,16 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
         }
     } catch (const Error& e) {
         loadError_ = e.localizedDescription();
+        // A file that could not be opened or read was not judged: it stays
+        // where it is, and no write replaces it.
+        if (e.domain() != PropertyList::errorDomain) {
+            fileHeld_ = true;
+            Logger::shared().warning(
+                "UserDefaults: starting empty, the file could not be read, and nothing will "
+                "replace it: " +
+                *loadError_);
+            return;
+        }
     }
     if (loadError_) {
         refused.clear();

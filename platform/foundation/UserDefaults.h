@@ -38,8 +38,8 @@ namespace foundation {
 // U+0000) is reported once, by its key and never its value, and left out;
 // the file as it was is copied aside under the same kind of name before
 // the next write saves the rest without it. If the file cannot be set
-// aside, nothing replaces it: values are kept in memory and `synchronize`
-// answers false.
+// aside, or cannot be read at all (a folder, no permission), nothing
+// replaces it: values are kept in memory and `synchronize` answers false.
 //
 // Thread safe.
 class UserDefaults {

@@ -133,6 +133,19 @@ TEST_F(UserDefaultsTest, AFileTheReaderRefusesIsSetAsideAndNeverReplaced) {
     EXPECT_EQ(UserDefaults::standard()->stringForKey("QEVCurrentLanguageKey"), "en");
 }
 
+// A file that cannot be read at all was not judged by the reader: it is
+// neither moved nor replaced, and what is set stays in memory.
+TEST_F(UserDefaultsTest, AFileThatCannotBeOpenedIsNeitherSetAsideNorReplaced) {
+    fs::create_directories(preferencesFile() / "inside");
+    auto defaults = UserDefaults::standard();
+    EXPECT_TRUE(defaults->loadError());
+    defaults->setString("QEVCurrentLanguageKey", "ko");
+    EXPECT_EQ(defaults->stringForKey("QEVCurrentLanguageKey"), "ko");
+    EXPECT_FALSE(defaults->synchronize());
+    EXPECT_TRUE(fs::is_directory(preferencesFile() / "inside"));
+    EXPECT_EQ(preferencesFolder(preferencesFile()), std::vector<std::string>{"com.example.host.plist"});
+}
+
 // A value nesting too deeply for the reader was once taken by the setter,
 // written, and refused whole at the next start, and the next write then
 // replaced the file: every other key was lost. Now the setter refuses it,
