@@ -187,20 +187,37 @@ AttributedString AttributedString::withAttachment(const TextAttachment& attachme
     return AttributedString("\xEF\xBF\xBC", attributes);
 }
 
+// Appending costs what is appended: the offsets and runs already there stay
+// as they are, and only the runs where the two meet may merge. Runs are
+// merged everywhere else already.
 void AttributedString::append(const AttributedString& other) {
     if (other.empty()) return;
     const std::size_t shift = length();
+    const std::size_t byteShift = text_.size();
     text_ += other.text_;
-    offsets_ = utf16OffsetsOf(text_);
-    for (Run run : other.runs_) {
-        run.range.location += shift;
-        runs_.push_back(std::move(run));
+    if (!offsets_.empty()) offsets_.pop_back();  // the old size, now the first unit of `other`
+    for (const std::size_t offset : other.offsets_) offsets_.push_back(offset + byteShift);
+    auto run = other.runs_.begin();
+    if (!runs_.empty() && runs_.back().attributes == run->attributes) {
+        runs_.back().range.length += run->range.length;
+        ++run;
     }
-    coalesce();
+    for (; run != other.runs_.end(); ++run) {
+        runs_.push_back(*run);
+        runs_.back().range.location += shift;
+    }
 }
 
 void AttributedString::append(std::string_view text, const TextAttributes& attributes) {
     append(AttributedString(text, attributes));
+}
+
+// Runs are in order and cover the text: the run holding a unit is found by
+// halving, so a text of many runs answers as fast as one of a few.
+std::vector<AttributedString::Run>::const_iterator AttributedString::runContaining(std::size_t index) const {
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                        [](std::size_t i, const Run& run) { return i < run.range.location; });
+    return after == runs_.begin() ? runs_.begin() : std::prev(after);
 }
 
 void AttributedString::checkRange(TextRange range) const {
@@ -271,13 +288,9 @@ TextAttributes AttributedString::attributes(std::size_t index, TextRange* effect
         throw std::out_of_range("index " + std::to_string(index) + " out of bounds; string length " +
                                 std::to_string(length()));
     }
-    for (const Run& run : runs_) {
-        if (index >= run.range.location && index < run.range.end()) {
-            if (effectiveRange) *effectiveRange = run.range;
-            return run.attributes;
-        }
-    }
-    return {};  // unreachable: runs cover the text
+    const Run& run = *runContaining(index);
+    if (effectiveRange) *effectiveRange = run.range;
+    return run.attributes;
 }
 
 AttributedString AttributedString::substring(TextRange range) const {
@@ -293,12 +306,11 @@ AttributedString AttributedString::substring(TextRange range) const {
     const std::size_t lastByte = offsets_[endIndex];
     out.text_ = text_.substr(firstByte, lastByte - firstByte);
     out.offsets_ = utf16OffsetsOf(out.text_);
-    for (const Run& run : runs_) {
-        const std::size_t from = std::max(run.range.location, startIndex);
-        const std::size_t to = std::min(run.range.end(), endIndex);
-        if (from < to) out.runs_.push_back(Run{TextRange{from - startIndex, to - from}, run.attributes});
+    for (auto run = runContaining(startIndex); run != runs_.end() && run->range.location < endIndex; ++run) {
+        const std::size_t from = std::max(run->range.location, startIndex);
+        const std::size_t to = std::min(run->range.end(), endIndex);
+        if (from < to) out.runs_.push_back(Run{TextRange{from - startIndex, to - from}, run->attributes});
     }
-    out.coalesce();
     return out;
 }
 

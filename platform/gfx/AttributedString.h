@@ -123,6 +123,8 @@ public:
     std::size_t length() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
     bool empty() const { return text_.empty(); }
 
+    // Amortised constant time in the length already there: a text built
+    // from many runs costs what it holds.
     void append(const AttributedString& other);
     void append(std::string_view text, const TextAttributes& attributes = {});
 
@@ -154,6 +156,8 @@ public:
 
 private:
     void checkRange(TextRange range) const;
+    // The run holding the unit at `index` (< length()).
+    std::vector<Run>::const_iterator runContaining(std::size_t index) const;
     void splitRunAt(std::size_t index);
     void coalesce();
     template <typename Edit>

@@ -9,6 +9,7 @@
 #include "gfx/AttributedString.h"
 #include "gfx/Canvas.h"
 #include "gfx/Font.h"
+#include "web/TextBreaks.h"
 
 namespace web {
 
@@ -69,33 +70,12 @@ private:
     std::map<std::tuple<int, bool, double>, gfx::Font> fonts_;
 };
 
-// The longest stretch of characters without a break opportunity that is
-// handed to Pango as it is. Pango's fallback to breaking inside a word that
-// does not fit costs time with the square of the word's length; a zero-width
-// space after every so many characters of such a stretch keeps the layout
-// linear (the stretch may break there when it does not fit anyway).
-constexpr int layoutLongestUnbrokenRun = 32;
-
-// Copies `text`, adding a zero-width space after each
-// layoutLongestUnbrokenRun characters that run on without white space.
-std::string layoutBreakable(const std::string& text, int& sinceBreak) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const bool continuation = (c & 0xC0) == 0x80;
-        if (!continuation) {
-            if (c == ' ' || c == '\n' || c == '\t') {
-                sinceBreak = 0;
-            } else if (++sinceBreak > layoutLongestUnbrokenRun) {
-                out += "\u200B";
-                sinceBreak = 1;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
+// Text narrower than this is not given to a block or a cell: indents stop
+// growing and cells stop shrinking there, and a row of cells that needs
+// more than the page widens the page. Squeezed to a point or two, every
+// character would take a line of its own.
+constexpr double layoutMinimumTextWidth = 120;
+constexpr double layoutMinimumCellWidth = 48;
 
 struct LayoutText {
     gfx::AttributedString string;
@@ -104,17 +84,18 @@ struct LayoutText {
 
 LayoutText layoutAttributed(const std::vector<TextRun>& runs, bool centered, bool wraps, LayoutFontCache& fonts) {
     LayoutText out;
-    int sinceBreak = 0;
+    const std::vector<std::string> broken = wraps ? textWithBreaks(runs) : std::vector<std::string>();
     gfx::ParagraphStyle paragraph;
     paragraph.alignment = centered ? gfx::TextAlignment::center : gfx::TextAlignment::natural;
-    for (const auto& run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& run = runs[i];
         gfx::TextAttributes attributes;
         attributes.font = fonts.font(run.style);
         attributes.foregroundColor = run.style.link ? layoutLinkColor() : layoutTextColor();
         attributes.paragraphStyle = paragraph;
         if (run.style.link || run.style.underline) attributes.underlineStyle = gfx::UnderlineStyle::single;
         const std::size_t start = out.string.length();
-        out.string.append(wraps ? layoutBreakable(run.text, sinceBreak) : run.text, attributes);
+        out.string.append(wraps ? broken[i] : run.text, attributes);
         const std::size_t end = out.string.length();
         if (run.style.link && end > start) out.links.push_back({{start, end - start}, run.style.link});
     }
@@ -155,10 +136,15 @@ DocumentLayout::DocumentLayout(const HTMLDocument& document, double width) {
         return layout;
     };
 
+    const double content = width - 2 * layoutBodyMargin;
+    // Indents give up what the text would need below its minimum width.
+    const double indentRoom = std::max(0.0, content - layoutMinimumTextWidth);
     for (const auto& block : document.blocks()) {
         y += block.spaceBefore;
-        const double x = layoutBodyMargin + block.indentLeft;
-        const double available = std::max(1.0, width - 2 * layoutBodyMargin - block.indentLeft - block.indentRight);
+        const double indents = block.indentLeft + block.indentRight;
+        const double kept = indents > indentRoom ? indentRoom / indents : 1.0;
+        const double x = layoutBodyMargin + block.indentLeft * kept;
+        const double available = std::max(1.0, content - indents * kept);
         switch (block.kind) {
             case DocumentBlock::Kind::rule:
                 rules_.push_back({x, y, available, layoutRuleHeight});
@@ -189,7 +175,10 @@ DocumentLayout::DocumentLayout(const HTMLDocument& document, double width) {
             }
             case DocumentBlock::Kind::tableRow: {
                 const double count = static_cast<double>(block.cells.size());
-                const double cellWidth = std::max(1.0, (available - layoutCellSpacing * (count + 1)) / count);
+                const double cellWidth = std::max(std::min(layoutMinimumCellWidth, available),
+                                                  (available - layoutCellSpacing * (count + 1)) / count);
+                right = std::max(right, x + layoutCellSpacing + count * (cellWidth + layoutCellSpacing) +
+                                            layoutBodyMargin);
                 double rowHeight = 2 * layoutCellPadding;
                 for (std::size_t i = 0; i < block.cells.size(); ++i) {
                     const auto& cell = block.cells[i];

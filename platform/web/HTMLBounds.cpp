@@ -1,6 +1,9 @@
 #include "web/HTMLBounds.h"
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 namespace web {
@@ -17,6 +20,12 @@ bool boundsIsSpace(char c) {
 
 char boundsLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string boundsLowered(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = boundsLower(c);
+    return out;
 }
 
 // Tag names as the tokenizer compares them: ASCII letters without case.
@@ -41,6 +50,12 @@ bool boundsNeverOpen(std::string_view name) {
     return boundsIsOneOf(name, {"br", "embed", "hr", "img", "meta"});
 }
 
+// Void where the parser reads HTML: inserted and closed at once.
+bool boundsIsVoid(std::string_view name) {
+    return boundsIsOneOf(name, {"area", "base", "basefont", "bgsound", "br", "embed", "hr", "img", "image", "input",
+                                "keygen", "link", "meta", "param", "source", "track", "wbr", "menuitem"});
+}
+
 // The formatting elements, which the parser copies around later text when
 // they were closed around it.
 bool boundsIsFormatting(std::string_view name) {
@@ -57,7 +72,7 @@ bool boundsClosesThrough(std::string_view name) {
                                 "ol",      "pre",     "section", "summary",    "ul",      "li",     "dd",
                                 "dt",      "p",       "h1",      "h2",         "h3",      "h4",     "h5",
                                 "h6",      "table",   "tbody",   "thead",      "tfoot",   "tr",     "td",
-                                "th",      "caption"});
+                                "th",      "caption", "select"});
 }
 
 bool boundsClosesTableParts(std::string_view name) {
@@ -71,30 +86,384 @@ bool boundsMayBeLeftOpen(std::string_view name, bool tableParts) {
     return tableParts && boundsIsOneOf(name, {"td", "th", "tr", "tbody", "thead", "tfoot", "caption", "colgroup"});
 }
 
+// Start tags that close an open paragraph (in button scope).
+bool boundsClosesParagraph(std::string_view name) {
+    return boundsIsOneOf(name, {"address", "article", "aside", "blockquote", "center", "details", "dir", "div",
+                                "dl", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4",
+                                "h5", "h6", "header", "hgroup", "hr", "isindex", "li", "dd", "dt", "listing", "main",
+                                "menu", "nav", "ol", "p", "plaintext", "pre", "section", "summary", "ul", "xmp"});
+}
+
+bool boundsIsHeading(std::string_view name) {
+    return boundsIsOneOf(name, {"h1", "h2", "h3", "h4", "h5", "h6"});
+}
+
+// Elements a paragraph in button scope is not found past.
+bool boundsBoundsButtonScope(std::string_view name) {
+    return boundsIsOneOf(name, {"applet", "button", "caption", "html", "marquee", "object", "table", "td", "template",
+                                "th"});
+}
+
+// The elements a search for an open list item stops at.
+bool boundsIsSpecial(std::string_view name) {
+    return boundsIsOneOf(
+        name, {"address", "applet",   "area",    "article",  "aside",   "base",     "basefont", "bgsound",
+               "blockquote", "body",  "br",      "button",   "caption", "center",   "col",      "colgroup",
+               "dd",      "details",  "dir",     "div",      "dl",      "dt",       "embed",    "fieldset",
+               "figcaption", "figure", "footer", "form",     "frame",   "frameset", "h1",       "h2",
+               "h3",      "h4",       "h5",      "h6",       "head",    "header",   "hgroup",   "hr",
+               "html",    "iframe",   "img",     "input",    "isindex", "keygen",   "li",       "link",
+               "listing", "main",     "marquee", "menu",     "menuitem", "meta",    "nav",      "noembed",
+               "noframes", "noscript", "object", "ol",       "p",       "param",    "plaintext", "pre",
+               "script",  "section",  "select",  "source",   "style",   "summary",  "table",    "tbody",
+               "td",      "template", "textarea", "tfoot",   "th",      "thead",    "title",    "tr",
+               "track",   "ul",       "wbr",     "xmp"});
+}
+
+// Elements whose content the parser reads as text.
+bool boundsIsRawText(std::string_view name) {
+    return boundsIsOneOf(name, {"iframe", "noembed", "noframes", "noscript", "plaintext", "script", "style",
+                                "textarea", "title", "xmp"});
+}
+
+// Elements inside which the parser reads start tags by other rules (as
+// text, as foreign elements, as a select's options, a template's content,
+// a frame set or a head): nothing the estimate follows holds there.
+bool boundsIsOpaque(std::string_view name) {
+    return boundsIsRawText(name) ||
+           boundsIsOneOf(name, {"select", "template", "head", "frameset", "frame", "svg", "math", "colgroup", "html",
+                                "body"});
+}
+
+bool boundsIsTablePart(std::string_view name) {
+    return boundsIsOneOf(name, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
+}
+
+// The parts of a table that stand where table parts may be opened.
+bool boundsIsTableStructure(std::string_view name) {
+    return boundsIsOneOf(name, {"caption", "colgroup", "table", "tbody", "td", "tfoot", "th", "thead", "tr"});
+}
+
+// What the searches through the open elements need of a name, looked up
+// once per element.
+constexpr std::uint32_t boundsFormatting = 1;
+constexpr std::uint32_t boundsOpaque = 2;
+constexpr std::uint32_t boundsRawText = 4;
+// A search for an open list item stops here (or takes it).
+constexpr std::uint32_t boundsSpecialStop = 8;
+// A search for an open paragraph in button scope stops here (or takes it).
+constexpr std::uint32_t boundsParagraphStop = 16;
+constexpr std::uint32_t boundsTableStop = 32;
+
+std::uint32_t boundsTraits(std::string_view name) {
+    static const auto* const table = [] {
+        auto* traits = new std::unordered_map<std::string, std::uint32_t>;
+        for (std::string_view known :
+             {"a", "address", "applet", "area", "article", "aside", "b", "base", "basefont", "bgsound", "big",
+              "blockquote", "body", "br", "button", "caption", "center", "code", "col", "colgroup", "dd", "details",
+              "dir", "div", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font", "footer", "form",
+              "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "i",
+              "iframe", "img", "input", "isindex", "keygen", "li", "link", "listing", "main", "marquee", "math",
+              "menu", "menuitem", "meta", "nav", "nobr", "noembed", "noframes", "noscript", "object", "ol", "p",
+              "param", "plaintext", "pre", "s", "script", "section", "select", "small", "source", "strike",
+              "strong", "style", "summary", "svg", "table", "tbody", "td", "template", "textarea", "tfoot", "th",
+              "thead", "title", "tr", "track", "tt", "u", "ul", "wbr", "xmp"}) {
+            std::uint32_t bits = 0;
+            if (boundsIsFormatting(known)) bits |= boundsFormatting;
+            if (boundsIsOpaque(known)) bits |= boundsOpaque;
+            if (boundsIsRawText(known)) bits |= boundsRawText;
+            if (boundsIsSpecial(known) && !boundsIsOneOf(known, {"address", "div", "p"})) bits |= boundsSpecialStop;
+            if (boundsIsOneOf(known, {"li", "dd", "dt"})) bits |= boundsSpecialStop;
+            if (known == "p" || boundsBoundsButtonScope(known)) bits |= boundsParagraphStop;
+            if (boundsIsTableStructure(known)) bits |= boundsTableStop;
+            traits->emplace(known, bits);
+        }
+        return traits;
+    }();
+    constexpr std::size_t longestKnown = 10;
+    if (name.size() > longestKnown) return 0;
+    const auto found = table->find(boundsLowered(name));
+    return found == table->end() ? 0 : found->second;
+}
+
+// What the parser counts while it reads a tag's attributes: the tokenizer's
+// states from a tag's name to its end.
+enum class TagState : unsigned char {
+    name,
+    beforeAttribute,
+    attribute,
+    afterAttribute,
+    beforeValue,
+    doubleQuoted,
+    singleQuoted,
+    unquoted,
+    afterQuoted,
+    selfClosing,
+    ended,
+};
+constexpr std::size_t tagStateCount = static_cast<std::size_t>(TagState::ended);
+
+struct TagStep {
+    TagState next;
+    bool startsAttribute = false;
+};
+
+TagStep boundsTagStep(TagState state, char c) {
+    const bool space = boundsIsSpace(c);
+    switch (state) {
+        case TagState::name:
+            if (c == '>') return {TagState::ended};
+            if (space) return {TagState::beforeAttribute};
+            if (c == '/') return {TagState::selfClosing};
+            return {TagState::name};
+        case TagState::beforeAttribute:
+            if (c == '>') return {TagState::ended};
+            if (space) return {TagState::beforeAttribute};
+            if (c == '/') return {TagState::selfClosing};
+            return {TagState::attribute, true};
+        case TagState::attribute:
+            if (c == '>') return {TagState::ended};
+            if (space) return {TagState::afterAttribute};
+            if (c == '/') return {TagState::selfClosing};
+            if (c == '=') return {TagState::beforeValue};
+            return {TagState::attribute};
+        case TagState::afterAttribute:
+            if (c == '>') return {TagState::ended};
+            if (space) return {TagState::afterAttribute};
+            if (c == '/') return {TagState::selfClosing};
+            if (c == '=') return {TagState::beforeValue};
+            return {TagState::attribute, true};
+        case TagState::beforeValue:
+            if (c == '>') return {TagState::ended};
+            if (space) return {TagState::beforeValue};
+            if (c == '"') return {TagState::doubleQuoted};
+            if (c == '\'') return {TagState::singleQuoted};
+            return {TagState::unquoted};
+        case TagState::doubleQuoted:
+            return {c == '"' ? TagState::afterQuoted : TagState::doubleQuoted};
+        case TagState::singleQuoted:
+            return {c == '\'' ? TagState::afterQuoted : TagState::singleQuoted};
+        case TagState::unquoted:
+            if (c == '>') return {TagState::ended};
+            return {space ? TagState::beforeAttribute : TagState::unquoted};
+        case TagState::afterQuoted:
+            if (c == '>') return {TagState::ended};
+            if (space) return {TagState::beforeAttribute};
+            if (c == '/') return {TagState::selfClosing};
+            return boundsTagStep(TagState::beforeAttribute, c);  // read again there
+        case TagState::selfClosing:
+            if (c == '>') return {TagState::ended};
+            return boundsTagStep(TagState::beforeAttribute, c);  // read again there
+        case TagState::ended:
+            break;
+    }
+    return {TagState::ended};
+}
+
+// The attributes of every tag the page may hold: a tag is read from every
+// "<" followed by a letter (or "</" and a letter), wherever it stands, as the
+// tokenizer would read it from there. Tags read from different places that
+// reach the same state at the same byte read the same from there on, so they
+// are read together: at most one group per state, and one pass over the page.
+//
+// For a tag of m attributes whose names hold L bytes (each counted one more,
+// for the byte that ends a comparison), the parser compares each name with
+// the ones before it: m(m-1)/2 comparisons, each reading at most the bytes of
+// the newer name, so at most (m-1)(L) bytes. The html and body tags also
+// give their attributes to the one html or body element, comparing each
+// with every attribute it holds.
+class HTMLAttributeEstimate {
+public:
+    explicit HTMLAttributeEstimate(std::string_view html) : html_(html) {}
+
+    void run() {
+        const std::size_t n = html_.size();
+        for (std::size_t p = 0; p < n; ++p) {
+            const char c = html_[p];
+            step(c);
+            if (c != '<') continue;
+            const std::size_t nameFrom = p + 1 < n && html_[p + 1] == '/' ? p + 2 : p + 1;
+            if (nameFrom >= n || !boundsIsLetter(html_[nameFrom])) continue;
+            const bool end = nameFrom == p + 2;
+            std::size_t nameTo = nameFrom;
+            constexpr std::size_t longestNameThatMatters = 8;
+            while (nameTo < n && nameTo - nameFrom <= longestNameThatMatters && !boundsIsSpace(html_[nameTo]) &&
+                   html_[nameTo] != '/' && html_[nameTo] != '>') {
+                ++nameTo;
+            }
+            const std::string_view name = html_.substr(nameFrom, nameTo - nameFrom);
+            if (end) {
+                if (boundsIsFormatting(name)) ++formattingEnds_;
+            } else {
+                ++starts_;
+                if (boundsIsOneOf(name, {"a", "nobr"})) ++formattingEnds_;
+            }
+            // The tag's name starts at its letter: the "/" of an end tag is
+            // read before the group starts.
+            pendingMerges_ = !end && boundsIsOneOf(name, {"html", "body"});
+            if (nameFrom == p + 2) {
+                ++p;
+                step(html_[p]);
+            }
+            start();
+        }
+        for (auto& kind : groups_) {
+            for (Group& group : kind) finish(group, &kind == &groups_[1]);
+        }
+    }
+
+    // Attribute names compared within tags and with the html and body
+    // elements' attributes.
+    std::size_t comparisons() const { return comparisons_ + merged_ * merged_; }
+    // The bytes those comparisons read.
+    std::size_t work() const { return work_ + merged_ * mergedBytes_; }
+    // Every place a start tag may stand.
+    std::size_t starts() const { return starts_; }
+    // End tags of formatting elements and starts of "a" and "nobr": each may
+    // make the parser copy formatting elements.
+    std::size_t formattingEnds() const { return formattingEnds_; }
+
+private:
+    // The tags being read in one state; for each, m attributes and L bytes
+    // of names, summed over the group.
+    struct Group {
+        std::size_t tags = 0;
+        std::size_t sumM = 0;
+        std::size_t sumM2 = 0;
+        std::size_t sumL = 0;
+        std::size_t sumML = 0;
+
+        void add(const Group& other) {
+            tags += other.tags;
+            sumM += other.sumM;
+            sumM2 += other.sumM2;
+            sumL += other.sumL;
+            sumML += other.sumML;
+        }
+    };
+
+    void start() {
+        Group fresh;
+        fresh.tags = 1;
+        groups_[pendingMerges_ ? 1 : 0][static_cast<std::size_t>(TagState::name)].add(fresh);
+        reading_ = true;
+    }
+
+    void step(char c) {
+        if (!reading_) return;
+        reading_ = false;
+        for (std::size_t kind = 0; kind < 2; ++kind) {
+            std::array<Group, tagStateCount> next{};
+            for (std::size_t s = 0; s < tagStateCount; ++s) {
+                Group& group = groups_[kind][s];
+                if (group.tags == 0) continue;
+                const TagStep move = boundsTagStep(static_cast<TagState>(s), c);
+                if (move.startsAttribute) {
+                    // m grows by one for every tag of the group, and L by
+                    // the byte that ends the new name.
+                    group.sumM2 += 2 * group.sumM + group.tags;
+                    group.sumML += group.sumM + group.sumL + group.tags;
+                    group.sumM += group.tags;
+                    group.sumL += group.tags;
+                }
+                if (move.next == TagState::attribute) {
+                    // A byte of a name; NUL becomes U+FFFD, three bytes.
+                    const std::size_t bytes = c == '\0' ? 3 : 1;
+                    group.sumML += bytes * group.sumM;
+                    group.sumL += bytes * group.tags;
+                }
+                if (move.next == TagState::ended) {
+                    finish(group, kind == 1);
+                } else {
+                    next[static_cast<std::size_t>(move.next)].add(group);
+                    reading_ = true;
+                }
+                group = Group();
+            }
+            groups_[kind] = next;
+        }
+    }
+
+    void finish(Group& group, bool merges) {
+        if (group.tags == 0) return;
+        comparisons_ += (group.sumM2 - group.sumM) / 2;
+        work_ += group.sumML - group.sumL;
+        if (merges) {
+            merged_ += group.sumM;
+            mergedBytes_ += group.sumL;
+        }
+        group = Group();
+    }
+
+    std::string_view html_;
+    // [0]: ordinary tags; [1]: html and body tags.
+    std::array<std::array<Group, tagStateCount>, 2> groups_{};
+    bool pendingMerges_ = false;
+    // Whether any tag is being read.
+    bool reading_ = false;
+    std::size_t comparisons_ = 0;
+    std::size_t work_ = 0;
+    std::size_t merged_ = 0;
+    std::size_t mergedBytes_ = 0;
+    std::size_t starts_ = 0;
+    std::size_t formattingEnds_ = 0;
+};
+
+// The open elements, estimated from above (see HTMLBounds.h).
 class HTMLNestingEstimate {
 public:
-    explicit HTMLNestingEstimate(std::string_view html) : html_(html) {}
+    HTMLNestingEstimate(std::string_view html, HTMLBounds::Estimate& estimate) : html_(html), estimate_(estimate) {
+        // The html and body elements the parser always makes.
+        for (std::string_view name : {"html", "body"}) {
+            Entry entry{name, false, false, true, Content::html, true};
+            placeStops(entry);
+            stack_.push_back(entry);
+        }
+        estimate_.depth = stack_.size();
+    }
 
-    std::optional<std::string> run() {
+    void run() {
         std::size_t i = 0;
         const std::size_t n = html_.size();
-        while (i < n && !refusal_) {
+        while (i < n && !refused()) {
             const std::size_t lt = html_.find('<', i);
-            if ((lt == std::string_view::npos ? n : lt) > i) work();
+            if ((lt == std::string_view::npos ? n : lt) > i) text();
             if (lt == std::string_view::npos) break;
             i = next(lt);
         }
-        return refusal_;
     }
 
 private:
+    // What the children of an element are to the parser.
+    enum class Content : unsigned char {
+        html,    // elements, by the rules the estimate follows
+        select,  // a select's options
+        other,   // anything else: text, foreign elements, a template's content
+    };
+
     struct Entry {
         std::string_view name;
         // Opened where the tokenizer reads no tag (a comment, an attribute
         // value): kept, but never closed through.
         bool fake;
         bool formatting;
+        // Certainly one of the parser's open elements, with this name, for
+        // as long as the estimate keeps it.
+        bool certain;
+        Content content;
+        // The html and body elements the parser always makes.
+        bool base = false;
+        bool opaque = false;
+        bool rawText = false;
+        // The nearest entry, this one or one below, that each search
+        // through the open elements stops at: the searches cost what they
+        // find, however deep the page.
+        std::size_t listStop = 0;
+        std::size_t paragraphStop = 0;
+        std::size_t tableStop = 0;
     };
+
+    bool refused() const { return estimate_.refusal.has_value(); }
 
     // Reads the markup at `lt` (a "<"); returns where reading goes on.
     std::size_t next(std::size_t lt) {
@@ -108,19 +477,40 @@ private:
             return skipTo(lt + 2, ">");
         }
         if (at(lt + 1) == '!') {
-            if (html_.substr(lt + 2, 2) == "--") return skipTo(lt + 4, "-->");
+            if (html_.substr(lt + 2, 2) == "--") return comment(lt + 4);
             // CDATA ends at "]]>" in foreign content and at the first ">"
             // elsewhere: reading to the later end credits no end tag the
-            // parser might not see.
-            if (html_.substr(lt + 2, 7) == "[CDATA[") return skipTo(lt + 9, "]]>");
+            // parser might not see; a tag it may see there is counted.
+            if (html_.substr(lt + 2, 7) == "[CDATA[") {
+                const std::size_t opened = stack_.size();
+                const std::size_t end = skipTo(lt + 9, "]]>");
+                if (stack_.size() != opened) taint();
+                return end;
+            }
             return skipTo(lt + 2, ">");
         }
         if (at(lt + 1) == '?') return skipTo(lt + 2, ">");
         return lt + 1;
     }
 
-    // A comment, declaration or bogus comment: its end is the first
-    // `terminator` (the latest end the tokenizer may give it).
+    // A comment ends where the tokenizer ends it: at once for "<!-->" and
+    // "<!--->", else at the first "-->" or "--!>".
+    std::size_t comment(std::size_t from) {
+        const std::size_t n = html_.size();
+        if (from < n && html_[from] == '>') return from + 1;
+        if (from + 1 < n && html_[from] == '-' && html_[from + 1] == '>') return from + 2;
+        const std::size_t plain = html_.find("-->", from);
+        const std::size_t bang = html_.find("--!>", from);
+        const std::size_t end = std::min(plain, bang);
+        const std::size_t stop = end == std::string_view::npos ? n : end;
+        fakesIn(from, stop);
+        work();
+        if (end == std::string_view::npos) return n;
+        return end + (end == plain ? 3 : 4);
+    }
+
+    // A declaration, processing instruction or bogus comment: its end is the
+    // first `terminator`.
     std::size_t skipTo(std::size_t from, std::string_view terminator) {
         const std::size_t end = html_.find(terminator, from);
         const std::size_t stop = end == std::string_view::npos ? html_.size() : end;
@@ -140,7 +530,7 @@ private:
         const std::size_t nameTo = nameEnd(nameFrom);
         const std::size_t end = tagEnd(nameTo);
         fakesIn(nameFrom, end == std::string_view::npos ? html_.size() : end);
-        open(html_.substr(nameFrom, nameTo - nameFrom), false);
+        openTag(html_.substr(nameFrom, nameTo - nameFrom));
         work();
         return end == std::string_view::npos ? html_.size() : end;
     }
@@ -163,81 +553,10 @@ private:
     // Where a tag whose name ends at `p` ends (after its ">"), by the
     // tokenizer's attribute states; npos when the page ends first.
     std::size_t tagEnd(std::size_t p) const {
-        enum class State { beforeName, name, afterName, beforeValue, doubleQuoted, singleQuoted, unquoted, afterQuoted,
-                           selfClosing };
-        State state = State::beforeName;
-        const std::size_t n = html_.size();
-        while (p < n) {
-            const char c = html_[p];
-            switch (state) {
-                case State::beforeName:
-                    if (c == '>') return p + 1;
-                    if (c == '/') {
-                        state = State::selfClosing;
-                    } else if (!boundsIsSpace(c)) {
-                        state = State::name;
-                    }
-                    ++p;
-                    break;
-                case State::name:
-                    if (c == '>') return p + 1;
-                    if (boundsIsSpace(c)) state = State::afterName;
-                    if (c == '/') state = State::selfClosing;
-                    if (c == '=') state = State::beforeValue;
-                    ++p;
-                    break;
-                case State::afterName:
-                    if (c == '>') return p + 1;
-                    if (c == '/') {
-                        state = State::selfClosing;
-                    } else if (c == '=') {
-                        state = State::beforeValue;
-                    } else if (!boundsIsSpace(c)) {
-                        state = State::name;
-                    }
-                    ++p;
-                    break;
-                case State::beforeValue:
-                    if (c == '>') return p + 1;
-                    if (c == '"') {
-                        state = State::doubleQuoted;
-                    } else if (c == '\'') {
-                        state = State::singleQuoted;
-                    } else if (!boundsIsSpace(c)) {
-                        state = State::unquoted;
-                    }
-                    ++p;
-                    break;
-                case State::doubleQuoted:
-                    if (c == '"') state = State::afterQuoted;
-                    ++p;
-                    break;
-                case State::singleQuoted:
-                    if (c == '\'') state = State::afterQuoted;
-                    ++p;
-                    break;
-                case State::unquoted:
-                    if (c == '>') return p + 1;
-                    if (boundsIsSpace(c)) state = State::beforeName;
-                    ++p;
-                    break;
-                case State::afterQuoted:
-                    if (c == '>') return p + 1;
-                    if (boundsIsSpace(c)) {
-                        state = State::beforeName;
-                        ++p;
-                    } else if (c == '/') {
-                        state = State::selfClosing;
-                        ++p;
-                    } else {
-                        state = State::beforeName;  // read again there
-                    }
-                    break;
-                case State::selfClosing:
-                    if (c == '>') return p + 1;
-                    state = State::beforeName;  // read again there
-                    break;
-            }
+        TagState state = TagState::beforeAttribute;
+        for (; p < html_.size(); ++p) {
+            state = boundsTagStep(state, html_[p]).next;
+            if (state == TagState::ended) return p + 1;
         }
         return std::string_view::npos;
     }
@@ -245,81 +564,354 @@ private:
     // Every "<" and letter inside text the tokenizer does not read as tags.
     // Such a name is read no further than the longest name that is void or
     // formatting, all that matters of it: reading each to its end would
-    // read the same text again for every "<" in it.
+    // read the same text again for every "<" in it. Where the parser may be
+    // reading raw text, which may end inside such text, the tags there may
+    // be real: the estimate stops closing anything implicitly.
     void fakesIn(std::size_t from, std::size_t to) {
         constexpr std::size_t longestNameThatMatters = 8;
-        for (std::size_t p = html_.find('<', from); p < to && !refusal_; p = html_.find('<', p + 1)) {
+        for (std::size_t p = html_.find('<', from); p < to && !refused(); p = html_.find('<', p + 1)) {
             if (p + 1 < html_.size() && boundsIsLetter(html_[p + 1])) {
                 std::size_t nameTo = p + 1;
                 while (nameTo < html_.size() && nameTo - (p + 1) <= longestNameThatMatters &&
                        !boundsIsSpace(html_[nameTo]) && html_[nameTo] != '/' && html_[nameTo] != '>') {
                     ++nameTo;
                 }
-                open(html_.substr(p + 1, nameTo - (p + 1)), true);
+                if (rawTextOpen_ > 0) taint();
+                push(html_.substr(p + 1, nameTo - (p + 1)), true, false, Content::other);
             }
         }
     }
 
-    void open(std::string_view name, bool fake) {
-        if (refusal_ || boundsNeverOpen(name)) return;
-        const bool formatting = boundsIsFormatting(name);
-        stack_.push_back({name, fake, formatting});
-        if (formatting) ++formatting_;
-        if (stack_.size() > HTMLBounds::maxDepth) {
-            refusal_ = "The page nests more than " + std::to_string(HTMLBounds::maxDepth) + " elements deep.";
+    // A start tag the tokenizer reads.
+    void openTag(std::string_view name) {
+        if (refused()) return;
+        placed_ = false;
+        const bool htmlContext = !tainted_ && stack_.back().certain && stack_.back().content == Content::html;
+        if (!tainted_) closeImplicitly(name);
+        if (refused()) return;
+        if (boundsIsOneOf(name, {"isindex"})) note(stack_.size() + 3);  // a form, a label and a field inside
+        // The html and body tags give their attributes to the elements the
+        // parser made at the start (outside foreign content, where an html
+        // tag makes an element).
+        if (boundsIsOneOf(name, {"body"}) || (htmlContext && boundsIsOneOf(name, {"html"}))) return;
+        if (boundsNeverOpen(name) || (htmlContext && boundsIsVoid(name))) {
+            note(stack_.size() + 1);
+            return;
         }
+        if (boundsIsTablePart(name)) {
+            if (placed_) return;  // placed by closeImplicitly
+            // The row group and row the parser may add around it.
+            if (boundsIsOneOf(name, {"td", "th"})) pushImplied("tbody", false, Content::other);
+            if (boundsIsOneOf(name, {"td", "th", "tr"})) pushImplied("tr", false, Content::other);
+            if (boundsIsOneOf(name, {"col"})) pushImplied("colgroup", false, Content::other);
+            push(name, false, false, Content::other);
+            return;
+        }
+        const Entry& top = stack_.back();
+        bool certain = !tainted_ && top.certain && top.content != Content::other;
+        Content content = Content::other;
+        if (certain && top.content == Content::select) {
+            // A select keeps only its options and option groups.
+            certain = boundsIsOneOf(name, {"option", "optgroup"});
+            if (certain && boundsIsOneOf(name, {"optgroup"})) content = Content::select;
+        } else if (certain) {
+            // Ignored by the parser: the html and body tags give it their
+            // attributes, a second form and the head inside the body are
+            // dropped, and a table keeps no form or field of its own.
+            const bool inTable = boundsIsOneOf(top.name, {"table", "tbody", "thead", "tfoot", "tr"});
+            if (boundsIsOneOf(name, {"html", "body", "head", "frameset", "frame"}) ||
+                (boundsIsOneOf(name, {"form"}) && formOpen_) ||
+                (inTable && boundsIsOneOf(name, {"form", "input"}))) {
+                certain = false;
+                // What the html and body tags hold is the body's content.
+                if (boundsIsOneOf(name, {"html", "body"})) content = Content::html;
+            } else if (boundsIsOneOf(name, {"select"})) {
+                content = Content::select;
+            } else if (!boundsIsOpaque(name)) {
+                content = Content::html;
+            }
+        }
+        if (boundsIsOneOf(name, {"form"})) formOpen_ = true;
+        push(name, false, certain, content);
+    }
+
+    // What the parser closes before it opens `name`, where the estimate can
+    // follow it; where it cannot, the estimate is tainted.
+    void closeImplicitly(std::string_view name) {
+        if (boundsIsOneOf(name, {"li"})) {
+            closeListItem({"li"});
+        } else if (boundsIsOneOf(name, {"dd", "dt"})) {
+            closeListItem({"dd", "dt"});
+        }
+        if (boundsIsOneOf(name, {"form"}) && formOpen_) return;  // ignored: closes nothing
+        if (boundsClosesParagraph(name)) closeParagraph(true);
+        if (boundsIsHeading(name) && currentIs({"h1", "h2", "h3", "h4", "h5", "h6"})) popTo(stack_.size() - 1);
+        if (boundsIsOneOf(name, {"option", "optgroup"}) && currentIs({"option"})) popTo(stack_.size() - 1);
+        if (boundsIsOneOf(name, {"optgroup"}) && currentIs({"optgroup"})) taint();
+        if (boundsIsOneOf(name, {"table"})) {
+            // A paragraph is closed unless the page is read in quirks mode,
+            // and a table opened where a table's rows go closes that table.
+            closeParagraph(false);
+            if (!tainted_) checkNotInTableRows();
+        }
+        if (boundsIsTablePart(name)) placeTablePart(name);
+        if ((boundsIsOneOf(name, {"button"}) && holds("button")) || (boundsIsOneOf(name, {"a"}) && holds("a")) ||
+            (boundsIsOneOf(name, {"nobr"}) && holds("nobr")) ||
+            (boundsIsOneOf(name, {"select", "input", "keygen", "textarea"}) && holds("select")) ||
+            (boundsIsOneOf(name, {"rb", "rp", "rt", "rtc"}) && holds("ruby")) || boundsIsOneOf(name, {"frameset"})) {
+            taint();
+        }
+    }
+
+    // How an entry meets a search through the open elements.
+    enum class Meets { pass, stop, unknown };
+
+    static Meets meets(const Entry& entry) {
+        if (entry.base) return Meets::stop;
+        if (entry.fake || !entry.certain || entry.formatting || entry.opaque) return Meets::unknown;
+        return Meets::pass;
+    }
+
+    // Where each search stops, for an entry about to be pushed.
+    void placeStops(Entry& entry) {
+        const std::size_t index = stack_.size();
+        const Entry* below = stack_.empty() ? nullptr : &stack_.back();
+        const Meets meeting = meets(entry);
+        const bool halts = meeting != Meets::pass;
+        const auto stop = [&](bool here, std::size_t Entry::*field) {
+            return here || !below ? index : below->*field;
+        };
+        const std::uint32_t traits = boundsTraits(entry.name);
+        entry.listStop = stop(halts || (traits & boundsSpecialStop), &Entry::listStop);
+        entry.paragraphStop = stop(halts || (traits & boundsParagraphStop), &Entry::paragraphStop);
+        entry.tableStop = stop(halts || (traits & boundsTableStop), &Entry::tableStop);
+    }
+
+    // An open list item closes at the next item: the parser looks down the
+    // open elements for one, past anything but the special elements other
+    // than address, div and p.
+    void closeListItem(std::initializer_list<std::string_view> targets) {
+        const std::size_t k = stack_.back().listStop;
+        const Entry& entry = stack_[k];
+        const Meets meeting = meets(entry);
+        if (meeting == Meets::stop) return;
+        if (meeting == Meets::unknown) return taint();
+        if (boundsIsOneOf(entry.name, targets)) popTo(k);
+    }
+
+    // An open paragraph in button scope closes before a block. With `pop`
+    // false, only whether the parser may close one matters: it may, so the
+    // estimate is tainted.
+    void closeParagraph(bool pop) {
+        const std::size_t k = stack_.back().paragraphStop;
+        const Entry& entry = stack_[k];
+        const Meets meeting = meets(entry);
+        if (meeting == Meets::stop) return;
+        if (meeting == Meets::unknown) return taint();
+        if (boundsSameName(entry.name, "p")) return pop ? popTo(k) : taint();
+    }
+
+    // Whether the parser's current element has one of these names; where
+    // the estimate cannot tell which element that is, it is tainted.
+    bool currentIs(std::initializer_list<std::string_view> names) {
+        const Entry& top = stack_.back();
+        if (top.base) return false;
+        if (!top.certain) {
+            taint();
+            return false;
+        }
+        return boundsIsOneOf(top.name, names);
+    }
+
+    // A table opened straight inside a table, its row groups or rows closes
+    // that table.
+    void checkNotInTableRows() {
+        const Entry& entry = stack_[stack_.back().tableStop];
+        const Meets meeting = meets(entry);
+        if (meeting == Meets::stop) return;
+        if (meeting == Meets::unknown) return taint();
+        if (!boundsIsOneOf(entry.name, {"td", "th", "caption"})) taint();
+    }
+
+    // A table part goes where the parser puts it: it closes the cells, rows
+    // and row groups it cannot stand in, and the parser adds the row group
+    // and row it needs. Outside a table the parser drops it.
+    void placeTablePart(std::string_view name) {
+        const bool cell = boundsIsOneOf(name, {"td", "th"});
+        const bool row = boundsIsOneOf(name, {"tr"});
+        const bool column = boundsIsOneOf(name, {"col"});
+        for (std::size_t k = stack_.back().tableStop;; k = stack_[k - 1].tableStop) {
+            const Entry& entry = stack_[k];
+            const Meets meeting = meets(entry);
+            if (meeting == Meets::stop) {
+                // No table: dropped, though still counted.
+                push(name, false, false, Content::other);
+                placed_ = true;
+                return;
+            }
+            if (meeting == Meets::unknown && !(entry.certain && boundsIsOneOf(entry.name, {"colgroup"}))) {
+                return taint();
+            }
+            const std::string_view at = entry.name;
+            const bool rowGroup = boundsIsOneOf(at, {"tbody", "thead", "tfoot"});
+            const bool standsHere = boundsIsOneOf(at, {"table"}) || (rowGroup && (cell || row)) ||
+                                    (cell && boundsIsOneOf(at, {"tr"})) || (column && boundsIsOneOf(at, {"colgroup"}));
+            if (!standsHere) continue;
+            popTo(k + 1);
+            placed_ = true;
+            if (column) {
+                if (!boundsIsOneOf(at, {"colgroup"})) pushImplied("colgroup", true, Content::other);
+                note(stack_.size() + 1);
+                return;
+            }
+            if ((cell || row) && boundsIsOneOf(at, {"table"})) pushImplied("tbody", true, Content::html);
+            if (cell && !boundsIsOneOf(at, {"tr"})) pushImplied("tr", true, Content::html);
+            push(name, false, true, boundsIsOneOf(name, {"colgroup"}) ? Content::other : Content::html);
+            return;
+        }
+    }
+
+    // Whether an entry of this name is open.
+    bool holds(std::string_view name) const {
+        const auto found = openNames_.find(boundsLowered(name));
+        return found != openNames_.end() && found->second > 0;
     }
 
     void close(std::string_view name) {
-        if (stack_.empty() || boundsIsOneOf(name, {"html", "body"})) return;
-        if (boundsSameName(stack_.back().name, name)) {
-            popTo(stack_.size() - 1);
-            return;
+        if (refused()) return;
+        if (boundsIsOneOf(name, {"form"})) formOpen_ = false;
+        // A stray end tag of a paragraph or a line break makes an element.
+        if (boundsIsOneOf(name, {"p", "br"})) {
+            ++estimate_.elements;
+            note(stack_.size() + 1);
         }
-        if (!boundsClosesThrough(name)) return;
+        if (boundsIsOneOf(name, {"html", "body"})) return;
+        const bool certainlyClosed = closeNamed(name);
+        // The parser may have closed an element the estimate keeps.
+        if (!tainted_ && !certainlyClosed && holds(name)) taint();
+    }
+
+    // Returns whether the element the parser closes is the one the estimate
+    // closed.
+    bool closeNamed(std::string_view name) {
+        if (boundsSameName(stack_.back().name, name) && !stack_.back().base) {
+            const bool certain = stack_.back().certain && !stack_.back().fake;
+            popTo(stack_.size() - 1);
+            return certain;
+        }
+        if (!boundsClosesThrough(name)) return false;
         const bool tableParts = boundsClosesTableParts(name);
         for (std::size_t k = stack_.size(); k-- > 0;) {
             const Entry& entry = stack_[k];
-            if (!entry.fake && boundsSameName(entry.name, name)) {
+            if (entry.base) return false;
+            const bool target = tainted_ ? !entry.fake : entry.certain && !entry.fake;
+            if (target && boundsSameName(entry.name, name)) {
                 popTo(k);
-                return;
+                return true;
             }
-            if (!boundsMayBeLeftOpen(entry.name, tableParts)) return;
+            if (!boundsMayBeLeftOpen(entry.name, tableParts)) return false;
         }
+        return false;
+    }
+
+    void push(std::string_view name, bool fake, bool certain, Content content) {
+        if (refused() || (fake && boundsNeverOpen(name))) return;
+        const std::uint32_t traits = boundsTraits(name);
+        Entry entry{name, fake, (traits & boundsFormatting) != 0, certain && !fake, content};
+        entry.opaque = traits & boundsOpaque;
+        entry.rawText = traits & boundsRawText;
+        placeStops(entry);
+        stack_.push_back(entry);
+        if (entry.formatting) ++formatting_;
+        if (entry.rawText) ++rawTextOpen_;
+        ++openNames_[boundsLowered(name)];
+        note(stack_.size());
+    }
+
+    // An element the parser adds without a tag.
+    void pushImplied(std::string_view name, bool certain, Content content) {
+        ++estimate_.elements;
+        push(name, false, certain, content);
     }
 
     void popTo(std::size_t size) {
-        while (stack_.size() > size) {
+        while (stack_.size() > size && !stack_.back().base) {
             if (stack_.back().formatting) --formatting_;
+            if (stack_.back().rawText) --rawTextOpen_;
+            --openNames_[boundsLowered(stack_.back().name)];
             stack_.pop_back();
         }
     }
 
+    // The depth of an element made with `depth` elements around it.
+    void note(std::size_t depth) {
+        if (depth > estimate_.depth) estimate_.depth = depth;
+        if (depth > HTMLBounds::maxDepth && !refused()) {
+            estimate_.refusal = "The page nests more than " + std::to_string(HTMLBounds::maxDepth) + " elements deep.";
+        }
+    }
+
+    void taint() { tainted_ = true; }
+
+    void text() { work(); }
+
+    // Each tag and piece of text: the parser's scope checks, and the copies
+    // of formatting elements it may make there.
     void work() {
-        if (refusal_) return;
-        work_ += stack_.size() * (formatting_ + 1);
-        if (work_ > HTMLBounds::maxWork) {
-            refusal_ =
+        if (refused()) return;
+        estimate_.elements += formatting_;
+        estimate_.work += stack_.size() * (formatting_ + 1);
+        if (estimate_.work > HTMLBounds::maxWork) {
+            estimate_.refusal =
                 "The page keeps too many elements open around its tags and text to be read (more work than " +
                 std::to_string(HTMLBounds::maxWork) + " steps).";
         }
     }
 
     std::string_view html_;
+    HTMLBounds::Estimate& estimate_;
     std::vector<Entry> stack_;
+    std::unordered_map<std::string, std::size_t> openNames_;
     std::size_t formatting_ = 0;
-    std::size_t work_ = 0;
-    std::optional<std::string> refusal_;
+    std::size_t rawTextOpen_ = 0;
+    bool formOpen_ = false;
+    bool tainted_ = false;
+    // Whether the table part being opened was placed where the parser puts
+    // it.
+    bool placed_ = false;
 };
 
 }  // namespace
 
-std::optional<std::string> HTMLBounds::refusal(std::string_view html) {
+HTMLBounds::Estimate HTMLBounds::estimate(std::string_view html) {
+    Estimate estimate;
     if (html.size() > maxBytes) {
-        return "The page is " + std::to_string(html.size()) + " bytes long; a page may hold at most " +
-               std::to_string(maxBytes) + " bytes.";
+        estimate.refusal = "The page is " + std::to_string(html.size()) + " bytes long; a page may hold at most " +
+                           std::to_string(maxBytes) + " bytes.";
+        return estimate;
     }
-    return HTMLNestingEstimate(html).run();
+    HTMLAttributeEstimate attributes(html);
+    attributes.run();
+    estimate.attributeComparisons = attributes.comparisons();
+    estimate.work = attributes.work();
+    // Each tag may make an element, and each formatting end tag (or "a" or
+    // "nobr" start tag) up to 32 copies: eight rounds of the parser's
+    // repair of misnested formatting, each copying the formatting element
+    // and at most three elements inside it.
+    constexpr std::size_t copiesPerRepair = 32;
+    // The html, head and body elements are always made.
+    estimate.elements = 3 + attributes.starts() + copiesPerRepair * attributes.formattingEnds();
+    if (estimate.work > maxWork) {
+        estimate.refusal = "The page gives its tags too many attributes to be read (more work than " +
+                           std::to_string(maxWork) + " steps).";
+        return estimate;
+    }
+    HTMLNestingEstimate(html, estimate).run();
+    return estimate;
+}
+
+std::optional<std::string> HTMLBounds::refusal(std::string_view html) {
+    return estimate(html).refusal;
 }
 
 }  // namespace web

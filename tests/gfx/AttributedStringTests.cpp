@@ -79,6 +79,37 @@ TEST(AttributedStringTest, AppendShiftsRunsAndSubstringKeepsWholeCharacters) {
     EXPECT_TRUE(text.substring(TextRange{4, 0}).empty());
 }
 
+// A page's paragraph is built run by run: 200,000 appends of alternating
+// and repeated looks keep their offsets and merge only equal neighbours (a
+// text that rebuilt its offsets and runs on every append took minutes here).
+TEST(AttributedStringTest, ManyAppendsKeepOffsetsAndMergeOnlyEqualNeighbours) {
+    const TextAttributes red{.foregroundColor = Color::red()};
+    const TextAttributes green{.foregroundColor = Color::green()};
+    AttributedString text;
+    constexpr std::size_t pairs = 50000;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        text.append("a", red);
+        text.append("\xF0\x9F\x98\x80", green);  // two units, four bytes
+        text.append("b", green);                    // joins the run before it
+        text.append(AttributedString());
+    }
+    ASSERT_EQ(text.length(), pairs * 4);
+    ASSERT_EQ(text.runs().size(), pairs * 2);
+    for (std::size_t i : {std::size_t(0), pairs / 2, pairs - 1}) {
+        EXPECT_EQ(text.runs()[2 * i].range, (TextRange{4 * i, 1}));
+        EXPECT_EQ(text.runs()[2 * i + 1].range, (TextRange{4 * i + 1, 3}));
+        EXPECT_EQ(text.byteOffset(4 * i + 3), 6 * i + 5);
+        EXPECT_EQ(text.utf16Offset(6 * i + 5), 4 * i + 3);
+        TextRange effective;
+        EXPECT_EQ(text.attributes(4 * i + 2, &effective).foregroundColor, Color::green());
+        EXPECT_EQ(effective, (TextRange{4 * i + 1, 3}));
+    }
+    const AttributedString middle = text.substring({4 * (pairs / 2) + 1, 4});
+    EXPECT_EQ(middle.string(), "\xF0\x9F\x98\x80" "ba");
+    ASSERT_EQ(middle.runs().size(), 2u);
+    EXPECT_EQ(middle.runs()[1].range, (TextRange{3, 1}));
+}
+
 TEST(AttributedStringTest, BadRangesKeysAndTextFailClearly) {
     AttributedString text("abc");
     EXPECT_THROW(text.addAttribute(AttributeKey::kern, 1.0, TextRange{2, 2}), std::out_of_range);

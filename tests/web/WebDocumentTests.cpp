@@ -153,7 +153,7 @@ TEST(WebDocument, NastyInputsStillLayOut) {
         {"deep nesting", repeat("<div>", 500) + "deep", "deep"},
         {"deep inline nesting", repeat("<b><i>", 150) + "deep", "deep"},
         {"deep lists", repeat("<ul><li>", 250) + "x", std::nullopt},
-        {"nested tables", repeat("<table><tr><td>", 150) + "cell", "cell"},
+        {"nested tables", repeat("<table><tr><td>", 120) + "cell", "cell"},
         {"one endless word", std::string(20000, 'W'), std::nullopt},
         {"many paragraphs", repeat("<p>para</p>", 2000), std::nullopt},
         {"tabs in pre", "<pre>\ta\t\tb</pre>", "\ta\t\tb"},
@@ -236,6 +236,66 @@ TEST(WebDocument, PagesOverTheBoundsAreRefusedAndPagesWithinThemRead) {
             EXPECT_NE(e.localizedDescription().find(c.reason), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+// Short distinct names: a, b, ..., z, aa, ab, ...
+std::string attributeName(std::size_t index) {
+    std::string name;
+    for (++index; index > 0; index = (index - 1) / 26) name.insert(name.begin(), static_cast<char>('a' + (index - 1) % 26));
+    return name;
+}
+
+// Elements the parser closes without their end tags are closed in the
+// estimate too (a table's row group it adds is counted), and the attributes
+// a tag gives the parser to compare are counted wherever the tag stands.
+TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
+    const auto repeat = [](std::string_view s, std::size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    std::string manyAttributes = "<div";
+    for (std::size_t i = 0; i < 45371; ++i) manyAttributes += " " + attributeName(i);
+    manyAttributes += ">x</div>";
+    std::string bodyTags;
+    for (std::size_t i = 0; i < 20000; ++i) bodyTags += "<body " + attributeName(i) + ">";
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* reason;  // a piece of the refusal; null when the page is read
+        std::size_t blocks;  // blocks read
+    };
+    const Case cases[] = {
+        {"51,000 cells left open", "<table><tr>" + repeat("<td>a", 51000), nullptr, 1},
+        {"rows left open", "<table>" + repeat("<tr><td>a<td>b", 15000), nullptr, 15000},
+        {"list items left open", "<ul>" + repeat("<li>a", 40000), nullptr, 40000},
+        {"paragraphs left open", repeat("<p>a", 60000), nullptr, 60000},
+        {"definitions left open", "<dl>" + repeat("<dt>a<dd>b", 20000), nullptr, 40000},
+        {"options left open", "<select>" + repeat("<option>a", 25000) + "</select>x", nullptr, 1},
+        {"tables nested in cells, with the row groups the parser adds", repeat("<table><tr><td>", 128) + "x",
+         "nests more than 512", 0},
+        {"one element with 45,371 distinct attributes", manyAttributes, "too many attributes", 0},
+        {"the same after a CDATA the parser ends at its first >", "<![CDATA[>" + manyAttributes + "]]>",
+         "too many attributes", 0},
+        {"attributes given to the body by 20,000 body tags", bodyTags, "too many attributes", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.html.size(), web::HTMLBounds::maxBytes) << c.name;
+        if (!c.reason) {
+            EXPECT_EQ(HTMLDocument::parse(c.html).blocks().size(), c.blocks) << c.name;
+            continue;
+        }
+        try {
+            HTMLDocument::parse(c.html);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const foundation::Error& e) {
+            EXPECT_NE(e.localizedDescription().find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    const auto cells = HTMLDocument::parse("<table><tr>" + repeat("<td>a", 51000)).blocks();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].cells.size(), 51000u);
 }
 
 // Every run inside one link holds the same href, however deep the link's

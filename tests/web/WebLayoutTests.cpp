@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
 #include "web/DocumentLayout.h"
 #include "web/HTMLDocument.h"
+#include "web/TextBreaks.h"
 
 namespace web_layout_tests {
 
@@ -95,6 +98,98 @@ TEST(WebLayout, LinksAreFoundWhereTheirTextIs) {
     for (const auto& piece : wrapped.linkAreas()) {
         EXPECT_EQ(wrapped.linkAt({piece.rect.midX(), piece.rect.midY()}), "w");
     }
+}
+
+std::string repeat(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Pages within every bound that took seconds to minutes to lay out, each
+// laid out at a phone's width: thousands of style runs and of links in one
+// paragraph, text squeezed by ten nested lists, a row of thousands of cells
+// and one letter carrying 128,000 marks.
+TEST(WebLayout, PagesWithinTheBoundsCostWhatTheyShow) {
+    const std::string words = repeat("lorem ipsum dolor sit amet ", 9000);
+    const double letterA = gfx::TextLayout("a", gfx::Font::systemFont(16)).size().width;
+    struct Case {
+        const char* name;
+        std::string html;
+        std::size_t links;
+    };
+    const Case cases[] = {
+        {"4,000 style runs", "<p>" + repeat("<b>a</b>a", 4000), 0},
+        {"8,000 style runs", "<p>" + repeat("<b>a</b>a", 8000), 0},
+        {"4,000 links", "<p>" + repeat("<a href=x>a</a> ", 4000), 4000},
+        {"ten nested lists around 243 KB of words", repeat("<ul><li>", 10) + words, 0},
+        {"a row of 51,000 cells", "<table><tr>" + repeat("<td>a", 51000), 0},
+        {"a letter with 128,000 marks", "<p>a" + repeat("\u0301", 128000), 0},
+    };
+    for (const auto& c : cases) {
+        const DocumentLayout layout(HTMLDocument::parse(c.html), 390);
+        const gfx::Size size = layout.contentSize();
+        EXPECT_TRUE(std::isfinite(size.height) && size.height > 0) << c.name;
+        ASSERT_FALSE(layout.texts().empty()) << c.name;
+        ASSERT_EQ(layout.linkAreas().size(), c.links) << c.name;
+        for (const auto& link : layout.linkAreas()) {
+            ASSERT_NEAR(link.rect.width(), letterA, 0.5) << c.name;
+        }
+    }
+
+    // Indents stop growing where the text would have less than its minimum
+    // width; a list nested less deeply keeps its indents.
+    const DocumentLayout squeezed(HTMLDocument::parse(repeat("<ul><li>", 10) + words), 390);
+    const auto& list = *std::max_element(squeezed.texts().begin(), squeezed.texts().end(), [](const auto& a, const auto& b) {
+        return a.layout.size().height < b.layout.size().height;
+    });
+    EXPECT_GE(list.layout.alignmentWidth(), 120);
+    EXPECT_LE(list.origin.x + list.layout.alignmentWidth(), 390 - 8 + 1e-9);
+    EXPECT_LT(squeezed.contentSize().height, DocumentLayout(HTMLDocument::parse(words), 130).contentSize().height * 1.5);
+    const DocumentLayout shallow(HTMLDocument::parse(repeat("<ul><li>", 3) + "x"), 390);
+    EXPECT_TRUE(std::any_of(shallow.texts().begin(), shallow.texts().end(),
+                            [](const auto& text) { return text.origin.x == 8 + 3 * 40; }));
+
+    // A row of cells that needs more than the page widens the page.
+    const DocumentLayout row(HTMLDocument::parse("<table><tr>" + repeat("<td>a", 51000)), 390);
+    EXPECT_GT(row.contentSize().width, 51000 * 48);
+}
+
+// The zero-width spaces that let long words break go between characters,
+// never between a letter and its marks, and count characters across runs.
+TEST(WebLayout, BreaksInLongWordsFallBetweenCharacters) {
+    const auto breaks = [](const std::vector<std::string>& texts) {
+        std::vector<std::size_t> at;
+        std::size_t offset = 0;
+        for (const auto& text : texts) {
+            for (std::size_t p = text.find("\u200B"); p != std::string::npos; p = text.find("\u200B", p + 1)) {
+                at.push_back(offset + p);
+            }
+            offset += text.size();
+        }
+        return at;
+    };
+    const auto runs = [](std::initializer_list<std::string> texts) {
+        std::vector<web::TextRun> out;
+        for (const auto& text : texts) out.push_back({text, {}});
+        return out;
+    };
+    // 100 letters: a space after the 32nd, 64th and 96th.
+    EXPECT_EQ(breaks(web::textWithBreaks(runs({repeat("a", 100)}))), (std::vector<std::size_t>{32, 67, 102}));
+    // The same word in two runs, and a word after a space.
+    EXPECT_EQ(breaks(web::textWithBreaks(runs({repeat("a", 20), repeat("a", 20)}))),
+              (std::vector<std::size_t>{32}));
+    EXPECT_TRUE(breaks(web::textWithBreaks(runs({repeat("a", 30) + " " + repeat("a", 30)}))).empty());
+    // Letters with two marks each: 40 characters, one break, before a letter.
+    const std::string marked = repeat("e\u0301\u0323", 40);
+    const auto broken = web::textWithBreaks(runs({marked}));
+    EXPECT_EQ(breaks(broken), (std::vector<std::size_t>{32 * 5}));
+    EXPECT_EQ(broken[0].substr(32 * 5 + 3, 1), "e");
+    // One letter with 128,000 marks is one character: nothing goes inside.
+    EXPECT_TRUE(breaks(web::textWithBreaks(runs({"a" + repeat("\u0301", 128000)}))).empty());
+    // A mark that starts the next run still belongs to the letter before.
+    EXPECT_EQ(breaks(web::textWithBreaks(runs({repeat("a", 32), "\u0301b"}))), (std::vector<std::size_t>{32 + 2}));
 }
 
 }  // namespace web_layout_tests

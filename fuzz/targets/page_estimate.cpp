@@ -1,0 +1,380 @@
+// The page estimate (web/HTMLBounds.h) beside the parser it stands for: each
+// page is estimated, then parsed with gumbo as the web view parses it, and
+// the tree gumbo builds is measured. A page the estimate lets through must
+// build no deeper tree, no more elements and no more attribute comparisons
+// than the estimate allowed; a page of ordinary markup (optional end tags
+// left out, formatting closed where it opens) must be refused only when its
+// tree is deeper than the bound, or the page longer.
+//
+// The first byte chooses the page: the bytes as they are, or a page the
+// bytes build, of ordinary markup or of anything (misnested formatting,
+// stray end tags, comments, CDATA, raw text, foreign content, tables,
+// selects, many and repeated attributes), with pieces repeated or nested up
+// to past the bounds.
+#include <gumbo.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Harness.h"
+#include "web/HTMLBounds.h"
+
+namespace {
+
+class EstimateBytes {
+public:
+    EstimateBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool done() const { return at_ >= size_; }
+    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+    template <typename T, std::size_t N>
+    const T& pick(const std::array<T, N>& items) {
+        return items[next() % N];
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// Past the page limit, so that the size refusal is reached too.
+constexpr std::size_t estimateMaxLength = web::HTMLBounds::maxBytes + 1024;
+
+// Ordinary markup: blocks and inline elements nested as pages nest them,
+// with the end tags a page may leave out left out where it may.
+class OrdinaryPage {
+public:
+    explicit OrdinaryPage(EstimateBytes& bytes) : bytes_(bytes) {}
+
+    std::string page() {
+        std::string out;
+        if (bytes_.next() % 4 == 0) out += "<!DOCTYPE html><html><head><title>t</title></head><body>";
+        while (!bytes_.done() && out.size() < estimateMaxLength) out += block(0);
+        return out;
+    }
+
+private:
+    std::string attributes() {
+        static constexpr std::array<std::string_view, 6> names = {"id", "class", "title", "lang", "dir", "href"};
+        std::string out;
+        const int count = bytes_.next() % 4;
+        for (int i = 0; i < count; ++i) out += " " + std::string(bytes_.pick(names)) + "=\"v\"";
+        return out;
+    }
+
+    std::string inlines(int formatting) {
+        static constexpr std::array<std::string_view, 7> elements = {"b", "i", "a", "span", "em", "code", "u"};
+        static constexpr std::array<std::string_view, 4> texts = {"word ", "t", "글자 ", "&amp; "};
+        std::string out;
+        const int count = 1 + bytes_.next() % 4;
+        for (int i = 0; i < count; ++i) {
+            switch (bytes_.next() % 5) {
+                case 0:
+                    if (formatting < 3) {
+                        const std::string name(bytes_.pick(elements));
+                        out += "<" + name + attributes() + ">" + inlines(formatting + 1) + "</" + name + ">";
+                        break;
+                    }
+                    [[fallthrough]];
+                case 1:
+                    out += bytes_.next() % 2 ? "<br>" : "<img src=x>";
+                    break;
+                default:
+                    out += bytes_.pick(texts);
+                    break;
+            }
+        }
+        return out;
+    }
+
+    // Blocks inside a parent whose end tag comes after them.
+    std::string blocks(int level, int count) {
+        std::string out;
+        for (int i = 0; i < count && out.size() < estimateMaxLength; ++i) out += block(level);
+        return out;
+    }
+
+    std::string repeated(const std::string& unit, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times && out.size() < estimateMaxLength; ++i) out += unit;
+        return out;
+    }
+
+    std::string block(int level) {
+        static constexpr std::array<std::size_t, 6> times = {2, 10, 100, 1000, 20000, 60000};
+        static constexpr std::array<std::size_t, 6> depths = {10, 100, 250, 254, 255, 300};
+        const int children = level > 12 ? 0 : 1 + bytes_.next() % 3;
+        switch (bytes_.next() % 12) {
+            case 0:
+                return "<div" + attributes() + ">" + blocks(level + 1, children) + "</div>";
+            case 1: {
+                // A paragraph closed, or left open before a block.
+                static constexpr std::array<std::string_view, 5> after = {"</p>", "<p>", "<div>", "<ul><li>",
+                                                                          "<h2>"};
+                static constexpr std::array<std::string_view, 5> closing = {"", "</p>", "</div>", "</ul>", "</h2>"};
+                const std::size_t next = bytes_.next() % after.size();
+                return "<p" + attributes() + ">" + inlines(0) + std::string(after[next]) +
+                       (next > 0 ? inlines(0) : "") + std::string(closing[next]);
+            }
+            case 2:
+            case 3: {
+                const std::string list = bytes_.next() % 2 ? "ul" : "ol";
+                std::string out = "<" + list + ">";
+                const int items = 1 + bytes_.next() % 4;
+                for (int i = 0; i < items; ++i) {
+                    out += "<li>" + inlines(0) + (bytes_.next() % 3 == 0 ? blocks(level + 1, children) : "");
+                    if (bytes_.next() % 2) out += "</li>";
+                }
+                return out + "</" + list + ">";
+            }
+            case 4: {
+                std::string out = "<dl>";
+                const int items = 1 + bytes_.next() % 4;
+                for (int i = 0; i < items; ++i) out += (bytes_.next() % 2 ? "<dt>" : "<dd>") + inlines(0);
+                return out + "</dl>";
+            }
+            case 5: {
+                std::string out = "<table" + attributes() + ">";
+                if (bytes_.next() % 4 == 0) out += "<caption>" + inlines(0) + "</caption>";
+                const bool group = bytes_.next() % 2;
+                if (group) out += "<tbody>";
+                const int rows = 1 + bytes_.next() % 3;
+                for (int r = 0; r < rows; ++r) {
+                    if (r > 0 || bytes_.next() % 4 != 0) out += "<tr>";
+                    const int cells = 1 + bytes_.next() % 4;
+                    for (int c = 0; c < cells; ++c) {
+                        const std::string cell = bytes_.next() % 3 ? "td" : "th";
+                        out += "<" + cell + ">" + (bytes_.next() % 4 == 0 ? blocks(level + 1, 1) : inlines(0));
+                        if (bytes_.next() % 2) out += "</" + cell + ">";
+                    }
+                    if (bytes_.next() % 2) out += "</tr>";
+                }
+                if (group && bytes_.next() % 2) out += "</tbody>";
+                return out + "</table>";
+            }
+            case 6: {
+                std::string out = "<select>";
+                const int options = 1 + bytes_.next() % 4;
+                for (int i = 0; i < options; ++i) {
+                    if (bytes_.next() % 4 == 0) {
+                        out += "<optgroup label=g><option>o<option>p";
+                        if (bytes_.next() % 2) out += "</optgroup>";
+                    } else {
+                        out += "<option>o";
+                        if (bytes_.next() % 2) out += "</option>";
+                    }
+                }
+                return out + "</select>";
+            }
+            case 7: {
+                const std::string heading = "h" + std::to_string(1 + bytes_.next() % 6);
+                return "<" + heading + ">" + inlines(0) + "</" + heading + ">";
+            }
+            case 8:
+                return "<pre>" + inlines(0) + "</pre>";
+            case 9: {
+                // One piece many times over.
+                const std::size_t count = bytes_.pick(times);
+                return repeated(block(level + 1), count);
+            }
+            case 10: {
+                // Nested many levels deep, each level closed.
+                static constexpr std::array<std::string_view, 5> open = {"<div>", "<ul><li>", "<blockquote>",
+                                                                         "<table><tr><td>", "<dl><dd>"};
+                static constexpr std::array<std::string_view, 5> close = {"</div>", "</ul>", "</blockquote>",
+                                                                          "</table>", "</dl>"};
+                const std::size_t kind = bytes_.next() % open.size();
+                const std::size_t depth = bytes_.pick(depths) / (kind == 3 ? 2 : 1);
+                return repeated(std::string(open[kind]), depth) + inlines(0) + repeated(std::string(close[kind]), depth);
+            }
+            default:
+                return inlines(0);
+        }
+    }
+
+    EstimateBytes& bytes_;
+};
+
+// Anything: tags of every kind opened and closed in any order, markup the
+// tokenizer reads in more than one way, and many attributes.
+class AnyPage {
+public:
+    explicit AnyPage(EstimateBytes& bytes) : bytes_(bytes) {}
+
+    std::string page() {
+        std::string out;
+        while (!bytes_.done() && out.size() < estimateMaxLength) out += piece(0);
+        return out;
+    }
+
+private:
+    static constexpr std::array<std::string_view, 56> tags = {
+        "div",    "p",        "b",     "i",       "a",      "span",    "x",       "table",  "tr",     "td",
+        "th",     "tbody",    "thead", "caption", "colgroup", "col",   "ul",      "ol",     "li",     "dl",
+        "dd",     "dt",       "pre",   "h1",      "h2",     "blockquote", "button", "select", "option", "optgroup",
+        "svg",    "math",     "foreignObject", "desc", "mi", "template", "script", "style",  "textarea", "title",
+        "noscript", "iframe", "xmp",   "form",    "font",   "nobr",    "em",      "u",      "br",     "hr",
+        "img",    "input",    "html",  "body",    "head",   "ruby"};
+
+    std::string hidden() {
+        static constexpr std::array<std::string_view, 16> pieces = {
+            "</div>", "</b>", "<div>", "<b>", "</x>", "<x a b c>", "</p>", "</table>",
+            "\"",     "'",    ">",     "-->", "--!>", "]]>", "</script>", "<td>"};
+        std::string out;
+        const int count = bytes_.next() % 4;
+        for (int i = 0; i < count; ++i) out += bytes_.pick(pieces);
+        return out;
+    }
+
+    std::string attributes() {
+        static constexpr std::array<std::string_view, 8> names = {"a", "b", "id", "href", "hidden", "c", "d\0e", "A"};
+        std::string out;
+        const std::uint8_t count = bytes_.next();
+        const std::size_t many = count >= 250 ? std::size_t(1) << (count - 240) : count % 5;
+        for (std::size_t i = 0; i < many && out.size() < estimateMaxLength; ++i) {
+            out += bytes_.next() % 2 ? " " : "/";
+            if (bytes_.next() % 2) {
+                out += bytes_.pick(names);
+            } else {
+                out += "n" + std::to_string(i);
+            }
+            switch (bytes_.next() % 4) {
+                case 0:
+                    break;
+                case 1:
+                    out += "=\"" + hidden() + "\"";
+                    break;
+                case 2:
+                    out += "='" + hidden() + "'";
+                    break;
+                default:
+                    out += "=v" + hidden();
+                    break;
+            }
+        }
+        return out;
+    }
+
+    std::string piece(int level) {
+        switch (bytes_.next() % 12) {
+            case 0:
+            case 1:
+            case 2:
+                return "<" + std::string(bytes_.pick(tags)) + attributes() + (bytes_.next() % 8 == 0 ? "/>" : ">");
+            case 3:
+            case 4:
+                return "</" + std::string(bytes_.pick(tags)) + (bytes_.next() % 8 == 0 ? attributes() : "") + ">";
+            case 5:
+                return bytes_.next() % 2 ? "t" : " ";
+            case 6: {
+                static constexpr std::array<std::string_view, 6> starts = {"<!--", "<!-->", "<!--->", "<?p ",
+                                                                           "<![CDATA[", "<!x "};
+                static constexpr std::array<std::string_view, 5> ends = {"-->", "--!>", ">", "]]>", ""};
+                return std::string(bytes_.pick(starts)) + hidden() + std::string(bytes_.pick(ends));
+            }
+            case 7: {
+                static constexpr std::array<std::string_view, 8> strays = {"<", "</", "&", "<!", "</ >",
+                                                                           "<a",  "<?", "\0"};
+                return std::string(bytes_.pick(strays));
+            }
+            case 8:
+                return std::string(1, static_cast<char>(bytes_.next()));
+            default:
+                return repeat(level);
+        }
+    }
+
+    std::string repeat(int level) {
+        static constexpr std::array<std::size_t, 8> times = {2, 3, 16, 100, 300, 600, 5000, 60000};
+        if (level >= 2) return "";
+        const std::size_t count = bytes_.pick(times);
+        const int pieces = 1 + bytes_.next() % 4;
+        std::string unit;
+        for (int i = 0; i < pieces; ++i) unit += piece(level + 1);
+        if (unit.empty()) return "";
+        std::string out;
+        for (std::size_t i = 0; i < count && out.size() < estimateMaxLength; ++i) out += unit;
+        return out;
+    }
+
+    EstimateBytes& bytes_;
+};
+
+// What gumbo built: the deepest element (html is 1), the elements, and the
+// attribute comparisons each element's attributes took at the least.
+struct BuiltTree {
+    std::size_t depth = 0;
+    std::size_t elements = 0;
+    std::size_t attributeComparisons = 0;
+};
+
+BuiltTree measure(const GumboNode* root) {
+    BuiltTree tree;
+    std::vector<std::pair<const GumboNode*, std::size_t>> stack{{root, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        const GumboVector* children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT) {
+            children = &node->v.document.children;
+        } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+            children = &node->v.element.children;
+            ++tree.elements;
+            tree.depth = std::max(tree.depth, depth);
+            // Copies of formatting elements take their attributes without
+            // comparing them.
+            const unsigned copied =
+                GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+            const std::size_t attributes = node->parse_flags & copied ? 0 : node->v.element.attributes.length;
+            tree.attributeComparisons += attributes * (attributes - (attributes > 0 ? 1 : 0)) / 2;
+        }
+        if (!children) continue;
+        for (unsigned i = 0; i < children->length; ++i) {
+            stack.push_back({static_cast<const GumboNode*>(children->data[i]), depth + 1});
+        }
+    }
+    return tree;
+}
+
+}  // namespace
+
+QEV_FUZZ_HARNESS(page_estimate) {
+    EstimateBytes bytes(data, size);
+    const std::uint8_t mode = bytes.next() % 4;
+    std::string page;
+    if (mode == 0) {
+        page.assign(fuzz::text(data + 1, size > 0 ? size - 1 : 0));
+    } else if (mode == 1) {
+        page = OrdinaryPage(bytes).page();
+    } else {
+        page = AnyPage(bytes).page();
+    }
+    const bool ordinary = mode == 1;
+    const web::HTMLBounds::Estimate estimate = web::HTMLBounds::estimate(page);
+    fuzz::check(estimate.refusal.has_value() == web::HTMLBounds::refusal(page).has_value(),
+                "the refusal is the estimate's");
+    if (estimate.refusal && !ordinary) return;
+    if (page.size() > web::HTMLBounds::maxBytes) {
+        fuzz::check(estimate.refusal.has_value(), "a page over the size bound is refused");
+        return;
+    }
+
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
+    const BuiltTree tree = measure(output->document);
+    gumbo_destroy_output(&options, output);
+
+    if (estimate.refusal) {
+        fuzz::check(tree.depth > web::HTMLBounds::maxDepth,
+                    "ordinary markup is refused only when its tree is deeper than the bound");
+        return;
+    }
+    fuzz::check(tree.depth <= estimate.depth, "the tree is no deeper than estimated");
+    fuzz::check(tree.elements <= estimate.elements, "the tree has no more elements than estimated");
+    fuzz::check(tree.attributeComparisons <= estimate.attributeComparisons,
+                "the attributes took no more comparisons than estimated");
+}
