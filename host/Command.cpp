@@ -36,6 +36,7 @@ constexpr CommandSpec hostCommandSpecs[] = {
     {"expect-root", Command::Kind::expectRoot, 1, 1, "expect-root host|module"},
     {"expect-enabled", Command::Kind::expectEnabled, 1, 1, "expect-enabled \"<id or text>\""},
     {"expect-disabled", Command::Kind::expectDisabled, 1, 1, "expect-disabled \"<id or text>\""},
+    {"expect-whole", Command::Kind::expectWhole, 1, 1, "expect-whole \"<id or text>\""},
     {"journey", Command::Kind::journey, 1, 1, "journey phone|ars|bank|capture|cdd|edd"},
     {"authenticated", Command::Kind::authenticated, 1, 1, "authenticated on|off"},
     {"camera-image", Command::Kind::cameraImage, 1, 1, "camera-image <file>"},
@@ -303,6 +304,7 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
         case Command::Kind::paste:
         case Command::Kind::expectEnabled:
         case Command::Kind::expectDisabled:
+        case Command::Kind::expectWhole:
         case Command::Kind::expect:
         case Command::Kind::expectNot:
         case Command::Kind::language:

@@ -48,6 +48,7 @@ struct Command {
         expectRoot,      // expect-root host|module
         expectEnabled,   // expect-enabled "<id or text>"
         expectDisabled,  // expect-disabled "<id or text>"
+        expectWhole,     // expect-whole "<id or text>"
         journey,         // journey phone|ars|bank|capture|cdd|edd
         authenticated,   // authenticated on|off
         style,           // style light|dark

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include "JourneyStepper.h"
 #include "Manager/UserManager.h"
@@ -24,6 +25,7 @@
 #include "ui/ScrollView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 #include "ui/testing/Audit.h"
 #include "ui/testing/ReportText.h"
 
@@ -110,6 +112,47 @@ std::optional<bool> ScriptRunner::controlEnabled(const std::string& target) cons
         if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) return control->isEnabled();
     }
     return std::nullopt;
+}
+
+std::string ScriptRunner::notWhole(const std::string& target) const {
+    std::shared_ptr<ui::View> view = driver_.findById(target);
+    if (!view) view = driver_.findByText(target);
+    if (!view) return "there is none";
+    auto window = view->window();
+    const gfx::Rect rect = view->convertTo(view->bounds(), nullptr);
+    // What shows of it: the window, cut by every ancestor that clips (a
+    // scroll view's edges).
+    gfx::Rect seen = window->bounds();
+    for (auto up = view->superview(); up; up = up->superview()) {
+        if (up->clipsToBounds()) seen = seen.intersection(up->convertTo(up->bounds(), nullptr));
+    }
+    auto where = [](const gfx::Rect& r) {
+        std::ostringstream os;
+        os << "(" << r.minX() << " " << r.minY() << "; " << r.width() << " " << r.height() << ")";
+        return os.str();
+    };
+    constexpr double tolerance = 0.75;
+    if (seen.isNull() || !seen.insetBy(-tolerance, -tolerance).contains(rect)) {
+        return "it lies at " + where(rect) + ", and what shows of it is " + (seen.isNull() ? "nothing" : where(seen));
+    }
+    // Nothing in front of it takes a touch on it: at its centre and near its
+    // corners a finger reaches it, a view inside it or one that holds it. A
+    // dim view over all of what shows it is seen through (the screen behind
+    // a sheet).
+    const gfx::Rect inner = rect.insetBy(std::min(2.0, rect.width() / 4), std::min(2.0, rect.height() / 4));
+    for (const gfx::Point point : {gfx::Point{rect.midX(), rect.midY()}, gfx::Point{inner.minX(), inner.minY()},
+                                   gfx::Point{inner.maxX(), inner.minY()}, gfx::Point{inner.minX(), inner.maxY()},
+                                   gfx::Point{inner.maxX(), inner.maxY()}}) {
+        auto hit = window->hitTest(point, nullptr);
+        if (!hit || hit == view || hit->isDescendant(*view) || view->isDescendant(*hit)) continue;
+        const gfx::Rect over = hit->convertTo(hit->bounds(), nullptr);
+        if (over.insetBy(-tolerance, -tolerance).contains(seen) &&
+            hit->backgroundColor().rgba(hit->traitCollection().colorStyle()).alpha < 1) {
+            continue;
+        }
+        return hit->className() + " at " + where(over) + " lies over it at " + where(rect);
+    }
+    return "";
 }
 
 void ScriptRunner::startJourney(const std::string& name) {
@@ -461,6 +504,7 @@ bool ScriptRunner::run(const Command& command, const std::string& where, const s
         case Kind::expectRoot:
         case Kind::expectEnabled:
         case Kind::expectDisabled:
+        case Kind::expectWhole:
             break;
         case Kind::audit:
         case Kind::quit:
@@ -573,6 +617,15 @@ bool ScriptRunner::run(const Command& command, const std::string& where, const s
                 throw ScriptError("wanted " + quoteText(command.text) + (wanted ? " enabled" : " disabled") +
                                   "; it is " + (wanted ? "disabled" : "enabled"));
             }
+            break;
+        }
+        case Kind::expectWhole: {
+            std::string why;
+            waitUntil([&] {
+                why = notWhole(command.text);
+                return why.empty();
+            });
+            if (!why.empty()) throw ScriptError("wanted " + quoteText(command.text) + " whole and in sight; " + why);
             break;
         }
         case Kind::journey:

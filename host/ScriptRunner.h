@@ -108,6 +108,9 @@ private:
     // Whether the control named by an identifier or a shown text (or the
     // control a text sits in) is enabled; nothing when there is none.
     std::optional<bool> controlEnabled(const std::string& target) const;
+    // Why the view with that identifier (else text) is not whole and in
+    // sight; "" when it is.
+    std::string notWhole(const std::string& target) const;
     void startJourney(const std::string& name);
     void language(const std::string& code);
     void shot(const std::string& file);

@@ -119,6 +119,7 @@ std::vector<std::string> hostTypedTexts(const std::vector<host::Command>& comman
             case Kind::expectNot:
             case Kind::expectEnabled:
             case Kind::expectDisabled:
+            case Kind::expectWhole:
             case Kind::shot:
             case Kind::audit:
             case Kind::dump:

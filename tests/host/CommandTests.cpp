@@ -69,6 +69,7 @@ TEST(HostCommandTest, ReadsEachCommandsArguments) {
     EXPECT_EQ(host::parseCommand("delete 3")->index, 3u);
     EXPECT_EQ(host::parseCommand("expect-enabled qev.next")->kind, Command::Kind::expectEnabled);
     EXPECT_EQ(host::parseCommand("expect-disabled \"Next\"")->text, "Next");
+    EXPECT_EQ(host::parseCommand("expect-whole qev.customerService")->kind, Command::Kind::expectWhole);
     EXPECT_TRUE(host::parseCommand("authenticated on")->on);
     EXPECT_FALSE(host::parseCommand("authenticated off")->on);
     EXPECT_EQ(host::parseCommand("journey capture")->text, "capture");
@@ -111,6 +112,7 @@ TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
         {"authenticated maybe", "no setting \"maybe\""},
         {"journey space", "no journey \"space\" (usage: journey phone|ars|bank|capture|cdd|edd)"},
         {"expect-enabled", "expect-enabled given no argument"},
+        {"expect-whole \"\"", "expect-whole needs a text that is not empty"},
         {"camera-fail often", "no failure \"often\""},
         {"camera-permission Denied", "no permission \"Denied\""},
         {"camera-image \"\"", "camera-image needs a text that is not empty"},
