@@ -33,11 +33,11 @@ using fuzz::plist::Choices;
 
 // Pieces of text: most of them any list holds, the last ones none does.
 constexpr const char* kTextPieces[] = {
-    "a",    "Kim",  " ",        "\t",     "\n",           "\r",           "\r\n",         "&",      "<",
-    ">",    "]]>",  "\"'",      "\u00E9", "\uD55C\uAE00", "\u20AC",       "\U0001F600",   "\uFFFD", "?>",
-    "<!--", "\x7F", "\xC2\x80", "\x01",   "\x1F",         "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\x0B",
+    "a",   "Kim",         " ",        "\t",           "\n",     "\r",           "\r\n",         "&",    "<",    ">",
+    "]]>", "\"'",         "\u00E9",   "\uD55C\uAE00", "\u20AC", "\U0001F600",   "\uFFFD",       "?>",   "<!--", "\x7F",
+    "=",   "<a b=\"c\">", "\xC2\x80", "\x01",         "\x1F",   "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\x0B",
 };
-constexpr std::size_t kHeldTextPieces = 22;
+constexpr std::size_t kHeldTextPieces = 23;
 
 class TreeBuilder {
 public:

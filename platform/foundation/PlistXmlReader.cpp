@@ -62,42 +62,62 @@ Encoding encodingOf(std::string_view xml) {
     return Encoding::utf8;
 }
 
-// The most '=' signs between one '<' and the next, or between a '<' and
-// the end, and whether a code unit is zero. XML allows no '<' inside a
-// tag and every attribute takes an '=', so this bounds the attributes of
-// any one element however the markup reads (libxml2 compares each new
-// attribute name with every earlier one of its element: 45,000 of them
-// cost seconds). Text between tags counts too, which only makes the bound
-// stricter than it need be.
+// The most attributes of any start tag, and whether a code unit is zero.
+// libxml2 compares each new attribute name of an element with every
+// earlier one (45,000 of them cost seconds), and tells us of the element
+// only once that is done, so they are counted before it reads. A start
+// tag is '<' and a name; in it, each attribute takes an '=' outside its
+// quoted value, and it ends at '>' outside a value. XML allows no '<' in a
+// tag, so a '<' ends one in any case: a reading that went wrong (markup
+// libxml2 refuses, which stops it there) can go wrong only until the next
+// '<', and every start tag libxml2 reads is counted from its own '<', the
+// same way it reads it. Text between tags counts nothing.
 struct Scan {
-    std::size_t mostEquals = 0;
+    std::size_t mostAttributes = 0;
     bool zero = false;
 };
 
 Scan scanUnits(std::string_view xml, Encoding encoding) {
     Scan scan;
-    std::size_t equals = 0;
     const std::size_t width = encoding == Encoding::utf8 ? 1 : 2;
+    const auto unitAt = [&](std::size_t i) -> unsigned {
+        const unsigned first = static_cast<unsigned char>(xml[i]);
+        if (width == 1) return first;
+        const unsigned second = static_cast<unsigned char>(xml[i + 1]);
+        return encoding == Encoding::utf16LittleEndian ? first | second << 8 : first << 8 | second;
+    };
+    const auto startsName = [](unsigned unit) {
+        return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || unit == '_' || unit == ':' ||
+               unit >= 0x80;
+    };
+    bool inTag = false;
+    unsigned quote = 0;  // the quote of the value being read, or 0
+    std::size_t attributes = 0;
     for (std::size_t i = 0; i + width <= xml.size(); i += width) {
-        unsigned unit = static_cast<unsigned char>(xml[i]);
-        if (width == 2) {
-            const auto other = static_cast<unsigned char>(xml[i + 1]);
-            unit = encoding == Encoding::utf16LittleEndian ? unit | other << 8 : unit << 8 | other;
-        }
+        const unsigned unit = unitAt(i);
+        if (unit == 0) scan.zero = true;
         if (unit == '<') {
-            equals = 0;
+            inTag = i + 2 * width <= xml.size() && startsName(unitAt(i + width));
+            quote = 0;
+            attributes = 0;
+        } else if (!inTag) {
+            continue;
+        } else if (quote) {
+            if (unit == quote) quote = 0;
+        } else if (unit == '"' || unit == '\'') {
+            quote = unit;
+        } else if (unit == '>') {
+            inTag = false;
         } else if (unit == '=') {
-            scan.mostEquals = std::max(scan.mostEquals, ++equals);
-        } else if (unit == 0) {
-            scan.zero = true;
+            scan.mostAttributes = std::max(scan.mostAttributes, ++attributes);
         }
     }
     return scan;
 }
 
-// The most attributes one element may have, '=' signs counted as above;
-// property lists written by any writer have one, on <plist>.
-constexpr std::size_t kMostEqualsBetweenTags = 4096;
+// The most attributes one element may have; property lists written by
+// any writer have one, on <plist>.
+constexpr std::size_t kMostAttributes = 4096;
 
 // One open element. A container gathers its items; a scalar its text.
 struct Frame {
@@ -128,10 +148,9 @@ public:
         // A NUL byte is U+0000, which XML allows nowhere; libxml2 would
         // take one after the document for the end of the input.
         if (scan.zero) refuseList(Code::malformed, std::string(kXmlMalformed) + ": a NUL character");
-        if (scan.mostEquals > kMostEqualsBetweenTags) {
-            refuseList(Code::malformed, std::string(kXmlMalformed) + ": more than " +
-                                            std::to_string(kMostEqualsBetweenTags) +
-                                            " attributes, or '=' signs, between two tags");
+        if (scan.mostAttributes > kMostAttributes) {
+            refuseList(Code::malformed, std::string(kXmlMalformed) + ": an element with more than " +
+                                            std::to_string(kMostAttributes) + " attributes");
         }
         xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
         if (!context) refuseList(Code::malformed, kXmlMalformed);
