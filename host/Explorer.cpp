@@ -31,6 +31,7 @@
 
 #include "Command.h"
 #include "Define/K.h"
+#include "ExplorerKeyboardTrace.h"
 #include "ExplorerScreen.h"
 #include "HostApplication.h"
 #include "ScriptRunner.h"
@@ -202,10 +203,12 @@ public:
             if (!path.steps.empty() && !prefixSettled_) {
                 prefixSettle_ = settle(nullptr);
                 prefixSettled_ = true;
+                trace_.observe("");
             }
             for (; stepsRun_ < steps; ++stepsRun_) {
                 runner_->run(command(path.steps[stepsRun_].command));
                 stepSettles_.push_back(settle(nullptr));
+                trace_.observe(path.steps[stepsRun_].command);
                 stepsRan_.push_back(path.steps[stepsRun_].command);
             }
         } catch (const std::exception& e) {
@@ -253,6 +256,8 @@ public:
                 const double before = queue.now();
                 settle(&result);
                 result.settle = queue.now() - before;
+                const std::string trace = trace_.observe(path.steps.empty() ? "" : path.steps.back().command);
+                if (!trace.empty()) result.findings.push_back({"keyboard", trace});
             }
         } catch (const std::exception& e) {
             result.lost = explOneLine(e.what());
@@ -385,6 +390,9 @@ private:
     bool prefixSettled_ = false;
     double prefixSettle_ = 0;
     std::vector<double> stepSettles_;
+    // Where the replayed path's scroll views were before a field took the
+    // keyboard.
+    ExplorerKeyboardTrace trace_;
 };
 
 void explWriteResult(const ExplorerResult& r, const fs::path& file) {
