@@ -499,14 +499,24 @@ private:
         const std::size_t n = html_.size();
         if (from < n && html_[from] == '>') return from + 1;
         if (from + 1 < n && html_[from] == '-' && html_[from + 1] == '>') return from + 2;
-        const std::size_t plain = html_.find("-->", from);
-        const std::size_t bang = html_.find("--!>", from);
-        const std::size_t end = std::min(plain, bang);
+        // Each comment is read only up to its own end.
+        std::size_t end = html_.find("--", from);
+        std::size_t length = 0;
+        for (; end != std::string_view::npos; end = html_.find("--", end + 1)) {
+            if (end + 2 < n && html_[end + 2] == '>') {
+                length = 3;
+                break;
+            }
+            if (end + 3 < n && html_[end + 2] == '!' && html_[end + 3] == '>') {
+                length = 4;
+                break;
+            }
+        }
         const std::size_t stop = end == std::string_view::npos ? n : end;
         fakesIn(from, stop);
         work();
         if (end == std::string_view::npos) return n;
-        return end + (end == plain ? 3 : 4);
+        return end + length;
     }
 
     // A declaration, processing instruction or bogus comment: its end is the

@@ -13,9 +13,14 @@ constexpr int breaksLongestUnbrokenRun = 32;
 std::vector<std::string> textWithBreaks(const std::vector<TextRun>& runs) {
     std::string whole;
     for (const auto& run : runs) whole += run.text;
-    const std::vector<std::size_t> boundaries = foundation::Text::characterBoundaries(whole);
     std::vector<std::string> out;
     out.reserve(runs.size());
+    // Too short to run on past the longest stretch (a table cell's word).
+    if (whole.size() <= static_cast<std::size_t>(breaksLongestUnbrokenRun)) {
+        for (const auto& run : runs) out.push_back(run.text);
+        return out;
+    }
+    const std::vector<std::size_t> boundaries = foundation::Text::characterBoundaries(whole);
     std::size_t next = 1;  // the next boundary after the start of the text
     std::size_t offset = 0;
     int sinceBreak = 0;
