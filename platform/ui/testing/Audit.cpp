@@ -25,8 +25,9 @@
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
-#include "ui/testing/AuditScrollRest.h"
 #include "ui/testing/Driver.h"
+#include "ui/testing/AuditScreen.h"
+#include "ui/testing/AuditScrollRest.h"
 #include "ui/testing/ReportText.h"
 
 namespace ui::testing {
@@ -512,6 +513,7 @@ public:
         for (const auto& t : texts_) checkKeyboard(t);
         checkOverlaps();
         for (const auto& t : texts_) checkContrast(t);
+        checkRulesOfTheirOwn();
         for (const auto& [order, control] : controls_) checkControl(order, control);
         // Every scroll view shown, behind a dim view too: a form left
         // scrolled shows through it and is met again once it closes.
@@ -783,6 +785,7 @@ private:
                 break;
             }
             checkDrawnOnto(back, seen);
+            checkUnderFieldIcon(back);
         }
     }
 
@@ -830,6 +833,54 @@ private:
                     ", painted behind it");
             return;
         }
+    }
+
+    // A field's typed text runs under the field's own icon (its clear or
+    // secure mark, a control of its own) where the icon lies on the text
+    // area the text is drawn in: the text must end where the icon begins.
+    void checkUnderFieldIcon(const AuditText& text) {
+        if (!text.scrollsItself || !std::dynamic_pointer_cast<TextField>(text.view)) return;
+        for (std::size_t k = text.order + 1; k < entries_.size(); ++k) {
+            const View& icon = *entries_[k].view;
+            if (!icon.isDescendant(*text.view) || !inScope_.count(&icon) || !isShown(icon)) continue;
+            const auto* image = dynamic_cast<const ImageView*>(&icon);
+            if (!(image && image->image()) && !dynamic_cast<const Control*>(&icon)) continue;
+            const gfx::Rect area = auditVisibleRect(icon);
+            if (std::none_of(text.shownLines.begin(), text.shownLines.end(),
+                             [&](const gfx::Rect& line) { return auditMeet(line, area); })) {
+                continue;
+            }
+            add(AuditRule::overlapping, *text.named, text.order,
+                "typed text drawn at " + auditRect(text.ink) + " runs under the field's own " + name(icon) + " at " +
+                    auditRect(area));
+            return;
+        }
+    }
+
+    // The rules kept in files of their own (AuditScreen.h), on what this
+    // audit saw.
+    void checkRulesOfTheirOwn() {
+        detail::AuditScreen screen;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (inScope_.count(entries_[i].view.get()) && isShown(*entries_[i].view)) {
+                screen.views.push_back({entries_[i].view, i});
+            }
+        }
+        for (const auto& t : texts_) screen.texts.push_back({t.view, t.named, t.order, t.ink});
+        screen.picture = &picture_;
+        screen.origin = screenOrigin_;
+        screen.scale = auditScale;
+        screen.add = [this](AuditRule rule, const View& view, std::size_t order, std::string description) {
+            add(rule, view, order, std::move(description));
+        };
+        screen.found = [this](AuditRule rule, const View& view) {
+            const gfx::Rect frame = auditInWindow(view);
+            return std::any_of(findings_.begin(), findings_.end(), [&](const auto& f) {
+                return f.first.rule == rule && f.first.frame == frame && f.first.viewClass == view.className();
+            });
+        };
+        detail::auditNonTextContrast(screen);
+        detail::auditOutOfShape(screen);
     }
 
     void checkContrast(const AuditText& t) {
@@ -1019,6 +1070,10 @@ const char* auditRuleName(AuditRule rule) {
             return "unnamed";
         case AuditRule::smallTarget:
             return "small target";
+        case AuditRule::nonTextContrast:
+            return "non-text contrast";
+        case AuditRule::outOfShape:
+            return "out of shape";
         case AuditRule::scrollRest:
             return "scroll rest";
     }
@@ -1042,6 +1097,30 @@ std::vector<AuditFinding> audit(const std::vector<std::shared_ptr<Window>>& wind
 std::vector<AuditFinding> audit(const Driver& driver) {
     return audit(driver.windows());
 }
+
+namespace detail {
+
+double auditContrastRatio(const gfx::Rgba& a, const gfx::Rgba& b) {
+    return auditContrast({a.red, a.green, a.blue}, {b.red, b.green, b.blue});
+}
+
+std::string auditRectText(const gfx::Rect& rect) {
+    return auditRect(rect);
+}
+
+gfx::Rect auditShowableArea(const View& view) {
+    return auditAncestorsClip(view);
+}
+
+bool auditInDisabledControl(const View& view) {
+    return auditDisabled(view);
+}
+
+bool auditPaintsOver(const View& view) {
+    return auditOpaque(view);
+}
+
+}  // namespace detail
 
 std::string reportedText(const View& view) {
     if (auto field = dynamic_cast<const TextField*>(&view)) {

@@ -33,6 +33,13 @@ enum class AuditRule {
     unnamed,
     // A control smaller than 44 x 44 points (a note only).
     smallTarget,
+    // An icon or mark that carries meaning (a mask dot, a chevron, a close
+    // mark), or the edge of a control, below 3:1 against what lies behind
+    // it (AuditContrast.cpp).
+    nonTextContrast,
+    // Text whose glyphs run out of the shape drawn behind it, a pill or a
+    // chip, its rounded corners included (AuditShapeText.cpp).
+    outOfShape,
     // A scroll view at rest, the keyboard down, whose offset lies outside
     // the range its content and insets give, or that keeps the keyboard's
     // inset (AuditScrollRest.h).
@@ -49,6 +56,8 @@ struct AuditThresholds {
     static constexpr double largeTextSize = 18;
     static constexpr double largeBoldTextSize = 14;
     static constexpr double minimumTarget = 44;
+    // Icons, marks and the edges of controls.
+    static constexpr double nonTextContrast = 3.0;
 };
 
 // One thing the audit found, naming the view as a report shows it: a text
