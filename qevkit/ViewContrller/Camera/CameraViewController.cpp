@@ -4,7 +4,9 @@
 #include <exception>
 #include <utility>
 
+#include "Component/Views/Image/ThemedIcon.h"
 #include "Define/NamedImageLookup.h"
+#include "Define/UIColor.h"
 #include "Define/UIImage.h"
 #include "camera/CaptureConnection.h"
 #include "camera/CaptureDevice.h"
@@ -206,7 +208,15 @@ void CameraViewController::setupUI() {
         make.right.equalToSuperview().offset(-20);
         make.bottom.equalToSuperview().offset(-10);
     });
-    closeButton_->setImage(UIImage::named("close1"), ui::ControlState::normal);
+    // The close mark lies on the live picture, whatever its colours: a mark
+    // in the theme's light text colour on a disc of the palette's dim, which
+    // it reads on at 3:1 or more over a white scene as over a dark one (the
+    // dark ink it is drawn in vanished on a dark scene).
+    auto close = UIImage::named("close1");
+    if (close) close = ThemedIcon::forStyle(*close, gfx::Style::dark);
+    closeButton_->setImage(close, ui::ControlState::normal);
+    closeButton_->setBackgroundColor(UIColor::grey::dim());
+    closeButton_->layer()->setCornerRadius(14);
 }
 
 void CameraViewController::viewWillAppear(bool animated) {

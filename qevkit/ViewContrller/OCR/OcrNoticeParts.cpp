@@ -40,7 +40,7 @@ OcrNoticePanel OcrNoticePanel::make(bool withCameraPermissionTip) {
     panel.notice2Pic->setFrame({0, 0, 269, 216});
     panel.notice2Pic->setBackgroundColor(UIColor::primary::main_light::green1());
     for (const char* text : {"가로로 촬영하세요", "어두운 배경에서 촬영하세요", "빛 반사에 주의하세요"}) {
-        panel.rows.push_back(makeTipRow("ocr_checker", ocrHexColor("#3DB657"), text, ocrHexColor("#005212")));
+        panel.rows.push_back(makeTipRow("ocr_checker", UIColor::themed::filledGreen(), text, ocrHexColor("#005212")));
     }
     if (withCameraPermissionTip) {
         panel.rows.push_back(makeTipRow("ocr_checker_noti", UIColor::states::notice_active(),

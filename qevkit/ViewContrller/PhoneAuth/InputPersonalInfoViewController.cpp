@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
+#include "Component/Views/Image/ThemedIcon.h"
 #include "Component/Views/TextField/LineInputTextFieldRx.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
 #include "Define/K.h"
@@ -117,8 +118,9 @@ InputPersonalInfoViewController::InputPersonalInfoViewController()
     sexNumberTextField_->setKeyboardType(ui::KeyboardType::numberPad);
     sexNumberTextField_->addPaddingLeft(10);
     sexNumberTextField_->textField()->setAccessibilityIdentifier("qev.phone.sex");
-    auto masking = ui::ImageView::make();
-    masking->setImage(UIImage::image("masking"));
+    // The six dots are drawn in the light style's ink, dark on the dark
+    // background: a silhouette in the theme's text colour there.
+    auto masking = ThemedIconView::make(UIImage::image("masking"));
     sexNumberTextField_->addSubview(masking);
     masking->makeConstraints([](ui::ConstraintMaker& make) {
         make.left.equalToSuperview().inset(31);

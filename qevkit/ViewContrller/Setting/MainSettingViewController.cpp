@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "Component/Views/Image/ThemedIcon.h"
 #include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
@@ -32,9 +33,10 @@ std::shared_ptr<ui::Label> settingLabel(const gfx::Font& font, const gfx::Color&
     return label;
 }
 
+// The pencils and arrows are drawn in the light style's ink, dark on the
+// dark background: silhouettes in the theme's text colour there.
 std::shared_ptr<ui::ImageView> settingIcon(const std::string& image, const std::string& identifier) {
-    auto icon = std::make_shared<ui::ImageView>();
-    icon->setImage(UIImage::image(image));
+    auto icon = ThemedIconView::make(UIImage::image(image));
     icon->setAccessibilityIdentifier(identifier);
     return icon;
 }

@@ -87,9 +87,13 @@ void AddrSearchRstCell::makeConstraints() {
         make.left.equalToSuperview().offset(20);
         make.right.lessThanOrEqualTo(_selectBtn->left()).offset(-8);
     });
+    // The pill keeps at least its builder's 52 x 24: sized to its title
+    // alone, its rounded ends cut into the word's first and last letters.
     _selectBtn->makeConstraints([](ui::ConstraintMaker& make) {
         make.top.equalToSuperview().offset(4);
         make.right.equalToSuperview().offset(-20);
+        make.width.greaterThanOrEqualTo(52);
+        make.height.greaterThanOrEqualTo(24);
     });
     // The separator stays inside the row, clear of the next row's lines:
     // a row sized from its content (TableView::automaticDimension, or a

@@ -29,7 +29,11 @@ std::shared_ptr<InsetLabel> termDateHeaderBox() {
 TermDateHeaderView::TermDateHeaderView(std::optional<std::string> reuseIdentifier)
     : RxTableViewHeaderFooterView(std::move(reuseIdentifier)),
       _borderLineLabel(termDateHeaderBox()),
-      _foldArrowImageView(FoldArrow::make()) {}
+      _foldArrowImageView(FoldArrow::make()) {
+    // The arrow sits in the header box, which turns dark with the table: it
+    // follows the style as the box's text does (the fixed ink vanished there).
+    _foldArrowImageView->setTintColor(dynamicThemeColor<UIColor::sub::one>());
+}
 
 TermDateHeaderView::~TermDateHeaderView() = default;
 

@@ -1,5 +1,6 @@
 #include "ViewContrller/OCR/Check/OcrCheckGroups.h"
 
+#include "Component/Views/Image/ThemedIcon.h"
 #include "Define/K.h"
 #include "Define/UIFont.h"
 #include "Define/UIImage.h"
@@ -153,7 +154,9 @@ MaskedRRNGroup MaskedRRNGroup::make() {
     static_cast<SplitGroup&>(group) = SplitGroup::make("주민등록번호", K::HeroID::RRNField, "000000", "0");
     const auto& digit = group.rightField;
     digit->addPaddingLeft(10);
-    auto masking = ui::ImageView::make(UIImage::image("masking"));
+    // Drawn in the light style's ink: a silhouette in the theme's text
+    // colour in the dark style, where the dark dots vanished.
+    auto masking = ThemedIconView::make(UIImage::image("masking"));
     digit->addSubview(masking);
     masking->makeConstraints([](ui::ConstraintMaker& make) {
         make.left.equalToSuperview().offset(31);
