@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -203,12 +204,20 @@ std::optional<double> xmlDate(std::string_view text) {
 }
 
 std::optional<Data> xmlData(std::string_view text) {
-    std::string packed;
-    packed.reserve(text.size());
+    // Blanks are the only characters outside the alphabet taken; with that
+    // known, the decoder skips them and is strict about all else.
+    static const auto taken = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c :
+             std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= \t\r\n")) {
+            table[c] = true;
+        }
+        return table;
+    }();
     for (char c : text) {
-        if (!isXmlSpace(c)) packed += c;
+        if (!taken[static_cast<unsigned char>(c)]) return std::nullopt;
     }
-    return Data::fromBase64(packed, Data::Base64Decoding::strict);
+    return Data::fromBase64(text, Data::Base64Decoding::ignoreUnknownCharacters);
 }
 
 const char* valueRefusal(const Value& value) {

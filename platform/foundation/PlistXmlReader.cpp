@@ -93,7 +93,13 @@ Scan scanUnits(std::string_view xml, Encoding encoding) {
     bool inTag = false;
     unsigned quote = 0;  // the quote of the value being read, or 0
     std::size_t attributes = 0;
+    if (width == 1) scan.zero = xml.find('\0') != std::string_view::npos;
     for (std::size_t i = 0; i + width <= xml.size(); i += width) {
+        // Text between tags counts nothing: UTF-8 jumps to the next '<'.
+        if (width == 1 && !inTag) {
+            i = xml.find('<', i);
+            if (i == std::string_view::npos) break;
+        }
         const unsigned unit = unitAt(i);
         if (unit == 0) scan.zero = true;
         if (unit == '<') {
