@@ -6,6 +6,10 @@
 // left out, formatting closed where it opens) must be refused only when its
 // tree is deeper than the bound, or the page longer.
 //
+// The bytes are read strictly in order (no two reads in one expression), so
+// a committed input builds the same page in the replay build as under the
+// fuzzer.
+//
 // The first byte chooses the page: the bytes as they are, or a page the
 // bytes build, of ordinary markup or of anything (misnested formatting,
 // stray end tags, comments, CDATA, raw text, foreign content, tables,
@@ -75,7 +79,9 @@ private:
                 case 0:
                     if (formatting < 3) {
                         const std::string name(bytes_.pick(elements));
-                        out += "<" + name + attributes() + ">" + inlines(formatting + 1) + "</" + name + ">";
+                        const std::string given = attributes();
+                        const std::string inside = inlines(formatting + 1);
+                        out += "<" + name + given + ">" + inside + "</" + name + ">";
                         break;
                     }
                     [[fallthrough]];
@@ -108,16 +114,20 @@ private:
         static constexpr std::array<std::size_t, 6> depths = {10, 100, 250, 254, 255, 300};
         const int children = level > 12 ? 0 : 1 + bytes_.next() % 3;
         switch (bytes_.next() % 12) {
-            case 0:
-                return "<div" + attributes() + ">" + blocks(level + 1, children) + "</div>";
+            case 0: {
+                const std::string given = attributes();
+                return "<div" + given + ">" + blocks(level + 1, children) + "</div>";
+            }
             case 1: {
                 // A paragraph closed, or left open before a block.
                 static constexpr std::array<std::string_view, 5> after = {"</p>", "<p>", "<div>", "<ul><li>",
                                                                           "<h2>"};
                 static constexpr std::array<std::string_view, 5> closing = {"", "</p>", "</div>", "</ul>", "</h2>"};
                 const std::size_t next = bytes_.next() % after.size();
-                return "<p" + attributes() + ">" + inlines(0) + std::string(after[next]) +
-                       (next > 0 ? inlines(0) : "") + std::string(closing[next]);
+                const std::string given = attributes();
+                const std::string first = inlines(0);
+                const std::string second = next > 0 ? inlines(0) : "";
+                return "<p" + given + ">" + first + std::string(after[next]) + second + std::string(closing[next]);
             }
             case 2:
             case 3: {
@@ -125,7 +135,8 @@ private:
                 std::string out = "<" + list + ">";
                 const int items = 1 + bytes_.next() % 4;
                 for (int i = 0; i < items; ++i) {
-                    out += "<li>" + inlines(0) + (bytes_.next() % 3 == 0 ? blocks(level + 1, children) : "");
+                    out += "<li>" + inlines(0);
+                    if (bytes_.next() % 3 == 0) out += blocks(level + 1, children);
                     if (bytes_.next() % 2) out += "</li>";
                 }
                 return out + "</" + list + ">";
@@ -133,7 +144,10 @@ private:
             case 4: {
                 std::string out = "<dl>";
                 const int items = 1 + bytes_.next() % 4;
-                for (int i = 0; i < items; ++i) out += (bytes_.next() % 2 ? "<dt>" : "<dd>") + inlines(0);
+                for (int i = 0; i < items; ++i) {
+                    out += bytes_.next() % 2 ? "<dt>" : "<dd>";
+                    out += inlines(0);
+                }
                 return out + "</dl>";
             }
             case 5: {
@@ -262,18 +276,28 @@ private:
         switch (bytes_.next() % 12) {
             case 0:
             case 1:
-            case 2:
-                return "<" + std::string(bytes_.pick(tags)) + attributes() + (bytes_.next() % 8 == 0 ? "/>" : ">");
+            case 2: {
+                std::string out = "<" + std::string(bytes_.pick(tags));
+                out += attributes();
+                out += bytes_.next() % 8 == 0 ? "/>" : ">";
+                return out;
+            }
             case 3:
-            case 4:
-                return "</" + std::string(bytes_.pick(tags)) + (bytes_.next() % 8 == 0 ? attributes() : "") + ">";
+            case 4: {
+                std::string out = "</" + std::string(bytes_.pick(tags));
+                if (bytes_.next() % 8 == 0) out += attributes();
+                return out + ">";
+            }
             case 5:
                 return bytes_.next() % 2 ? "t" : " ";
             case 6: {
                 static constexpr std::array<std::string_view, 6> starts = {"<!--", "<!-->", "<!--->", "<?p ",
                                                                            "<![CDATA[", "<!x "};
                 static constexpr std::array<std::string_view, 5> ends = {"-->", "--!>", ">", "]]>", ""};
-                return std::string(bytes_.pick(starts)) + hidden() + std::string(bytes_.pick(ends));
+                std::string out(bytes_.pick(starts));
+                out += hidden();
+                out += bytes_.pick(ends);
+                return out;
             }
             case 7: {
                 static constexpr std::array<std::string_view, 8> strays = {"<", "</", "&", "<!", "</ >",

@@ -294,6 +294,8 @@ public:
             const std::string_view name = html_.substr(nameFrom, nameTo - nameFrom);
             if (end) {
                 if (boundsIsFormatting(name)) ++formattingEnds_;
+                // A stray end tag of a paragraph or a line break makes one.
+                if (boundsIsOneOf(name, {"p", "br"})) ++starts_;
             } else {
                 ++starts_;
                 if (boundsIsOneOf(name, {"a", "nobr"})) ++formattingEnds_;
@@ -317,7 +319,8 @@ public:
     std::size_t comparisons() const { return comparisons_ + merged_ * merged_; }
     // The bytes those comparisons read.
     std::size_t work() const { return work_ + merged_ * mergedBytes_; }
-    // Every place a start tag may stand.
+    // Every place a start tag may stand, and every end tag that may make
+    // an element.
     std::size_t starts() const { return starts_; }
     // End tags of formatting elements and starts of "a" and "nobr": each may
     // make the parser copy formatting elements.
@@ -791,10 +794,7 @@ private:
         if (refused()) return;
         if (boundsIsOneOf(name, {"form"})) formOpen_ = false;
         // A stray end tag of a paragraph or a line break makes an element.
-        if (boundsIsOneOf(name, {"p", "br"})) {
-            ++estimate_.elements;
-            note(stack_.size() + 1);
-        }
+        if (boundsIsOneOf(name, {"p", "br"})) note(stack_.size() + 1);
         if (boundsIsOneOf(name, {"html", "body"})) return;
         const bool certainlyClosed = closeNamed(name);
         // The parser may have closed an element the estimate keeps.
