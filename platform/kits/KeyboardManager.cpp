@@ -400,8 +400,18 @@ void KeyboardManager::awaitFinger(double duration) {
         return;
     }
     if (scroll->isDragging()) *awaiting_->dragged = true;
-    if (!*awaiting_->dragged && scroll->panGestureRecognizer()->numberOfTouches() > 0) {
-        // Still down and still: looked at again about every three frames.
+    // A drag gets the range it has without the keyboard at once, so that it
+    // bounces back within it.
+    if (*awaiting_->dragged && scroll->contentInset() != awaiting_->originalInset) {
+        scroll->setContentInset(awaiting_->originalInset);
+    }
+    // A finger still down and still, or a drag (and the fling or bounce
+    // after it) still under way: looked at again about every three frames.
+    // Then the content rests where it is, within the range (a touch may have
+    // stopped a bounce beyond it).
+    const bool waiting = *awaiting_->dragged ? scroll->isDragging() || scroll->isDecelerating()
+                                             : scroll->panGestureRecognizer()->numberOfTouches() > 0;
+    if (waiting) {
         dispatch::MainQueue::shared().asyncAfter(0.05, [duration] { KeyboardManager::shared().awaitFinger(duration); });
         return;
     }
