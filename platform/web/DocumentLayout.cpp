@@ -22,11 +22,6 @@ constexpr double layoutRuleHeight = 2;
 // Between a list marker and its item's text, in ems.
 constexpr double layoutMarkerGapEm = 0.5;
 
-const gfx::Color& layoutTextColor() {
-    static const gfx::Color color = gfx::Color::black();
-    return color;
-}
-
 const gfx::Color& layoutLinkColor() {
     static const gfx::Color color(0, 0, 238.0 / 255.0);
     return color;
@@ -91,7 +86,9 @@ LayoutText layoutAttributed(const std::vector<TextRun>& runs, bool centered, boo
         const TextRun& run = runs[i];
         gfx::TextAttributes attributes;
         attributes.font = fonts.font(run.style);
-        attributes.foregroundColor = run.style.link ? layoutLinkColor() : layoutTextColor();
+        // Text without a colour is black: only links carry one, so a
+        // paragraph of many runs hands the text layout fewer attributes.
+        if (run.style.link) attributes.foregroundColor = layoutLinkColor();
         attributes.paragraphStyle = paragraph;
         if (run.style.link || run.style.underline) attributes.underlineStyle = gfx::UnderlineStyle::single;
         const std::size_t start = out.string.length();
