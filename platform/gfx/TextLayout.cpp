@@ -1,10 +1,13 @@
 #include "gfx/TextLayout.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/RecentlyUsed.h"
 #include "gfx/Error.h"
+#include "gfx/PreparedText.h"
 #include "gfx/detail/FaceMeasures.h"
 #include "gfx/detail/TextBackend.h"
 
@@ -13,6 +16,11 @@ namespace gfx {
 namespace {
 
 constexpr double kPangoUnits = PANGO_SCALE;
+// A line of this many bytes may be wider than Pango's 32-bit line width.
+constexpr int kLongLineBytes = 16384;
+// Of a longer text whose lines past a limit are dropped, the layout first
+// lays out only this much of its start.
+constexpr std::size_t kFirstCutBytes = 512;
 
 guint16 pangoColorComponent(double c) {
     return static_cast<guint16>(std::lround(c * 65535));
@@ -37,15 +45,53 @@ void insertPangoAttribute(PangoAttrList* list, PangoAttribute* attr, guint start
     pango_attr_list_insert(list, attr);
 }
 
-PangoAttrList* pangoAttributesFor(const AttributedString& text, Style style) {
+// Inserts copies of `attr` over [start, end) less the byte ranges in
+// `gaps` (sorted); takes `attr`.
+void insertPangoAttributeAround(PangoAttrList* list, PangoAttribute* attr, guint start, guint end,
+                                const std::vector<PreparedText::Inserted>& gaps) {
+    auto gap = std::lower_bound(gaps.begin(), gaps.end(), start,
+                                [](const PreparedText::Inserted& g, guint at) { return g.offset + g.length <= at; });
+    guint from = start;
+    for (; gap != gaps.end() && gap->offset < end; ++gap) {
+        if (gap->offset > from) insertPangoAttribute(list, pango_attribute_copy(attr), from, gap->offset);
+        from = static_cast<guint>(gap->offset + gap->length);
+    }
+    if (from < end) {
+        insertPangoAttribute(list, attr, from, end);
+    } else {
+        pango_attribute_destroy(attr);
+    }
+}
+
+// Inserts copies of `attr` over [start, end) cut at each of `cuts` (sorted)
+// inside it; takes `attr`.
+void insertPangoAttributeCut(PangoAttrList* list, PangoAttribute* attr, guint start, guint end,
+                             const std::vector<std::size_t>& cuts) {
+    guint from = start;
+    for (auto cut = std::upper_bound(cuts.begin(), cuts.end(), start); cut != cuts.end() && *cut < end; ++cut) {
+        insertPangoAttribute(list, pango_attribute_copy(attr), from, static_cast<guint>(*cut));
+        from = static_cast<guint>(*cut);
+    }
+    insertPangoAttribute(list, attr, from, end);
+}
+
+// The text's attributes over the prepared text. The font of each run (the
+// layout's default where the run names none) is cut where a long text
+// starts new items; letter spacing stays off what was put in, which Pango
+// would otherwise space as a character of its own.
+PangoAttrList* pangoAttributesFor(const AttributedString& text, const PreparedText& prepared,
+                                  const std::vector<std::size_t>& itemStarts, Style style,
+                                  const std::optional<Font>& defaultFont) {
     PangoAttrList* list = pango_attr_list_new();
+    const std::vector<PreparedText::Inserted> inserted = prepared.insertedRanges();
     for (const AttributedString::Run& run : text.runs()) {
-        const auto start = static_cast<guint>(text.byteOffset(run.range.location));
-        const auto end = static_cast<guint>(text.byteOffset(run.range.end()));
+        const auto start = static_cast<guint>(prepared.preparedOffset(text.byteOffset(run.range.location)));
+        const auto end = static_cast<guint>(prepared.preparedOffset(text.byteOffset(run.range.end())));
         const TextAttributes& a = run.attributes;
-        if (a.font) {
-            PangoFontDescription* description = detail::newFontDescription(*a.font);
-            insertPangoAttribute(list, pango_attr_font_desc_new(description), start, end);
+        const std::optional<Font>& font = a.font ? a.font : defaultFont;
+        if (font && (a.font || !itemStarts.empty())) {
+            PangoFontDescription* description = detail::newFontDescription(*font);
+            insertPangoAttributeCut(list, pango_attr_font_desc_new(description), start, end, itemStarts);
             pango_font_description_free(description);
         }
         if (a.foregroundColor) {
@@ -59,8 +105,9 @@ PangoAttrList* pangoAttributesFor(const AttributedString& text, Style style) {
                 list, pango_attr_foreground_alpha_new(std::max<guint16>(1, pangoColorComponent(c.alpha))), start, end);
         }
         if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
-            insertPangoAttribute(
-                list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits))), start, end);
+            insertPangoAttributeAround(
+                list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits))), start, end,
+                inserted);
         }
         if (a.underlineStyle && *a.underlineStyle != UnderlineStyle::none) {
             const PangoUnderline underline =
@@ -113,6 +160,8 @@ PangoEllipsizeMode pangoEllipsizeFor(LineBreakMode mode) {
 
 struct TextLayout::Impl {
     PangoLayout* layout = nullptr;
+    // What Pango was given, and where it differs from the caller's text.
+    std::shared_ptr<const PreparedText> prepared;
     std::vector<PangoLayoutLine*> pangoLines;  // owned by `layout`
     std::vector<double> drawOffsetX;           // line origin relative to its frame
     std::vector<Line> lines;
@@ -242,6 +291,7 @@ public:
         }
         auto impl = std::make_shared<TextLayout::Impl>();
         impl->layout = static_cast<PangoLayout*>(g_object_ref(source.layout));
+        impl->prepared = source.prepared;
         impl->pangoLines = source.pangoLines;
         impl->drawOffsetX = source.drawOffsetX;
         impl->lines = source.lines;
@@ -300,16 +350,20 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
         return;
     }
     std::optional<Font> defaultFont = Font::find("NotoSansCJKkr-Regular", 12);
+    impl->prepared = std::make_shared<const PreparedText>(text.string());
+    const PreparedText& prepared = *impl->prepared;
+    const std::string& shaped = prepared.text();
+    const std::vector<std::size_t> itemStarts = prepared.itemStarts();
 
     PangoLayout* layout = pango_layout_new(detail::pangoContext());
     impl->layout = layout;
-    pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.string().size()));
+    pango_layout_set_text(layout, shaped.data(), static_cast<int>(shaped.size()));
     if (defaultFont) {
         PangoFontDescription* description = detail::newFontDescription(*defaultFont);
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);
     }
-    PangoAttrList* attributes = pangoAttributesFor(text, options.style);
+    PangoAttrList* attributes = pangoAttributesFor(text, prepared, itemStarts, options.style, defaultFont);
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
     impl->underlined = std::ranges::any_of(text.runs(), [](const AttributedString::Run& run) {
@@ -327,6 +381,29 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
         pango_layout_set_width(layout, static_cast<int>(std::lround(options.width * kPangoUnits)));
         pango_layout_set_wrap(layout, mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
         pango_layout_set_justify(layout, first.alignment == TextAlignment::justified);
+    }
+
+    // Lines past the limit are never shown, and a tail ellipsis shows only
+    // the start of the last kept line: of a long text, lay out only the
+    // start, longer each time, until it fills more lines than are kept.
+    // Pango breaks lines in order, so the kept ones are those of the whole
+    // text. (A head or middle ellipsis shows the text's end.)
+    std::size_t laidOut = shaped.size();
+    if (wraps && maxLines > 0 && (!truncating || mode == LineBreakMode::byTruncatingTail)) {
+        bool cut = false;
+        for (std::size_t wanted = kFirstCutBytes; wanted < shaped.size(); wanted *= 4) {
+            const std::size_t end = prepared.clusterStartFrom(wanted);
+            if (end >= shaped.size()) break;
+            cut = true;
+            pango_layout_set_text(layout, shaped.data(), static_cast<int>(end));
+            if (pango_layout_get_line_count(layout) > maxLines) {
+                laidOut = end;
+                break;
+            }
+        }
+        if (cut && laidOut == shaped.size()) {
+            pango_layout_set_text(layout, shaped.data(), static_cast<int>(shaped.size()));
+        }
     }
 
     // Truncation: lay out once to learn the height of the lines that may
@@ -359,13 +436,33 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
         auto* line = static_cast<PangoLayoutLine*>(node->data);
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
-        const double width = logical.width / kPangoUnits;
+        double width = logical.width / kPangoUnits;
+        if (line->length >= kLongLineBytes) {
+            // Pango adds a line's width up in 32 bits, which a line this long
+            // may pass; each run's width (an item's at most) fits.
+            double runs = 0;
+            for (GSList* run = line->runs; run; run = run->next) {
+                runs += pango_glyph_string_get_width(static_cast<PangoGlyphItem*>(run->data)->glyphs);
+            }
+            width = runs / kPangoUnits;
+        }
         const double natural = logical.height / kPangoUnits;
         const double ascent = -logical.y / kPangoUnits;
         const double descent = natural - ascent;
 
-        const std::size_t startUnit = text.utf16Offset(static_cast<std::size_t>(line->start_index));
-        const std::size_t endUnit = text.utf16Offset(static_cast<std::size_t>(line->start_index + line->length));
+        const std::size_t startUnit =
+            text.utf16Offset(prepared.callerOffset(static_cast<std::size_t>(line->start_index)));
+        auto end = static_cast<std::size_t>(line->start_index + line->length);
+        if (end == laidOut && laidOut < shaped.size() && pango_layout_is_ellipsized(layout)) {
+            // An ellipsis stands for the rest of its paragraph, past the
+            // start laid out.
+            int delimiter = 0;
+            int next = 0;
+            pango_find_paragraph_boundary(shaped.data() + laidOut, static_cast<int>(shaped.size() - laidOut),
+                                          &delimiter, &next);
+            end = laidOut + static_cast<std::size_t>(delimiter);
+        }
+        const std::size_t endUnit = text.utf16Offset(prepared.callerOffset(end));
         const std::size_t styleUnit = std::min(startUnit, text.length() - 1);
         const ParagraphStyle paragraph = text.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
 
@@ -410,6 +507,54 @@ bool TextLayout::isTruncated() const {
 
 double TextLayout::alignmentWidth() const {
     return impl_->alignmentWidth;
+}
+
+std::vector<Rect> TextLayout::rectsFor(TextRange range) const {
+    std::vector<Rect> rects;
+    const Impl& impl = *impl_;
+    if (range.length == 0 || impl.lines.empty()) return rects;
+    const std::string& shaped = impl.prepared->text();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(shaped.data());
+    std::lock_guard lock(detail::textMutex());
+    auto line = std::upper_bound(impl.lines.begin(), impl.lines.end(), range.location,
+                                 [](std::size_t at, const Line& l) { return at < l.range.end(); });
+    for (; line != impl.lines.end() && line->range.location < range.end(); ++line) {
+        PangoLayoutLine* pangoLine = impl.pangoLines[static_cast<std::size_t>(line - impl.lines.begin())];
+        const std::int32_t lineEnd = pangoLine->start_index + pangoLine->length;
+        // The range's ends in Pango's text, counted from the line's start
+        // in the caller's units (what was put in counts none).
+        auto byteOf = [&](std::int32_t& at, std::size_t& unit, std::size_t wanted) {
+            while (unit < wanted && at < lineEnd) {
+                const bool inserted = impl.prepared->isInserted(static_cast<std::size_t>(at));
+                UChar32 c = 0;
+                U8_NEXT(bytes, at, lineEnd, c);
+                if (!inserted) unit += c > 0xFFFF ? 2 : 1;
+            }
+            return at;
+        };
+        std::int32_t at = pangoLine->start_index;
+        std::size_t unit = line->range.location;
+        const std::int32_t start = byteOf(at, unit, std::max(range.location, line->range.location));
+        const std::int32_t end = byteOf(at, unit, std::min(range.end(), line->range.end()));
+        if (end <= start) continue;
+        // Pango gives x from the layout's left edge, where its own alignment
+        // put the line; the line's left edge is where its whole range starts.
+        int* whole = nullptr;
+        int wholeCount = 0;
+        pango_layout_line_get_x_ranges(pangoLine, pangoLine->start_index, lineEnd, &whole, &wholeCount);
+        const int left = wholeCount > 0 ? whole[0] : 0;
+        g_free(whole);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(pangoLine, start, end, &ranges, &count);
+        for (int i = 0; i < count; ++i) {
+            const double from = (ranges[2 * i] - left) / kPangoUnits;
+            const double to = (ranges[2 * i + 1] - left) / kPangoUnits;
+            rects.push_back(Rect{line->frame.minX() + from, line->frame.minY(), to - from, line->frame.height()});
+        }
+        g_free(ranges);
+    }
+    return rects;
 }
 
 int TextLayout::unknownGlyphCount() const {

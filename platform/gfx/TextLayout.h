@@ -63,6 +63,14 @@ public:
     // Width the lines were aligned in (the wrap width, or the widest line).
     double alignmentWidth() const;
 
+    // Where the characters of `range` (UTF-16 units of the text) sit: one
+    // rectangle per line the range touches (more where a line's direction
+    // changes within it), as tall as the line, in the layout's coordinates
+    // (lines placed as lines() reports them), left to right within a line.
+    // Empty for an empty range or one past the lines. Costs the lines the
+    // range touches, not the text.
+    std::vector<Rect> rectsFor(TextRange range) const;
+
     // Number of glyphs no installed font could draw (shown as boxes).
     int unknownGlyphCount() const;
     // Family names of the faces Pango chose, one per run of glyphs, in order

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "foundation/NotificationCenter.h"
 #include "gfx/Canvas.h"
@@ -26,6 +28,33 @@ gfx::StrokeStyle textFieldStroke(double width, gfx::LineCap cap = gfx::LineCap::
     style.width = width;
     style.cap = cap;
     return style;
+}
+
+// The start of `text` (valid UTF-8) of whole characters within `room`
+// UTF-16 units: what a field keeps of it. Only the start is segmented, so a
+// pasted megabyte costs what the field keeps.
+std::string textFieldWithin(std::string_view text, std::size_t room) {
+    std::size_t units = 0;
+    std::size_t at = 0;
+    auto codePointLength = [&](std::size_t i) -> std::size_t {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        return std::min(n, text.size() - i);
+    };
+    while (at < text.size()) {
+        const std::size_t n = codePointLength(at);
+        const std::size_t u = n == 4 ? 2 : 1;
+        if (units + u > room) break;
+        units += u;
+        at += n;
+    }
+    if (at == text.size()) return std::string(text);
+    // Whether a character ends where the room does depends on the code
+    // point after it; boundaries before that are the whole text's.
+    const std::string_view head = text.substr(0, at + codePointLength(at));
+    const std::vector<std::size_t> boundaries = foundation::Text::characterBoundaries(head);
+    const auto end = std::upper_bound(boundaries.begin(), boundaries.end(), at);
+    return std::string(text.substr(0, end == boundaries.begin() ? 0 : *std::prev(end)));
 }
 
 // Observers match the sender by identity: post the TextField itself.
@@ -67,7 +96,8 @@ TextField::~TextField() = default;
 // ---- text
 
 void TextField::setText(std::optional<std::string> text) {
-    std::string value = oneLineShownText(foundation::Text::repairingUTF8(text.value_or("")));
+    std::string value =
+        textFieldWithin(oneLineShownText(foundation::Text::repairingUTF8(text.value_or(""))), maximumLength);
     if (value == text_ && !attributedText_) return;
     text_ = std::move(value);
     attributedText_.reset();
@@ -88,7 +118,11 @@ gfx::AttributedString TextField::attributedText() const {
 }
 
 void TextField::setAttributedText(std::optional<gfx::AttributedString> text) {
-    if (text) text = oneLineShownText(*text);
+    if (text) {
+        text = oneLineShownText(*text);
+        const std::string kept = textFieldWithin(text->string(), maximumLength);
+        if (kept.size() < text->string().size()) text = text->substring({0, foundation::Text::utf16Length(kept)});
+    }
     text_ = text ? text->string() : std::string();
     attributedText_ = std::move(text);
     contentChanged(true);
@@ -346,8 +380,12 @@ void TextField::setEnabled(bool enabled) {
 
 bool TextField::userEdit(foundation::TextRange range, const std::string& replacement) {
     if (!isEnabled()) return false;
-    // The delegate is asked about what the field would keep.
-    const std::string inserted = oneLineShownText(foundation::Text::repairingUTF8(replacement));
+    // The delegate is asked about what the field would keep: within the
+    // room the rest of the text leaves.
+    const std::size_t before = foundation::Text::utf16Length(text_);
+    const std::size_t replaced = std::min(range.end(), before) - std::min(range.location, before);
+    const std::size_t room = maximumLength - std::min(maximumLength, before - replaced);
+    const std::string inserted = textFieldWithin(oneLineShownText(foundation::Text::repairingUTF8(replacement)), room);
     if (range.length == 0 && inserted.empty()) return false;
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->shouldChangeCharactersIn(*this, range, inserted)) return false;
@@ -502,24 +540,23 @@ namespace {
 void textFieldDrawLine(gfx::Canvas& canvas, const gfx::AttributedString& text, const gfx::Rect& area,
                        const gfx::Rect& bounds, gfx::TextAlignment alignment, bool editing, gfx::Style style) {
     if (text.empty() || area.size.width <= 0) return;
-    // Measured on one line first; a line too long for the area is cut with
-    // an ellipsis while not editing, and scrolled to its end while editing.
+    // While editing, the text is measured on one line and, too long for the
+    // area, scrolled to its end. Otherwise it is laid out at the area's
+    // width and cut with an ellipsis: only what fits before the ellipsis is
+    // laid out.
     gfx::AttributedString line = text;
-    gfx::ParagraphStyle paragraph{.alignment = gfx::TextAlignment::left,
-                                  .lineBreakMode = gfx::LineBreakMode::byClipping};
+    const gfx::ParagraphStyle paragraph{
+        .alignment = gfx::TextAlignment::left,
+        .lineBreakMode = editing ? gfx::LineBreakMode::byClipping : gfx::LineBreakMode::byTruncatingTail};
     line.addAttribute(gfx::AttributeKey::paragraphStyle, paragraph, {0, line.length()});
-    gfx::TextLayout layout(line, gfx::TextLayoutOptions{.maximumNumberOfLines = 1, .style = style});
-    double width = layout.size().width;
+    const gfx::TextLayout layout(
+        line, gfx::TextLayoutOptions{.width = editing ? gfx::TextLayoutOptions{}.width : area.size.width,
+                                     .maximumNumberOfLines = 1,
+                                     .style = style});
+    const double width = layout.size().width;
     double x = area.origin.x;
-    if (width > area.size.width) {
-        if (editing) {
-            x = area.maxX() - width;
-        } else {
-            paragraph.lineBreakMode = gfx::LineBreakMode::byTruncatingTail;
-            line.addAttribute(gfx::AttributeKey::paragraphStyle, paragraph, {0, line.length()});
-            layout = gfx::TextLayout(
-                line, gfx::TextLayoutOptions{.width = area.size.width, .maximumNumberOfLines = 1, .style = style});
-        }
+    if (width > area.size.width || layout.isTruncated()) {
+        if (editing) x = area.maxX() - width;
     } else if (alignment == gfx::TextAlignment::center) {
         x += (area.size.width - width) / 2;
     } else if (alignment == gfx::TextAlignment::right) {

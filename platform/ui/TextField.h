@@ -85,8 +85,10 @@ public:
 // Edits happen at the end of the text (the field keeps no selection).
 // Whichever way text comes in, the field keeps only what it can draw on
 // its one line (ui/ShownText.h): each line break becomes a space and other
-// control characters but tabs are dropped; the delegate is asked about the
-// text as it would be kept, and an edit that keeps nothing is no edit.
+// control characters but tabs are dropped; and it keeps at most
+// `maximumLength` UTF-16 units, in whole characters, dropping the rest of a
+// paste or a text set in code. The delegate is asked about the text as it
+// would be kept, and an edit that keeps nothing is no edit.
 //
 // Editing is being first responder: `becomeFirstResponder` asks the
 // delegate, then sends editingDidBegin (and posts the did-begin
@@ -113,6 +115,11 @@ public:
     static constexpr const char* textDidChangeNotification = "UITextFieldTextDidChangeNotification";
     static constexpr const char* textDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
     static constexpr const char* textDidEndEditingNotification = "UITextFieldTextDidEndEditingNotification";
+
+    // The most a field keeps, in UTF-16 units: several times the longest
+    // entry a form takes (a detail address, a romanised name), and still a
+    // line laid out in microseconds.
+    static constexpr std::size_t maximumLength = 256;
 
     // ---- text (setting it sends no event)
     // Never absent: a field without text reads "".

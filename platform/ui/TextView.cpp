@@ -78,6 +78,7 @@ void TextView::setFont(const gfx::Font& font) {
 
 void TextView::setTextColor(const gfx::Color& color) {
     textColor_ = color;
+    cachedLayout_.reset();
     if (attributedText_ && !attributedText_->empty()) {
         attributedText_->addAttribute(gfx::AttributeKey::foregroundColor, color, {0, attributedText_->length()});
     }
@@ -86,6 +87,7 @@ void TextView::setTextColor(const gfx::Color& color) {
 
 void TextView::setTextAlignment(gfx::TextAlignment alignment) {
     alignment_ = alignment;
+    cachedLayout_.reset();
     setNeedsDisplay();
 }
 
@@ -111,6 +113,7 @@ void TextView::setScrollEnabled(bool enabled) {
 }
 
 void TextView::contentChanged() {
+    cachedLayout_.reset();
     if (!scrollEnabled_) invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -124,8 +127,11 @@ double TextView::wrapWidth(double viewWidth) const {
 
 gfx::TextLayout TextView::layoutForWidth(double width) const {
     if (text_.empty()) return gfx::TextLayout();
-    return gfx::TextLayout(attributedText(),
-                           gfx::TextLayoutOptions{.width = wrapWidth(width), .style = traitCollection().colorStyle()});
+    const gfx::Style style = traitCollection().colorStyle();
+    if (cachedLayout_ && cachedLayout_->width == width && cachedLayout_->style == style) return cachedLayout_->layout;
+    gfx::TextLayout layout(attributedText(), gfx::TextLayoutOptions{.width = wrapWidth(width), .style = style});
+    cachedLayout_ = CachedLayout{width, style, layout};
+    return layout;
 }
 
 gfx::Size TextView::contentSize() const {

@@ -139,6 +139,14 @@ private:
     bool editing_ = false;
     bool touchBegan_ = false;
     double layoutWidth_ = 0;
+    // The last layout made (measuring, drawing and scrolling ask for the
+    // same one), until the content or its look changes.
+    struct CachedLayout {
+        double width;
+        gfx::Style style;
+        gfx::TextLayout layout;
+    };
+    mutable std::optional<CachedLayout> cachedLayout_;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -324,6 +325,185 @@ TEST(TextLayoutTest, MeasuringFromSeveralThreadsAgrees) {
     }
     for (auto& thread : threads) thread.join();
     for (double w : widths) EXPECT_EQ(w, expected);
+}
+
+// ---- what a text costs, and what the layout puts into it
+
+std::string layoutRepeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Ordinary words, about `bytes` of them.
+std::string layoutWords(std::size_t bytes) {
+    static constexpr std::string_view pieces[] = {"lorem ", "ipsum ",       "dolor ",      "sit ",
+                                                  "amet, ", "consectetur ", "adipiscing ", "elit. "};
+    std::string out;
+    for (std::size_t i = 0; out.size() < bytes; ++i) out += pieces[i % std::size(pieces)];
+    return out;
+}
+
+// The caller's text of each line.
+std::vector<std::string> layoutLineTexts(const AttributedString& text, const TextLayout& layout) {
+    std::vector<std::string> out;
+    for (const auto& line : layout.lines()) out.push_back(text.substring(line.range).string());
+    return out;
+}
+
+TEST(TextLayoutTest, LongWordsLongClustersAndLongTextsLayOutWhole) {
+    const double unbounded = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::string text;
+        double width;
+        int lines;  // the limit
+        gfx::LineBreakMode mode;
+        // Fewest lines the whole text can take at the width.
+        std::size_t fewestLines;
+    };
+    const Case cases[] = {
+        {"a word of 40,000 letters", layoutRepeated("a", 40000), 390, 0, gfx::LineBreakMode::byWordWrapping, 400},
+        {"a word of 100,000 letters on two lines", layoutRepeated("a", 100000), 390, 2,
+         gfx::LineBreakMode::byTruncatingTail, 2},
+        {"a word of 100,000 letters on one clipped line", layoutRepeated("a", 100000), 390, 1,
+         gfx::LineBreakMode::byClipping, 1},
+        {"a letter and 100,000 combining acutes", "a" + layoutRepeated("\u0301", 100000), unbounded, 0,
+         gfx::LineBreakMode::byWordWrapping, 1},
+        {"a letter and 100,000 U+200D", "a" + layoutRepeated("\u200D", 100000), 390, 0,
+         gfx::LineBreakMode::byWordWrapping, 1},
+        // Each line of these at 17 points holds fewer than 70 characters.
+        {"400 KB of words", layoutWords(400000), 390, 0, gfx::LineBreakMode::byWordWrapping, 400000 / 70},
+        {"600 KB of words", layoutWords(600000), 390, 0, gfx::LineBreakMode::byWordWrapping, 600000 / 70},
+        {"1 MB of words", layoutWords(1000000), 390, 0, gfx::LineBreakMode::byWordWrapping, 1000000 / 70},
+        {"1 MB of words on three lines", layoutWords(1000000), 390, 3, gfx::LineBreakMode::byTruncatingTail, 3},
+    };
+    for (const Case& c : cases) {
+        ParagraphStyle paragraph;
+        paragraph.lineBreakMode = c.mode;
+        const AttributedString text(c.text, {.font = Font::systemFont(17), .paragraphStyle = paragraph});
+        const TextLayout layout(text, {.width = c.width, .maximumNumberOfLines = c.lines});
+        ASSERT_GE(layout.lineCount(), 1) << c.name;
+        EXPECT_GE(static_cast<std::size_t>(layout.lineCount()), c.fewestLines) << c.name;
+        EXPECT_GT(layout.size().width, 0) << c.name;
+        if (c.lines > 0) {
+            EXPECT_LE(layout.lineCount(), c.lines) << c.name;
+        }
+        std::size_t next = 0;
+        for (const auto& line : layout.lines()) {
+            if (c.lines != 1) {
+                EXPECT_LE(line.frame.width(), c.width + 1e-6) << c.name;
+            }
+            EXPECT_GT(line.frame.width(), 0) << c.name;
+            EXPECT_EQ(line.range.location, next) << c.name;
+            next = line.range.end();
+        }
+        // One paragraph: an ellipsis stands for the rest of it, and one
+        // clipped line runs on.
+        EXPECT_EQ(next, text.length()) << c.name;
+        EXPECT_EQ(layout.isTruncated(), c.lines != 0 && c.mode != gfx::LineBreakMode::byClipping) << c.name;
+    }
+}
+
+TEST(TextLayoutTest, WhatTheLayoutPutsInIsNeitherCountedNorDrawnNorSpaced) {
+    // Word joiners inside Korean words, a zero-width space in a long word,
+    // a grapheme joiner in a long run of marks: the lines still count the
+    // caller's text, the widths are the text's own.
+    const Font font = Font::systemFont(17);
+    const std::string korean = "주민등록번호 앞 7자리를";
+    AttributedString spaced(korean, {.font = font});
+    spaced.addAttribute(gfx::AttributeKey::kern, 2.0, {0, spaced.length()});
+    // Twelve gaps between thirteen characters, none for what was put in.
+    EXPECT_NEAR(TextLayout(spaced).size().width - TextLayout(korean, font).size().width, 24, 0.01);
+
+    const std::string word = layoutRepeated("x", 70);
+    AttributedString spacedWord(word, {.font = font});
+    spacedWord.addAttribute(gfx::AttributeKey::kern, 1.0, {0, spacedWord.length()});
+    EXPECT_NEAR(TextLayout(spacedWord).size().width - TextLayout(word, font).size().width, 69, 0.01);
+
+    // Drawn, Korean words show only their letters: the same pixels as the
+    // letters drawn one by one where the layout places them.
+    const TextLayout sentence(korean, font);
+    gfx::Canvas whole({300, 30}, 2);
+    whole.drawText(sentence, {0, 0});
+    EXPECT_EQ(sentence.unknownGlyphCount(), 0);
+    const std::string marks = "a" + layoutRepeated("\u0301", 100);
+    const TextLayout accented(marks, font);
+    EXPECT_EQ(accented.unknownGlyphCount(), 0);
+    EXPECT_EQ(accented.lines().at(0).range, (gfx::TextRange{0, 101}));
+
+    // Where a range sits, in the caller's units, wherever the line is.
+    struct Place {
+        std::string text;
+        gfx::TextAlignment alignment;
+        double width;
+        gfx::TextRange range;
+        std::string before;  // the text of the line before the range
+        std::string inside;
+    };
+    const Place places[] = {
+        {"Hello world", gfx::TextAlignment::center, 300, {6, 5}, "Hello ", "world"},
+        {korean, gfx::TextAlignment::right, 300, {9, 4}, "주민등록번호 앞 ", "7자리를"},
+        {"송금 😀 완료", gfx::TextAlignment::left, 300, {6, 2}, "송금 😀 ", "완료"},
+        {word,
+         gfx::TextAlignment::natural,
+         gfx::TextLayoutOptions{}.width,
+         {40, 10},
+         word.substr(0, 40),
+         word.substr(40, 10)},
+    };
+    for (const Place& p : places) {
+        ParagraphStyle paragraph;
+        paragraph.alignment = p.alignment;
+        const TextLayout layout(p.text, font, {.width = p.width}, paragraph);
+        const std::vector<gfx::Rect> rects = layout.rectsFor(p.range);
+        ASSERT_EQ(rects.size(), 1u) << p.text;
+        const auto& line = layout.lines().at(0);
+        EXPECT_NEAR(rects[0].minX(), line.frame.minX() + TextLayout(p.before, font).size().width, 0.01) << p.text;
+        EXPECT_NEAR(rects[0].width(), TextLayout(p.inside, font).size().width, 0.01) << p.text;
+        EXPECT_EQ(rects[0].minY(), line.frame.minY()) << p.text;
+        EXPECT_EQ(rects[0].height(), line.frame.height()) << p.text;
+    }
+    // A range over two lines is two rectangles; nothing for an empty one.
+    const TextLayout wrapped(korean, font, {.width = 120});
+    ASSERT_EQ(wrapped.lineCount(), 2);
+    const std::vector<gfx::Rect> across = wrapped.rectsFor({5, 6});
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_EQ(across[1].minY(), wrapped.lines()[1].frame.minY());
+    EXPECT_TRUE(wrapped.rectsFor({3, 0}).empty());
+}
+
+TEST(TextLayoutTest, KoreanWordsStayWholeWhileOtherScriptsBreakAsBefore) {
+    // Korean breaks at the spaces between words, inside a word only when
+    // it alone is wider than the line; Chinese breaks between characters;
+    // Latin as Pango breaks it.
+    // The width of each case is just over that of `room` on one line:
+    // where the titles of the module broke mid-word ("계좌번호를 입력해 주 /
+    // 세요").
+    const Font font = Font::systemFont(17);
+    struct Case {
+        const char* text;
+        const char* room;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"주민등록번호 앞 7자리를 입력해 주세요",
+         "주민등록번호 앞 7자",
+         {"주민등록번호 앞 ", "7자리를 입력해 ", "주세요"}},
+        {"인증번호 6자리를 입력해 주세요", "인증번호 6자리를 입", {"인증번호 6자리를 ", "입력해 주세요"}},
+        {"계좌번호를 입력해 주세요", "계좌번호를 입력해 주", {"계좌번호를 입력해 ", "주세요"}},
+        {"ARS 인증을 진행해 주세요", "ARS 인증을 진행해 주", {"ARS 인증을 진행해 ", "주세요"}},
+        // One word wider than the line.
+        {"주민등록번호 앞", "주민등", {"주민등", "록번호 ", "앞"}},
+        {"请输入您的身份证号码", "请输入您", {"请输入您", "的身份证", "号码"}},
+        {"The quick brown fox jumps over", "The quick br", {"The quick ", "brown fox ", "jumps over"}},
+    };
+    for (const Case& c : cases) {
+        const AttributedString text(c.text, {.font = font});
+        const double width = TextLayout(c.room, font).size().width + 1;
+        EXPECT_EQ(layoutLineTexts(text, TextLayout(text, {.width = width})), c.lines) << c.text;
+    }
 }
 
 }  // namespace

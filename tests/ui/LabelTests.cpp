@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ControlsTestSupport.h"
@@ -270,6 +271,52 @@ TEST_F(LabelTest, LabelsTakeNoTouches) {
     l->setFrame({0, 0, 100, 40});
     window->addSubview(l);
     EXPECT_EQ(window->hitTest({50, 20}, nullptr), window);
+}
+
+std::string labelRepeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST_F(LabelTest, LongWordsLongClustersAndLongTextsMeasureAndDraw) {
+    // Each is measured at a phone's width and drawn: a word no line holds,
+    // a cluster of a hundred thousand marks, a text of thousands of lines.
+    std::string words;
+    for (std::size_t i = 0; words.size() < 400000; ++i) words += i % 3 ? "lorem " : "ipsum dolor ";
+    struct Case {
+        const char* name;
+        std::string text;
+        int lines;
+        double fewestLines;  // at 390 points
+    };
+    const Case cases[] = {
+        {"a word of 40,000 letters", labelRepeated("a", 40000), 1, 1},
+        {"a word of 40,000 letters on as many lines as it takes", labelRepeated("a", 40000), 0, 400},
+        {"a word of 100,000 letters on two lines", labelRepeated("a", 100000), 2, 2},
+        {"a letter and 100,000 combining acutes", "a" + labelRepeated("\u0301", 100000), 1, 1},
+        {"a letter and 100,000 U+200D", "a" + labelRepeated("\u200D", 100000), 1, 1},
+        // Fewer than 70 of these characters fit a line.
+        {"400 KB of words", words, 0, 400000.0 / 70},
+    };
+    const double lineHeight = measured("가", 1).height;
+    for (const Case& c : cases) {
+        auto l = label(c.text, c.lines);
+        const gfx::Size fits = l->sizeThatFits({390, 0});
+        EXPECT_GT(fits.width, 0) << c.name;
+        if (c.lines != 1) {
+            EXPECT_LE(fits.width, 390) << c.name;
+        }
+        EXPECT_GE(fits.height, c.fewestLines * lineHeight - 1) << c.name;
+        const gfx::Size intrinsic = l->intrinsicContentSize();
+        EXPECT_GT(intrinsic.width, 0) << c.name;
+        EXPECT_GT(intrinsic.height, 0) << c.name;
+
+        l->setTextColor(gfx::Color::black());
+        l->setFrame({0, 0, 390, std::min(fits.height, 200.0)});
+        EXPECT_GE(inkRows(drawn(*l)).first, 0) << c.name;
+    }
 }
 
 }  // namespace labeltests

@@ -4,10 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ControlsTestSupport.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Text.h"
+#include "gfx/Canvas.h"
+#include "gfx/TextLayout.h"
 #include "ui/Keyboard.h"
 #include "ui/TextField.h"
 
@@ -368,6 +372,70 @@ TEST_F(TextFieldTest, PlaceholderAndRectsCanBeOverridden) {
     EXPECT_EQ(plain->attributedPlaceholder()->attributes(0).font, plain->font());
     plain->setPlaceholder(std::nullopt);
     EXPECT_FALSE(plain->attributedPlaceholder());
+}
+
+TEST_F(TextFieldTest, KeepsAtMostWhatAFormCanUseAndDrawsWhatItKeeps) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    field->setDelegate(delegate);
+    auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    std::string megabyte;
+    while (megabyte.size() < (1u << 20)) megabyte += "서울시 강남구 테헤란로 ";
+    const std::size_t bound = ui::TextField::maximumLength;
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a pasted megabyte", megabyte, *foundation::Text::substring(megabyte, foundation::TextRange{0, bound})},
+        {"a word of 100,000 letters", repeated("a", 100000), repeated("a", bound)},
+        {"a letter and 100,000 combining acutes: one character past the bound", "a" + repeated("\u0301", 100000), ""},
+        {"emoji take two units each and are never halved", repeated("😀", bound), repeated("😀", bound / 2)},
+        {"a family that would end past the bound stays out", repeated("a", bound - 3) + "👩\u200D👧",
+         repeated("a", bound - 3)},
+        {"what fits is kept whole", "김철수", "김철수"},
+    };
+    for (const Case& c : cases) {
+        field->setText(c.in);
+        EXPECT_EQ(field->text(), c.kept) << "setText: " << c.what;
+        field->setAttributedText(gfx::AttributedString(c.in));
+        EXPECT_EQ(field->attributedText().string(), c.kept) << "setAttributedText: " << c.what;
+
+        field->setText(std::nullopt);
+        delegate->replacements.clear();
+        field->paste(c.in);
+        EXPECT_EQ(field->text(), c.kept) << "paste: " << c.what;
+        EXPECT_EQ(delegate->replacements, c.kept.empty() ? std::vector<std::string>{} : std::vector{c.kept})
+            << "paste: " << c.what;
+        EXPECT_LE(foundation::Text::utf16Length(field->text()), bound) << c.what;
+
+        // Drawn while not editing, cut with an ellipsis where it runs out.
+        gfx::Canvas canvas(field->bounds().size, 1);
+        bool truncated = false;
+        canvas.setTextObserver(
+            [&](const gfx::TextLayout& layout, gfx::Point, const gfx::Rect&) { truncated = layout.isTruncated(); });
+        field->draw(canvas, field->bounds());
+        EXPECT_EQ(truncated,
+                  gfx::TextLayout(c.kept, field->font()).size().width > field->textRect(field->bounds()).width())
+            << c.what;
+    }
+
+    // Full, the field takes nothing more; a replacement has the room of
+    // what it replaces.
+    field->setText(repeated("a", bound));
+    delegate->replacements.clear();
+    field->paste("b");
+    field->insertText("b");
+    EXPECT_EQ(field->text(), repeated("a", bound));
+    EXPECT_TRUE(delegate->replacements.empty());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->deleteBackward();
+    field->paste("bcd");
+    EXPECT_EQ(field->text(), repeated("a", bound - 1) + "b");
 }
 
 }  // namespace textfieldtests

@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ControlsTestSupport.h"
 #include "foundation/NotificationCenter.h"
+#include "gfx/Canvas.h"
+#include "gfx/TextLayout.h"
 #include "ui/TextView.h"
 
 namespace textviewtests {
@@ -95,6 +98,37 @@ TEST_F(TextViewTest, NotEditableRefusesFocusAndTyping) {
     EXPECT_FALSE(view->becomeFirstResponder());
     view->insertText("x");
     EXPECT_EQ(view->text(), "");
+}
+
+TEST_F(TextViewTest, ALongWordOrClusterMeasuresAndDrawsWhole) {
+    auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        double fewestLines;  // at the view's 190-point wrap width
+    };
+    const Case cases[] = {
+        {"a word of 100,000 letters", repeated("a", 100000), 1000},
+        {"a letter and 100,000 combining acutes", "a" + repeated("\u0301", 100000), 1},
+        {"a letter and 100,000 U+200D", "a" + repeated("\u200D", 100000), 1},
+    };
+    const double lineHeight = gfx::TextLayout("가", view->font()).size().height;
+    for (const Case& c : cases) {
+        view->setText(c.text);
+        const gfx::Size size = view->sizeThatFits({200, 0});
+        EXPECT_EQ(size.width, 200) << c.name;
+        EXPECT_GE(size.height, c.fewestLines * lineHeight) << c.name;
+        const gfx::TextLayout layout = view->layoutForWidth(200);
+        EXPECT_EQ(layout.lines().back().range.end(), foundation::Text::utf16Length(c.text)) << c.name;
+        for (const auto& line : layout.lines()) EXPECT_LE(line.frame.width(), 190 + 1e-6) << c.name;
+        gfx::Canvas canvas(view->bounds().size, 1);
+        view->draw(canvas, view->bounds());
+        EXPECT_GT(view->contentSize().height, 0) << c.name;
+    }
 }
 
 }  // namespace textviewtests
