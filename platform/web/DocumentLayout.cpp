@@ -99,11 +99,6 @@ LayoutText layoutAttributed(const std::vector<TextRun>& runs, bool centered, boo
     return out;
 }
 
-double layoutWidthOf(const gfx::AttributedString& text, gfx::TextRange range) {
-    if (range.length == 0) return 0;
-    return gfx::TextLayout(text.substring(range)).size().width;
-}
-
 }  // namespace
 
 DocumentLayout::DocumentLayout(const HTMLDocument& document, double width) {
@@ -119,15 +114,12 @@ DocumentLayout::DocumentLayout(const HTMLDocument& document, double width) {
         options.width = wrapWidth;
         texts_.push_back({gfx::TextLayout(text.string, options), origin});
         const gfx::TextLayout& layout = texts_.back().layout;
+        // The paragraph's own layout says where each link lies, line by line.
         for (const auto& [range, href] : text.links) {
-            for (const auto& line : layout.lines()) {
-                const std::size_t from = std::max(range.location, line.range.location);
-                const std::size_t to = std::min(range.end(), line.range.end());
-                if (from >= to) continue;
-                const double x0 =
-                    line.frame.origin.x + layoutWidthOf(text.string, {line.range.location, from - line.range.location});
-                const double w = layoutWidthOf(text.string, {from, to - from});
-                links_.push_back({{origin.x + x0, origin.y + line.frame.origin.y, w, line.frame.size.height}, href});
+            for (gfx::Rect rect : layout.rectsFor(range)) {
+                rect.origin.x += origin.x;
+                rect.origin.y += origin.y;
+                links_.push_back({rect, href});
             }
         }
         return layout;
