@@ -113,16 +113,27 @@ Cancellable MainQueue::scheduleTimer(std::weak_ptr<Executor> target, double dela
         });
         return Cancellable(flag);
     }
+    // Made before the lock, so that a failed insert lets go of the work
+    // after it.
+    auto shared = std::make_shared<Work>(std::move(work));
     {
         std::lock_guard lock(mutex_);
         timers_.insert(Timer{clockNow() + std::max(delay, 0.0), nextSeq_++, interval, std::move(target), targetsMain,
-                             flag, std::make_shared<Work>(std::move(work)), std::max(delay, 0.0)});
+                             flag, shared, std::max(delay, 0.0)});
     }
     wake_.notify_all();
     return Cancellable(flag);
 }
 
-void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock) {
+void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock, Released& released) {
+    std::shared_ptr<Executor> target;
+    if (!timer.targetsMain) {
+        target = timer.target.lock();
+        if (!target) return;  // the queue is gone, and its work with it, repeating or not
+        // The queue's other owners may let go of it meanwhile (its own work
+        // may): this may be the last.
+        released.targets.push_back(target);
+    }
     if (timer.interval > 0.0) {
         Timer next = timer;
         next.due = timer.due + timer.interval;
@@ -137,8 +148,6 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
         });
         return;
     }
-    auto target = timer.target.lock();
-    if (!target) return;  // the queue is gone, and its work with it
     if (!clock_->isVirtual()) {
         target->async([work, cancelled] {
             if (!cancelled->load()) (*work)();
@@ -164,13 +173,19 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
     lock.lock();
 }
 
-bool MainQueue::fireDue(double t, std::unique_lock<std::mutex>& lock) {
+void MainQueue::dropCancelledFront(Released& released) {
+    while (!timers_.empty() && timers_.begin()->cancelled->load()) {
+        released.timers.push_back(std::move(timers_.extract(timers_.begin()).value()));
+    }
+}
+
+bool MainQueue::fireDue(double t, std::unique_lock<std::mutex>& lock, Released& released) {
     bool fired = false;
     while (!timers_.empty() && timers_.begin()->due <= t) {
-        Timer timer = *timers_.begin();
-        timers_.erase(timers_.begin());
+        released.timers.push_back(std::move(timers_.extract(timers_.begin()).value()));
+        const Timer timer = released.timers.back();
         if (timer.cancelled->load()) continue;
-        fireTimer(timer, lock);
+        fireTimer(timer, lock, released);
         fired = true;
     }
     return fired;
@@ -181,8 +196,9 @@ std::size_t MainQueue::drain() {
     for (;;) {
         Work work;
         {
+            Released released;
             std::unique_lock lock(mutex_);
-            fireDue(clockNow(), lock);
+            fireDue(clockNow(), lock, released);
             if (ready_.empty()) break;
             work = std::move(ready_.front());
             ready_.pop_front();
@@ -206,8 +222,9 @@ void MainQueue::advance(double seconds) {
     if (isVirtual) {
         for (;;) {
             {
+                Released released;
                 std::lock_guard lock(mutex_);
-                while (!timers_.empty() && timers_.begin()->cancelled->load()) timers_.erase(timers_.begin());
+                dropCancelledFront(released);
                 if (timers_.empty() || timers_.begin()->due > target) break;
                 auto* clock = static_cast<VirtualClock*>(clock_.get());
                 clock->set(std::max(clock->now(), timers_.begin()->due));
@@ -258,8 +275,9 @@ std::size_t MainQueue::drainWithBackground() {
     for (;;) {
         count += drain();
         waitForBackground();
+        Released released;
         std::unique_lock lock(mutex_);
-        fireDue(clockNow(), lock);
+        fireDue(clockNow(), lock, released);
         if (ready_.empty()) return count;
     }
 }
@@ -273,9 +291,10 @@ bool MainQueue::runUntilIdle(double limit) {
     for (;;) {
         drain();
         waitForBackground();
+        Released released;
         std::unique_lock lock(mutex_);
         if (!ready_.empty()) continue;
-        while (!timers_.empty() && timers_.begin()->cancelled->load()) timers_.erase(timers_.begin());
+        dropCancelledFront(released);
         if (timers_.empty()) return true;
         const double next = timers_.begin()->due;
         const double now = clockNow();

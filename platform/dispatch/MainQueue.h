@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "dispatch/Clock.h"
 #include "dispatch/Executor.h"
@@ -99,11 +100,24 @@ private:
         bool operator<(const Timer& o) const { return due != o.due ? due < o.due : seq < o.seq; }
     };
 
-    bool popReady(Work& out);
+    // What a pass under the lock lets go of: the timers it took out (fired,
+    // skipped or cancelled) and the queues it fired on. A closure's captures
+    // may post to this queue or read its clock as they die, and a queue's
+    // destructor waits for work that may do the same, so both go only once
+    // the lock is released: declare it before the lock it outlives.
+    struct Released {
+        std::vector<Timer> timers;
+        std::vector<std::shared_ptr<Executor>> targets;
+    };
+
+    // Takes cancelled timers off the front, so that the earliest one left
+    // is live.
+    void dropCancelledFront(Released& released);
     // Moves timers due at `t` into the ready queue (main-queue timers) or
     // hands them to their executors. Returns true when something fired.
-    bool fireDue(double t, std::unique_lock<std::mutex>& lock);
-    void fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock);
+    // Passes on a background queue's failure to start a thread for a fire.
+    bool fireDue(double t, std::unique_lock<std::mutex>& lock, Released& released);
+    void fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock, Released& released);
     void waitForBackground();
     double clockNow() const;
 

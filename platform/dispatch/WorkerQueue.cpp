@@ -101,16 +101,42 @@ WorkerQueue::~WorkerQueue() {
     }
 }
 
+std::thread WorkerQueue::startThread(std::function<void()> serve) {
+    return std::thread(std::move(serve));
+}
+
 void WorkerQueue::async(Work work) {
     // Counted before it is queued, so virtual time never sees a gap.
     MainQueue::shared().backgroundWorkStarted();
+    std::exception_ptr failed;
+    Work unqueued;
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(std::move(work));
         if (state_->serving < state_->threadCount) {
-            ++state_->serving;
-            threads_.emplace_back([state = state_, generation = state_->generation] { serve(state, generation); });
+            try {
+                // Room first: a started thread must not be dropped unjoined.
+                threads_.reserve(threads_.size() + 1);
+                threads_.push_back(
+                    startThread([state = state_, generation = state_->generation] { serve(state, generation); }));
+                ++state_->serving;
+            } catch (...) {
+                // Work that no thread will run must not stay queued and
+                // counted: every wait for background work would last for ever.
+                if (state_->serving == 0) {
+                    unqueued = std::move(state_->queue.back());
+                    state_->queue.pop_back();
+                    failed = std::current_exception();
+                }
+            }
         }
+    }
+    if (failed) {
+        // Its captures die outside the lock (they may post to this queue),
+        // and before the work stops counting, as served work's do.
+        unqueued = nullptr;
+        MainQueue::shared().backgroundWorkFinished();
+        std::rethrow_exception(failed);
     }
     state_->wake.notify_one();
 }
@@ -130,22 +156,30 @@ void WorkerQueue::track(const std::shared_ptr<WorkerQueue>& queue) {
 }
 
 void WorkerQueue::endThreads() {
-    // First, so that what their work hands to other queues is queued there
-    // before those queues' threads end.
-    orphanThreads().waitForNone();
-    std::vector<std::shared_ptr<WorkerQueue>> queues;
-    {
-        std::lock_guard lock(trackedMutex());
-        for (const auto& weak : tracked()) {
-            if (auto queue = weak.lock()) queues.push_back(std::move(queue));
+    // Pass after pass until one finds no thread to end. A pass that ends
+    // none saw every queue without threads, and only a running thread's
+    // work starts one, so none is left; a pass that ended some may have let
+    // their work start threads on queues it had already passed, or on
+    // queues made meanwhile, which the next pass finds.
+    for (bool ended = true; ended;) {
+        // First, so that what their work hands to other queues is queued
+        // there before those queues' threads end.
+        orphanThreads().waitForNone();
+        std::vector<std::shared_ptr<WorkerQueue>> queues;
+        {
+            std::lock_guard lock(trackedMutex());
+            for (const auto& weak : tracked()) {
+                if (auto queue = weak.lock()) queues.push_back(std::move(queue));
+            }
         }
+        // Held here, a queue whose last other owner lets go meanwhile is
+        // destroyed after its threads ended, on this thread.
+        ended = false;
+        for (const auto& queue : queues) ended = queue->endOwnThreads() || ended;
     }
-    // Held here, a queue whose last other owner lets go meanwhile is
-    // destroyed after its threads ended, on this thread.
-    for (const auto& queue : queues) queue->endOwnThreads();
 }
 
-void WorkerQueue::endOwnThreads() {
+bool WorkerQueue::endOwnThreads() {
     std::vector<std::thread> ending;
     {
         std::lock_guard lock(state_->mutex);
@@ -162,6 +196,7 @@ void WorkerQueue::endOwnThreads() {
             t.join();
         }
     }
+    return !ending.empty();
 }
 
 // Touches only `state` (never the queue, which the work may have destroyed).

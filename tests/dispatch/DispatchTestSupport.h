@@ -3,13 +3,19 @@
 // Watching a queue's thread from a test: a thread that serves a queue which
 // is gone must end once it has run what was left, and must touch nothing
 // of the queue on its way out. Waiting for it to end makes both show.
+// And a watchdog for a step that would hang when a queue waits on itself.
 
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,6 +35,30 @@ inline bool threadEnds(pid_t tid) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Runs `step`; a step that has not returned after a minute ends the process
+// with a message, so that a queue waiting for ever fails the suite instead
+// of hanging it. Written to standard output: standard error may be captured.
+inline void returnsOrAborts(const char* what, const std::function<void()>& step) {
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) {
+            std::printf("%s did not return: a queue waits for ever\n", what);
+            std::fflush(stdout);
+            std::abort();
+        }
+    });
+    step();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
 }
 
 }  // namespace dispatch::testing

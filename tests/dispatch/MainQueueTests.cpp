@@ -17,10 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "dispatch/DispatchTestSupport.h"
 #include "dispatch/MainQueue.h"
 #include "dispatch/WorkerQueue.h"
 
 using dispatch::MainQueue;
+using dispatch::testing::returnsOrAborts;
 
 namespace {
 
@@ -215,30 +217,6 @@ TEST_F(MainQueueTest, TimerOfADestroyedQueueIsDropped) {
     EXPECT_FALSE(ran);
 }
 
-// Runs `step`; a step that has not returned after a minute ends the process
-// with a message, so that a clock that stopped fails the suite instead of
-// hanging it. Written to standard output: standard error may be captured.
-void returnsOrAborts(const char* what, const std::function<void()>& step) {
-    std::mutex mutex;
-    std::condition_variable returned;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!returned.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) {
-            std::printf("%s did not return: the clock stopped\n", what);
-            std::fflush(stdout);
-            std::abort();
-        }
-    });
-    step();
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    returned.notify_all();
-    watchdog.join();
-}
-
 // A background timer whose work throws, after queueing `behind` items on
 // its own queue: the queue prints the exception once and time moves on.
 class ThrowingTimerTest : public MainQueueTest, public ::testing::WithParamInterface<int> {};
@@ -270,6 +248,124 @@ TEST_P(ThrowingTimerTest, PrintsTheExceptionOnceAndTheClockMovesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Behind, ThrowingTimerTest, ::testing::Values(0, 1, 3));
+
+// Dies posting to the main queue and reading it, as the captures of a
+// screen's or a binding's timer may.
+class PostsWhenDestroyed {
+public:
+    explicit PostsWhenDestroyed(std::shared_ptr<std::atomic<int>> posted) : posted_(std::move(posted)) {}
+    PostsWhenDestroyed(const PostsWhenDestroyed&) = delete;
+    PostsWhenDestroyed& operator=(const PostsWhenDestroyed&) = delete;
+    ~PostsWhenDestroyed() {
+        auto& main = MainQueue::shared();
+        static_cast<void>(main.isMainThread());
+        static_cast<void>(main.now());
+        main.async([posted = posted_] { ++*posted; });
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> posted_;
+};
+
+// What a case lets the main queue let go of, and what it saw.
+struct LetGo {
+    std::shared_ptr<std::atomic<int>> posted = std::make_shared<std::atomic<int>>(0);
+    // The case's worker queue while something holds it.
+    std::shared_ptr<dispatch::SerialQueue> queue;
+    std::weak_ptr<dispatch::SerialQueue> queueSeen;
+
+    // Work whose only capture posts to the main queue as it dies.
+    dispatch::Work dying() const { return [capture = std::make_shared<PostsWhenDestroyed>(posted)] {}; }
+
+    // Timer work that lets go of its own queue's last other owner, after
+    // queueing work that posts to the main queue once the queue is gone:
+    // the queue's destructor waits for that work.
+    dispatch::Work lettingGoOfItsQueue() {
+        return [this] {
+            if (!queue) return;
+            queue->async([gone = queueSeen, posted = posted] {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (!gone.expired() && std::chrono::steady_clock::now() < giveUp) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                MainQueue::shared().async([posted] { ++*posted; });
+            });
+            queue.reset();
+        };
+    }
+
+    void makeQueue(const char* label) {
+        queue = dispatch::SerialQueue::make(label);
+        queueSeen = queue;
+    }
+};
+
+struct LetGoCase {
+    const char* name;
+    void (*arrange)(LetGo&);
+    void (*step)(MainQueue&);
+};
+
+void advanceTwoSeconds(MainQueue& main) {
+    main.advance(2.0);
+}
+
+const LetGoCase letGoCases[] = {
+    {"CancelledTimerSweptByAdvance", [](LetGo& g) { MainQueue::shared().asyncAfter(1.0, g.dying()).cancel(); },
+     advanceTwoSeconds},
+    {"CancelledTimerSweptByRunUntilIdle", [](LetGo& g) { MainQueue::shared().asyncAfter(1.0, g.dying()).cancel(); },
+     [](MainQueue& main) { EXPECT_TRUE(main.runUntilIdle()); }},
+    {"CancelledTimerSkippedBehindOneDueWithIt",
+     [](LetGo& g) {
+         MainQueue::shared().asyncAfter(1.0, [] {});
+         MainQueue::shared().asyncAfter(1.0, g.dying()).cancel();
+     },
+     advanceTwoSeconds},
+    {"TimerOfAQueueGone",
+     [](LetGo& g) {
+         g.makeQueue("gone before its timer");
+         g.queue->asyncAfter(1.0, g.dying());
+         g.queue.reset();
+     },
+     advanceTwoSeconds},
+    {"BackgroundTimerFiredOnTheVirtualClock",
+     [](LetGo& g) {
+         g.makeQueue("fired on the virtual clock");
+         g.queue->asyncAfter(1.0, g.dying());
+     },
+     advanceTwoSeconds},
+    {"QueueLetGoByItsOwnTimer",
+     [](LetGo& g) {
+         g.makeQueue("let go by its own timer");
+         g.queue->asyncAfter(1.0, g.lettingGoOfItsQueue());
+     },
+     advanceTwoSeconds},
+    {"QueueLetGoByItsOwnRepeatingTimer",
+     [](LetGo& g) {
+         g.makeQueue("let go by its own repeating timer");
+         g.queue->scheduleRepeating(1.0, g.lettingGoOfItsQueue());
+     },
+     advanceTwoSeconds},
+};
+
+// The main queue's lock is not recursive, and a queue's destructor waits
+// for its work: whatever a step lets go of dies once the lock is released.
+class MainQueueLetsGo : public MainQueueTest, public ::testing::WithParamInterface<LetGoCase> {};
+
+TEST_P(MainQueueLetsGo, OutsideItsLock) {
+    const LetGoCase& c = GetParam();
+    LetGo g;
+    c.arrange(g);
+    returnsOrAborts(c.name, [&] { c.step(main); });
+    returnsOrAborts("runUntilIdle", [&] { EXPECT_TRUE(main.runUntilIdle()); });
+    EXPECT_EQ(g.posted->load(), 1) << "what the dying capture or the work behind posted ran once";
+    EXPECT_EQ(main.pendingTimers(), 0u) << "a repeating timer of a queue gone is dropped";
+    g.queue.reset();
+    EXPECT_TRUE(g.queueSeen.expired());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainQueueLetsGo, ::testing::ValuesIn(letGoCases),
+                         [](const ::testing::TestParamInfo<LetGoCase>& info) { return info.param.name; });
 
 TEST_F(MainQueueTest, RejectsNonsenseArguments) {
     EXPECT_THROW(main.advance(-1), std::invalid_argument);

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -13,6 +20,7 @@
 
 using dispatch::MainQueue;
 using dispatch::SerialQueue;
+using dispatch::testing::returnsOrAborts;
 
 namespace {
 
@@ -92,5 +100,118 @@ TEST_F(ReleasedQueueTest, EndThreadsWaitsForTheThreadServingWhatIsLeft) {
     opener.join();
     EXPECT_TRUE(main.runUntilIdle());
 }
+
+// endThreads() while the work of the queue it ends last starts a thread
+// again: on a queue ended before it in the same pass, or on a queue that
+// work makes. A copy forked after it must serve that queue.
+struct RestartCase {
+    const char* name;
+    bool onAQueueItMakes;
+};
+
+class EndThreadsRestarted : public ReleasedQueueTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(EndThreadsRestarted, ReturnsWithNoThreadLeftAndAForkedCopyServesTheQueue) {
+    const RestartCase& c = GetParam();
+    auto earlier = SerialQueue::make("ended earlier");
+    std::atomic<pid_t> earlierThread{0};
+    earlier->async([&] { earlierThread = dispatch::testing::currentThreadId(); });
+    std::shared_ptr<SerialQueue> restarted;
+    std::atomic<pid_t> restartedThread{0};
+    auto later = SerialQueue::make("ended later");
+    later->async([&] {
+        // Once endThreads() has ended the earlier queue's thread.
+        while (earlierThread.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        dispatch::testing::threadEnds(earlierThread.load());
+        restarted = c.onAQueueItMakes ? SerialQueue::make("made while ending") : earlier;
+        restarted->async([&] { restartedThread = dispatch::testing::currentThreadId(); });
+    });
+    returnsOrAborts("endThreads", [] { dispatch::WorkerQueue::endThreads(); });
+    const bool ran = restartedThread.load() != 0;
+    EXPECT_TRUE(ran) << "the work handed on ran before endThreads() returned";
+    if (ran) {
+        EXPECT_TRUE(dispatch::testing::threadEnds(restartedThread.load())) << "its thread is still there";
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);  // the copy waiting for ever ends with SIGALRM
+        std::atomic<int> served{0};
+        restarted->async([&] { ++served; });
+        main.runUntilIdle();
+        ::_exit(served.load() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(main.runUntilIdle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndThreadsRestarted,
+                         ::testing::Values(RestartCase{"OnAQueueEndedBefore", false},
+                                           RestartCase{"OnAQueueItMakes", true}),
+                         [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+
+// A queue whose threads fail to start while `failing` is set, as they do in
+// a process out of threads.
+class QueueOutOfThreads final : public dispatch::WorkerQueue {
+public:
+    explicit QueueOutOfThreads(unsigned threads) : WorkerQueue("out of threads", threads) {}
+    std::atomic<bool> failing{false};
+
+protected:
+    std::thread startThread(std::function<void()> serve) override {
+        if (failing) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return WorkerQueue::startThread(std::move(serve));
+    }
+};
+
+struct OutOfThreadsCase {
+    const char* name;
+    unsigned threads;
+    bool oneServing;  // a thread already serves the queue
+    bool byATimer;    // the work comes from a timer the main queue fires
+};
+
+class OutOfThreads : public ReleasedQueueTest, public ::testing::WithParamInterface<OutOfThreadsCase> {};
+
+// Work no thread can run is neither queued nor counted, and the caller is
+// told; work a thread already serving can run stays. Either way nothing
+// waits for ever, and the queue serves again once a thread starts.
+TEST_P(OutOfThreads, WorkIsRunOrRefusedAndTheQueueServesAgain) {
+    const OutOfThreadsCase& c = GetParam();
+    auto queue = std::make_shared<QueueOutOfThreads>(c.threads);
+    std::promise<void> open;
+    if (c.oneServing) queue->async([busy = open.get_future().share()] { busy.wait(); });
+    queue->failing = true;
+    std::atomic<int> ran{0};
+    std::function<void()> step = [&] { queue->async([&] { ++ran; }); };
+    if (c.byATimer) {
+        queue->asyncAfter(1.0, [&] { ++ran; });
+        step = [&] { main.advance(2.0); };
+    }
+    returnsOrAborts(c.name, [&] {
+        if (c.oneServing) {
+            EXPECT_NO_THROW(step());
+        } else {
+            EXPECT_THROW(step(), std::system_error);
+        }
+    });
+    open.set_value();
+    returnsOrAborts("runUntilIdle", [&] { EXPECT_TRUE(main.runUntilIdle()); });
+    EXPECT_EQ(ran.load(), c.oneServing ? 1 : 0);
+
+    queue->failing = false;
+    queue->async([&] { ran += 10; });
+    returnsOrAborts("runUntilIdle once threads start", [&] { EXPECT_TRUE(main.runUntilIdle()); });
+    EXPECT_EQ(ran.load(), (c.oneServing ? 1 : 0) + 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutOfThreads,
+                         ::testing::Values(OutOfThreadsCase{"SerialQueueWithoutThread", 1, false, false},
+                                           OutOfThreadsCase{"TimerOfASerialQueueWithoutThread", 1, false, true},
+                                           OutOfThreadsCase{"PoolWithAThreadServing", 2, true, false}),
+                         [](const ::testing::TestParamInfo<OutOfThreadsCase>& info) { return info.param.name; });
 
 }  // namespace
