@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "rx/ObserveOn.h"
 #include "rx/PublishRelay.h"
 #include "rx/SubscribeOn.h"
+#include "rx/Take.h"
 #include "rx/TestScheduler.h"
 #include "rx/Timer.h"
 
@@ -167,6 +169,55 @@ TEST_F(ThreadTest, ObserveOnMayHoldTheLastOwnerOfItsQueueUntilTheStreamEnds) {
     EXPECT_TRUE(completed.load());
     EXPECT_TRUE(dispatch::testing::threadEnds(served.load())) << "the thread that served it is still there";
 }
+
+// timer and interval on a serial queue's scheduler that only the stream
+// holds: the scheduled work keeps the queue, so that its timer fires.
+struct HeldByTheStreamCase {
+    const char* name;
+    rx::Observable<int> (*make)(rx::SchedulerPtr);
+    std::vector<int> expected;
+};
+
+class TimerOnAQueueHeldByTheStream : public ::testing::TestWithParam<HeldByTheStreamCase> {
+protected:
+    TestScheduler scheduler;
+    dispatch::MainQueue& main = dispatch::MainQueue::shared();
+};
+
+TEST_P(TimerOnAQueueHeldByTheStream, EmitsCompletesAndThenLetsGoOfTheQueue) {
+    const HeldByTheStreamCase& c = GetParam();
+    auto serial = rx::SerialDispatchQueueScheduler::make("held by the stream");
+    const std::weak_ptr<dispatch::Executor> queue = serial->executor();
+    std::mutex mutex;
+    std::vector<int> got;
+    std::atomic<bool> completed{false};
+    c.make(std::move(serial))
+        .subscribe(
+            [&](int v) {
+                std::lock_guard lock(mutex);
+                got.push_back(v);
+            },
+            nullptr, [&] { completed = true; });
+    dispatch::testing::returnsOrAborts("advance", [&] { main.advance(10.0); });
+    dispatch::testing::returnsOrAborts("runUntilIdle", [&] { EXPECT_TRUE(main.runUntilIdle()); });
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(got, c.expected);
+    }
+    EXPECT_TRUE(completed.load());
+    EXPECT_TRUE(queue.expired()) << "the ended stream still holds its queue";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerOnAQueueHeldByTheStream,
+    ::testing::Values(
+        HeldByTheStreamCase{"Timer", [](rx::SchedulerPtr s) { return rx::timer(1.0, std::move(s)); }, {0}},
+        HeldByTheStreamCase{"TimerWithAPeriod",
+                            [](rx::SchedulerPtr s) { return rx::timer(1.0, 2.0, std::move(s)) | rx::take(3); },
+                            {0, 1, 2}},
+        HeldByTheStreamCase{"Interval", [](rx::SchedulerPtr s) { return rx::interval(2.0, std::move(s)) | rx::take(3); },
+                            {0, 1, 2}}),
+    [](const ::testing::TestParamInfo<HeldByTheStreamCase>& info) { return info.param.name; });
 
 }  // namespace
 
