@@ -130,9 +130,6 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
     if (!timer.targetsMain) {
         target = timer.target.lock();
         if (!target) return;  // the queue is gone, and its work with it, repeating or not
-        // The queue's other owners may let go of it meanwhile (its own work
-        // may): this may be the last.
-        released.targets.push_back(target);
     }
     if (timer.interval > 0.0) {
         Timer next = timer;
@@ -149,6 +146,9 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
         return;
     }
     if (!clock_->isVirtual()) {
+        // The queue's other owners may let go of it meanwhile (its own work
+        // may): this may be the last.
+        released.targets.push_back(target);
         target->async([work, cancelled] {
             if (!cancelled->load()) (*work)();
         });
@@ -169,6 +169,10 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
     target->async([work, cancelled, ended = std::move(ended)] {
         if (!cancelled->load()) (*work)();
     });
+    // Let go before waiting: a queue whose work lets go of its last other
+    // owner is then destroyed on its own thread, which goes on with the work
+    // behind, instead of here, waiting for that work.
+    target.reset();
     finished.wait();
     lock.lock();
 }

@@ -101,10 +101,11 @@ private:
     };
 
     // What a pass under the lock lets go of: the timers it took out (fired,
-    // skipped or cancelled) and the queues it fired on. A closure's captures
-    // may post to this queue or read its clock as they die, and a queue's
-    // destructor waits for work that may do the same, so both go only once
-    // the lock is released: declare it before the lock it outlives.
+    // skipped or cancelled) and the queues it handed work to with the lock
+    // held. A closure's captures may post to this queue or read its clock as
+    // they die, and a queue's destructor waits for work that may do the
+    // same, so both go only once the lock is released: declare it before
+    // the lock it outlives.
     struct Released {
         std::vector<Timer> timers;
         std::vector<std::shared_ptr<Executor>> targets;
