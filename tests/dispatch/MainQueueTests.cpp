@@ -306,6 +306,10 @@ struct LetGoCase {
     void (*step)(MainQueue&);
 };
 
+void PrintTo(const LetGoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void advanceTwoSeconds(MainQueue& main) {
     main.advance(2.0);
 }

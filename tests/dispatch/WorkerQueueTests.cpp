@@ -109,6 +109,10 @@ struct RestartCase {
     bool onAQueueItMakes;
 };
 
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EndThreadsRestarted : public ReleasedQueueTest, public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(EndThreadsRestarted, ReturnsWithNoThreadLeftAndAForkedCopyServesTheQueue) {
@@ -173,6 +177,10 @@ struct OutOfThreadsCase {
     bool oneServing;  // a thread already serves the queue
     bool byATimer;    // the work comes from a timer the main queue fires
 };
+
+void PrintTo(const OutOfThreadsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OutOfThreads : public ReleasedQueueTest, public ::testing::WithParamInterface<OutOfThreadsCase> {};
 

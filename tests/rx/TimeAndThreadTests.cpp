@@ -178,6 +178,10 @@ struct HeldByTheStreamCase {
     std::vector<int> expected;
 };
 
+void PrintTo(const HeldByTheStreamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimerOnAQueueHeldByTheStream : public ::testing::TestWithParam<HeldByTheStreamCase> {
 protected:
     TestScheduler scheduler;
