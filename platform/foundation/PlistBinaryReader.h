@@ -16,7 +16,8 @@ namespace foundation::plist {
 // be shared: the bounds count a shared object at each reference, and a
 // shared value is copied once for each reference but the last. Time and
 // memory grow with the list and the values it expands to, which the
-// bounds hold to a multiple of its size. Throws foundation::Error.
+// bounds hold to one per byte of the list; a list past them is refused
+// before any value is built. Throws foundation::Error.
 Reading readBinary(std::string_view bytes, const Bounds& bounds, bool entryByEntry);
 
 }  // namespace foundation::plist

@@ -98,9 +98,11 @@ const char* refusalWithin(const Value& value, int levels) {
 // tables and user defaults, a few KB each). Without shared containers
 // (writers share only equal scalars) every object beyond the top one costs
 // a reference of at least a byte, so a list never needs more objects than
-// its size: twice that leaves room (4,096 at least), and a few hundred
-// bytes of shared containers can no longer ask for tens of thousands of
-// objects. A shared scalar costs its bytes only once in the file but at
+// its size (4,096 at least), and that is the bound: each value built holds
+// memory (some 60 bytes, a container more) whatever it is, so past one per
+// byte a few MB of references to one small shared array would hold
+// hundreds of MB, and a few hundred bytes of shared containers could ask
+// for tens of thousands of objects. A shared scalar costs its bytes only once in the file but at
 // each reference once read: the floor of 1 MiB of text and data leaves room
 // for the sharing writers do, twice the size for the text a larger list
 // holds (UTF-16 text grows by half as UTF-8). The depth keeps an XML list,

@@ -49,16 +49,17 @@ bool isBlank(const char* text, std::size_t length) {
 
 enum class Encoding { utf8, utf16LittleEndian, utf16BigEndian, other };
 
-// The encoding the list's first bytes announce (a byte-order mark, or '<'
-// with a zero byte beside it), as libxml2 reads them. Lists are UTF-8 or
-// UTF-16: the scan below reads code units it must know.
+// The encoding the list's first bytes announce, told as libxml2 tells it:
+// a byte-order mark, or "<?" with a zero byte beside each. Lists are UTF-8
+// or UTF-16: the scan below reads code units it must know. Anything else
+// is read as UTF-8, where a zero byte is refused.
 Encoding encodingOf(std::string_view xml) {
     using namespace std::string_view_literals;
     if (xml.starts_with("\0\0"sv) || xml.starts_with("\xFF\xFE\0\0"sv) || xml.starts_with("\x4C\x6F\xA7\x94"sv)) {
         return Encoding::other;  // UCS-4, EBCDIC
     }
-    if (xml.starts_with("\xFF\xFE"sv) || xml.starts_with("<\0"sv)) return Encoding::utf16LittleEndian;
-    if (xml.starts_with("\xFE\xFF"sv) || xml.starts_with("\0<"sv)) return Encoding::utf16BigEndian;
+    if (xml.starts_with("\xFF\xFE"sv) || xml.starts_with("<\0?\0"sv)) return Encoding::utf16LittleEndian;
+    if (xml.starts_with("\xFE\xFF"sv) || xml.starts_with("\0<\0?"sv)) return Encoding::utf16BigEndian;
     return Encoding::utf8;
 }
 
@@ -389,25 +390,45 @@ private:
         if (insideScalar()) fail(Code::malformed, std::string(kXmlMalformed) + ": markup inside a value");
     }
 
-    // The XML declaration has been read: an encoding it names other than
-    // the one the first bytes announce would have libxml2 read other code
-    // units than those counted above.
+    // The XML declaration has been read, and libxml2 has switched to the
+    // encoding it names: the rest of the list would be read in it, while
+    // the count above read it in the one the first bytes announce (UTF-16
+    // of the other byte order makes every tag after the declaration
+    // invisible to the count). Only that one encoding is read: UTF-8
+    // without a decoder, or libxml2's own decoder of that byte order.
     static void onStartDocument(void* context) {
         XmlReader& reader = of(context);
         const auto* parser = static_cast<xmlParserCtxtPtr>(context);
         const xmlCharEncodingHandler* encoder =
             parser->input && parser->input->buf ? parser->input->buf->encoder : nullptr;
-        const std::string_view name = encoder && encoder->name ? encoder->name : "";
-        const bool wide = reader.encoding_ != Encoding::utf8;
-        if (wide ? !name.starts_with("UTF-16") : encoder != nullptr) {
-            reader.fail(Code::malformed, std::string(kXmlMalformed) + ": an encoding other than UTF-8 and UTF-16");
+        const xmlCharEncodingHandler* announced = nullptr;
+        if (reader.encoding_ == Encoding::utf16LittleEndian) {
+            announced = xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16LE);
+        } else if (reader.encoding_ == Encoding::utf16BigEndian) {
+            announced = xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16BE);
+        }
+        if (encoder != announced) {
+            reader.fail(Code::malformed,
+                        std::string(kXmlMalformed) + ": an encoding declared other than the one its first bytes are in");
         }
     }
 
-    static void onStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri, int,
-                        const xmlChar**, int, int, const xmlChar**) {
+    // A list has no namespaces. Declared, they stay in scope for every
+    // element inside, and libxml2 looks each prefixed attribute up through
+    // all of them: the first declaration or prefixed name stops the reading.
+    static void onStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                        int namespaces, const xmlChar**, int attributes, int, const xmlChar** attributeParts) {
         XmlReader& reader = of(context);
         if (reader.failure_) return;
+        if (namespaces > 0) {
+            return reader.fail(Code::malformed, std::string(kXmlMalformed) + ": a namespace declaration");
+        }
+        // Each attribute is five pointers: name, prefix, namespace, value, end.
+        for (int i = 0; i < attributes; ++i) {
+            if (attributeParts[5 * i + 1] || attributeParts[5 * i + 2]) {
+                return reader.fail(Code::malformed, std::string(kXmlMalformed) + ": an attribute with a prefix");
+            }
+        }
         reader.start(reinterpret_cast<const char*>(localName), prefix != nullptr || uri != nullptr);
     }
     static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {

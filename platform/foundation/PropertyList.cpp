@@ -154,7 +154,7 @@ Value plistReadFile(const std::filesystem::path& path, Parse parse) {
 }  // namespace
 
 std::uint64_t PropertyList::maxObjects(std::size_t listSize) {
-    return std::max<std::uint64_t>(std::uint64_t{1} << 12, 2 * std::uint64_t{listSize});
+    return std::max<std::uint64_t>(std::uint64_t{1} << 12, std::uint64_t{listSize});
 }
 
 std::uint64_t PropertyList::maxBytes(std::size_t listSize) {

@@ -25,10 +25,11 @@ public:
 
     // Bounds a list is held to while it is read: at most `maxDepth` nested
     // containers on any path (an empty one counted), at most
-    // maxObjects(size) values and dictionary keys and maxBytes(size) bytes
-    // of text (as UTF-8), keys and data, a binary list's shared objects
-    // counted at each reference. Past them the list is refused. The writer
-    // refuses a value past them too.
+    // maxObjects(size) values and dictionary keys (one per byte of the
+    // list) and maxBytes(size) bytes of text (as UTF-8), keys and data, a
+    // binary list's shared objects counted at each reference, so that the
+    // memory a reading holds grows with the list's bytes. Past them the
+    // list is refused. The writer refuses a value past them too.
     static constexpr int maxDepth = 255;
     static std::uint64_t maxObjects(std::size_t listSize);
     static std::uint64_t maxBytes(std::size_t listSize);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "foundation/Application.h"
 #include "foundation/Bundle.h"
@@ -94,8 +95,11 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     std::vector<PropertyList::RefusedEntry> refused;
     try {
         Value root = PropertyList::read(file_, refused);
-        if (auto* dict = root.dictionaryValue()) {
-            values_ = *dict;
+        if (const Value::Dictionary* dict = root.dictionaryValue()) {
+            // The root is this reading's own and dropped here: its entries
+            // are moved out, not copied (a copy would hold the file's values
+            // twice while it is made).
+            values_ = std::move(*const_cast<Value::Dictionary*>(dict));
         } else {
             loadError_ = "Preferences file is not a dictionary: " + file_.string();
         }

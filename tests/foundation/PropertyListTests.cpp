@@ -579,6 +579,124 @@ TEST(PropertyListTest, XMLListsAreReadAsXMLAndHeldToTheirBounds) {
     }
 }
 
+// ASCII `text` as UTF-16 code units of either byte order, without a mark.
+std::string inUtf16(std::string_view text, bool littleEndian) {
+    std::string out;
+    for (char c : text) {
+        out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return out;
+}
+
+// A list is read in the encoding its first bytes announce, and nothing
+// else: libxml2 would switch to the one a declaration names after the
+// declaration, while the count of attributes before it read every byte in
+// the first. A declaration in UTF-16LE naming UTF-16BE, padded to the 90
+// bytes libxml2 decodes before it switches, hid 5,000 attributes (200,000
+// took 15 s). Namespaces are refused: declared at each level, they made
+// libxml2 look each prefixed attribute up through every one in scope.
+TEST(PropertyListTest, AnXMLListIsReadInOneEncodingAndWithoutNamespaces) {
+    const std::string declaredBigEndian = "<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>    ";
+    const std::string manyAttributes = "<plist " + numbered("a", "=\"\" ", 5000) + "><true/></plist>";
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* refusal;  // nullptr: read as true
+    } cases[] = {
+        {"UTF-16LE switching to UTF-16BE after its declaration, 5,000 attributes",
+         inUtf16(declaredBigEndian, true) + inUtf16(manyAttributes, false), "encoding"},
+        {"UTF-16LE switching to UTF-16BE, a plain list",
+         inUtf16(declaredBigEndian, true) + inUtf16("<plist><true/></plist>", false), "encoding"},
+        {"UTF-16BE declaring UTF-16LE",
+         inUtf16("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><plist><true/></plist>", false), "encoding"},
+        {"UTF-16LE declaring UCS-2",
+         inUtf16("<?xml version=\"1.0\" encoding=\"UCS-2\"?><plist><true/></plist>", true), "encoding"},
+        {"UTF-16 without a mark or a declaration", inUtf16("<plist><true/></plist>", true), "malformed"},
+        {"UTF-16LE declaring UTF-16LE",
+         inUtf16("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><plist><true/></plist>", true), nullptr},
+        {"UTF-16BE declaring UTF-16", inUtf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><true/></plist>", false),
+         nullptr},
+        {"UTF-16LE after a mark, declaring UTF-16",
+         utf16LittleEndian("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><true/></plist>"), nullptr},
+        {"UTF-8 declaring UTF-8", xmlList("<true/>"), nullptr},
+        {"a namespace declared", "<plist xmlns:a=\"urn:a\"><true/></plist>", "namespace"},
+        {"a default namespace", "<plist><array xmlns=\"urn:a\"><true/></array></plist>", "namespace"},
+        {"declarations and prefixed attributes at each level",
+         "<plist>" + repeated("<array xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:x=\"\" b:x=\"\">", 3) + "<true/>" +
+             repeated("</array>", 3) + "</plist>",
+         "namespace"},
+        {"an attribute in the xml namespace", "<plist xml:space=\"preserve\"><true/></plist>", "prefix"},
+        {"a prefix never declared", "<plist><a:array/></plist>", "malformed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.refusal) {
+            try {
+                EXPECT_EQ(PropertyList::parse(c.xml), Value(true));
+            } catch (const foundation::Error& e) {
+                ADD_FAILURE() << "refused: " << e.localizedDescription();
+            }
+            continue;
+        }
+        try {
+            PropertyList::parse(c.xml);
+            ADD_FAILURE() << "read";
+        } catch (const foundation::Error& e) {
+            EXPECT_EQ(e.domain(), "foundation.PropertyList");
+            EXPECT_NE(e.localizedDescription().find(c.refusal), std::string::npos) << e.localizedDescription();
+        }
+    }
+}
+
+// Each value a list builds holds memory, so a list builds at most one for
+// each of its bytes, a shared object counted at each reference. A scalar
+// shared by every reference (what writers share) builds one value per
+// reference and is read; a shared array builds more, up to the bound. A
+// 4 MB list of references to one [true] held 494 MB.
+TEST(PropertyListTest, ABinaryListBuildsAtMostOneValuePerByte) {
+    // An array of `references` references to one [true], then `padding`
+    // bytes of data that builds one value.
+    const auto sharedArray = [](std::uint64_t references, std::uint64_t padding) {
+        std::string array = marker(0xA, references + 1);
+        for (std::uint64_t i = 0; i < references; ++i) array += bigEndian(1, 1);
+        array += bigEndian(3, 1);
+        return binaryPlistWithOffsets({array, marker(0xA, 1) + bigEndian(2, 1), "\x09",
+                                       marker(0x4, padding) + std::string(padding, 'p')},
+                                      4, 1);
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t items;  // 0: refused
+    } cases[] = {
+        {"100,000 references to one true", sharedTrue(100000), 100000},
+        {"100,000 references to one [true]", sharedArray(100000, 0), 0},
+        {"1,000 references to one [true]", sharedArray(1000, 0), 1001},
+        // 100,002 values from 100,068 bytes, and from 99,968.
+        {"50,000 references to one [true] and 50,000 bytes of data", sharedArray(50000, 50000), 50001},
+        {"50,000 references to one [true] and 49,900 bytes of data", sharedArray(50000, 49900), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.items) {
+            try {
+                const Value value = PropertyList::parse(c.bytes);
+                ASSERT_TRUE(value.arrayValue());
+                EXPECT_EQ(value.arrayValue()->size(), c.items);
+            } catch (const foundation::Error& e) {
+                ADD_FAILURE() << "refused: " << e.localizedDescription();
+            }
+            continue;
+        }
+        try {
+            PropertyList::parse(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const foundation::Error& e) {
+            EXPECT_NE(e.localizedDescription().find("too many objects"), std::string::npos) << e.localizedDescription();
+        }
+    }
+}
+
 // A defaults file of 60,000 entries none of which can be read exactly
 // (2.7 MB): each is left out and named once, and reading it costs what a
 // file of as many good entries costs.
