@@ -1,25 +1,28 @@
 #include "gfx/Image.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
-#include "foundation/Error.h"
-#include "foundation/FileIO.h"
 #include "gfx/Canvas.h"
 #include "gfx/Error.h"
 #include "gfx/Scratch.h"
@@ -330,8 +333,11 @@ Image Image::decodeJPEG(std::span<const std::uint8_t> data, double scale) {
     checkImageDimensions(width, height, "JPEG");
     // Each scan of a progressive picture is a pass over all of it: the
     // scans are counted before any is decoded (and the decoder keeps its
-    // own, looser limit).
-    if (const auto declared = detail::declaredJPEG(data); declared && declared->scans > detail::kMaxJpegScans) {
+    // own, looser limit). A picture whose markers cannot be walked as the
+    // decoder walks them could hide any number of scans from the count.
+    const auto declared = detail::declaredJPEG(data);
+    if (!declared) throw Error("JPEG: its markers cannot be followed, so its scans cannot be counted");
+    if (declared->scans > detail::kMaxJpegScans) {
         throw Error("JPEG: image has more than " + std::to_string(detail::kMaxJpegScans) + " scans");
     }
     auto bitmap = std::make_shared<Bitmap>();
@@ -474,6 +480,42 @@ std::span<const std::uint8_t> fileBytes(const std::string& content) {
     return {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()};
 }
 
+// The largest picture file read. A photo at the largest size the decoders
+// take (16384 x 16384) is some tens of MB as a JPEG of the best quality;
+// larger files hold what no picture needs, and reading them costs seconds.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t(256) << 20;
+
+// The bytes of the regular file at `path`, its size looked at before any is
+// read: a device, a pipe or a file past the bound is refused without
+// reading. Opened without blocking, so that a pipe is not waited on.
+std::string pictureFileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw Error("cannot open image file " + path);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw Error("cannot open image file " + path);
+    if (!S_ISREG(info.st_mode)) throw Error("cannot open image file " + path + ": not a regular file");
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > kMaxPictureFileBytes) {
+        throw Error("image file " + path + " is larger than " + std::to_string(kMaxPictureFileBytes) + " bytes");
+    }
+    // The size found above is all that is read, should the file grow.
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Error("cannot read image file " + path);
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 }  // namespace
 
 Image Image::fromFile(const std::string& path, double scale) {
@@ -492,26 +534,27 @@ Image Image::fromFileAs(const std::string& path, double scale, bool asset) {
     if (cacheable) {
         if (auto cached = DecodedFileCache::shared().find(key, stamp)) return *cached;
     }
-    std::string bytes;
-    try {
-        bytes = foundation::FileIO::read(path);
-    } catch (const foundation::Error&) {
-        throw Error("cannot open image file " + path);
-    }
-    const std::span<const std::uint8_t> data = fileBytes(bytes);
     Image image;
+    // Memory running out for the file or its pixels is the caller's error
+    // like any other picture that cannot be read.
     try {
-        if (!asset || detail::looksLikePNG(data) || detail::looksLikeJPEG(data)) {
-            image = decode(data, scale);
-        } else {
-            const std::string pixels = path.ends_with(".svg") ? compiledPath(path, scale) : std::string();
-            // Missing, unreadable or refused pixels: the SVG is drawn.
-            std::optional<Image> compiled;
-            if (!pixels.empty()) compiled = fromCompiledFile(pixels, data, scale);
-            image = compiled ? *compiled : decodeAssetSVG(data, scale);
+        const std::string bytes = pictureFileBytes(path);
+        const std::span<const std::uint8_t> data = fileBytes(bytes);
+        try {
+            if (!asset || detail::looksLikePNG(data) || detail::looksLikeJPEG(data)) {
+                image = decode(data, scale);
+            } else {
+                const std::string pixels = path.ends_with(".svg") ? compiledPath(path, scale) : std::string();
+                // Missing, unreadable or refused pixels: the SVG is drawn.
+                std::optional<Image> compiled;
+                if (!pixels.empty()) compiled = fromCompiledFile(pixels, data, scale);
+                image = compiled ? *compiled : decodeAssetSVG(data, scale);
+            }
+        } catch (const Error& e) {
+            throw Error(path + ": " + e.what());
         }
-    } catch (const Error& e) {
-        throw Error(path + ": " + e.what());
+    } catch (const std::bad_alloc&) {
+        throw Error(path + ": not enough memory to read the picture");
     }
     if (cacheable) DecodedFileCache::shared().insert(key, stamp, image);
     return image;

@@ -62,11 +62,14 @@ public:
     // intrinsic size (its width/height, else its viewBox). Never for bytes
     // from outside the module. A document that embeds anything (a data:
     // URL), refers outside itself (an href other than "#fragment", url()
-    // elsewhere, a style sheet it loads) or is not well-formed is refused
+    // elsewhere, a style sheet it loads), declares entities, reuses an
+    // element (<use>) or is not well-formed is refused
     // (detail/SvgReferenceCheck.h).
     static Image decodeAssetSVG(std::span<const std::uint8_t> data, double scale = 1.0);
     // Reads and decodes a PNG or JPEG file, as decode does; errors name the
-    // path.
+    // path. Only a regular file of at most 256 MiB is read (its size is
+    // looked at first); anything else, and memory running out, throws
+    // gfx::Error.
     static Image fromFile(const std::string& path, double scale = 1.0);
     // Reads and decodes one of the module's own bundled pictures: PNG, JPEG,
     // or SVG as decodeAssetSVG takes it. An SVG compiled for `scale`

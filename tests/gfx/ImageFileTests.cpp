@@ -1,12 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "gfx/Error.h"
@@ -44,6 +51,76 @@ TEST(GfxImageFileTest, AFileReadAgainSharesTheDecodedPictureUntilItChanges) {
 
     std::filesystem::remove(path);
     EXPECT_THROW(Image::fromFile(path), gfx::Error);
+}
+
+// Only a regular file is read, and only once its size is known to be within
+// the bound: a pipe would be waited on for ever, a device or a sparse file
+// of gigabytes read for tens of seconds until memory ran out, and the
+// std::bad_alloc then passed callers that catch gfx::Error.
+TEST(GfxImageFileTest, OnlyARegularFileWithinTheBoundIsRead) {
+    std::filesystem::create_directories(QEV_TEST_OUTPUT_DIR);
+    const std::string folder = std::string(QEV_TEST_OUTPUT_DIR) + "/image-file-kinds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string pipe = folder + "/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A PNG's signature, then zeros up to one byte past 256 MiB, in a sparse file.
+    const std::string large = folder + "/large.png";
+    {
+        std::ofstream(large, std::ios::binary).write("\x89PNG\r\n\x1A\n", 8);
+        std::filesystem::resize_file(large, (std::uintmax_t(256) << 20) + 1);
+    }
+    const std::string small = folder + "/small.png";
+    solid(2, 2, 255, 0, 0).writePNG(small);
+    struct Case {
+        std::string path;
+        const char* reason;  // a piece of the error; null when the picture is read
+    };
+    const Case cases[] = {
+        {pipe, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {folder, "not a regular file"},
+        {large, "larger than 268435456 bytes"},
+        {folder + "/missing.png", "cannot open"},
+        {small, nullptr},
+    };
+    for (const Case& c : cases) {
+        // Should the reading wait on the pipe, a writer that comes and goes
+        // lets it go (and the case fails) instead of hanging the suite.
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (finished.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) return;
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        std::optional<std::string> error;
+        try {
+            const Image image = Image::fromFile(c.path);
+            EXPECT_EQ(image.pixelWidth(), 2) << c.path;
+        } catch (const gfx::Error& e) {
+            error = e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.path << ": " << e.what() << " is not a gfx::Error";
+        }
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        finished.notify_all();
+        watchdog.join();
+        if (!c.reason) {
+            EXPECT_FALSE(error) << c.path << ": " << error.value_or("");
+        } else if (!error) {
+            ADD_FAILURE() << c.path << ": read";
+        } else {
+            EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+            EXPECT_NE(error->find(c.path), std::string::npos) << *error;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) {

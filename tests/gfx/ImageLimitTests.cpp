@@ -271,7 +271,7 @@ TEST(ImageLimitTest, AnAssetSvgHoldsNothingFromOutsideItself) {
          "data: URL"},
         {"spelled with an entity holding a character reference",
          svgAround(imageOf("&d;:image/png;base64," + huge), R"(<!DOCTYPE svg [<!ENTITY d "&#38;#100;ata">]>)"),
-         "data: URL"},
+         "declares an entity"},
         {"broken by a line break", svgAround(imageOf("da&#10;ta:image/png;base64," + huge)), "data: URL"},
         {"in a style's url()", svgAround(R"(<rect width="8" height="8" style="fill:url()" + hugeData + ")\"/>"),
          "data: URL"},
@@ -303,13 +303,13 @@ TEST(ImageLimitTest, AnAssetSvgHoldsNothingFromOutsideItself) {
         {"an external DTD",
          svgAround("", R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">)"),
          "external DTD"},
-        {"entities expanding a billion times", svgAround("<desc>&e9;</desc>", tenfoldEntities(9)), "not well-formed"},
+        {"entities expanding a billion times", svgAround("<desc>&e9;</desc>", tenfoldEntities(9)),
+         "declares an entity"},
         {"an element of 20,000 attributes", svgAround("<g" + manyAttributes(20000) + "/>"), "larger than"},
         {"not well-formed", svgAround("<g>"), "not well-formed"},
         {"a gradient of its own", svgAround(R"(<defs><linearGradient id="g"><stop offset="0" stop-color="red"/>)"
                                             R"x(</linearGradient></defs><rect width="8" height="8" fill="url(#g)"/>)x"),
          nullptr},
-        {"its own element reused", svgAround(R"(<rect id="a" width="8" height="8"/><use href="#a"/>)"), nullptr},
         {"a style sheet of its own", svgAround(R"(<style>rect { fill: url("#g") }</style><rect width="8" height="8"/>)"),
          nullptr},
         {"prose that mentions data", svgAround("<desc>Metadata: width, height</desc>"), nullptr},
@@ -327,11 +327,55 @@ TEST(ImageLimitTest, AnAssetSvgHoldsNothingFromOutsideItself) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
         }
     }
-    // An entity of the document's own is read as the XML parser reads it,
-    // and what librsvg draws is that reading.
-    const Image red = Image::decodeAssetSVG(svgBytes(svgAround(R"(<rect width="8" height="8" fill="&c;"/>)",
-                                                               R"(<!DOCTYPE svg [<!ENTITY c "#FF0000">]>)")));
-    EXPECT_EQ(red.pixelAt(4, 4), (Image::Pixel{255, 0, 0, 255}));
+}
+
+// What librsvg would draw many times over is refused too: an entity copies
+// its text wherever it is named (a 5.7 KB picture of entities naming
+// entities took 2.1 s and 297 MB), and a <use> draws what it names at each
+// use (uses of groups of uses, 1.5-48 KB, took 3-35 s). No picture of the
+// module declares an entity or has a <use>.
+TEST(ImageLimitTest, AnAssetSvgDeclaresNoEntityAndReusesNoElement) {
+    const std::string square = R"(<rect width="8" height="8" fill="#FF0000"/>)";
+    struct Case {
+        const char* name;
+        std::string svg;
+        const char* reason;  // a piece of the refusal; null when the SVG is read
+    };
+    const Case cases[] = {
+        {"an entity of its own", svgAround(R"(<rect width="8" height="8" fill="&c;"/>)",
+                                           R"(<!DOCTYPE svg [<!ENTITY c "#FF0000">]>)"),
+         "declares an entity"},
+        {"an entity never named", svgAround(square, R"(<!DOCTYPE svg [<!ENTITY c "x">]>)"), "declares an entity"},
+        {"entities copying shapes", svgAround("&b;&b;",
+                                              R"(<!DOCTYPE svg [<!ENTITY a "<rect width='8' height='8'/>">)"
+                                              R"(<!ENTITY b "&a;&a;&a;&a;">]>)"),
+         "declares an entity"},
+        {"its own element reused", svgAround(R"(<rect id="a" width="8" height="8"/><use href="#a"/>)"), "<use>"},
+        {"uses of a group of uses",
+         svgAround(R"(<defs><rect id="a" width="8" height="8"/><g id="b"><use href="#a"/><use href="#a"/></g></defs>)"
+                   R"(<use href="#b"/><use href="#b"/>)"),
+         "<use>"},
+        {"a use without a reference", svgAround(square + "<use/>"), "<use>"},
+        {"a use under a prefix",
+         svgAround(square + R"(<s:use xmlns:s="http://www.w3.org/2000/svg" href="#a"/>)"), "<use>"},
+        {"a document type without declarations", svgAround(square, "<!DOCTYPE svg [<!-- none -->]>"), nullptr},
+        {"a document type of a name only", svgAround(square, "<!DOCTYPE svg>"), nullptr},
+        {"the predefined entities", svgAround(R"(<desc>&lt;&amp;&gt;&quot;&apos;</desc>)" + square), nullptr},
+    };
+    for (const auto& c : cases) {
+        if (!c.reason) {
+            const Image image = Image::decodeAssetSVG(svgBytes(c.svg));
+            ASSERT_EQ(image.pixelWidth(), 8) << c.name;
+            EXPECT_EQ(image.pixelAt(4, 4), (Image::Pixel{255, 0, 0, 255})) << c.name;
+            continue;
+        }
+        try {
+            Image::decodeAssetSVG(svgBytes(c.svg));
+            ADD_FAILURE() << c.name << ": decoded";
+        } catch (const gfx::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
 }
 
 // Pictures from outside the module (a photo, a file, data a server sent)
@@ -366,21 +410,44 @@ TEST(ImageLimitTest, PicturesFromOutsideAreReadAsPngOrJpegOnly) {
     }
 }
 
+// `segment` (a marker and what follows it) put right after the start of
+// image, or before its end.
+Bytes withSegment(Bytes jpeg, const Bytes& segment, bool beforeEnd) {
+    jpeg.insert(beforeEnd ? jpeg.end() - 2 : jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+// The scans are counted as libjpeg walks the markers: a comment or
+// application data whose length is below 2 is skipped by nothing (a walk
+// that stopped there let 500 scans through), and a picture whose markers
+// the walk cannot follow as libjpeg does is refused.
 TEST(ImageLimitTest, ProgressiveJpegScansAreLimited) {
+    const Bytes emptyComment{0xFF, 0xFE, 0x00, 0x00};
+    const Bytes shortApplication{0xFF, 0xE1, 0x00, 0x01};
+    const char* const tooMany = "more than 100 scans";
     struct Case {
         const char* name;
         int width, height, acScans;
-        bool read;
+        Bytes segment;       // put right after the start of image
+        const char* reason;  // null when the picture is read
+        bool beforeEnd = false;  // the segment put before the end of image instead
     };
     const Case cases[] = {
-        {"one DC and one AC scan", 256, 256, 1, true},
-        {"100 scans", 256, 256, 99, true},
-        {"101 scans", 256, 256, 100, false},
-        {"9664 x 1736 with 4000 AC scans", 9664, 1736, 4000, false},
+        {"one DC and one AC scan", 256, 256, 1, {}, nullptr},
+        {"100 scans", 256, 256, 99, {}, nullptr},
+        {"101 scans", 256, 256, 100, {}, tooMany},
+        {"9664 x 1736 with 4000 AC scans", 9664, 1736, 4000, {}, tooMany},
+        {"101 scans after a comment of length 0", 256, 256, 100, emptyComment, tooMany},
+        {"101 scans after application data of length 1", 256, 256, 100, shortApplication, tooMany},
+        {"100 scans after a comment of length 0", 256, 256, 99, emptyComment, nullptr},
+        // libjpeg stops at a marker it does not know, or, inside a scan with
+        // restart intervals, drops it and looks for the next marker: the
+        // walk follows neither (libjpeg refuses one before the first scan).
+        {"a reserved marker after the scans", 256, 256, 1, {0xFF, 0x02, 0x00, 0x02}, "cannot be counted", true},
     };
     for (const auto& c : cases) {
-        const Bytes jpeg = progressiveGreyJpeg(c.width, c.height, c.acScans);
-        if (c.read) {
+        const Bytes jpeg = withSegment(progressiveGreyJpeg(c.width, c.height, c.acScans), c.segment, c.beforeEnd);
+        if (!c.reason) {
             const Image image = Image::decode(jpeg);
             ASSERT_EQ(image.pixelWidth(), c.width) << c.name;
             const auto pixel = image.pixelAt(c.width / 2, c.height / 2);
@@ -392,8 +459,7 @@ TEST(ImageLimitTest, ProgressiveJpegScansAreLimited) {
             Image::decode(jpeg);
             ADD_FAILURE() << c.name << ": decoded";
         } catch (const gfx::Error& e) {
-            EXPECT_NE(std::string(e.what()).find("more than 100 scans"), std::string::npos) << c.name << ": "
-                                                                                          << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
         }
     }
 }

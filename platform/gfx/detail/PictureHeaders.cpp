@@ -13,6 +13,19 @@ bool headerIsFrameMarker(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// Markers with a length the decoder reads or skips: frame headers, tables
+// (DHT C4, DAC CC, DQT DB, DRI DD), a scan's header (DA), the number of lines
+// (DC), application data (E0-EF) and comments (FE).
+bool headerIsKnownMarker(std::uint8_t marker) {
+    return (marker >= 0xC0 && marker <= 0xCF && marker != 0xC8) || marker == 0xDA || marker == 0xDB ||
+           marker == 0xDC || marker == 0xDD || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+// Of those, the ones the decoder passes over by their length.
+bool headerIsSkippedMarker(std::uint8_t marker) {
+    return marker == 0xDC || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
 }  // namespace
 
 bool looksLikePNG(std::span<const std::uint8_t> data) {
@@ -42,9 +55,21 @@ std::optional<DeclaredPicture> declaredJPEG(std::span<const std::uint8_t> data) 
         const std::uint8_t marker = data[p++];
         if (marker == 0xD9) break;                                                // end of picture
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        // The decoder stops at a marker it does not know, except inside a
+        // scan with restart intervals, where it drops the marker and looks
+        // for the next one instead of skipping its length: either way this
+        // walk would not follow it.
+        if (!headerIsKnownMarker(marker)) return std::nullopt;
         if (p + 2 > n) break;
         const std::size_t length = headerBigEndian16(&data[p]);
-        if (length < 2) break;
+        if (length < 2) {
+            // What the decoder only skips (application data, comments) it
+            // skips by the length less its own two bytes, so by none; what
+            // it reads, it refuses.
+            if (!headerIsSkippedMarker(marker)) return std::nullopt;
+            p += 2;
+            continue;
+        }
         if (headerIsFrameMarker(marker) && !picture) {
             if (p + 7 > n) break;
             picture = DeclaredPicture{};

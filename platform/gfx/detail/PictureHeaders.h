@@ -28,8 +28,11 @@ bool looksLikePNG(std::span<const std::uint8_t> data);
 bool looksLikeJPEG(std::span<const std::uint8_t> data);
 
 // The size in the JPEG's first frame header, and its scans, found by walking
-// its markers (and over the coded data of each scan) as a decoder does; none
-// when no frame header comes before the first scan or the end.
+// its markers (and over the coded data of each scan) as libjpeg does; none
+// when no frame header comes before the first scan or the end, or when the
+// walk meets what it cannot follow as libjpeg would (a marker libjpeg does
+// not know, a length below 2 where libjpeg reads the segment): then the
+// scans cannot be counted.
 std::optional<DeclaredPicture> declaredJPEG(std::span<const std::uint8_t> data);
 
 }  // namespace gfx::detail

@@ -100,15 +100,18 @@ void svgExternalSubset(void* context, const xmlChar*, const xmlChar* externalId,
     if (externalId || systemId) svgRefuseWhileParsing(context, "it names an external DTD");
 }
 
-void svgEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
-                   xmlChar* content) {
+// No picture of the module declares an entity, and expanding one copies its
+// text wherever it is named: a few KB of entities naming each other become
+// hundreds of MB of document. Every declaration is refused.
+void svgEntityDecl(void* context, const xmlChar*, int type, const xmlChar* publicId, const xmlChar* systemId,
+                   xmlChar*) {
     if (type == XML_INTERNAL_PARAMETER_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY) {
         return svgRefuseWhileParsing(context, "it declares a parameter entity");
     }
     if (type != XML_INTERNAL_GENERAL_ENTITY || publicId || systemId) {
         return svgRefuseWhileParsing(context, "it declares an external entity");
     }
-    xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+    svgRefuseWhileParsing(context, "it declares an entity");
 }
 
 void svgUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -170,8 +173,9 @@ SvgDocumentOwner svgParsed(std::string_view document, std::optional<std::string>
     sax->elementDecl = svgElementDecl;
     sax->notationDecl = svgNotationDecl;
     sax->resolveEntity = svgResolveEntity;
-    // Entities expanded in the tree (every one is internal, or the parse
-    // stops at its declaration); errors kept in the parser, not printed.
+    // Nothing but the predefined entities can be named (the parse stops at
+    // any declaration), and those are expanded in the tree; errors kept in
+    // the parser, not printed.
     xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlParseDocument(parser.get());
     SvgDocumentOwner doc(parser->myDoc);
@@ -218,6 +222,10 @@ std::optional<std::string> svgElementRefusal(xmlDocPtr doc, xmlNodePtr element) 
     for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
         if (auto refusal = svgAttributeRefusal(doc, attribute)) return refusal;
     }
+    // librsvg draws what a <use> names once for each use, and a <use> may
+    // name a group of uses: a few levels of them draw a shape millions of
+    // times. No picture of the module has one.
+    if (svgSameIgnoringCase(svgXmlText(element->name), "use")) return "it reuses an element (<use>)";
     if (!svgIsStyleSheet(element)) return std::nullopt;
     // A style sheet is read as the text of its children, run together.
     std::string sheet;
@@ -282,8 +290,8 @@ CheckedSvg checkedSvgAsset(std::string_view document) {
     SvgDocumentOwner doc = svgParsed(document, result.refusal);
     if (!doc) return result;
     if ((result.refusal = svgTreeRefusal(doc.get()))) return result;
-    // Entities are expanded in the tree: the declarations go, and with them
-    // every reading of the document but this one.
+    // An empty DTD may stand: it goes, and with it every reading of the
+    // document but this one.
     if (xmlDtdPtr dtd = doc->intSubset) {
         xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(dtd));
         xmlFreeDtd(dtd);
@@ -295,7 +303,7 @@ CheckedSvg checkedSvgAsset(std::string_view document) {
     if (!written || size < 0) {
         result.refusal = "it cannot be written back";
     } else if (std::size_t(size) > kMaxSvgCanonicalBytes) {
-        result.refusal = "its entities expand to more than " + std::to_string(kMaxSvgCanonicalBytes) + " bytes";
+        result.refusal = "written back, it is larger than " + std::to_string(kMaxSvgCanonicalBytes) + " bytes";
     } else {
         result.canonical.assign(reinterpret_cast<const char*>(written), std::size_t(size));
     }

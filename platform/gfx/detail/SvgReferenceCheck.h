@@ -20,12 +20,14 @@
 //   style sheet, or a backslash there (a CSS escape can spell either);
 // - a processing instruction (xml-stylesheet loads a style sheet), an
 //   xml:base, an XInclude, or markup inside a style sheet;
-// - a DTD that names an external subset or declares anything but internal
-//   general entities.
-// What passes is written back in one canonical form (UTF-8, entities
-// expanded, no DTD), and that is what librsvg reads: the two parsers cannot
-// differ over encodings or entities, since only the check's reading of them
-// reaches librsvg.
+// - a DTD that names an external subset or declares anything (entities
+//   included: expanded, a few of them make a document of hundreds of MB);
+// - a <use> element, which librsvg draws its target for at each use (uses
+//   of groups of uses draw a shape millions of times).
+// What passes is written back in one canonical form (UTF-8, no DTD), and
+// that is what librsvg reads: the two parsers cannot differ over encodings
+// or character references, since only the check's reading of them reaches
+// librsvg.
 
 namespace gfx::detail {
 
@@ -33,7 +35,7 @@ namespace gfx::detail {
 // parser compares each attribute of an element with every earlier one: at
 // this size an element of distinct attributes is parsed in about 0.2 s.
 inline constexpr std::size_t kMaxSvgAssetBytes = std::size_t(64) << 10;
-// The canonical form, entities expanded.
+// The canonical form.
 inline constexpr std::size_t kMaxSvgCanonicalBytes = std::size_t(1) << 20;
 
 struct CheckedSvg {
