@@ -275,7 +275,9 @@ struct LetGo {
     std::weak_ptr<dispatch::SerialQueue> queueSeen;
 
     // Work whose only capture posts to the main queue as it dies.
-    dispatch::Work dying() const { return [capture = std::make_shared<PostsWhenDestroyed>(posted)] {}; }
+    dispatch::Work dying() const {
+        return [capture = std::make_shared<PostsWhenDestroyed>(posted)] {};
+    }
 
     // Timer work that lets go of its own queue's last other owner, after
     // queueing work that posts to the main queue once the queue is gone:

@@ -219,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeldByTheStreamCase{"TimerWithAPeriod",
                             [](rx::SchedulerPtr s) { return rx::timer(1.0, 2.0, std::move(s)) | rx::take(3); },
                             {0, 1, 2}},
-        HeldByTheStreamCase{"Interval", [](rx::SchedulerPtr s) { return rx::interval(2.0, std::move(s)) | rx::take(3); },
-                            {0, 1, 2}}),
+        HeldByTheStreamCase{
+            "Interval", [](rx::SchedulerPtr s) { return rx::interval(2.0, std::move(s)) | rx::take(3); }, {0, 1, 2}}),
     [](const ::testing::TestParamInfo<HeldByTheStreamCase>& info) { return info.param.name; });
 
 }  // namespace
