@@ -1,13 +1,18 @@
 #include "gfx/TextLayout.h"
 
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "foundation/RecentlyUsed.h"
 #include "gfx/Error.h"
 #include "gfx/PreparedText.h"
+#include "gfx/TextLayoutRanges.h"
 #include "gfx/detail/FaceMeasures.h"
 #include "gfx/detail/TextBackend.h"
 
@@ -18,9 +23,25 @@ namespace {
 constexpr double kPangoUnits = PANGO_SCALE;
 // A line of this many bytes may be wider than Pango's 32-bit line width.
 constexpr int kLongLineBytes = 16384;
-// Of a longer text whose lines past a limit are dropped, the layout first
-// lays out only this much of its start.
+// Of a longer paragraph whose lines past a limit are dropped, the layout
+// first lays out only this much of its start.
 constexpr std::size_t kFirstCutBytes = 512;
+// A line that is not wrapped and runs past this many bytes is laid out in
+// pieces, each its own Pango layout placed after the one before: Pango
+// reorders a line's runs of both directions and places its tabs in time
+// that grows with the square of what the line holds.
+constexpr std::size_t kLongUnwrappedBytes = 4096;
+// A piece ends at the first place it may after this many bytes, runs of
+// one direction or tabs.
+constexpr std::size_t kPieceBytes = 1024;
+constexpr int kPieceDirectionRuns = 32;
+constexpr int kPieceTabs = 32;
+// A head or middle ellipsis over more than this many bytes is measured on
+// the ends it shows, each some widths of the line long, not on all of it.
+constexpr std::size_t kLongEllipsizedBytes = 4096;
+// Of each end shown, the layout first takes this many bytes, then four
+// times as many until they are twice the line's width.
+constexpr std::size_t kEllipsizedEndBytes = 256;
 
 guint16 pangoColorComponent(double c) {
     return static_cast<guint16>(std::lround(c * 65535));
@@ -39,108 +60,10 @@ Rect attachmentBounds(const TextAttachment& attachment) {
     return Rect{Point{}, attachment.image.size()};
 }
 
-void insertPangoAttribute(PangoAttrList* list, PangoAttribute* attr, guint start, guint end) {
-    attr->start_index = start;
-    attr->end_index = end;
+void insertPangoAttribute(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end) {
+    attr->start_index = static_cast<guint>(start);
+    attr->end_index = static_cast<guint>(end);
     pango_attr_list_insert(list, attr);
-}
-
-// Inserts copies of `attr` over [start, end) less the byte ranges in
-// `gaps` (sorted); takes `attr`.
-void insertPangoAttributeAround(PangoAttrList* list, PangoAttribute* attr, guint start, guint end,
-                                const std::vector<PreparedText::Inserted>& gaps) {
-    auto gap = std::lower_bound(gaps.begin(), gaps.end(), start,
-                                [](const PreparedText::Inserted& g, guint at) { return g.offset + g.length <= at; });
-    guint from = start;
-    for (; gap != gaps.end() && gap->offset < end; ++gap) {
-        if (gap->offset > from) insertPangoAttribute(list, pango_attribute_copy(attr), from, gap->offset);
-        from = static_cast<guint>(gap->offset + gap->length);
-    }
-    if (from < end) {
-        insertPangoAttribute(list, attr, from, end);
-    } else {
-        pango_attribute_destroy(attr);
-    }
-}
-
-// Inserts copies of `attr` over [start, end) cut at each of `cuts` (sorted)
-// inside it; takes `attr`.
-void insertPangoAttributeCut(PangoAttrList* list, PangoAttribute* attr, guint start, guint end,
-                             const std::vector<std::size_t>& cuts) {
-    guint from = start;
-    for (auto cut = std::upper_bound(cuts.begin(), cuts.end(), start); cut != cuts.end() && *cut < end; ++cut) {
-        insertPangoAttribute(list, pango_attribute_copy(attr), from, static_cast<guint>(*cut));
-        from = static_cast<guint>(*cut);
-    }
-    insertPangoAttribute(list, attr, from, end);
-}
-
-// The text's attributes over the prepared text. The font of each run (the
-// layout's default where the run names none) is cut where a long text
-// starts new items; letter spacing stays off what was put in, which Pango
-// would otherwise space as a character of its own.
-PangoAttrList* pangoAttributesFor(const AttributedString& text, const PreparedText& prepared,
-                                  const std::vector<std::size_t>& itemStarts, Style style,
-                                  const std::optional<Font>& defaultFont) {
-    PangoAttrList* list = pango_attr_list_new();
-    const std::vector<PreparedText::Inserted> inserted = prepared.insertedRanges();
-    for (const AttributedString::Run& run : text.runs()) {
-        const auto start = static_cast<guint>(prepared.preparedOffset(text.byteOffset(run.range.location)));
-        const auto end = static_cast<guint>(prepared.preparedOffset(text.byteOffset(run.range.end())));
-        const TextAttributes& a = run.attributes;
-        const std::optional<Font>& font = a.font ? a.font : defaultFont;
-        if (font && (a.font || !itemStarts.empty())) {
-            PangoFontDescription* description = detail::newFontDescription(*font);
-            insertPangoAttributeCut(list, pango_attr_font_desc_new(description), start, end, itemStarts);
-            pango_font_description_free(description);
-        }
-        if (a.foregroundColor) {
-            const Rgba c = a.foregroundColor->rgba(style);
-            insertPangoAttribute(list,
-                                 pango_attr_foreground_new(pangoColorComponent(c.red), pangoColorComponent(c.green),
-                                                           pangoColorComponent(c.blue)),
-                                 start, end);
-            // Pango reads alpha 0 as "not set"; 1/65535 is invisible anyway.
-            insertPangoAttribute(
-                list, pango_attr_foreground_alpha_new(std::max<guint16>(1, pangoColorComponent(c.alpha))), start, end);
-        }
-        if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
-            insertPangoAttributeAround(
-                list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits))), start, end,
-                inserted);
-        }
-        if (a.underlineStyle && *a.underlineStyle != UnderlineStyle::none) {
-            const PangoUnderline underline =
-                *a.underlineStyle == UnderlineStyle::double_ ? PANGO_UNDERLINE_DOUBLE : PANGO_UNDERLINE_SINGLE;
-            insertPangoAttribute(list, pango_attr_underline_new(underline), start, end);
-            if (a.underlineColor) {
-                const Rgba c = a.underlineColor->rgba(style);
-                insertPangoAttribute(
-                    list,
-                    pango_attr_underline_color_new(pangoColorComponent(c.red), pangoColorComponent(c.green),
-                                                   pangoColorComponent(c.blue)),
-                    start, end);
-            }
-        }
-        if (a.attachment) {
-            const Rect b = attachmentBounds(*a.attachment);
-            // Pango's y grows downward from the baseline; the attachment's up.
-            PangoRectangle logical{static_cast<int>(std::lround(b.minX() * kPangoUnits)),
-                                   static_cast<int>(std::lround(-b.maxY() * kPangoUnits)),
-                                   static_cast<int>(std::lround(b.width() * kPangoUnits)),
-                                   static_cast<int>(std::lround(b.height() * kPangoUnits))};
-            insertPangoAttribute(list,
-                                 pango_attr_shape_new_with_data(&logical, &logical, new TextAttachment(*a.attachment),
-                                                                copyAttachmentData, destroyAttachmentData),
-                                 start, end);
-            // The attachment's character (U+FFFC) stands for a picture, which
-            // no face draws: without this, Pango would look through the
-            // system's fonts for one that has it, load that face and lay out
-            // its language's sample text to learn its metrics.
-            insertPangoAttribute(list, pango_attr_fallback_new(FALSE), start, end);
-        }
-    }
-    return list;
 }
 
 PangoEllipsizeMode pangoEllipsizeFor(LineBreakMode mode) {
@@ -156,32 +79,372 @@ PangoEllipsizeMode pangoEllipsizeFor(LineBreakMode mode) {
     }
 }
 
+// A stretch of the prepared text placed in a Pango layout's text at `at`.
+struct Span {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t at = 0;
+};
+
+// The text's runs over stretches of the prepared text: what each Pango
+// layout is given of them, whatever part of the text it holds.
+class RunsOverPrepared {
+public:
+    RunsOverPrepared(const AttributedString& text, const PreparedText& prepared)
+        : text_(text), prepared_(prepared) {}
+
+    // Calls `visit(run, start, end)` for each run over `span`, with the run's
+    // part of it in the layout's offsets.
+    template <class Visit>
+    void forEach(const Span& span, Visit visit) const {
+        if (span.to <= span.from) return;
+        const std::size_t unit = text_.utf16Offset(prepared_.callerOffset(span.from));
+        const auto& runs = text_.runs();
+        auto run = std::upper_bound(runs.begin(), runs.end(), unit,
+                                    [](std::size_t at, const AttributedString::Run& r) { return at < r.range.end(); });
+        for (; run != runs.end(); ++run) {
+            const std::size_t start = startOf(run->range.location);
+            if (start >= span.to) break;
+            const std::size_t end = startOf(run->range.end());
+            const std::size_t from = std::max(start, span.from);
+            const std::size_t to = std::min(end, span.to);
+            if (to > from) visit(*run, from - span.from + span.at, to - span.from + span.at);
+        }
+    }
+
+    // Where a run starting at the caller's unit starts in the prepared text.
+    std::size_t startOf(std::size_t unit) const { return prepared_.preparedOffset(text_.byteOffset(unit)); }
+
+private:
+    const AttributedString& text_;
+    const PreparedText& prepared_;
+};
+
+// Sorted offsets of the prepared text within `span`, in the layout's offsets.
+std::vector<std::size_t> offsetsWithin(const std::vector<std::size_t>& offsets, const Span& span) {
+    std::vector<std::size_t> out;
+    for (auto it = std::upper_bound(offsets.begin(), offsets.end(), span.from); it != offsets.end() && *it < span.to;
+         ++it) {
+        out.push_back(*it - span.from + span.at);
+    }
+    return out;
+}
+
+// Inserts copies of `attr` over [start, end) cut at each of `cuts` (sorted)
+// inside it; takes `attr`.
+void insertPangoAttributeCut(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end,
+                             const std::vector<std::size_t>& cuts) {
+    std::size_t from = start;
+    for (auto cut = std::upper_bound(cuts.begin(), cuts.end(), start); cut != cuts.end() && *cut < end; ++cut) {
+        insertPangoAttribute(list, pango_attribute_copy(attr), from, *cut);
+        from = *cut;
+    }
+    insertPangoAttribute(list, attr, from, end);
+}
+
+// What a layout needs of the whole text to give Pango one piece of it.
+struct ShapingContext {
+    const AttributedString& text;
+    const PreparedText& prepared;
+    RunsOverPrepared runs;
+    // Where a long text starts new items, so that no item is wider than
+    // Pango's 32-bit widths hold (offsets in the prepared text).
+    std::vector<std::size_t> itemStarts;
+    std::vector<PreparedText::Inserted> inserted;
+    std::optional<Font> defaultFont;
+    Style style;
+};
+
+// The attributes that decide the glyphs and their places, over the spans:
+// faces (cut where a long text starts new items), letter spacing (kept off
+// what was put in, which Pango would otherwise space as a character of its
+// own) and attachments. Colours and underlines move no glyph and are
+// applied line by line once the lines are made (applyDrawnAttributes).
+PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span>& spans) {
+    PangoAttrList* list = pango_attr_list_new();
+    for (const Span& span : spans) {
+        const std::vector<std::size_t> cuts = offsetsWithin(c.itemStarts, span);
+        c.runs.forEach(span, [&](const AttributedString::Run& run, std::size_t start, std::size_t end) {
+            const TextAttributes& a = run.attributes;
+            const std::optional<Font>& font = a.font ? a.font : c.defaultFont;
+            if (font && (a.font || !c.itemStarts.empty())) {
+                PangoFontDescription* description = detail::newFontDescription(*font);
+                insertPangoAttributeCut(list, pango_attr_font_desc_new(description), start, end, cuts);
+                pango_font_description_free(description);
+            }
+            if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
+                PangoAttribute* spacing =
+                    pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits)));
+                // Around each stretch of characters put in.
+                auto gap = std::lower_bound(c.inserted.begin(), c.inserted.end(), start - span.at + span.from,
+                                            [](const PreparedText::Inserted& g, std::size_t at) {
+                                                return g.offset + g.length <= at;
+                                            });
+                std::size_t from = start;
+                for (; gap != c.inserted.end() && gap->offset - span.from + span.at < end; ++gap) {
+                    const std::size_t gapStart = gap->offset - span.from + span.at;
+                    if (gapStart > from) insertPangoAttribute(list, pango_attribute_copy(spacing), from, gapStart);
+                    from = gapStart + gap->length;
+                }
+                if (from < end) {
+                    insertPangoAttribute(list, spacing, from, end);
+                } else {
+                    pango_attribute_destroy(spacing);
+                }
+            }
+            if (a.attachment) {
+                const Rect b = attachmentBounds(*a.attachment);
+                // Pango's y grows downward from the baseline; the attachment's up.
+                PangoRectangle logical{static_cast<int>(std::lround(b.minX() * kPangoUnits)),
+                                       static_cast<int>(std::lround(-b.maxY() * kPangoUnits)),
+                                       static_cast<int>(std::lround(b.width() * kPangoUnits)),
+                                       static_cast<int>(std::lround(b.height() * kPangoUnits))};
+                insertPangoAttribute(list,
+                                     pango_attr_shape_new_with_data(&logical, &logical,
+                                                                    new TextAttachment(*a.attachment),
+                                                                    copyAttachmentData, destroyAttachmentData),
+                                     start, end);
+                // The attachment's character (U+FFFC) stands for a picture,
+                // which no face draws: without this, Pango would look through
+                // the system's fonts for one that has it, load that face and
+                // lay out its language's sample text to learn its metrics.
+                insertPangoAttribute(list, pango_attr_fallback_new(FALSE), start, end);
+            }
+        });
+    }
+    return list;
+}
+
+// Colours and underlines over the spans, or nothing where there are none.
+PangoAttrList* drawnAttributes(const ShapingContext& c, const std::vector<Span>& spans) {
+    PangoAttrList* list = nullptr;
+    auto insert = [&](PangoAttribute* attr, std::size_t start, std::size_t end) {
+        if (!list) list = pango_attr_list_new();
+        insertPangoAttribute(list, attr, start, end);
+    };
+    for (const Span& span : spans) {
+        c.runs.forEach(span, [&](const AttributedString::Run& run, std::size_t start, std::size_t end) {
+            const TextAttributes& a = run.attributes;
+            if (a.foregroundColor) {
+                const Rgba rgba = a.foregroundColor->rgba(c.style);
+                insert(pango_attr_foreground_new(pangoColorComponent(rgba.red), pangoColorComponent(rgba.green),
+                                                 pangoColorComponent(rgba.blue)),
+                       start, end);
+                // Pango reads alpha 0 as "not set"; 1/65535 is invisible anyway.
+                insert(pango_attr_foreground_alpha_new(std::max<guint16>(1, pangoColorComponent(rgba.alpha))), start,
+                       end);
+            }
+            if (a.underlineStyle && *a.underlineStyle != UnderlineStyle::none) {
+                const PangoUnderline underline =
+                    *a.underlineStyle == UnderlineStyle::double_ ? PANGO_UNDERLINE_DOUBLE : PANGO_UNDERLINE_SINGLE;
+                insert(pango_attr_underline_new(underline), start, end);
+                if (a.underlineColor) {
+                    const Rgba rgba = a.underlineColor->rgba(c.style);
+                    insert(pango_attr_underline_color_new(pangoColorComponent(rgba.red),
+                                                          pangoColorComponent(rgba.green),
+                                                          pangoColorComponent(rgba.blue)),
+                           start, end);
+                }
+            }
+        });
+    }
+    return list;
+}
+
+// Splits each run of the line by the colours and underlines over it, as
+// Pango splits runs by the attributes it was given once the lines are
+// broken; given only the line's own, each run walks the attributes of its
+// line, not those of the whole paragraph before it.
+void applyDrawnAttributes(PangoLayout* layout, PangoLayoutLine* line, PangoAttrList* attributes) {
+    if (!attributes) return;
+    const char* text = pango_layout_get_text(layout);
+    GSList* split = nullptr;
+    for (GSList* run = line->runs; run; run = run->next) {
+        split = g_slist_concat(split, pango_glyph_item_apply_attrs(static_cast<PangoGlyphItem*>(run->data), text,
+                                                                   attributes));
+    }
+    g_slist_free(line->runs);
+    line->runs = split;
+}
+
+// Where a long line that is not wrapped may be cut into pieces laid out
+// apart (offsets into `text`, one paragraph of the prepared text, base
+// direction `rtl`), each piece holding a bounded number of bytes, runs of
+// one direction and tabs. A cut comes after a space, a tab or a zero-width
+// space and before a letter of the paragraph's own direction, outside any
+// embedding: the bidirectional algorithm then orders each piece as it
+// orders the whole, and the pieces follow each other in the paragraph's
+// direction. In a line with tabs, cuts come only after a tab, where the
+// next piece starts on a tab stop. None where the line has none of these.
+std::vector<std::size_t> unwrappedCuts(std::string_view text, bool rtl) {
+    std::vector<std::size_t> cuts;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    bool hasTabs = false;
+    bool needsLevels = rtl;
+    for (std::int32_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            hasTabs = hasTabs || bytes[i] == '\t';
+            ++i;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        switch (u_charDirection(c)) {
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+            case U_ARABIC_NUMBER:
+            case U_LEFT_TO_RIGHT_EMBEDDING:
+            case U_LEFT_TO_RIGHT_OVERRIDE:
+            case U_RIGHT_TO_LEFT_EMBEDDING:
+            case U_RIGHT_TO_LEFT_OVERRIDE:
+            case U_POP_DIRECTIONAL_FORMAT:
+            case U_LEFT_TO_RIGHT_ISOLATE:
+            case U_RIGHT_TO_LEFT_ISOLATE:
+            case U_FIRST_STRONG_ISOLATE:
+            case U_POP_DIRECTIONAL_ISOLATE:
+                needsLevels = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (rtl && hasTabs) return cuts;  // Pango sets tabs from the left only
+
+    // The levels of the code points, where any may be right to left.
+    std::vector<UBiDiLevel> levels;
+    if (needsLevels) {
+        std::vector<UChar> units;
+        units.reserve(text.size());
+        for (std::int32_t i = 0; i < length;) {
+            UChar32 c = 0;
+            U8_NEXT(bytes, i, length, c);
+            if (c < 0) c = 0xFFFD;
+            if (U16_LENGTH(c) == 2) {
+                units.push_back(U16_LEAD(c));
+                units.push_back(U16_TRAIL(c));
+            } else {
+                units.push_back(static_cast<UChar>(c));
+            }
+        }
+        UErrorCode error = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(units.size()), 0, &error);
+        if (U_SUCCESS(error)) {
+            ubidi_setPara(bidi, units.data(), static_cast<int32_t>(units.size()), rtl ? 1 : 0, nullptr, &error);
+        }
+        const UBiDiLevel* unitLevels = U_SUCCESS(error) ? ubidi_getLevels(bidi, &error) : nullptr;
+        if (U_FAILURE(error) || !unitLevels) {
+            if (bidi) ubidi_close(bidi);
+            return cuts;
+        }
+        levels.reserve(units.size());
+        for (std::size_t u = 0; u < units.size(); u += U16_IS_LEAD(units[u]) && u + 1 < units.size() ? 2 : 1) {
+            levels.push_back(unitLevels[u]);
+        }
+        ubidi_close(bidi);
+    }
+
+    const UBiDiLevel base = rtl ? 1 : 0;
+    std::size_t since = 0;  // the last cut
+    int runs = 0;
+    int tabs = 0;
+    UChar32 previous = -1;
+    int previousLevel = base;
+    std::size_t index = 0;  // of the code point
+    for (std::int32_t i = 0; i < length; ++index) {
+        const std::int32_t at = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        const int level = levels.empty() ? base : levels[index];
+        if (index > 0 && level != previousLevel) ++runs;
+        const bool full = static_cast<std::size_t>(at) - since >= kPieceBytes || runs >= kPieceDirectionRuns ||
+                          tabs >= kPieceTabs;
+        if (full && level == base && previousLevel == base) {
+            const UCharDirection direction = u_charDirection(c);
+            const bool ownDirection = rtl ? (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC)
+                                          : direction == U_LEFT_TO_RIGHT;
+            const bool after = hasTabs ? previous == '\t'
+                                       : (previous == ' ' || previous == '\t' || previous == 0x200B ||
+                                          u_charDirection(previous) == U_WHITE_SPACE_NEUTRAL);
+            if (ownDirection && after) {
+                cuts.push_back(static_cast<std::size_t>(at));
+                since = static_cast<std::size_t>(at);
+                runs = 0;
+                tabs = 0;
+            }
+        }
+        if (c == '\t') ++tabs;
+        previous = c;
+        // A zero-width space takes no level of its own.
+        if (c != 0x200B) previousLevel = level;
+    }
+    return cuts;
+}
+
 }  // namespace
 
-struct TextLayout::Impl {
-    PangoLayout* layout = nullptr;
-    // What Pango was given, and where it differs from the caller's text.
+// The Pango layouts a text was laid out in, and where each line's parts
+// sit. Shared by the layouts that place the same lines across other widths.
+struct ShapedLines {
+    struct Piece {
+        PangoLayout* layout = nullptr;
+        // The prepared text's offset of the layout's first byte.
+        std::size_t start = 0;
+        // A piece showing the two ends of a line: from `gapAt` on, its
+        // bytes are those from `tailStart` in the prepared text, where the
+        // caller's unit `tailUnit` starts.
+        std::size_t gapAt = std::numeric_limits<std::size_t>::max();
+        std::size_t tailStart = 0;
+        std::size_t tailUnit = 0;
+
+        std::size_t preparedOffset(std::size_t local) const {
+            return local < gapAt ? start + local : tailStart + (local - gapAt);
+        }
+    };
+    // A Pango line placed in one of the layout's lines.
+    struct Segment {
+        PangoLayoutLine* line = nullptr;  // owned by its piece's layout
+        std::uint32_t piece = 0;
+        // From the line's left edge to the segment's.
+        double x = 0;
+        // The segment's origin relative to its left edge.
+        double drawOffsetX = 0;
+        double width = 0;
+        // The caller's unit the segment starts at.
+        std::size_t unit = 0;
+    };
+
     std::shared_ptr<const PreparedText> prepared;
-    std::vector<PangoLayoutLine*> pangoLines;  // owned by `layout`
-    std::vector<double> drawOffsetX;           // line origin relative to its frame
+    std::vector<Piece> pieces;
+    // In the order of the text; a line's segments are
+    // [firstSegment[i], firstSegment[i + 1]).
+    std::vector<Segment> segments;
+    std::vector<std::uint32_t> firstSegment{0};
+    std::vector<bool> rightToLeft;
+
+    ShapedLines() = default;
+    ShapedLines(const ShapedLines&) = delete;
+    ShapedLines& operator=(const ShapedLines&) = delete;
+    ~ShapedLines() {
+        if (pieces.empty()) return;
+        std::lock_guard lock(detail::textMutex());
+        for (const Piece& piece : pieces) g_object_unref(piece.layout);
+    }
+};
+
+struct TextLayout::Impl {
+    std::shared_ptr<const ShapedLines> shaped;
     std::vector<Line> lines;
     Size size;
     double alignmentWidth = 0;
     bool truncated = false;
     // Whether Pango was given the width to wrap at.
     bool wraps = false;
+    // Whether a line was laid out only as far as it can be seen.
+    bool partial = false;
     // Whether any of it is underlined: Pango places an underline by its
     // glyphs' ink.
     bool underlined = false;
-
-    Impl() = default;
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
-    ~Impl() {
-        if (!layout) return;
-        std::lock_guard lock(detail::textMutex());
-        g_object_unref(layout);
-    }
 };
 
 struct TextLayoutAccess {
@@ -214,7 +477,7 @@ void alignLines(TextLayout::Impl& impl, const AttributedString& text) {
         const std::size_t styleUnit = std::min(line.range.location, text.length() - 1);
         const ParagraphStyle paragraph = text.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
         const double free = impl.alignmentWidth - line.frame.width();
-        const bool rtl = pango_layout_line_get_resolved_direction(impl.pangoLines[i]) == PANGO_DIRECTION_RTL;
+        const bool rtl = impl.shaped->rightToLeft[i];
         double x = 0;
         switch (paragraph.alignment) {
             case TextAlignment::left:
@@ -244,6 +507,463 @@ bool wrapsAt(const AttributedString& text, const TextLayoutOptions& options) {
     return std::isfinite(options.width) && options.width > 0;
 }
 
+// Whether the first letter of either direction in `text` is right to
+// left, as Pango sets a paragraph's direction.
+bool startsRightToLeft(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        switch (u_charDirection(c)) {
+            case U_LEFT_TO_RIGHT:
+                return false;
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// A line's measures before it is stacked.
+struct MeasuredLine {
+    TextRange range;
+    double width = 0;
+    double ascent = 0;
+    double descent = 0;
+};
+
+// The logical width of a Pango line. Pango adds a line's width up in 32
+// bits, which a line this long may pass; each run's width (an item's at
+// most) fits.
+double pangoLineWidth(PangoLayoutLine* line, const PangoRectangle& logical) {
+    if (line->length < kLongLineBytes) return logical.width / kPangoUnits;
+    double runs = 0;
+    for (GSList* run = line->runs; run; run = run->next) {
+        runs += pango_glyph_string_get_width(static_cast<PangoGlyphItem*>(run->data)->glyphs);
+    }
+    return runs / kPangoUnits;
+}
+
+// Lays a text out paragraph by paragraph (\n, \r, \r\n and U+2029 end
+// one), each paragraph its own Pango layout, so that what Pango's cost
+// grows with is one paragraph, not the text.
+class LayoutBuilder {
+public:
+    LayoutBuilder(const AttributedString& text, const TextLayoutOptions& options, TextLayout::Impl& impl,
+                  ShapedLines& shaped)
+        : text_(text),
+          options_(options),
+          impl_(impl),
+          shaped_(shaped),
+          prepared_(*shaped.prepared),
+          bytes_(prepared_.text()),
+          context_{text,
+                   prepared_,
+                   RunsOverPrepared(text, prepared_),
+                   prepared_.itemStarts(),
+                   prepared_.insertedRanges(),
+                   Font::find("NotoSansCJKkr-Regular", 12),
+                   options.style} {
+        const ParagraphStyle first = text.attributes(0).paragraphStyle.value_or(ParagraphStyle{});
+        mode_ = first.lineBreakMode;
+        justify_ = first.alignment == TextAlignment::justified;
+        truncating_ = pangoEllipsizeFor(mode_) != PANGO_ELLIPSIZE_NONE;
+        maxLines_ = std::max(0, options.maximumNumberOfLines);
+        wraps_ = wrapsAt(text, options);
+    }
+
+    void build() {
+        std::size_t start = 0;
+        while (true) {
+            int delimiter = 0;
+            int next = 0;
+            pango_find_paragraph_boundary(bytes_.data() + start, static_cast<int>(bytes_.size() - start), &delimiter,
+                                          &next);
+            const std::size_t end = start + static_cast<std::size_t>(delimiter);
+            const std::size_t following = start + static_cast<std::size_t>(next);
+            // Pango's direction for the paragraph laid out alone.
+            const bool rtl = startsRightToLeft(std::string_view(bytes_).substr(start, end - start));
+            const bool more = following > end;
+            if (wraps_) {
+                layOutWrapped(start, end, following);
+            } else {
+                layOutUnwrapped(start, end, following, rtl);
+            }
+            if (maxLines_ > 0 && static_cast<int>(measured_.size()) >= maxLines_) {
+                if (more) impl_.truncated = true;
+                break;
+            }
+            if (!more) break;
+            start = following;
+        }
+        stack();
+    }
+
+private:
+    int linesLeft() const {
+        return maxLines_ > 0 ? maxLines_ - static_cast<int>(measured_.size()) : std::numeric_limits<int>::max();
+    }
+
+    // A Pango layout of the spans, kept as a piece; `attributesTo` extends
+    // the attributes of an empty paragraph over its delimiter, where Pango
+    // finds the face of an empty line.
+    std::uint32_t newPiece(const std::vector<Span>& spans, std::size_t attributesTo = 0) {
+        std::string piece;
+        for (const Span& span : spans) piece.append(bytes_, span.from, span.to - span.from);
+        PangoLayout* layout = pango_layout_new(detail::pangoContext());
+        pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
+        if (context_.defaultFont) {
+            PangoFontDescription* description = detail::newFontDescription(*context_.defaultFont);
+            pango_layout_set_font_description(layout, description);
+            pango_font_description_free(description);
+        }
+        std::vector<Span> attributed = spans;
+        if (attributesTo > spans.back().to) attributed.back().to = attributesTo;
+        PangoAttrList* attributes = shapingAttributes(context_, attributed);
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+        // Pango sets tabs from the face at its text's start: every piece
+        // keeps those of the text's start.
+        if (spans.front().from > 0 && piece.find('\t') != std::string::npos) {
+            PangoTabArray* tabs = pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, tabWidth());
+            pango_layout_set_tabs(layout, tabs);
+            pango_tab_array_free(tabs);
+        }
+        ShapedLines::Piece made;
+        made.layout = layout;
+        made.start = spans.front().from;
+        if (spans.size() > 1) {
+            made.gapAt = spans[1].at;
+            made.tailStart = spans[1].from;
+            made.tailUnit = unitOf(spans[1].from);
+        }
+        shaped_.pieces.push_back(made);
+        return static_cast<std::uint32_t>(shaped_.pieces.size() - 1);
+    }
+
+    // The distance between tab stops Pango gives the text's start.
+    int tabWidth() {
+        if (tabWidth_ < 0) {
+            PangoLayout* probe = pango_layout_new(detail::pangoContext());
+            pango_layout_set_text(probe, "\t", 1);
+            if (context_.defaultFont) {
+                PangoFontDescription* description = detail::newFontDescription(*context_.defaultFont);
+                pango_layout_set_font_description(probe, description);
+                pango_font_description_free(description);
+            }
+            PangoAttrList* attributes = shapingAttributes(context_, {Span{0, std::min<std::size_t>(1, bytes_.size()), 0}});
+            pango_layout_set_attributes(probe, attributes);
+            pango_attr_list_unref(attributes);
+            PangoRectangle logical;
+            pango_layout_get_extents(probe, nullptr, &logical);
+            tabWidth_ = std::max(1, logical.width);
+            g_object_unref(probe);
+        }
+        return tabWidth_;
+    }
+
+    std::size_t unitOf(std::size_t preparedOffset) const {
+        return text_.utf16Offset(prepared_.callerOffset(preparedOffset));
+    }
+
+    PangoLayout* layoutOf(std::uint32_t piece) const { return shaped_.pieces[piece].layout; }
+
+    // The letter spacing of the caller's unit.
+    double spacingAt(std::size_t unit) const {
+        if (unit >= text_.length()) return 0;
+        const std::optional<double> kern = text_.attributes(unit).kern;
+        return kern && std::isfinite(*kern) ? *kern : 0;
+    }
+
+    void setWrapping(PangoLayout* layout) const {
+        pango_layout_set_width(layout, static_cast<int>(std::lround(options_.width * kPangoUnits)));
+        pango_layout_set_wrap(layout, mode_ == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_justify(layout, justify_);
+    }
+
+    // Colours and underlines of each line of the piece.
+    void applyDrawn(std::uint32_t piece, PangoLayoutLine* line) const {
+        const ShapedLines::Piece& p = shaped_.pieces[piece];
+        std::vector<Span> spans;
+        const auto from = static_cast<std::size_t>(line->start_index);
+        const auto to = static_cast<std::size_t>(line->start_index + line->length);
+        if (to <= p.gapAt) {
+            spans.push_back({p.start + from, p.start + to, from});
+        } else {
+            if (from < p.gapAt) spans.push_back({p.start + from, p.start + p.gapAt, from});
+            const std::size_t tailFrom = std::max(from, p.gapAt);
+            spans.push_back({p.preparedOffset(tailFrom), p.preparedOffset(to), tailFrom});
+        }
+        PangoAttrList* drawn = drawnAttributes(context_, spans);
+        if (!drawn) return;
+        applyDrawnAttributes(p.layout, line, drawn);
+        pango_attr_list_unref(drawn);
+    }
+
+    // Adds a line made of the segments (in the text's order), its range in
+    // the caller's units.
+    void addLine(const std::vector<std::pair<std::uint32_t, PangoLayoutLine*>>& parts, TextRange range, bool rtl) {
+        MeasuredLine line;
+        line.range = range;
+        std::vector<ShapedLines::Segment> segments;
+        for (const auto& [piece, pangoLine] : parts) {
+            applyDrawn(piece, pangoLine);
+            PangoRectangle logical;
+            pango_layout_line_get_extents(pangoLine, nullptr, &logical);
+            ShapedLines::Segment segment;
+            segment.line = pangoLine;
+            segment.piece = piece;
+            segment.width = pangoLineWidth(pangoLine, logical);
+            segment.drawOffsetX = -logical.x / kPangoUnits;
+            segment.unit = unitOf(shaped_.pieces[piece].preparedOffset(static_cast<std::size_t>(pangoLine->start_index)));
+            line.ascent = std::max(line.ascent, -logical.y / kPangoUnits);
+            line.descent = std::max(line.descent, (logical.y + logical.height) / kPangoUnits);
+            segments.push_back(segment);
+        }
+        // Placed left to right: a right-to-left line's last part leftmost.
+        // Pango spaces letters on a line but not past its ends: between
+        // two pieces goes the spacing of the letters on either side.
+        double x = 0;
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            ShapedLines::Segment& segment = segments[rtl ? segments.size() - 1 - i : i];
+            if (i > 0) {
+                const ShapedLines::Segment& before = segments[rtl ? segments.size() - i : i - 1];
+                const std::size_t boundary = std::max(before.unit, segment.unit);
+                x += (spacingAt(boundary - 1) + spacingAt(boundary)) / 2;
+            }
+            segment.x = x;
+            x += segment.width;
+        }
+        line.width = x;
+        shaped_.segments.insert(shaped_.segments.end(), segments.begin(), segments.end());
+        shaped_.firstSegment.push_back(static_cast<std::uint32_t>(shaped_.segments.size()));
+        shaped_.rightToLeft.push_back(rtl);
+        measured_.push_back(line);
+    }
+
+    // The caller's range of a Pango line of a piece laid out from `start`.
+    TextRange rangeOf(std::size_t start, PangoLayoutLine* line, std::size_t end) const {
+        const std::size_t from = unitOf(start + static_cast<std::size_t>(line->start_index));
+        const std::size_t to = unitOf(end);
+        return TextRange{from, to - from};
+    }
+
+    bool isRtl(PangoLayoutLine* line) const {
+        return pango_layout_line_get_resolved_direction(line) == PANGO_DIRECTION_RTL;
+    }
+
+    // A paragraph not wrapped is one line, cut in pieces where it is long.
+    // Clipped at a width, only the pieces that reach across it are laid out.
+    void layOutUnwrapped(std::size_t start, std::size_t end, std::size_t following, bool rtl) {
+        std::vector<std::size_t> cuts;
+        if (end - start > kLongUnwrappedBytes) {
+            cuts = unwrappedCuts(std::string_view(bytes_).substr(start, end - start), rtl);
+        }
+        std::vector<std::size_t> bounds{start};
+        for (std::size_t cut : cuts) bounds.push_back(start + cut);
+        bounds.push_back(end);
+        const std::size_t count = bounds.size() - 1;
+        const bool clipped = maxLines_ == 1 && std::isfinite(options_.width) && options_.width > 0;
+        std::vector<std::pair<std::uint32_t, PangoLayoutLine*>> parts;
+        double width = 0;
+        // Shown from the line's start, or for a right-to-left line (whose
+        // start is on the right) from its end.
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t i = rtl ? count - 1 - n : n;
+            const std::uint32_t piece = newPiece({Span{bounds[i], bounds[i + 1], 0}},
+                                                 bounds[i] == bounds[i + 1] ? following : 0);
+            PangoLayoutLine* line = pango_layout_get_line_readonly(layoutOf(piece), 0);
+            parts.emplace_back(piece, line);
+            PangoRectangle logical;
+            pango_layout_line_get_extents(line, nullptr, &logical);
+            width += pangoLineWidth(line, logical);
+            if (clipped && width > options_.width && n + 1 < count) {
+                impl_.partial = true;
+                break;
+            }
+        }
+        if (rtl) std::reverse(parts.begin(), parts.end());
+        const bool lineRtl = isRtl(parts.front().second);
+        addLine(parts, TextRange{unitOf(start), unitOf(end) - unitOf(start)}, lineRtl);
+    }
+
+    // Lines past the limit are never shown, and a tail ellipsis shows only
+    // the start of the last kept line: of a long paragraph, lay out only the
+    // start, longer each time, until it fills more lines than are kept.
+    // Pango breaks lines in order, so the kept ones are those of the whole
+    // paragraph. Returns where the piece laid out ends.
+    std::size_t layOutStart(std::uint32_t piece, std::size_t start, std::size_t end, int left) const {
+        PangoLayout* layout = layoutOf(piece);
+        bool cut = false;
+        for (std::size_t wanted = kFirstCutBytes; wanted < end - start; wanted *= 4) {
+            const std::size_t at = prepared_.clusterStartFrom(start + wanted);
+            if (at >= end) break;
+            cut = true;
+            pango_layout_set_text(layout, bytes_.data() + start, static_cast<int>(at - start));
+            if (pango_layout_get_line_count(layout) > left) return at;
+        }
+        if (cut) pango_layout_set_text(layout, bytes_.data() + start, static_cast<int>(end - start));
+        return end;
+    }
+
+    void layOutWrapped(std::size_t start, std::size_t end, std::size_t following) {
+        const int left = linesLeft();
+        // The layout's own copy of its text outlives the cuts made of it.
+        const std::uint32_t piece = newPiece({Span{start, end, 0}}, start == end ? following : 0);
+        PangoLayout* layout = layoutOf(piece);
+        setWrapping(layout);
+        std::size_t laidOut = end;
+        const bool limited = maxLines_ > 0;
+        const bool endEllipsis = truncating_ && mode_ == LineBreakMode::byTruncatingTail;
+        if (limited && (!truncating_ || endEllipsis || end - start > kLongEllipsizedBytes)) {
+            laidOut = layOutStart(piece, start, end, left);
+        }
+        int lineCount = pango_layout_get_line_count(layout);
+        if (limited && lineCount > left) {
+            impl_.truncated = true;
+            if (truncating_) {
+                if (!endEllipsis && laidOut < end) {
+                    ellipsizeEnds(piece, start, end, left);
+                    return;
+                }
+                ellipsize(layout, left);
+                lineCount = pango_layout_get_line_count(layout);
+            }
+        }
+        if (pango_layout_is_ellipsized(layout)) impl_.truncated = true;
+        const int kept = limited ? std::min(lineCount, left) : lineCount;
+        int index = 0;
+        for (GSList* node = pango_layout_get_lines_readonly(layout); node && index < kept;
+             node = node->next, ++index) {
+            auto* line = static_cast<PangoLayoutLine*>(node->data);
+            auto lineEnd = start + static_cast<std::size_t>(line->start_index + line->length);
+            // An ellipsis stands for the rest of its paragraph, past the
+            // start laid out.
+            if (lineEnd == laidOut && laidOut < end && pango_layout_is_ellipsized(layout)) lineEnd = end;
+            addLine({{piece, line}}, rangeOf(start, line, lineEnd), isRtl(line));
+        }
+    }
+
+    // Truncation: lay out once to learn the height of the lines that may
+    // stay, then let Pango ellipsize within that height.
+    static void ellipsize(PangoLayout* layout, int kept, PangoEllipsizeMode mode) {
+        int keptHeight = 0;
+        int nextHeight = 0;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        for (int i = 0; i <= kept; ++i) {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            (i < kept ? keptHeight : nextHeight) += logical.height;
+            if (!pango_layout_iter_next_line(iter)) break;
+        }
+        pango_layout_iter_free(iter);
+        pango_layout_set_ellipsize(layout, mode);
+        pango_layout_set_height(layout, keptHeight + std::max(1, std::min(PANGO_SCALE, nextHeight / 2)));
+    }
+    void ellipsize(PangoLayout* layout, int kept) const { ellipsize(layout, kept, pangoEllipsizeFor(mode_)); }
+
+    // A head or middle ellipsis over a long rest of a paragraph: the lines
+    // before the last kept one as laid out, and the last one made of the
+    // ends it shows, each wider than the line, which Pango ellipsizes.
+    void ellipsizeEnds(std::uint32_t piece, std::size_t start, std::size_t end, int left) {
+        PangoLayout* layout = layoutOf(piece);
+        PangoLayoutLine* last = pango_layout_get_line_readonly(layout, left - 1);
+        const std::size_t restStart = start + static_cast<std::size_t>(last->start_index);
+        int index = 0;
+        for (GSList* node = pango_layout_get_lines_readonly(layout); node && index < left - 1;
+             node = node->next, ++index) {
+            auto* line = static_cast<PangoLayoutLine*>(node->data);
+            addLine({{piece, line}}, rangeOf(start, line, start + static_cast<std::size_t>(line->start_index + line->length)),
+                    isRtl(line));
+        }
+        const bool middle = mode_ == LineBreakMode::byTruncatingMiddle;
+        const std::size_t headEnd = middle ? endReaching(restStart, end, true) : restStart;
+        const std::size_t tailStart = std::max(headEnd, endReaching(restStart, end, false));
+        std::vector<Span> spans;
+        if (headEnd > restStart) spans.push_back({restStart, headEnd, 0});
+        spans.push_back({tailStart, end, headEnd - restStart});
+        const std::uint32_t ends = newPiece(spans);
+        PangoLayout* endsLayout = layoutOf(ends);
+        pango_layout_set_width(endsLayout, static_cast<int>(std::lround(options_.width * kPangoUnits)));
+        pango_layout_set_ellipsize(endsLayout, pangoEllipsizeFor(mode_));
+        PangoLayoutLine* line = pango_layout_get_line_readonly(endsLayout, 0);
+        addLine({{ends, line}}, TextRange{unitOf(restStart), unitOf(end) - unitOf(restStart)}, isRtl(line));
+    }
+
+    // Where the stretch of [from, to) that is twice the width wide ends:
+    // from its start (`head`) or from its end.
+    std::size_t endReaching(std::size_t from, std::size_t to, bool head) {
+        for (std::size_t wanted = kEllipsizedEndBytes; wanted < to - from; wanted *= 4) {
+            const std::size_t cut = head ? prepared_.clusterStartFrom(from + wanted)
+                                         : prepared_.clusterStartFrom(to - wanted);
+            if (cut >= to || cut <= from) break;
+            const Span span = head ? Span{from, cut, 0} : Span{cut, to, 0};
+            PangoLayout* probe = pango_layout_new(detail::pangoContext());
+            pango_layout_set_text(probe, bytes_.data() + span.from, static_cast<int>(span.to - span.from));
+            if (context_.defaultFont) {
+                PangoFontDescription* description = detail::newFontDescription(*context_.defaultFont);
+                pango_layout_set_font_description(probe, description);
+                pango_font_description_free(description);
+            }
+            PangoAttrList* attributes = shapingAttributes(context_, {span});
+            pango_layout_set_attributes(probe, attributes);
+            pango_attr_list_unref(attributes);
+            PangoRectangle logical;
+            pango_layout_get_extents(probe, nullptr, &logical);
+            g_object_unref(probe);
+            if (logical.width / kPangoUnits > 2 * options_.width) return cut;
+        }
+        return head ? to : from;
+    }
+
+    // Stacks the lines: heights from each line's paragraph style, spacing
+    // between lines, not after the last.
+    void stack() {
+        double y = 0;
+        double widest = 0;
+        for (std::size_t i = 0; i < measured_.size(); ++i) {
+            const MeasuredLine& m = measured_[i];
+            const std::size_t styleUnit = std::min(m.range.location, text_.length() - 1);
+            const ParagraphStyle paragraph = text_.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
+            const double natural = m.ascent + m.descent;
+            double height = natural;
+            if (paragraph.lineHeightMultiple > 0) height *= paragraph.lineHeightMultiple;
+            if (paragraph.minimumLineHeight > 0) height = std::max(height, paragraph.minimumLineHeight);
+            if (paragraph.maximumLineHeight > 0) height = std::min(height, paragraph.maximumLineHeight);
+            TextLayout::Line out;
+            out.range = m.range;
+            out.frame = Rect{0, y, m.width, height};
+            out.baseline = y + height - m.descent;
+            impl_.lines.push_back(out);
+            widest = std::max(widest, m.width);
+            y += height;
+            if (i + 1 < measured_.size()) y += paragraph.lineSpacing;
+        }
+        impl_.size = Size{widest, y};
+        impl_.wraps = wraps_;
+        impl_.alignmentWidth = wraps_ ? options_.width : widest;
+    }
+
+    const AttributedString& text_;
+    const TextLayoutOptions& options_;
+    TextLayout::Impl& impl_;
+    ShapedLines& shaped_;
+    const PreparedText& prepared_;
+    const std::string& bytes_;
+    ShapingContext context_;
+    LineBreakMode mode_ = LineBreakMode::byWordWrapping;
+    bool justify_ = false;
+    bool truncating_ = false;
+    int maxLines_ = 0;
+    bool wraps_ = false;
+    int tabWidth_ = -1;
+    std::vector<MeasuredLine> measured_;
+};
+
 // The layouts made last, with what they were made from. A label is
 // measured, then drawn at the width it was given; a pass measures it again;
 // a screen opened again shows the same texts. Each of these finds the layout
@@ -272,7 +992,7 @@ public:
         }
         const auto& kept = entries_.entries();
         const auto unwrapped = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) {
-            return sameText(entry) && !entry.impl->wraps && !entry.impl->truncated;
+            return sameText(entry) && !entry.impl->wraps && !entry.impl->truncated && !entry.impl->partial;
         });
         if (unwrapped == kept.end()) return nullptr;
         // Copied: keeping the new layout below moves the entries.
@@ -290,10 +1010,7 @@ public:
             }
         }
         auto impl = std::make_shared<TextLayout::Impl>();
-        impl->layout = static_cast<PangoLayout*>(g_object_ref(source.layout));
-        impl->prepared = source.prepared;
-        impl->pangoLines = source.pangoLines;
-        impl->drawOffsetX = source.drawOffsetX;
+        impl->shaped = source.shaped;
         impl->lines = source.lines;
         impl->size = source.size;
         impl->wraps = wraps;
@@ -349,141 +1066,16 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
         impl_ = std::move(made);
         return;
     }
-    std::optional<Font> defaultFont = Font::find("NotoSansCJKkr-Regular", 12);
-    impl->prepared = std::make_shared<const PreparedText>(text.string());
-    const PreparedText& prepared = *impl->prepared;
-    const std::string& shaped = prepared.text();
-    const std::vector<std::size_t> itemStarts = prepared.itemStarts();
-
-    PangoLayout* layout = pango_layout_new(detail::pangoContext());
-    impl->layout = layout;
-    pango_layout_set_text(layout, shaped.data(), static_cast<int>(shaped.size()));
-    if (defaultFont) {
-        PangoFontDescription* description = detail::newFontDescription(*defaultFont);
-        pango_layout_set_font_description(layout, description);
-        pango_font_description_free(description);
-    }
-    PangoAttrList* attributes = pangoAttributesFor(text, prepared, itemStarts, options.style, defaultFont);
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
+    auto shaped = std::make_shared<ShapedLines>();
+    shaped->prepared = std::make_shared<const PreparedText>(text.string());
     impl->underlined = std::ranges::any_of(text.runs(), [](const AttributedString::Run& run) {
         return run.attributes.underlineStyle && *run.attributes.underlineStyle != UnderlineStyle::none;
     });
-    const detail::InkBoxesNeeded inkBoxes(impl->underlined);
-
-    const ParagraphStyle first = text.attributes(0).paragraphStyle.value_or(ParagraphStyle{});
-    const LineBreakMode mode = first.lineBreakMode;
-    const bool truncating = pangoEllipsizeFor(mode) != PANGO_ELLIPSIZE_NONE;
-    const int maxLines = std::max(0, options.maximumNumberOfLines);
-    const bool wraps = wrapsAt(text, options);
-    impl->wraps = wraps;
-    if (wraps) {
-        pango_layout_set_width(layout, static_cast<int>(std::lround(options.width * kPangoUnits)));
-        pango_layout_set_wrap(layout, mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_justify(layout, first.alignment == TextAlignment::justified);
+    {
+        const detail::InkBoxesNeeded inkBoxes(impl->underlined);
+        LayoutBuilder(text, options, *impl, *shaped).build();
     }
-
-    // Lines past the limit are never shown, and a tail ellipsis shows only
-    // the start of the last kept line: of a long text, lay out only the
-    // start, longer each time, until it fills more lines than are kept.
-    // Pango breaks lines in order, so the kept ones are those of the whole
-    // text. (A head or middle ellipsis shows the text's end.)
-    std::size_t laidOut = shaped.size();
-    if (wraps && maxLines > 0 && (!truncating || mode == LineBreakMode::byTruncatingTail)) {
-        bool cut = false;
-        for (std::size_t wanted = kFirstCutBytes; wanted < shaped.size(); wanted *= 4) {
-            const std::size_t end = prepared.clusterStartFrom(wanted);
-            if (end >= shaped.size()) break;
-            cut = true;
-            pango_layout_set_text(layout, shaped.data(), static_cast<int>(end));
-            if (pango_layout_get_line_count(layout) > maxLines) {
-                laidOut = end;
-                break;
-            }
-        }
-        if (cut && laidOut == shaped.size()) {
-            pango_layout_set_text(layout, shaped.data(), static_cast<int>(shaped.size()));
-        }
-    }
-
-    // Truncation: lay out once to learn the height of the lines that may
-    // stay, then let Pango ellipsize within that height.
-    int lineCount = pango_layout_get_line_count(layout);
-    if (wraps && truncating && maxLines > 0 && lineCount > maxLines) {
-        int keptHeight = 0;
-        int nextHeight = 0;
-        PangoLayoutIter* iter = pango_layout_get_iter(layout);
-        for (int i = 0; i <= maxLines; ++i) {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-            (i < maxLines ? keptHeight : nextHeight) += logical.height;
-            if (!pango_layout_iter_next_line(iter)) break;
-        }
-        pango_layout_iter_free(iter);
-        pango_layout_set_ellipsize(layout, pangoEllipsizeFor(mode));
-        pango_layout_set_height(layout, keptHeight + std::max(1, std::min(PANGO_SCALE, nextHeight / 2)));
-        lineCount = pango_layout_get_line_count(layout);
-        impl->truncated = true;
-    }
-    const int kept = maxLines > 0 ? std::min(lineCount, maxLines) : lineCount;
-    if (kept < lineCount) impl->truncated = true;
-    if (pango_layout_is_ellipsized(layout)) impl->truncated = true;
-
-    double y = 0;
-    double widest = 0;
-    int index = 0;
-    for (GSList* node = pango_layout_get_lines_readonly(layout); node && index < kept; node = node->next, ++index) {
-        auto* line = static_cast<PangoLayoutLine*>(node->data);
-        PangoRectangle logical;
-        pango_layout_line_get_extents(line, nullptr, &logical);
-        double width = logical.width / kPangoUnits;
-        if (line->length >= kLongLineBytes) {
-            // Pango adds a line's width up in 32 bits, which a line this long
-            // may pass; each run's width (an item's at most) fits.
-            double runs = 0;
-            for (GSList* run = line->runs; run; run = run->next) {
-                runs += pango_glyph_string_get_width(static_cast<PangoGlyphItem*>(run->data)->glyphs);
-            }
-            width = runs / kPangoUnits;
-        }
-        const double natural = logical.height / kPangoUnits;
-        const double ascent = -logical.y / kPangoUnits;
-        const double descent = natural - ascent;
-
-        const std::size_t startUnit =
-            text.utf16Offset(prepared.callerOffset(static_cast<std::size_t>(line->start_index)));
-        auto end = static_cast<std::size_t>(line->start_index + line->length);
-        if (end == laidOut && laidOut < shaped.size() && pango_layout_is_ellipsized(layout)) {
-            // An ellipsis stands for the rest of its paragraph, past the
-            // start laid out.
-            int delimiter = 0;
-            int next = 0;
-            pango_find_paragraph_boundary(shaped.data() + laidOut, static_cast<int>(shaped.size() - laidOut),
-                                          &delimiter, &next);
-            end = laidOut + static_cast<std::size_t>(delimiter);
-        }
-        const std::size_t endUnit = text.utf16Offset(prepared.callerOffset(end));
-        const std::size_t styleUnit = std::min(startUnit, text.length() - 1);
-        const ParagraphStyle paragraph = text.attributes(styleUnit).paragraphStyle.value_or(ParagraphStyle{});
-
-        double height = natural;
-        if (paragraph.lineHeightMultiple > 0) height *= paragraph.lineHeightMultiple;
-        if (paragraph.minimumLineHeight > 0) height = std::max(height, paragraph.minimumLineHeight);
-        if (paragraph.maximumLineHeight > 0) height = std::min(height, paragraph.maximumLineHeight);
-
-        Line out;
-        out.range = TextRange{startUnit, endUnit - startUnit};
-        out.frame = Rect{0, y, width, height};
-        out.baseline = y + height - descent;
-        impl->lines.push_back(out);
-        impl->pangoLines.push_back(line);
-        impl->drawOffsetX.push_back(-logical.x / kPangoUnits);
-        widest = std::max(widest, width);
-        y += height;
-        if (index + 1 < kept) y += paragraph.lineSpacing;
-    }
-    impl->size = Size{widest, y};
-    impl->alignmentWidth = wraps ? options.width : widest;
+    impl->shaped = std::move(shaped);
     alignLines(*impl, text);
     RecentTextLayouts::shared().keep(std::move(key), options, serial, impl);
     impl_ = std::move(impl);
@@ -510,64 +1102,152 @@ double TextLayout::alignmentWidth() const {
 }
 
 std::vector<Rect> TextLayout::rectsFor(TextRange range) const {
-    std::vector<Rect> rects;
-    const Impl& impl = *impl_;
-    if (range.length == 0 || impl.lines.empty()) return rects;
-    const std::string& shaped = impl.prepared->text();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(shaped.data());
-    std::lock_guard lock(detail::textMutex());
-    auto line = std::upper_bound(impl.lines.begin(), impl.lines.end(), range.location,
-                                 [](std::size_t at, const Line& l) { return at < l.range.end(); });
-    for (; line != impl.lines.end() && line->range.location < range.end(); ++line) {
-        PangoLayoutLine* pangoLine = impl.pangoLines[static_cast<std::size_t>(line - impl.lines.begin())];
-        const std::int32_t lineEnd = pangoLine->start_index + pangoLine->length;
-        // The range's ends in Pango's text, counted from the line's start
-        // in the caller's units (what was put in counts none).
-        auto byteOf = [&](std::int32_t& at, std::size_t& unit, std::size_t wanted) {
-            while (unit < wanted && at < lineEnd) {
-                const bool inserted = impl.prepared->isInserted(static_cast<std::size_t>(at));
-                UChar32 c = 0;
-                U8_NEXT(bytes, at, lineEnd, c);
-                if (!inserted) unit += c > 0xFFFF ? 2 : 1;
-            }
-            return at;
-        };
-        std::int32_t at = pangoLine->start_index;
-        std::size_t unit = line->range.location;
-        const std::int32_t start = byteOf(at, unit, std::max(range.location, line->range.location));
-        const std::int32_t end = byteOf(at, unit, std::min(range.end(), line->range.end()));
-        if (end <= start) continue;
-        // Pango gives x from the layout's left edge, where its own alignment
-        // put the line; the line's left edge is where its whole range starts.
-        int* whole = nullptr;
-        int wholeCount = 0;
-        pango_layout_line_get_x_ranges(pangoLine, pangoLine->start_index, lineEnd, &whole, &wholeCount);
-        const int left = wholeCount > 0 ? whole[0] : 0;
-        g_free(whole);
-        int* ranges = nullptr;
-        int count = 0;
-        pango_layout_line_get_x_ranges(pangoLine, start, end, &ranges, &count);
-        for (int i = 0; i < count; ++i) {
-            const double from = (ranges[2 * i] - left) / kPangoUnits;
-            const double to = (ranges[2 * i + 1] - left) / kPangoUnits;
-            rects.push_back(Rect{line->frame.minX() + from, line->frame.minY(), to - from, line->frame.height()});
+    return std::move(rectsForRanges(*this, std::span<const TextRange>(&range, 1)).front());
+}
+
+std::vector<std::vector<Rect>> rectsForRanges(const TextLayout& layout, std::span<const TextRange> ranges) {
+    using Line = TextLayout::Line;
+    std::vector<std::vector<Rect>> out(ranges.size());
+    const TextLayout::Impl& impl = TextLayoutAccess::impl(layout);
+    if (impl.lines.empty()) return out;
+    const ShapedLines& shaped = *impl.shaped;
+    const PreparedText& prepared = *shaped.prepared;
+
+    // Each line with the ranges over it, in the order of the lines.
+    std::vector<std::pair<std::size_t, std::size_t>> touches;  // line, range
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const TextRange& range = ranges[r];
+        if (range.length == 0) continue;
+        auto line = std::upper_bound(impl.lines.begin(), impl.lines.end(), range.location,
+                                     [](std::size_t at, const Line& l) { return at < l.range.end(); });
+        for (; line != impl.lines.end() && line->range.location < range.end(); ++line) {
+            touches.emplace_back(static_cast<std::size_t>(line - impl.lines.begin()), r);
         }
-        g_free(ranges);
     }
-    return rects;
+    std::sort(touches.begin(), touches.end());
+
+    std::lock_guard lock(detail::textMutex());
+    for (std::size_t t = 0; t < touches.size();) {
+        const std::size_t lineIndex = touches[t].first;
+        std::size_t last = t;
+        while (last < touches.size() && touches[last].first == lineIndex) ++last;
+        const Line& line = impl.lines[lineIndex];
+        const std::uint32_t firstSegment = shaped.firstSegment[lineIndex];
+        const std::uint32_t endSegment = shaped.firstSegment[lineIndex + 1];
+        // Each range's rectangles on this line, gathered over its segments.
+        std::vector<std::vector<Rect>> found(last - t);
+        for (std::uint32_t s = firstSegment; s < endSegment; ++s) {
+            const ShapedLines::Segment& segment = shaped.segments[s];
+            const ShapedLines::Piece& piece = shaped.pieces[segment.piece];
+            PangoLayoutLine* pangoLine = segment.line;
+            const std::size_t segmentEndUnit =
+                s + 1 < endSegment ? shaped.segments[s + 1].unit : line.range.end();
+            const auto lineStart = static_cast<std::size_t>(pangoLine->start_index);
+            const auto lineEnd = static_cast<std::size_t>(pangoLine->start_index + pangoLine->length);
+            // The ends of the ranges in this segment, in the caller's units,
+            // walked to once in the order of the text.
+            std::vector<std::size_t> wanted;
+            for (std::size_t i = t; i < last; ++i) {
+                const TextRange& range = ranges[touches[i].second];
+                for (std::size_t unit : {range.location, range.end()}) {
+                    if (unit > segment.unit && unit < segmentEndUnit) wanted.push_back(unit);
+                }
+            }
+            std::sort(wanted.begin(), wanted.end());
+            wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+            std::vector<std::size_t> wantedBytes(wanted.size(), lineEnd);
+            {
+                std::size_t at = lineStart;
+                std::size_t unit = segment.unit;
+                std::size_t next = 0;
+                const auto* data = reinterpret_cast<const std::uint8_t*>(pango_layout_get_text(piece.layout));
+                while (next < wanted.size() && at < lineEnd) {
+                    if (at == piece.gapAt) {
+                        // What the ellipsis stands for sits where it is.
+                        while (next < wanted.size() && wanted[next] < piece.tailUnit) wantedBytes[next++] = at;
+                        unit = std::max(unit, piece.tailUnit);
+                    }
+                    while (next < wanted.size() && wanted[next] <= unit) wantedBytes[next++] = at;
+                    if (next == wanted.size()) break;
+                    const bool inserted = prepared.isInserted(piece.preparedOffset(at));
+                    auto i = static_cast<std::int32_t>(at);
+                    UChar32 c = 0;
+                    U8_NEXT(data, i, static_cast<std::int32_t>(lineEnd), c);
+                    at = static_cast<std::size_t>(i);
+                    if (!inserted) unit += c > 0xFFFF ? 2 : 1;
+                }
+            }
+            auto byteOf = [&](std::size_t unit) {
+                if (unit <= segment.unit) return lineStart;
+                if (unit >= segmentEndUnit) return lineEnd;
+                return wantedBytes[static_cast<std::size_t>(
+                    std::lower_bound(wanted.begin(), wanted.end(), unit) - wanted.begin())];
+            };
+            // Pango gives x from the layout's left edge, where its own
+            // alignment put the line; the segment's left edge is where its
+            // whole range starts.
+            int* whole = nullptr;
+            int wholeCount = 0;
+            pango_layout_line_get_x_ranges(pangoLine, pangoLine->start_index, static_cast<int>(lineEnd), &whole,
+                                           &wholeCount);
+            const int left = wholeCount > 0 ? whole[0] : 0;
+            g_free(whole);
+            for (std::size_t i = t; i < last; ++i) {
+                const TextRange& range = ranges[touches[i].second];
+                const std::size_t start = byteOf(std::max(range.location, line.range.location));
+                const std::size_t end = byteOf(std::min(range.end(), line.range.end()));
+                if (end <= start) continue;
+                int* xs = nullptr;
+                int count = 0;
+                pango_layout_line_get_x_ranges(pangoLine, static_cast<int>(start), static_cast<int>(end), &xs, &count);
+                for (int k = 0; k < count; ++k) {
+                    const double from = (xs[2 * k] - left) / kPangoUnits;
+                    const double to = (xs[2 * k + 1] - left) / kPangoUnits;
+                    found[i - t].push_back(Rect{line.frame.minX() + segment.x + from, line.frame.minY(), to - from,
+                                                line.frame.height()});
+                }
+                g_free(xs);
+            }
+        }
+        for (std::size_t i = t; i < last; ++i) {
+            std::vector<Rect>& rects = found[i - t];
+            if (endSegment - firstSegment > 1) {
+                std::stable_sort(rects.begin(), rects.end(),
+                                 [](const Rect& a, const Rect& b) { return a.minX() < b.minX(); });
+            }
+            // Pango gives each run its own range: those that meet (where a
+            // long text starts a new item, or a line a new piece) are one.
+            std::vector<Rect>& into = out[touches[i].second];
+            for (const Rect& rect : rects) {
+                Rect* previous = into.empty() ? nullptr : &into.back();
+                if (previous && previous->minY() == rect.minY() && std::abs(previous->maxX() - rect.minX()) < 1e-6) {
+                    previous->size.width = rect.maxX() - previous->minX();
+                } else {
+                    into.push_back(rect);
+                }
+            }
+        }
+        t = last;
+    }
+    return out;
 }
 
 int TextLayout::unknownGlyphCount() const {
-    if (!impl_->layout) return 0;
+    if (!impl_->shaped) return 0;
     std::lock_guard lock(detail::textMutex());
-    return pango_layout_get_unknown_glyphs_count(impl_->layout);
+    int count = 0;
+    for (const ShapedLines::Piece& piece : impl_->shaped->pieces) {
+        count += pango_layout_get_unknown_glyphs_count(piece.layout);
+    }
+    return count;
 }
 
 std::vector<std::string> TextLayout::fontFamiliesUsed() const {
     std::vector<std::string> families;
+    if (!impl_->shaped) return families;
     std::lock_guard lock(detail::textMutex());
-    for (PangoLayoutLine* line : impl_->pangoLines) {
-        for (GSList* run = line->runs; run; run = run->next) {
+    for (const ShapedLines::Segment& segment : impl_->shaped->segments) {
+        for (GSList* run = segment.line->runs; run; run = run->next) {
             const auto* item = static_cast<PangoGlyphItem*>(run->data);
             if (!item->item->analysis.font) continue;
             PangoFontDescription* description = pango_font_describe(item->item->analysis.font);
@@ -592,14 +1272,19 @@ void detail::drawAttachmentShape(cairo_t* cr, PangoAttrShape* attr, gboolean doP
 void detail::drawTextLayout(cairo_t* cr, const TextLayout& layout, Point origin) {
     const TextLayout::Impl& impl = TextLayoutAccess::impl(layout);
     if (impl.lines.empty()) return;
+    const ShapedLines& shaped = *impl.shaped;
     std::lock_guard lock(textMutex());
     const InkBoxesNeeded inkBoxes(impl.underlined);
     // Text without a colour attribute is black, as on the platform.
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     for (std::size_t i = 0; i < impl.lines.size(); ++i) {
         const TextLayout::Line& line = impl.lines[i];
-        cairo_move_to(cr, origin.x + line.frame.minX() + impl.drawOffsetX[i], origin.y + line.baseline);
-        pango_cairo_show_layout_line(cr, impl.pangoLines[i]);
+        for (std::uint32_t s = shaped.firstSegment[i]; s < shaped.firstSegment[i + 1]; ++s) {
+            const ShapedLines::Segment& segment = shaped.segments[s];
+            cairo_move_to(cr, origin.x + line.frame.minX() + segment.x + segment.drawOffsetX,
+                          origin.y + line.baseline);
+            pango_cairo_show_layout_line(cr, segment.line);
+        }
     }
 }
 

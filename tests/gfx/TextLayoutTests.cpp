@@ -11,6 +11,7 @@
 #include "gfx/AttributedString.h"
 #include "gfx/Canvas.h"
 #include "gfx/TextLayout.h"
+#include "gfx/TextLayoutRanges.h"
 
 using gfx::AttributedString;
 using gfx::Font;
@@ -503,6 +504,226 @@ TEST(TextLayoutTest, KoreanWordsStayWholeWhileOtherScriptsBreakAsBefore) {
         const AttributedString text(c.text, {.font = font});
         const double width = TextLayout(c.room, font).size().width + 1;
         EXPECT_EQ(layoutLineTexts(text, TextLayout(text, {.width = width})), c.lines) << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- what one Pango layout is given: a paragraph, a piece of a long line
+
+// Lines of `count` paragraphs of `piece` each (the delimiter after each),
+// as the caller counts them.
+void expectParagraphLines(const TextLayout& layout, std::size_t count, std::size_t pieceUnits,
+                          std::size_t delimiterUnits, const std::string& what) {
+    ASSERT_EQ(static_cast<std::size_t>(layout.lineCount()), count + 1) << what;  // and the empty last one
+    const double height = layout.lines()[0].frame.height();
+    for (std::size_t i : {std::size_t(0), std::size_t(1), count / 2, count - 1}) {
+        const auto& line = layout.lines()[i];
+        EXPECT_EQ(line.range, (gfx::TextRange{i * (pieceUnits + delimiterUnits), pieceUnits})) << what << " " << i;
+        EXPECT_NEAR(line.frame.minY(), static_cast<double>(i) * height, 1e-9 * static_cast<double>(i) * height)
+            << what << " " << i;
+    }
+    // The empty last line takes the height of the layout's own face.
+    const auto& last = layout.lines().back();
+    EXPECT_EQ(last.range, (gfx::TextRange{count * (pieceUnits + delimiterUnits), 0})) << what;
+    EXPECT_NEAR(last.frame.minY(), static_cast<double>(count) * height, 1e-9 * static_cast<double>(count) * height)
+        << what;
+    EXPECT_DOUBLE_EQ(layout.size().height, last.frame.maxY()) << what;
+}
+
+TEST(TextLayoutTest, EachParagraphIsLaidOutAloneAndPlacedAsInOneText) {
+    const Font font = Font::systemFont(17);
+    const double unbounded = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::string piece;
+        std::string delimiter;
+        std::size_t count;
+        double width;
+    };
+    const Case cases[] = {
+        {"a label of 1\\n x 40,000", "1", "\n", 40000, 390},
+        {"preformatted N\\n x 44,516", "N", "\n", 44516, unbounded},
+        {"1 U+2029 x 64,000", "1", "\u2029", 64000, 390},
+        {"ab\\r\\n x 20,000", "ab", "\r\n", 20000, 390},
+        {"ab\\r x 20,000, unwrapped", "ab", "\r", 20000, unbounded},
+    };
+    for (const Case& c : cases) {
+        const std::string text = layoutRepeated(c.piece + c.delimiter, c.count);
+        const AttributedString attributed(text, {.font = font});
+        expectParagraphLines(TextLayout(attributed, {.width = c.width}), c.count, c.piece.size(),
+                             c.delimiter == "\r\n" ? 2 : 1, c.name);
+    }
+
+    // Empty paragraphs take the height of the face at their line break, the
+    // empty last one that of the layout's default face, as Pango gives them
+    // in one text.
+    const std::string mixed = "Big\n\nsmall\n";
+    AttributedString sized(mixed, {.font = dejaVu(30)});
+    sized.addAttribute(gfx::AttributeKey::font, dejaVu(10), {5, 6});
+    const TextLayout layout(sized);
+    ASSERT_EQ(layout.lineCount(), 4);
+    EXPECT_DOUBLE_EQ(layout.lines()[1].frame.height(), TextLayout("x", dejaVu(30)).size().height);
+    EXPECT_DOUBLE_EQ(layout.lines()[2].frame.height(), TextLayout("x", dejaVu(10)).size().height);
+    EXPECT_DOUBLE_EQ(layout.lines()[3].frame.height(),
+                     TextLayout("x", Font::named("NotoSansCJKkr-Regular", 12)).size().height);
+    // A tab in a later paragraph stops where the text's first face puts it.
+    AttributedString tabbed("Big\nx\ty", {.font = dejaVu(30)});
+    tabbed.addAttribute(gfx::AttributeKey::font, dejaVu(10), {4, 3});
+    const TextLayout withTab(tabbed);
+    EXPECT_DOUBLE_EQ(withTab.lines()[1].frame.width(),
+                     TextLayout(AttributedString("\t", {.font = dejaVu(30)})).size().width +
+                         TextLayout("y", dejaVu(10)).size().width);
+}
+
+TEST(TextLayoutTest, ALongLineThatIsNotWrappedIsLaidOutInPiecesOrOnlyAsFarAsItIsSeen) {
+    const Font font = Font::systemFont(17);
+    const double unbounded = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::string piece;
+        std::size_t count;
+        double width;
+        int lines;
+        gfx::LineBreakMode mode;
+    };
+    const Case cases[] = {
+        {"both directions, 256 KB on one line", "a \u05D0 ", 256 * 1024 / 5, unbounded, 0,
+         gfx::LineBreakMode::byWordWrapping},
+        {"right to left first, 256 KB on one line", "\u05D0 a ", 256 * 1024 / 5, unbounded, 0,
+         gfx::LineBreakMode::byWordWrapping},
+        {"a tab after each letter, 256 KB on one line", "a\t", 128 * 1024, unbounded, 0,
+         gfx::LineBreakMode::byWordWrapping},
+        {"both directions, 160 KB clipped", "a \u05D0 ", 160 * 1024 / 5, 300, 1, gfx::LineBreakMode::byClipping},
+        {"16,384 tabs clipped", "a\t", 16384, 300, 1, gfx::LineBreakMode::byClipping},
+    };
+    for (const Case& c : cases) {
+        ParagraphStyle paragraph;
+        paragraph.lineBreakMode = c.mode;
+        const AttributedString one(c.piece, {.font = font, .paragraphStyle = paragraph});
+        const AttributedString text(layoutRepeated(c.piece, c.count), {.font = font, .paragraphStyle = paragraph});
+        const TextLayout layout(text, {.width = c.width, .maximumNumberOfLines = c.lines});
+        ASSERT_EQ(layout.lineCount(), 1) << c.name;
+        EXPECT_EQ(layout.lines()[0].range, (gfx::TextRange{0, text.length()})) << c.name;
+        const double each = TextLayout(one).size().width;
+        if (std::isfinite(c.width)) {
+            // As far as it is seen, and not much further.
+            EXPECT_GT(layout.size().width, c.width) << c.name;
+            EXPECT_LT(layout.size().width, c.width + 1024 * each) << c.name;
+        } else {
+            // Every piece placed after the one before: as wide as the pieces.
+            EXPECT_NEAR(layout.size().width, each * static_cast<double>(c.count), 1e-6 * each * c.count) << c.name;
+            // The range at the end of the line sits at its end, in the
+            // line's direction.
+            const std::vector<gfx::Rect> last = layout.rectsFor({text.length() - one.length(), one.length()});
+            ASSERT_FALSE(last.empty()) << c.name;
+            const bool rtlFirst = c.piece.starts_with("\u05D0");
+            if (rtlFirst) {
+                EXPECT_LT(last.front().minX(), each) << c.name;
+            } else {
+                EXPECT_GT(last.back().maxX(), layout.size().width - each) << c.name;
+            }
+        }
+    }
+}
+
+TEST(TextLayoutTest, AHeadOrMiddleEllipsisOverAMegabyteIsMeasuredOnWhatItShows) {
+    const Font font = Font::systemFont(17);
+    const std::string words = layoutWords(1000000);
+    struct Case {
+        gfx::LineBreakMode mode;
+        int lines;
+    };
+    const Case cases[] = {
+        {gfx::LineBreakMode::byTruncatingHead, 1},  {gfx::LineBreakMode::byTruncatingHead, 2},
+        {gfx::LineBreakMode::byTruncatingMiddle, 1}, {gfx::LineBreakMode::byTruncatingMiddle, 2},
+        {gfx::LineBreakMode::byTruncatingTail, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "mode " + std::to_string(static_cast<int>(c.mode)) + ", " +
+                                 std::to_string(c.lines) + " lines";
+        ParagraphStyle paragraph;
+        paragraph.lineBreakMode = c.mode;
+        const AttributedString text(words, {.font = font, .paragraphStyle = paragraph});
+        const TextLayout layout(text, {.width = 300, .maximumNumberOfLines = c.lines});
+        ASSERT_EQ(layout.lineCount(), c.lines) << what;
+        EXPECT_TRUE(layout.isTruncated()) << what;
+        EXPECT_LE(layout.size().width, 300) << what;
+        EXPECT_GT(layout.size().width, 250) << what;
+        EXPECT_EQ(layout.lines().back().range.end(), text.length()) << what;
+        EXPECT_EQ(layout.lines().front().range.location, 0u) << what;
+    }
+}
+
+TEST(TextLayoutTest, ColoursAndUnderlinesMoveNoGlyphHoweverManyRunsAParagraphHas) {
+    // 28,400 underlined letters (and as many coloured), each beside a plain
+    // one, in one paragraph: the lines are those of the plain text.
+    const Font font = Font::systemFont(16);
+    const std::size_t pairs = 28400;
+    const std::string text = layoutRepeated("aa", pairs);
+    const AttributedString plain(text, {.font = font});
+    struct Case {
+        const char* name;
+        gfx::TextAttributes marked;
+    };
+    const Case cases[] = {
+        {"underlined", {.underlineStyle = gfx::UnderlineStyle::single}},
+        {"coloured", {.foregroundColor = gfx::Color(0, 0, 0.9)}},
+        {"links", {.foregroundColor = gfx::Color(0, 0, 0.9), .underlineStyle = gfx::UnderlineStyle::single}},
+    };
+    const TextLayout expected(plain, {.width = 374});
+    ASSERT_GT(expected.lineCount(), 100);
+    for (const Case& c : cases) {
+        gfx::TextAttributes on = c.marked;
+        on.font = font;
+        AttributedString marked;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            marked.append("a", on);
+            marked.append("a", {.font = font});
+        }
+        ASSERT_EQ(marked.runs().size(), 2 * pairs) << c.name;
+        const TextLayout layout(marked, {.width = 374});
+        ASSERT_EQ(layout.lineCount(), expected.lineCount()) << c.name;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            ASSERT_EQ(layout.lines()[i].range, expected.lines()[i].range) << c.name << ", line " << i;
+            ASSERT_EQ(layout.lines()[i].frame, expected.lines()[i].frame) << c.name << ", line " << i;
+        }
+    }
+}
+
+TEST(TextLayoutTest, ManyRangesAreFoundInOnePassOverTheirLines) {
+    // 16,000 one-letter ranges on one unwrapped line and on wrapped lines.
+    const Font font = Font::systemFont(16);
+    const std::size_t count = 16000;
+    const std::string text = layoutRepeated("a ", count);
+    const double pair = TextLayout("a ", font).size().width;
+    const double letter = TextLayout("a", font).size().width;
+    std::vector<gfx::TextRange> ranges;
+    for (std::size_t i = 0; i < count; ++i) ranges.push_back({2 * i, 1});
+    for (double width : {std::numeric_limits<double>::infinity(), 374.0}) {
+        const TextLayout layout(text, font, {.width = width});
+        const std::vector<std::vector<gfx::Rect>> rects = gfx::rectsForRanges(layout, ranges);
+        ASSERT_EQ(rects.size(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(rects[i].size(), 1u) << i;
+            ASSERT_NEAR(rects[i][0].width(), letter, 1e-6) << i;
+            if (!std::isfinite(width)) {
+                ASSERT_NEAR(rects[i][0].minX(), pair * static_cast<double>(i), 1e-6 * static_cast<double>(i)) << i;
+            }
+        }
+        // As one range at a time gives them.
+        for (std::size_t i : {std::size_t(0), count / 3, count - 1}) {
+            EXPECT_EQ(layout.rectsFor(ranges[i]), rects[i]) << i;
+        }
+        // A range over all of them, and ranges out of order or empty.
+        const std::vector<gfx::TextRange> odd{{2, 3}, {0, 1}, {5, 0}, {0, text.length()}};
+        const auto oddRects = gfx::rectsForRanges(layout, odd);
+        EXPECT_EQ(oddRects[0], layout.rectsFor(odd[0]));
+        EXPECT_EQ(oddRects[1], rects[0]);
+        EXPECT_TRUE(oddRects[2].empty());
+        EXPECT_EQ(oddRects[3].size(), static_cast<std::size_t>(layout.lineCount()));
     }
 }
 
