@@ -147,6 +147,9 @@ public:
             const bool digits = field && explNumberPad(field->keyboardType());
             add({"type " + quoteText(digits ? ExplorerSamples::digits : ExplorerSamples::text), ""});
             add({"type " + quoteText(digits ? ExplorerSamples::notDigits : ExplorerSamples::notText), ""});
+            if (auto edited = std::dynamic_pointer_cast<ui::View>(keyboard.inputResponder())) {
+                for (auto& action : editingDrags(edited, shown)) add(std::move(action));
+            }
         }
         const bool dark = ui::Device::current().profile().style == ui::UserInterfaceStyle::dark;
         add({dark ? "style light" : "style dark", ""});
@@ -390,6 +393,36 @@ private:
         auto target = dragTarget(scroll, why);
         if (!target) return std::nullopt;
         return "drag " + *target + (tall ? " 0 -300" : " -300 0");
+    }
+
+    // While a field is edited, a person nudges the form to see what lies
+    // above or below it: drags of the scroll view around the field, short
+    // and long, up and down, started on the field and on a text elsewhere
+    // in the form. None when the field has no scroll view around it that a
+    // finger reaches.
+    std::vector<ExplorerAction> editingDrags(const ViewPtr& field, const std::vector<ViewPtr>& front) const {
+        std::shared_ptr<ui::ScrollView> scroll;
+        for (auto v = field->superview(); v && !scroll; v = v->superview()) {
+            auto candidate = std::dynamic_pointer_cast<ui::ScrollView>(v);
+            if (candidate && candidate->isScrollEnabled()) scroll = candidate;
+        }
+        if (!scroll || std::find(front.begin(), front.end(), scroll) == front.end()) return {};
+        const std::string name = controlName(scroll);
+        std::vector<ExplorerAction> drags;
+        const std::string& id = field->accessibilityIdentifier();
+        const auto named = id.empty() ? std::vector<ViewPtr>{} : driver_.findAllById(id);
+        if (!named.empty() && named.front() == field && takes(field, explCentre(*field))) {
+            for (const auto& distance : ExplorerEditingDrags::fromField) {
+                drags.push_back({"drag " + quoteText(id) + " 0 " + explNumber(distance), name});
+            }
+        }
+        std::string why;
+        if (auto target = dragTarget(scroll, why)) {
+            for (const auto& distance : ExplorerEditingDrags::fromElsewhere) {
+                drags.push_back({"drag " + *target + " 0 " + explNumber(distance), name});
+            }
+        }
+        return drags;
     }
 
     // The view of the front-most presented controller when it does not

@@ -47,6 +47,14 @@ struct ExplorerSamples {
     static std::vector<std::string> all();
 };
 
+// The drags of the form around a field being edited (points down; up is
+// negative): a nudge up and down started on the field, a long drag both
+// ways started on a text elsewhere in the form.
+struct ExplorerEditingDrags {
+    static constexpr double fromField[] = {-40, 60};
+    static constexpr double fromElsewhere[] = {-300, 300};
+};
+
 // Reads the screen as the driver sees it. Lists, front-most first:
 // - a tap on every enabled control, cell and view with a tap recogniser
 //   that takes the touch at its centre (a covered view with a tap
@@ -56,7 +64,8 @@ struct ExplorerSamples {
 // - a drag on every scroll view that can scroll (on a text in it that
 //   passes the finger to it), and down on a sheet;
 // - with the keyboard up, typing a sample that fits the field and one
-//   that does not;
+//   that does not, and the drags of the form around it
+//   (ExplorerEditingDrags);
 // - the other style.
 // The signature covers what a person sees and can do, without the pixels:
 // every shown view's class, identifier, frame, state and text (digits

@@ -1,14 +1,23 @@
 // The explorer's options: what a run is asked to explore, and the message a
-// bad option line gives. (The explorer itself runs as a ctest of the whole
-// host: tests/host/RunExplore.cmake.)
+// bad option line gives; what it offers a person on a form being edited.
+// (The explorer itself runs as a ctest of the whole host:
+// tests/host/RunExplore.cmake.)
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Command.h"
 #include "Explorer.h"
+#include "ExplorerScreen.h"
+#include "HostApplication.h"
+#include "ScriptRunner.h"
+#include "ui/Keyboard.h"
+#include "ui/testing/Driver.h"
 
 namespace host_explorer_tests {
 
@@ -57,6 +66,66 @@ TEST(HostExplorerOptionsTest, RefusesABadLineSayingWhatIsWrong) {
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+    }
+}
+
+// The drags listed on a screen: each command whose words after the target
+// are the distance, by its target.
+std::vector<std::pair<std::string, std::string>> dragsOf(const host::ExplorerReading& reading) {
+    std::vector<std::pair<std::string, std::string>> drags;
+    for (const auto& action : reading.actions) {
+        auto command = host::parseCommand(action.command);
+        if (!command || command->kind != host::Command::Kind::drag) continue;
+        std::ostringstream distance;
+        distance << command->x << " " << command->y;
+        drags.push_back({command->text, distance.str()});
+    }
+    return drags;
+}
+
+// On a form, with the field's keyboard up, the explorer nudges the form
+// from the field (40 up, 60 down) and drags it a long way both ways from a
+// text elsewhere in it; with the keyboard down, only the drag up that any
+// scroll view with more content than room gets.
+TEST(HostExplorerScreenTest, DragsTheFormAroundTheFieldBeingEdited) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string field;
+    };
+    const Case cases[] = {
+        {{"language ko", "journey cdd", "wait 1"}, "qev.cdd.surname"},
+        {{"language en", "journey cdd", "wait 1", "drag \"qev.cdd.nation\" 0 -300", "wait 1"}, "qev.cdd.detail"},
+        {{"language ko", "journey phone", "wait 1"}, "qev.phone.rrn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        host::HostApplication app;
+        std::ostringstream out;
+        host::ScriptRunner runner(app, out);
+        for (const auto& line : c.lines) runner.run(*host::parseCommand(line));
+        runner.settle();
+        const ui::testing::Driver driver;
+        for (const auto& [target, distance] : dragsOf(host::readExplorerScreen(driver, false))) {
+            EXPECT_EQ(distance, "0 -300") << "drag " << target << " " << distance << " with the keyboard down";
+        }
+
+        runner.run(*host::parseCommand("tap " + host::quoteText(c.field)));
+        runner.settle();
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        const auto drags = dragsOf(host::readExplorerScreen(driver, false));
+        const auto has = [&](const std::string& target, const std::string& distance) {
+            return std::find(drags.begin(), drags.end(), std::make_pair(target, distance)) != drags.end();
+        };
+        EXPECT_TRUE(has(c.field, "0 -40"));
+        EXPECT_TRUE(has(c.field, "0 60"));
+        // Elsewhere: a text of the form that passes the finger to it.
+        const auto elsewhere = std::find_if(drags.begin(), drags.end(), [&](const auto& d) {
+            return d.first != c.field && d.second == "0 300";
+        });
+        ASSERT_NE(elsewhere, drags.end());
+        EXPECT_TRUE(has(elsewhere->first, "0 -300"));
+        const auto view = driver.find(elsewhere->first);
+        EXPECT_FALSE(view->isDescendant(*driver.find(c.field)));
     }
 }
 

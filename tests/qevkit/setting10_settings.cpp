@@ -157,7 +157,7 @@ TEST_F(SettingJourneyTest, ALanguageChangeWhileASheetOrTheLanguageScreenIsUp) {
     settle();
     qev::Localize::setCurrentLanguage("en");
     settle();
-    EXPECT_TRUE(driver.findByText("Please select your\ncountry · language"));
+    EXPECT_TRUE(driver.findByText("Please select your country · language"));
     driver.tapBack();
     settle();
     EXPECT_TRUE(driver.findByText("Korea remittance settings"));
