@@ -9,6 +9,7 @@
 #include "gfx/AttributedString.h"
 #include "gfx/Canvas.h"
 #include "gfx/Font.h"
+#include "gfx/TextLayoutRanges.h"
 #include "web/TextBreaks.h"
 
 namespace web {
@@ -114,12 +115,17 @@ DocumentLayout::DocumentLayout(const HTMLDocument& document, double width) {
         options.width = wrapWidth;
         texts_.push_back({gfx::TextLayout(text.string, options), origin});
         const gfx::TextLayout& layout = texts_.back().layout;
-        // The paragraph's own layout says where each link lies, line by line.
-        for (const auto& [range, href] : text.links) {
-            for (gfx::Rect rect : layout.rectsFor(range)) {
+        // The paragraph's own layout says where each link lies, line by
+        // line, all of them in one pass over the lines they are on.
+        std::vector<gfx::TextRange> ranges;
+        ranges.reserve(text.links.size());
+        for (const auto& link : text.links) ranges.push_back(link.first);
+        const std::vector<std::vector<gfx::Rect>> areas = gfx::rectsForRanges(layout, ranges);
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            for (gfx::Rect rect : areas[i]) {
                 rect.origin.x += origin.x;
                 rect.origin.y += origin.y;
-                links_.push_back({rect, href});
+                links_.push_back({rect, text.links[i].second});
             }
         }
         return layout;

@@ -156,6 +156,72 @@ TEST(WebLayout, PagesWithinTheBoundsCostWhatTheyShow) {
     EXPECT_GT(row.contentSize().width, 51000 * 48);
 }
 
+// Pages whose text Pango's own cost grows with the square of: many short
+// lines, both directions or tabs on one preformatted line, thousands of
+// underlines and links in one paragraph or on one line. Each lays out as
+// the same page in plain text would, its links where their letters are.
+TEST(WebLayout, LinesRunsAndLinksCostWhatTheyHold) {
+    const gfx::Font body = gfx::Font::systemFont(16);
+    const gfx::Font mono = *gfx::Font::find("NotoSansMonoCJKkr-Regular", 13);
+    const double letterA = gfx::TextLayout("a", body).size().width;
+    const double monoA = gfx::TextLayout("a", mono).size().width;
+    struct Case {
+        const char* name;
+        std::string html;
+        // The same page without what the case is about, or empty.
+        std::string plain;
+        std::size_t links;
+        double linkWidth;
+        // Whether each link is on a line of its own.
+        bool linePerLink;
+    };
+    const Case cases[] = {
+        {"<pre> and 44,516 short lines", "<pre>" + repeat("N\n", 44516), "", 0, 0, false},
+        {"29,678 <br> lines", "<p>" + repeat("N<br>", 29678), "", 0, 0, false},
+        {"64,000 U+2029", "<p>" + repeat("1\u2029", 64000), "", 0, 0, false},
+        {"<pre> with both directions on one 256 KB line", "<pre>" + repeat("a \u05D0 ", (256 * 1024 - 16) / 5), "", 0, 0,
+         false},
+        {"<pre> with a tab after each letter, 64 KB", "<pre>" + repeat("a\t", 32 * 1024), "", 0, 0, false},
+        {"28,400 underlines in one paragraph", "<p>" + repeat("<u>a</u>a", 28400), "<p>" + repeat("aa", 28400), 0, 0,
+         false},
+        {"16,000 links in one paragraph", "<p>" + repeat("<a href=x>a</a> ", 16000), "<p>" + repeat("a ", 16000),
+         16000, letterA, false},
+        {"16,000 links on one <pre> line", "<pre>" + repeat("<a href=x>a</a> ", 16000),
+         "<pre>" + repeat("a ", 16000), 16000, monoA, false},
+        {"13,000 links, one per line", "<p>" + repeat("<a href=x>a</a><br>", 13000), "", 13000, letterA, true},
+        {"250 KB of <b>a</b>a", "<p>" + repeat("<b>a</b>a", 250 * 1024 / 9), "", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        const DocumentLayout layout(HTMLDocument::parse(c.html), 390);
+        const gfx::Size size = layout.contentSize();
+        EXPECT_TRUE(std::isfinite(size.width) && std::isfinite(size.height) && size.height > 0) << c.name;
+        if (!c.plain.empty()) {
+            EXPECT_EQ(size, DocumentLayout(HTMLDocument::parse(c.plain), 390).contentSize()) << c.name;
+        }
+        ASSERT_EQ(layout.linkAreas().size(), c.links) << c.name;
+        double previousX = -1;
+        double previousY = -1;
+        for (const auto& link : layout.linkAreas()) {
+            ASSERT_NEAR(link.rect.width(), c.linkWidth, 0.5) << c.name;
+            if (c.linePerLink) {
+                ASSERT_GT(link.rect.minY(), previousY) << c.name;
+            } else if (link.rect.minY() == previousY) {
+                ASSERT_GT(link.rect.minX(), previousX) << c.name;
+            }
+            previousX = link.rect.minX();
+            previousY = link.rect.minY();
+        }
+        if (!layout.linkAreas().empty()) {
+            const gfx::Rect last = layout.linkAreas().back().rect;
+            EXPECT_EQ(layout.linkAt({last.midX(), last.midY()}), "x") << c.name;
+        }
+    }
+    // A preformatted line is as wide as its letters, however it was cut.
+    const DocumentLayout tabs(HTMLDocument::parse("<pre>" + repeat("a\t", 32 * 1024)), 390);
+    const double stop = gfx::TextLayout(gfx::AttributedString("\t", {.font = mono})).size().width;
+    EXPECT_EQ(tabs.contentSize().width, std::ceil(8 + 32 * 1024 * stop + 8));
+}
+
 // The zero-width spaces that let long words break go between characters,
 // never between a letter and its marks, and count characters across runs.
 TEST(WebLayout, BreaksInLongWordsFallBetweenCharacters) {
