@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "dispatch/MainQueue.h"
+#include "ui/CollectionView.h"
 #include "ui/Control.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
+#include "ui/LayoutPassObservers.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/ScrollView.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/View.h"
 #include "ui/ViewAnimation.h"
 #include "ui/Window.h"
@@ -45,6 +50,26 @@ gfx::Point clampedOffset(const ui::ScrollView& scroll, gfx::Point offset) {
 
 // Rounding of layout and pixel edges.
 constexpr double keyboardManagerTolerance = 0.75;
+// How often a form still moving after a drag is looked at again: about
+// every three frames.
+constexpr double keyboardManagerPollInterval = 0.05;
+
+// Where the content ends, in its own coordinates: the bottom of what the
+// scroll view holds, which a screen may pad with room of its own below. A
+// list makes views only for the rows in sight: its content size is its
+// end.
+double keyboardManagerContentEnd(const ui::ScrollView& scroll) {
+    const double claimed = scroll.contentSize().height;
+    if (dynamic_cast<const ui::TableView*>(&scroll) || dynamic_cast<const ui::CollectionView*>(&scroll)) return claimed;
+    double end = 0;
+    bool any = false;
+    for (const auto& view : scroll.subviews()) {
+        if (view->isHidden()) continue;
+        end = std::max(end, view->frame().maxY());
+        any = true;
+    }
+    return any ? std::min(end, claimed) : claimed;
+}
 
 bool keyboardManagerOverlap(const gfx::Rect& a, const gfx::Rect& b) {
     const gfx::Rect both = a.intersection(b);
@@ -124,10 +149,33 @@ KeyboardManager& KeyboardManager::shared() {
 }
 
 KeyboardManager::KeyboardManager() {
-    keyboardObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    keyboardObserver_ = center.addObserver(
         ui::Keyboard::willChangeFrameNotification, [](const foundation::Notification& notification) {
             KeyboardManager::shared().update(keyboardManagerDuration(notification));
         });
+    // A character typed into a field the person moved out of sight brings
+    // it back, as the platform's text input does.
+    auto typed = [](const foundation::Notification& notification) {
+        KeyboardManager& manager = KeyboardManager::shared();
+        if (!manager.enable() || !notification.object) return;
+        auto responder = ui::Keyboard::shared().inputResponder();
+        const void* field = nullptr;
+        if (auto text = std::dynamic_pointer_cast<const ui::TextField>(responder)) field = text.get();
+        if (auto text = std::dynamic_pointer_cast<const ui::TextView>(responder)) field = text.get();
+        if (field && field == notification.object.get()) {
+            manager.update(ui::Keyboard::animationDuration, Placement::keepInSight);
+        }
+    };
+    textFieldObserver_ = center.addObserver(ui::TextField::textDidChangeNotification, typed);
+    textViewObserver_ = center.addObserver(ui::TextView::textDidChangeNotification, typed);
+    // The layout under the field changed (a text of another length, a row
+    // shown or hidden): the field is looked at on the next turn, once the
+    // screen has done laying itself out.
+    ui::addLayoutPassObserver([](ui::Window&) {
+        KeyboardManager& manager = KeyboardManager::shared();
+        if (manager.enable() && manager.adjustment_ && manager.adjustment_->isScroll) manager.keepInSightSoon();
+    });
     // Moving between fields keeps the keyboard up and says nothing, so the
     // responder changes are followed too. They are taken up on the next turn,
     // once the keyboard has heard of the change as well. Switched off, the
@@ -174,9 +222,20 @@ void KeyboardManager::keepAboveKeyboard(const std::shared_ptr<ui::View>& respond
 }
 
 void KeyboardManager::update(double duration) {
+    update(duration, Placement::place);
+}
+
+void KeyboardManager::update(double duration, Placement placement) {
     ui::Keyboard& keyboard = ui::Keyboard::shared();
     auto view = std::dynamic_pointer_cast<ui::View>(keyboard.inputResponder());
     std::shared_ptr<ui::Window> window = view ? view->window() : nullptr;
+    if (placement == Placement::keepInSight) {
+        // Only a scroll view already adjusted for this field, and not under
+        // a finger: the drag's end looks again.
+        if (!enabled_.load() || !keyboard.isVisible() || !window || !adjustment_ || !adjustment_->isScroll) return;
+        auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(adjustment_->view.lock());
+        if (!scroll || !view->isDescendant(*scroll) || scroll->isDragging()) return;
+    }
     if (!enabled_.load()) {
         restore(duration, RestoreOffset::original);
         return;
@@ -195,8 +254,9 @@ void KeyboardManager::update(double duration) {
         root = up;
     }
     std::shared_ptr<ui::View> container = scroll ? std::static_pointer_cast<ui::View>(scroll) : root;
+    if (placement == Placement::keepInSight && adjustment_->view.lock() != container) return;
     if (adjustment_ && adjustment_->view.lock() != container) restore(duration);
-    if (awaiting_) {
+    if (awaiting_ && placement == Placement::place) {
         // The keyboard came back (another field of the form was tapped)
         // before the finger that took it away lifted: the form was found as
         // it was before the first field.
@@ -234,7 +294,7 @@ void KeyboardManager::update(double duration) {
         }
     }
     if (scroll) {
-        adjustScroll(scroll, view, target, keyboardTop, duration);
+        adjustScroll(scroll, view, target, keyboardTop, duration, placement);
         return;
     }
     double current = adjustment_ ? adjustment_->shift : 0;
@@ -258,7 +318,7 @@ void KeyboardManager::update(double duration) {
 
 void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scrollView,
                                    const std::shared_ptr<ui::View>& field, const gfx::Rect& target,
-                                   double keyboardTop, double duration) {
+                                   double keyboardTop, double duration, Placement placement) {
     ui::ScrollView& scroll = *scrollView;
     const gfx::Rect shown = scroll.convertTo(scroll.bounds(), nullptr);
     const double covered = shown.maxY() - keyboardTop;
@@ -273,24 +333,34 @@ void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll
         fresh.originalTransform = scroll.transform();
         fresh.originalOffset = scroll.contentOffset();
         fresh.originalInset = scroll.contentInset();
+        fresh.originalMaximum = scroll.maximumContentOffset().y;
         std::weak_ptr<bool> dragged = fresh.dragged;
         scroll.panGestureRecognizer()->addTarget(fresh.dragged, [dragged](ui::GestureRecognizer& pan) {
-            if (pan.state() != ui::GestureRecognizerState::began) return;
-            if (auto flag = dragged.lock()) *flag = true;
+            switch (pan.state()) {
+                case ui::GestureRecognizerState::began:
+                    if (auto flag = dragged.lock()) *flag = true;
+                    // The range the keyboard gives, as the content now
+                    // claims it, for the rest of the drag and its release.
+                    KeyboardManager::shared().fitRange();
+                    break;
+                case ui::GestureRecognizerState::ended:
+                case ui::GestureRecognizerState::cancelled:
+                case ui::GestureRecognizerState::failed:
+                    KeyboardManager::shared().dragEnded();
+                    break;
+                default:
+                    break;
+            }
         });
         adjustment_ = fresh;
     }
     Adjustment& adjustment = *adjustment_;
     adjustment.field = field;
-    // The inset lets whatever the keyboard covers be scrolled up into sight,
-    // whether the responder needs a move or not.
-    gfx::EdgeInsets inset = adjustment.originalInset;
-    inset.bottom += covered;
     // From where the content is now (a drag may have moved it since the last
-    // field): up as far as the responder is under the keyboard; else back
-    // towards where the content was before the keyboard, as far as the
-    // responder stays above the keyboard, and down as far as it takes to
-    // show it under the top of what shows.
+    // field): up as far as the responder is under the keyboard; else, when
+    // placing it, back towards where the content was before the keyboard,
+    // as far as the responder stays above the keyboard; and down as far as
+    // it takes to show it under the top of what shows.
     const double top = shown.minY() + scroll.adjustedContentInset().top;
     const double below = target.maxY() - keyboardTop;
     double move = 0;
@@ -298,18 +368,44 @@ void KeyboardManager::adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll
         move = below;
     } else {
         const double back = adjustment.originalOffset.y - scroll.contentOffset().y;
-        if (back < 0) move = std::max(back, below);
+        if (back < 0 && placement == Placement::place) move = std::max(back, below);
         if (target.minY() - move < top) move = std::max(below, target.minY() - top);
     }
-    keyboardManagerAnimate(duration, [&] {
+    const gfx::Point now = scroll.contentOffset();
+    // Up, as far as it takes (the content may be shorter than the scroll
+    // view); down, never past the content's start.
+    const double y = move >= 0 ? now.y + move : std::max(now.y + move, scroll.minimumContentOffset().y);
+    // The inset lets whatever the keyboard covers be scrolled up into sight,
+    // whether the responder needs a move or not, up to the content's end.
+    const gfx::EdgeInsets inset = keyboardInset(scroll, adjustment, keyboardTop, y);
+    const bool moves = std::abs(y - now.y) > 1e-9;
+    if (!moves && inset == scroll.contentInset()) return;
+    keyboardManagerAnimate(moves ? duration : 0, [&] {
         scroll.setContentInset(inset);
-        // Up, as far as it takes (the content may be shorter than the scroll
-        // view); down, never past the content's start.
-        const gfx::Point now = scroll.contentOffset();
-        const double y = move >= 0 ? now.y + move : std::max(now.y + move, scroll.minimumContentOffset().y);
-        scroll.setContentOffset({now.x, y});
+        if (moves) scroll.setContentOffset({now.x, y});
     });
     adjustment.shift = std::max(0.0, scroll.contentOffset().y - adjustment.originalOffset.y);
+}
+
+gfx::EdgeInsets KeyboardManager::keyboardInset(const ui::ScrollView& scroll, const Adjustment& adjustment,
+                                               double keyboardTop, double atLeast) {
+    const gfx::Rect shown = scroll.convertTo(scroll.bounds(), nullptr);
+    const double covered = std::max(0.0, shown.maxY() - keyboardTop);
+    const double height = scroll.bounds().height();
+    const double claimed = scroll.contentSize().height;
+    // What the safe area adds to the bottom inset.
+    const double safe = scroll.adjustedContentInset().bottom - scroll.contentInset().bottom;
+    // The range's end with the inset the scroll view had and as much more
+    // as the keyboard covers; and where the content's end meets the
+    // keyboard's top.
+    const double withKeyboard = claimed + adjustment.originalInset.bottom + safe + covered - height;
+    const double contentEnd =
+        keyboardManagerContentEnd(scroll) - (std::min(keyboardTop, shown.maxY()) - shown.minY());
+    const double end = std::max({std::min(withKeyboard, contentEnd), adjustment.originalMaximum, atLeast,
+                                 scroll.minimumContentOffset().y});
+    gfx::EdgeInsets inset = adjustment.originalInset;
+    inset.bottom = end - claimed + height - safe;
+    return inset;
 }
 
 bool KeyboardManager::isOutOfSight(const ui::ScrollView& scroll, const ui::View& field, double offsetY) {
@@ -372,6 +468,50 @@ void KeyboardManager::restore(double duration, RestoreOffset offset) {
     dispatch::MainQueue::shared().async([duration] { KeyboardManager::shared().awaitFinger(duration); });
 }
 
+void KeyboardManager::dragEnded() {
+    if (!adjustment_ || !adjustment_->isScroll) return;
+    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(adjustment_->view.lock());
+    // Another drag under way ends in its turn.
+    if (!scroll || scroll->isDragging()) return;
+    if (scroll->isDecelerating()) {
+        dispatch::MainQueue::shared().asyncAfter(keyboardManagerPollInterval,
+                                                 [] { KeyboardManager::shared().dragEnded(); });
+        return;
+    }
+    update(ui::Keyboard::animationDuration, Placement::keepInSight);
+}
+
+void KeyboardManager::keepInSightSoon() {
+    if (keepInSightPosted_) return;
+    keepInSightPosted_ = true;
+    dispatch::MainQueue::shared().async([] {
+        KeyboardManager& manager = KeyboardManager::shared();
+        manager.keepInSightPosted_ = false;
+        if (!manager.adjustment_ || !manager.adjustment_->isScroll) return;
+        auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(manager.adjustment_->view.lock());
+        if (!scroll) return;
+        if (scroll->isDragging() || scroll->isDecelerating()) {
+            // Only the range follows what the content now claims; the
+            // field waits for the drag's end.
+            manager.fitRange();
+            return;
+        }
+        manager.update(ui::Keyboard::animationDuration, Placement::keepInSight);
+    });
+}
+
+void KeyboardManager::fitRange() {
+    if (!enabled_.load() || !adjustment_ || !adjustment_->isScroll) return;
+    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(adjustment_->view.lock());
+    ui::Keyboard& keyboard = ui::Keyboard::shared();
+    auto window = scroll ? scroll->window() : nullptr;
+    if (!keyboard.isVisible() || !window) return;
+    const double keyboardTop = keyboard.frame().minY() - window->frame().origin.y - distance_.load();
+    // A drag beyond the end goes on with the rubber band from where it is,
+    // and its release brings the content back within the range.
+    scroll->setContentInset(keyboardInset(*scroll, *adjustment_, keyboardTop, scroll->minimumContentOffset().y));
+}
+
 void KeyboardManager::putBack(const Adjustment& adjustment, double duration, RestoreOffset offset) {
     auto view = adjustment.view.lock();
     if (!view) return;
@@ -388,7 +528,13 @@ void KeyboardManager::putBack(const Adjustment& adjustment, double duration, Res
         // A drag still under way goes on from where the finger has the
         // content, and its release brings it within the range; a fling or
         // a bounce aimed at the range with the keyboard's inset stops.
-        if (!scroll->isDragging()) scroll->setContentOffset(clampedOffset(*scroll, rest), false);
+        if (scroll->isDragging()) return;
+        gfx::Point at = clampedOffset(*scroll, rest);
+        // Content the person dragged rests within the range it had without
+        // the keyboard: the screen may still claim the height it gave the
+        // keyboard for a moment, until it lays itself out again.
+        if (dragged) at.y = std::max(std::min(at.y, adjustment.originalMaximum), scroll->minimumContentOffset().y);
+        scroll->setContentOffset(at, false);
     });
 }
 

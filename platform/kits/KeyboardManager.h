@@ -54,6 +54,22 @@ namespace kits {
 // that field. A scroll view still moving after a drag is stopped where it
 // would rest before it is adjusted.
 //
+// While the keyboard is up, one rule keeps the field being typed in where
+// the person can see it, on every form alike. A drag moves the content
+// within the range the keyboard's inset gives, and that range ends where
+// the content's end (the bottom of what the scroll view holds) meets the
+// keyboard's top less the keyboard distance: never further, whatever
+// height the content claims beyond its views. When the content comes to
+// rest after a drag (its fling and bounce done), when the layout under the
+// field changes (a longer text in another language, a row shown or
+// hidden), and when a character is typed, a field left under the keyboard
+// or what rides on it, or above what the scroll view shows, is brought
+// back by just as much as it takes; one still in sight stays where the
+// person put it. Content dragged and left when the keyboard goes comes to
+// rest within the range it had without the keyboard, even where the
+// screen's content claims more height for a moment while it lays itself
+// out again.
+//
 // The switch may be set from any thread (the change takes effect on the main
 // queue); everything else runs on the main thread. Off by default.
 class KeyboardManager {
@@ -104,10 +120,33 @@ private:
     // Brings the adjustment in line with the keyboard and the first
     // responder, animated over `duration` seconds.
     void update(double duration);
+    // How update() moves a scroll view's content: placing the field the
+    // keyboard came for (from where the content is, back towards where it
+    // was as far as the field stays in sight), or only bringing the field
+    // back into sight when it left it (after a drag, a layout change, a
+    // typed character).
+    enum class Placement { place, keepInSight };
+    void update(double duration, Placement placement);
     // The scroll view's part of update() for `field`: `target` (the field
     // and its companions) and `keyboardTop` in window coordinates.
     void adjustScroll(const std::shared_ptr<ui::ScrollView>& scroll, const std::shared_ptr<ui::View>& field,
-                      const gfx::Rect& target, double keyboardTop, double duration);
+                      const gfx::Rect& target, double keyboardTop, double duration, Placement placement);
+    // The bottom inset that gives a scroll view the range it has while the
+    // keyboard shows: the part the keyboard covers, but not past where the
+    // content's end meets `keyboardTop`, and never less than the range it
+    // had without the keyboard, nor less than `atLeast` (an offset the
+    // field needs).
+    struct Adjustment;
+    static gfx::EdgeInsets keyboardInset(const ui::ScrollView& scroll, const Adjustment& adjustment,
+                                         double keyboardTop, double atLeast);
+    // A drag of the adjusted scroll view ended: once its fling or bounce is
+    // over, the field comes back into sight if it left it.
+    void dragEnded();
+    // Brings the field back into sight on the next turn, once.
+    void keepInSightSoon();
+    // Gives the adjusted scroll view the range the keyboard gives, as its
+    // content now claims it, leaving the content where it is.
+    void fitRange();
     // Where a scrolled view's content goes when the adjustment ends: where
     // it was before the keyboard (the switch going off), or where it rests
     // by the rules above.
@@ -115,7 +154,6 @@ private:
     void restore(double duration, RestoreOffset offset = RestoreOffset::atRest);
     // The offset a scroll view left by the keyboard rests at (before the
     // range is applied).
-    struct Adjustment;
     static gfx::Point restingOffset(const ui::ScrollView& scroll, const Adjustment& adjustment);
     // Gives the adjusted view back what it had, with its content where
     // `offset` says.
@@ -136,6 +174,8 @@ private:
         gfx::AffineTransform originalTransform;
         gfx::Point originalOffset;
         gfx::EdgeInsets originalInset;
+        // The end of the range the scroll view had without the keyboard.
+        double originalMaximum = 0;
         // The responder it last adjusted for.
         std::weak_ptr<ui::View> field;
         // Set by the scroll view's pan recogniser when a drag begins; the
@@ -149,7 +189,11 @@ private:
     // or once a finger down on it lifts or drags.
     std::optional<Adjustment> awaiting_;
     std::vector<std::pair<std::weak_ptr<ui::View>, std::vector<std::weak_ptr<ui::View>>>> companions_;
+    // A check that the field is in sight is on the main queue already.
+    bool keepInSightPosted_ = false;
     foundation::NotificationCenter::Observer keyboardObserver_;
+    foundation::NotificationCenter::Observer textFieldObserver_;
+    foundation::NotificationCenter::Observer textViewObserver_;
 };
 
 }  // namespace kits

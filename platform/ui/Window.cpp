@@ -7,6 +7,7 @@
 #include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
 #include "ui/LayoutEngine.h"
+#include "ui/LayoutPassObservers.h"
 
 namespace ui {
 
@@ -25,6 +26,18 @@ std::vector<WindowResponderObserverEntry>& windowResponderObservers() {
 }
 
 std::uint64_t windowResponderObserverSeq = 0;
+
+struct WindowLayoutObserverEntry {
+    std::uint64_t id;
+    LayoutPassObserver fn;
+};
+
+std::vector<WindowLayoutObserverEntry>& windowLayoutObservers() {
+    static auto* list = new std::vector<WindowLayoutObserverEntry>();
+    return *list;
+}
+
+std::uint64_t windowLayoutObserverSeq = 0;
 
 Window::EventDispatcher& windowEventDispatcher() {
     static auto* dispatcher = new Window::EventDispatcher();
@@ -133,6 +146,7 @@ void Window::layoutIfNeeded() {
     inPass_ = true;
     willRunLayoutPass();
     bool settled = false;
+    bool laidOut = false;
     try {
         for (int round = 0; round < windowLayoutRounds; ++round) {
             bool worked = false;
@@ -142,6 +156,7 @@ void Window::layoutIfNeeded() {
                 worked = true;
             }
             worked |= windowRunDirtyLayouts(*this);
+            laidOut |= worked;
             if (!worked) {
                 settled = true;
                 break;
@@ -161,6 +176,19 @@ void Window::layoutIfNeeded() {
     inPass_ = false;
     passScheduled_ = false;
     didRunLayoutPass();
+    if (!laidOut) return;
+    auto observers = windowLayoutObservers();
+    for (const auto& o : observers) o.fn(*this);
+}
+
+std::uint64_t addLayoutPassObserver(LayoutPassObserver observer) {
+    std::uint64_t id = ++windowLayoutObserverSeq;
+    windowLayoutObservers().push_back({id, std::move(observer)});
+    return id;
+}
+
+void removeLayoutPassObserver(std::uint64_t id) {
+    std::erase_if(windowLayoutObservers(), [id](const auto& e) { return e.id == id; });
 }
 
 // ---- first responder

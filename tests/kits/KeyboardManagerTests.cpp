@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,10 @@ constexpr double keyboardTop = 844 - 336;
 
 class KitsKeyboardManagerTest : public kitstest::KitTest {
 protected:
+    void TearDown() override {
+        manager.setKeyboardDistance(0);
+        kitstest::KitTest::TearDown();
+    }
     std::shared_ptr<ui::TextField> field(const std::shared_ptr<ui::View>& parent, double y) {
         auto f = ui::TextField::make({20, y, 300, 40});
         parent->addSubview(f);
@@ -150,7 +155,8 @@ TEST_F(KitsKeyboardManagerTest, InsideAScrollViewItScrollsInstead) {
     advance(0.3);
     EXPECT_EQ(manager.adjustedView(), scroll);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 232);
-    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, 844 - keyboardTop);
+    // The range lets the content's end come up to the keyboard's top.
+    EXPECT_DOUBLE_EQ(scroll->maximumContentOffset().y, 900 - (keyboardTop - 100));
     EXPECT_TRUE(root->transform().isIdentity());
     EXPECT_DOUBLE_EQ(f->convertTo(f->bounds(), nullptr).maxY(), keyboardTop);
 
@@ -310,11 +316,10 @@ TEST_F(KitsKeyboardManagerTest, AScrollViewTheKeyboardCoversLetsWhatItCoversBeSc
     advance(0.3);
     EXPECT_EQ(manager.shift(), 0);
     EXPECT_EQ(scroll->contentOffset().y, 0);
-    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, 844 - keyboardTop);
-    // The lowest field can be scrolled up above the keyboard.
+    // The lowest field, the content's end, can be scrolled up to the
+    // keyboard's top, and no further.
     const double room = scroll->maximumContentOffset().y;
-    EXPECT_GE(100 + 640 + 40 - room, 0);
-    EXPECT_LE(100 + 640 + 40 - room, keyboardTop);
+    EXPECT_DOUBLE_EQ(100 + 640 + 40 - room, keyboardTop);
 
     // Scrolled by hand to the end, then the lowest field tapped: it is placed
     // from where the content is, above the keyboard.
@@ -376,6 +381,179 @@ TEST_F(KitsKeyboardManagerTest, KeepsAnExistingTransformOfTheRootView) {
     f->resignFirstResponder();
     advance(0.3);
     EXPECT_EQ(root->transform(), gfx::AffineTransform::translation(0, 10));
+}
+
+// ---- while typing: a form like the module's, moved by a finger or laid out
+// again under the field being edited.
+
+// The form: a scroll view under the bar (91 to 797 on the screen), a title,
+// labelled fields and a note whose bottom, 735 into the content, is the
+// content's end. Like the module's forms, the content claims room below its
+// end for the Next button (62 at rest) and, while the keyboard shows, for
+// the keyboard and the button raised on it (351). Next rides the keyboard
+// (456 to 508) with 60 points kept between the field and the keyboard.
+class TypingForm {
+public:
+    static constexpr double top = 91;
+    static constexpr double sightBottom = keyboardTop - 60;
+    static constexpr double restRoom = 62;
+    static constexpr double keyboardRoom = 351;
+
+    TypingForm(const std::shared_ptr<ui::View>& root, bool endsEditingOnTouch) {
+        scroll = endsEditingOnTouch ? std::static_pointer_cast<ui::ScrollView>(std::make_shared<FormScrollView>(
+                                          gfx::Rect{0, top, 390, 706}))
+                                    : ui::ScrollView::make({0, top, 390, 706});
+        root->addSubview(scroll);
+        title = ui::View::make({24, 74, 216, 60});
+        scroll->addSubview(title);
+        double y = 200;
+        for (const char* name : {"surname", "given", "nation", "address", "detail"}) {
+            auto label = ui::View::make({24, y - 30, 200, 24});
+            auto f = ui::TextField::make({24, y, 342, 48});
+            scroll->addSubview(label);
+            scroll->addSubview(f);
+            labels[name] = label;
+            fields[name] = f;
+            y += 100;
+        }
+        note = ui::View::make({24, 700, 342, 35});
+        scroll->addSubview(note);
+        next = ui::Button::make();
+        next->setFrame({0, 750, 390, 52});
+        root->addSubview(next);
+        claim(restRoom);
+    }
+    // The content's end: the bottom of the last view.
+    double contentEnd() const { return note->frame().maxY(); }
+    void claim(double room) { scroll->setContentSize({390, contentEnd() + room}); }
+    // Next rides the keyboard, and the content claims room for both.
+    void keyboardShown() {
+        next->setFrame({0, keyboardTop - 52, 390, 52});
+        claim(keyboardRoom);
+    }
+    // What lies at and below `y` in the content moves down by `by`, as a
+    // title taking another line or a row shown above the field moves it.
+    void push(double y, double by) {
+        for (const auto& view : scroll->subviews()) {
+            gfx::Rect frame = view->frame();
+            if (frame.minY() >= y) view->setFrame(frame.offsetBy(0, by));
+        }
+        claim(keyboardRoom);
+    }
+    gfx::Rect inWindow(const std::shared_ptr<ui::View>& view) const {
+        return view->convertTo(view->bounds(), nullptr);
+    }
+    gfx::Point centre(const std::shared_ptr<ui::View>& view) const {
+        const gfx::Rect r = inWindow(view);
+        return {r.midX(), r.midY()};
+    }
+
+    std::shared_ptr<ui::ScrollView> scroll;
+    std::shared_ptr<ui::View> title, note;
+    std::shared_ptr<ui::Button> next;
+    std::map<std::string, std::shared_ptr<ui::TextField>> fields;
+    std::map<std::string, std::shared_ptr<ui::View>> labels;
+};
+
+// Whatever moves the form while the keyboard is up, once it rests the field
+// being edited lies whole between the top of the form and the button
+// raised on the keyboard, and the content never rests past its end (the
+// note's bottom on the raised button's room) beyond the range the form had
+// without the keyboard. A field the person left in sight stays where they
+// put it.
+TEST_F(KitsKeyboardManagerTest, WhileTypingTheFieldBeingEditedStaysInSight) {
+    enum class Act { drag, slowDrag, languageChange, rowAbove, typeOutOfSight };
+    enum class Rest { inSight, whereLeft };
+    struct Case {
+        const char* name;
+        const char* field;
+        Act act;
+        const char* from;  // a field or a label the finger starts on
+        double dy;         // the finger's move, down positive
+        double speed;      // points per second
+        Rest rest;
+    };
+    const std::vector<Case> cases = {
+        {"nudged up a little from the field", "detail", Act::drag, "detail", -40, 500, Rest::inSight},
+        {"nudged up far from the field", "detail", Act::drag, "detail", -300, 500, Rest::inSight},
+        {"nudged up from the surname, which goes above the form", "surname", Act::drag, "surname", -40, 500,
+         Rest::inSight},
+        {"nudged down a little from the field", "detail", Act::drag, "detail", 60, 500, Rest::inSight},
+        {"nudged down far from the field", "detail", Act::drag, "detail", 300, 500, Rest::inSight},
+        {"a fling up", "given", Act::drag, "given", -120, 2400, Rest::inSight},
+        {"a drag up from a label", "detail", Act::drag, "address", -250, 500, Rest::inSight},
+        {"a drag down from a label", "surname", Act::drag, "nation", 250, 500, Rest::inSight},
+        {"moved up slowly, the field still in sight", "detail", Act::slowDrag, "detail", -30, 0, Rest::whereLeft},
+        {"moved down slowly under the raised button", "detail", Act::slowDrag, "detail", 40, 0, Rest::inSight},
+        {"the title takes another line", "detail", Act::languageChange, nullptr, 0, 0, Rest::inSight},
+        {"a row appears above the field", "detail", Act::rowAbove, nullptr, 0, 0, Rest::inSight},
+        {"a character typed into a field out of sight", "detail", Act::typeOutOfSight, nullptr, 0, 0,
+         Rest::inSight},
+    };
+    manager.setEnable(true);
+    manager.setKeyboardDistance(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingForm form(root, false);
+        const auto& f = form.fields.at(c.field);
+        ASSERT_TRUE(f->becomeFirstResponder());
+        advance(0.3);
+        form.keyboardShown();
+        advance(0.3);
+        ASSERT_LE(form.inWindow(f).maxY(), TypingForm::sightBottom + 0.01);
+        const double placed = form.scroll->contentOffset().y;
+
+        switch (c.act) {
+            case Act::drag: {
+                const auto& start = form.fields.count(c.from) ? std::static_pointer_cast<ui::View>(form.fields.at(c.from))
+                                                              : form.labels.at(c.from);
+                ui::EventDispatcher::drag(window, form.centre(start), {0, c.dy}, std::abs(c.dy) / c.speed);
+                break;
+            }
+            case Act::slowDrag:
+                slowDrag(form.centre(f), -c.dy);
+                break;
+            case Act::languageChange:
+                form.title->setFrame({24, 74, 216, 90});
+                form.push(135, 30);
+                break;
+            case Act::rowAbove:
+                form.push(f->frame().minY() - 30, 60);
+                break;
+            case Act::typeOutOfSight:
+                form.scroll->setContentOffset({0, 0});
+                ASSERT_GT(form.inWindow(f).maxY(), keyboardTop);
+                ASSERT_TRUE(ui::Keyboard::shared().type("a"));
+                // At once, as the text input shows what was typed.
+                EXPECT_LE(form.inWindow(f).maxY(), TypingForm::sightBottom + 0.01);
+                break;
+        }
+        advance(5);
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        ASSERT_TRUE(f->isFirstResponder());
+        EXPECT_FALSE(form.scroll->isDragging());
+        EXPECT_FALSE(form.scroll->isDecelerating());
+        const gfx::Rect at = form.inWindow(f);
+        EXPECT_GE(at.minY(), TypingForm::top - 0.01);
+        EXPECT_LE(at.maxY(), TypingForm::sightBottom + 0.01);
+        const double offset = form.scroll->contentOffset().y;
+        EXPECT_GE(offset, form.scroll->minimumContentOffset().y - 0.01);
+        EXPECT_LE(offset, form.scroll->maximumContentOffset().y + 0.01);
+        // Never past the content's end: the note's bottom stays on or below
+        // the raised button's room, or the form is where it could rest
+        // without the keyboard.
+        const double end = TypingForm::top + form.contentEnd() - offset;
+        EXPECT_TRUE(end >= TypingForm::sightBottom - 0.01 || offset <= 91.01) << "content ends at " << end;
+        if (c.rest == Rest::whereLeft) {
+            EXPECT_NEAR(offset, placed - c.dy, 0.5);
+        }
+
+        f->resignFirstResponder();
+        advance(1);
+        EXPECT_EQ(form.scroll->contentInset().bottom, 0);
+        form.scroll->removeFromSuperview();
+        form.next->removeFromSuperview();
+    }
 }
 
 }  // namespace kitstest_keyboard

@@ -613,6 +613,7 @@ private:
             const gfx::Rect area = auditInWindow(*control);
             if (area.width() < window->bounds().width() / 2 || !raised(*window, area)) continue;
             raisedTop_ = std::min(raisedTop_.value_or(area.minY()), area.minY());
+            raisedArea_ = raisedArea_ ? raisedArea_->union_(area) : area;
         }
     }
 
@@ -870,6 +871,19 @@ private:
         screen.picture = &picture_;
         screen.origin = screenOrigin_;
         screen.scale = auditScale;
+        // The field being edited, even where it is wholly out of sight
+        // (not shown, so not in scope), unless a screen in front of it waits
+        // for an answer first.
+        if (keyboard_) {
+            auto responder = std::dynamic_pointer_cast<View>(Keyboard::shared().inputResponder());
+            for (std::size_t i = 0; responder && i < entries_.size(); ++i) {
+                if (entries_[i].view != responder || behindCover(i)) continue;
+                screen.edited = responder;
+                screen.editedOrder = i;
+                screen.keyboard = keyboardIn(*responder->window());
+                screen.raised = raisedArea_;
+            }
+        }
         screen.add = [this](AuditRule rule, const View& view, std::size_t order, std::string description) {
             add(rule, view, order, std::move(description));
         };
@@ -881,6 +895,7 @@ private:
         };
         detail::auditNonTextContrast(screen);
         detail::auditOutOfShape(screen);
+        detail::auditEditedInSight(screen);
     }
 
     void checkContrast(const AuditText& t) {
@@ -1051,6 +1066,7 @@ private:
     std::optional<gfx::Rect> keyboard_;
     std::shared_ptr<View> edited_;
     std::optional<double> raisedTop_;
+    std::optional<gfx::Rect> raisedArea_;
     std::vector<std::pair<AuditFinding, std::size_t>> findings_;
 };
 
@@ -1076,6 +1092,8 @@ const char* auditRuleName(AuditRule rule) {
             return "out of shape";
         case AuditRule::scrollRest:
             return "scroll rest";
+        case AuditRule::editedOutOfSight:
+            return "edited out of sight";
     }
     return "";
 }

@@ -42,8 +42,13 @@ enum class AuditRule {
     outOfShape,
     // A scroll view at rest, the keyboard down, whose offset lies outside
     // the range its content and insets give, or that keeps the keyboard's
-    // inset (AuditScrollRest.h).
+    // inset (AuditScrollRest.h); with the keyboard up, whose offset lies
+    // outside the range the keyboard's insets give.
     scrollRest,
+    // The field being edited, once nothing moves, not whole in sight:
+    // beyond what a view that clips it shows (a scroll view's edges), under
+    // the keyboard or under the button raised on it (AuditEditedInSight.cpp).
+    editedOutOfSight,
 };
 
 enum class AuditLevel { failure, note };

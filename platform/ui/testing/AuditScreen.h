@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct AuditScreen {
     gfx::Point origin;
     double scale = 2;
 
+    // Typing: the field being edited (on the front-most screen) and its
+    // place in paint order, the keyboard's frame and the button raised on
+    // it, in the field's window. Empty while the keyboard is down.
+    std::shared_ptr<View> edited;
+    std::size_t editedOrder = 0;
+    std::optional<gfx::Rect> keyboard;
+    std::optional<gfx::Rect> raised;
+
     // Adds a failure of `rule` naming `view`.
     std::function<void(AuditRule rule, const View& view, std::size_t order, std::string description)> add;
     // Whether a finding of `rule` already names `view`.
@@ -62,8 +71,10 @@ bool auditInDisabledControl(const View& view);
 // Paints over what lies behind it: an opaque background, or a picture.
 bool auditPaintsOver(const View& view);
 
-// The rules of AuditContrast.cpp and AuditShapeText.cpp.
+// The rules of AuditContrast.cpp, AuditShapeText.cpp and
+// AuditEditedInSight.cpp.
 void auditNonTextContrast(const AuditScreen& screen);
 void auditOutOfShape(const AuditScreen& screen);
+void auditEditedInSight(const AuditScreen& screen);
 
 }  // namespace ui::testing::detail

@@ -35,7 +35,7 @@ bool scrollRestMoving(const ScrollView& scroll) {
 std::optional<std::string> scrollRestFault(const View& view) {
     auto scroll = dynamic_cast<const ScrollView*>(&view);
     const Keyboard& keyboard = Keyboard::shared();
-    if (!scroll || keyboard.isVisible() || !isShown(*scroll) || scrollRestMoving(*scroll)) return std::nullopt;
+    if (!scroll || !isShown(*scroll) || scrollRestMoving(*scroll)) return std::nullopt;
     auto window = scroll->window();
     if (!window) return std::nullopt;
 
@@ -46,11 +46,13 @@ std::optional<std::string> scrollRestFault(const View& view) {
         return v < lo - scrollRestTolerance || v > hi + scrollRestTolerance;
     };
     if (outside(offset.x, least.x, most.x) || outside(offset.y, least.y, most.y)) {
-        return "rests at offset (" + scrollRestNumber(offset.x) + " " + scrollRestNumber(offset.y) +
-               ") with the keyboard down, outside the range (" + scrollRestNumber(least.x) + " " +
+        return "rests at offset (" + scrollRestNumber(offset.x) + " " + scrollRestNumber(offset.y) + ") with the keyboard " +
+               (keyboard.isVisible() ? "up" : "down") + ", outside the range (" + scrollRestNumber(least.x) + " " +
                scrollRestNumber(least.y) + ") to (" + scrollRestNumber(most.x) + " " + scrollRestNumber(most.y) +
                ") its content " + scrollRestNumber(scroll->contentSize().height) + " high and its insets give";
     }
+    // While the keyboard shows, the insets it gives are the range's.
+    if (keyboard.isVisible()) return std::nullopt;
 
     // Where the keyboard's top would be, up, in the window: it waits below
     // the screen, as tall as when it shows.

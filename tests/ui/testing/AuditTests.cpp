@@ -745,6 +745,72 @@ TEST_F(UiTestingAuditTest, AScrollViewBouncingUnderAFingerIsNotAtRest) {
     expectFindingHolding(nullptr, counts);
 }
 
+// ---- while typing, once nothing moves: the field being edited lies whole
+// in sight, and the form rests within the range the keyboard's inset gives.
+// The form lies under a bar (91 to 797); the keyboard (508 to 844) is up
+// for the field, with Next raised on it (456 to 508).
+
+TEST_F(UiTestingAuditTest, WhileTypingTheEditedFieldLiesWholeInSight) {
+    struct Case {
+        const char* name;
+        double fieldY;         // the edited field, in the content (48 high)
+        double offset;         // the form's content offset
+        double contentHeight;  // of the form (706 high on the screen)
+        double bottomInset;    // the keyboard's, given by the keyboard manager
+        bool moving;           // the form still bounces back
+        const char* wanted;    // in a failure's line, or nothing for a sound screen
+    };
+    const Case cases[] = {
+        {"the field above raised Next", 600, 291, 1086, 289, false, nullptr},
+        {"the field at the top of the form", 200, 200, 1086, 289, false, nullptr},
+        {"the field dragged above the form", 200, 290, 1086, 289, false,
+         "edited out of sight: TextField id=field \"Detail address\" (24 1; 342 48): the field being edited, at "
+         "(24 1; 342 48), runs 90 above what ScrollView shows at (0 91; 390 706)"},
+        {"the field under raised Next", 600, 261, 1086, 289, false,
+         "lies 22 under the button raised on the keyboard at (0 456; 390 52)"},
+        {"the field under the keyboard", 600, 0, 1086, 289, false, "lies 231 under the keyboard at (0 508; 390 336)"},
+        {"the field out of sight, the form still moving", 600, 0, 1086, 289, true, nullptr},
+        {"the form flung past the range the keyboard's inset gives", 600, 700, 1086, 289, false,
+         "scroll rest: ScrollView (0 91; 390 706): rests at offset (0 700) with the keyboard up, outside the range "
+         "(0 0) to (0 669)"},
+    };
+    const auto counts = [](const AuditFinding& f) {
+        return f.rule == AuditRule::editedOutOfSight || f.rule == AuditRule::scrollRest;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Keyboard::shared().reset();
+        const auto previous = screen->subviews();
+        for (const auto& v : previous) v->removeFromSuperview();
+        auto scroll = ui::ScrollView::make({0, 91, 390, 706});
+        scroll->setContentSize({390, c.contentHeight});
+        auto edited = field({24, c.fieldY, 342, 48}, "Detail address");
+        scroll->addSubview(edited);
+        screen->addSubview(scroll);
+        screen->addSubview(button({0, 456, 390, 52}, "Next", "next"));
+        window->layoutIfNeeded();
+        edited->becomeFirstResponder();
+        drain();
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        scroll->setContentInset({0, 0, c.bottomInset, 0});
+        scroll->setContentOffset({0, c.offset});
+        if (c.moving) {
+            // Pulled down past its top, let go: it bounces back.
+            auto touch = ui::EventDispatcher::touchDown(window, {195, 400});
+            for (int i = 1; i <= 10; ++i) {
+                advance(0.02);
+                ui::EventDispatcher::touchMove(touch, {195, 400 + 12.0 * i});
+            }
+            ui::EventDispatcher::touchUp(touch);
+            advance(0.05);
+            ASSERT_TRUE(scroll->isDecelerating());
+        }
+        expectFindingHolding(c.wanted, counts);
+        edited->resignFirstResponder();
+        drain();
+    }
+}
+
 // ---- what reports show
 
 TEST_F(UiTestingAuditTest, AFieldsContentIsReportedAsItsLength) {
