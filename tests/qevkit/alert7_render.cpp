@@ -6,22 +6,23 @@
 
 #include "Define/UIImage.h"
 #include "Manager/NotiManager.h"
-#include "alert7_support.h"
+#include "alert7_render_support.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
 // Pictures of the popups, the overlay, the banners and the overlays of the
 // notification manager, light and dark, for a person to look at. They
-// check the structure that makes each picture what it claims to be.
+// check the structure that makes each picture what it claims to be, and the
+// audit judges each picture.
 namespace alert7_render_test {
 
-using alert7test::PopupTest;
+using alert7test::PopupRenderTest;
 using qev::NotiManager;
 
-class NotiRenderTest : public PopupTest {
+class NotiRenderTest : public PopupRenderTest {
 protected:
     void SetUp() override {
-        PopupTest::SetUp();
+        PopupRenderTest::SetUp();
         qev::Localize::setCurrentLanguage("ko");
         // Something behind the popup for the blur to show.
         auto label = ui::Label::make();

@@ -10,6 +10,7 @@
 #include "ViewContrller/BankAuth/InputBankAuthNumberViewController.h"
 #include "ViewContrller/BankAuth/SelectBankViewController.h"
 #include "bank14_support.h"
+#include "render_audit.h"
 #include "ui/Renderer.h"
 #include "ui/testing/Audit.h"
 
@@ -17,7 +18,8 @@
 namespace bank14_render_test {
 
 // Pictures of the three bank screens for a person to look at:
-// <output>/bank14/<screen>_<language>_<style>.png. Nothing compares pixels.
+// <output>/bank14/<screen>_<language>_<style>.png, each judged by the audit.
+// Nothing compares pixels.
 class BankRenderTest : public bank14test::BankScreenTest {
 protected:
     void shoot(const std::string& name) {
@@ -30,6 +32,7 @@ protected:
                                         (style == ui::UserInterfaceStyle::dark ? "_dark.png" : "_light.png"));
             ui::Renderer::writePNG(*window, path.string(), 2);
             EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+            rendertest::judge(driver, "bank14", name, qev::Localize::currentLanguage(), style);
         }
         setStyle(ui::UserInterfaceStyle::light);
     }

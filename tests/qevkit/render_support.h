@@ -3,7 +3,8 @@
 // Shared by the component render fixtures: a component test whose window
 // shows the module's background, whose captions are in the product's first
 // language, and which writes light and dark pictures of the window under
-// the test output folder for a person to look at. Nothing compares pixels.
+// the test output folder for a person to look at. Nothing compares pixels;
+// the audit judges each picture (render_audit.h).
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "comp4_support.h"
 #include "foundation/Application.h"
 #include "foundation/UserDefaults.h"
+#include "render_audit.h"
 #include "ui/Renderer.h"
 
 namespace comp4test {
@@ -64,7 +66,8 @@ protected:
         window->layoutIfNeeded();
     }
 
-    // Settles every animation, then writes the light and the dark picture.
+    // Settles every animation, then writes the light and the dark picture,
+    // each judged by the audit.
     void shoot(const std::string& name) {
         advance(2);
         for (auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
@@ -73,6 +76,8 @@ protected:
                 folder / (name + (style == ui::UserInterfaceStyle::light ? "_light.png" : "_dark.png"));
             ui::Renderer::writePNG(*window, path.string(), 2);
             EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+            rendertest::judge(std::vector<std::shared_ptr<ui::Window>>{window}, folder.filename().string(), name,
+                              qev::Localize::currentLanguage(), style);
         }
         root->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::unspecified);
     }

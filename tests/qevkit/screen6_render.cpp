@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Component/ViewController/NavigationController/NavigationContoller.h"
+#include "render_audit.h"
 #include "screen6_sample.h"
 #include "ui/Renderer.h"
 
@@ -19,7 +20,8 @@ using screen6test::ThemeServices;
 
 // Pictures of the sample screen with every part, for a person to look at:
 // <output>/screen6/<variant>_<language>_<style>.png. Nothing compares
-// pixels; the test checks the parts are on screen.
+// pixels; the test checks the parts are on screen, and the audit judges
+// each picture.
 class ScreenRenderTest : public ScreenTest {
 protected:
     template <class Screen>
@@ -42,6 +44,7 @@ protected:
                                             (style == ui::UserInterfaceStyle::dark ? "_dark.png" : "_light.png"));
                 ui::Renderer::writePNG(*window, path.string(), 2);
                 EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+                rendertest::judge(driver, "screen6", variant, language, style);
             }
             setStyle(ui::UserInterfaceStyle::light);
         }

@@ -2,7 +2,8 @@
 // content and at rest on the initial point, light and dark, for a person to
 // look at: a consent-like sheet (close button, small left title, text, Next
 // button) and a picker-like sheet (close button, top title, rows). Nothing
-// compares pixels; the test checks where the sheet and its parts stand.
+// compares pixels; the test checks where the sheet and its parts stand, and
+// the audit judges each picture.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "Component/ViewController/BottomSheet/UIViewController+BottomSheet.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
+#include "render_audit.h"
 #include "screen6_support.h"
 #include "sheet6_parts.h"
 #include "ui/Label.h"
@@ -50,6 +52,7 @@ protected:
             const auto path = folder / (name + (style == ui::UserInterfaceStyle::light ? "_light.png" : "_dark.png"));
             ui::Renderer::writePNG(*window, path.string(), 2);
             EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+            rendertest::judge(ui::testing::Driver(), "sheet6", name, qev::Localize::currentLanguage(), style);
         }
         setStyle(ui::UserInterfaceStyle::light);
         settle();
