@@ -2,9 +2,11 @@
 // page is estimated, then parsed with gumbo as the web view parses it, and
 // the tree gumbo builds is measured. A page the estimate lets through must
 // build no deeper tree, no more elements and no more attribute comparisons
-// than the estimate allowed; a page of ordinary markup (optional end tags
-// left out, formatting closed where it opens) must be refused only when its
-// tree is deeper than the bound, or the page longer.
+// (within tags, and between formatting elements of one name in gumbo's list
+// of active formatting elements) than the estimate allowed; a page of
+// ordinary markup (optional end tags left out, formatting closed where it
+// opens or left open across paragraphs) must be refused only when its tree
+// is deeper than the bound, or the page longer.
 //
 // The bytes are read strictly in order (no two reads in one expression), so
 // a committed input builds the same page in the replay build as under the
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,7 +116,7 @@ private:
         static constexpr std::array<std::size_t, 6> times = {2, 10, 100, 1000, 20000, 60000};
         static constexpr std::array<std::size_t, 6> depths = {10, 100, 250, 254, 255, 300};
         const int children = level > 12 ? 0 : 1 + bytes_.next() % 3;
-        switch (bytes_.next() % 12) {
+        switch (bytes_.next() % 13) {
             case 0: {
                 const std::string given = attributes();
                 return "<div" + given + ">" + blocks(level + 1, children) + "</div>";
@@ -203,6 +206,17 @@ private:
                 const std::size_t kind = bytes_.next() % open.size();
                 const std::size_t depth = bytes_.pick(depths) / (kind == 3 ? 2 : 1);
                 return repeated(std::string(open[kind]), depth) + inlines(0) + repeated(std::string(close[kind]), depth);
+            }
+            case 11: {
+                // A paragraph leaving a formatting element or a link open,
+                // then paragraphs without end tags: the parser copies the
+                // element into each.
+                static constexpr std::array<std::string_view, 5> left = {"<b>", "<i>", "<em>", "<a href=x>", "<u>"};
+                static constexpr std::array<std::size_t, 3> paragraphs = {1, 10, 600};
+                std::string out = "<p>" + std::string(bytes_.pick(left)) + "t";
+                const std::size_t count = bytes_.pick(paragraphs);
+                for (std::size_t i = 0; i < count && out.size() < estimateMaxLength; ++i) out += "<p>t";
+                return out;
             }
             default:
                 return inlines(0);
@@ -335,8 +349,79 @@ struct BuiltTree {
     std::size_t attributeComparisons = 0;
 };
 
+bool isFormatting(const GumboNode* node) {
+    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
+    switch (node->v.element.tag) {
+        case GUMBO_TAG_A: case GUMBO_TAG_B: case GUMBO_TAG_BIG: case GUMBO_TAG_CODE: case GUMBO_TAG_EM:
+        case GUMBO_TAG_FONT: case GUMBO_TAG_I: case GUMBO_TAG_NOBR: case GUMBO_TAG_S: case GUMBO_TAG_SMALL:
+        case GUMBO_TAG_STRIKE: case GUMBO_TAG_STRONG: case GUMBO_TAG_TT: case GUMBO_TAG_U:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Elements inside which the formatting elements opened before them are
+// neither copied nor compared.
+bool isMarker(const GumboNode* node) {
+    if (node->type == GUMBO_NODE_TEMPLATE) return true;
+    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
+    switch (node->v.element.tag) {
+        case GUMBO_TAG_APPLET: case GUMBO_TAG_CAPTION: case GUMBO_TAG_MARQUEE: case GUMBO_TAG_OBJECT:
+        case GUMBO_TAG_TD: case GUMBO_TAG_TH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isCopy(const GumboNode* node) {
+    const unsigned copied = GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+    return (node->parse_flags & copied) != 0;
+}
+
+// An element's tag and attributes, whatever their order.
+std::string attributeSet(const GumboNode* node) {
+    std::vector<std::string> pairs;
+    const GumboVector& attributes = node->v.element.attributes;
+    for (unsigned i = 0; i < attributes.length; ++i) {
+        const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+        pairs.push_back(std::string(attribute->name) + '=' + attribute->value);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    std::string out = std::to_string(node->v.element.tag);
+    for (const std::string& pair : pairs) out += '\0' + pair;
+    return out;
+}
+
+// The comparisons gumbo made, at the least, between formatting elements'
+// attributes: a formatting element opened inside another of its name, with
+// no marker between, met it in the list of active formatting elements and
+// compared their attributes. Where both hold as many attributes, telling
+// them apart takes at least one comparison. The outer one is counted only
+// when no other element the page wrote has its name and attributes: only a
+// third match takes an element off the list.
+std::size_t formattingComparisons(const std::vector<const GumboNode*>& formatting) {
+    std::map<std::string, std::size_t> sets;
+    for (const GumboNode* node : formatting) {
+        if (!isCopy(node)) ++sets[attributeSet(node)];
+    }
+    std::size_t comparisons = 0;
+    for (const GumboNode* node : formatting) {
+        const std::size_t attributes = node->v.element.attributes.length;
+        if (isCopy(node) || attributes == 0) continue;
+        for (const GumboNode* outer = node->parent; outer && outer->type != GUMBO_NODE_DOCUMENT && !isMarker(outer);
+             outer = outer->parent) {
+            if (!isFormatting(outer) || isCopy(outer) || outer->v.element.tag != node->v.element.tag) continue;
+            if (outer->v.element.attributes.length == attributes && sets[attributeSet(outer)] == 1) ++comparisons;
+        }
+    }
+    return comparisons;
+}
+
 BuiltTree measure(const GumboNode* root) {
     BuiltTree tree;
+    std::vector<const GumboNode*> formatting;
     std::vector<std::pair<const GumboNode*, std::size_t>> stack{{root, 0}};
     while (!stack.empty()) {
         const auto [node, depth] = stack.back();
@@ -354,12 +439,14 @@ BuiltTree measure(const GumboNode* root) {
                 GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
             const std::size_t attributes = node->parse_flags & copied ? 0 : node->v.element.attributes.length;
             tree.attributeComparisons += attributes * (attributes - (attributes > 0 ? 1 : 0)) / 2;
+            if (isFormatting(node)) formatting.push_back(node);
         }
         if (!children) continue;
         for (unsigned i = 0; i < children->length; ++i) {
             stack.push_back({static_cast<const GumboNode*>(children->data[i]), depth + 1});
         }
     }
+    tree.attributeComparisons += formattingComparisons(formatting);
     return tree;
 }
 

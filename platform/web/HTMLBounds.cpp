@@ -144,6 +144,44 @@ bool boundsIsTableStructure(std::string_view name) {
     return boundsIsOneOf(name, {"caption", "colgroup", "table", "tbody", "td", "tfoot", "th", "thead", "tr"});
 }
 
+// Elements that put a marker in the list of active formatting elements:
+// formatting elements opened before one are neither copied nor compared
+// inside it.
+bool boundsIsMarker(std::string_view name) {
+    return boundsIsOneOf(name, {"applet", "caption", "marquee", "object", "td", "template", "th"});
+}
+
+// Start tags before which the parser does not copy the formatting elements
+// closed around them: the blocks, the table parts, the elements of the head
+// and the few it reads as text. Every other start tag (and text) copies
+// them first, so an unknown name counts as one that does.
+bool boundsSkipsReconstruction(std::string_view name) {
+    if (boundsClosesParagraph(name)) return !boundsIsOneOf(name, {"xmp", "isindex"});
+    return boundsIsOneOf(name, {"base",   "basefont", "bgsound", "body",  "caption", "col",      "colgroup", "dd",
+                                "dt",     "form",     "frame",   "frameset", "head", "hr",       "html",     "iframe",
+                                "li",     "link",     "meta",    "noembed", "noframes", "param",  "rb",       "rp",
+                                "rt",     "rtc",      "script",  "source", "style",   "table",    "tbody",    "td",
+                                "template", "textarea", "tfoot", "th",     "thead",   "title",    "tr",       "track"});
+}
+
+// What comparing a formatting element's attributes with another's may cost:
+// m attributes, the bytes of their names plus m, and three times the bytes
+// of their values plus m (a character reference or NUL in a value makes at
+// most three bytes of each byte written).
+struct FormattingFigures {
+    std::size_t attributes = 0;
+    std::size_t nameBytes = 0;
+    std::size_t valueBytes = 0;
+    // The tag as written after its name: two tags written alike hold the
+    // same attributes.
+    std::string_view written;
+
+    // What a copy of the element costs the parser: its names and values,
+    // and for each attribute three allocations (the attribute, its name and
+    // its value), which cost gumbo about as much as reading 32 bytes.
+    std::size_t copyCost() const { return 32 * attributes + nameBytes + valueBytes; }
+};
+
 // What the searches through the open elements need of a name, looked up
 // once per element.
 constexpr std::uint32_t boundsFormatting = 1;
@@ -464,6 +502,21 @@ private:
         std::size_t listStop = 0;
         std::size_t paragraphStop = 0;
         std::size_t tableStop = 0;
+        // The entry of the list of active formatting elements this element
+        // stands for (0: none), and whether it put a marker there.
+        std::size_t listId = 0;
+        bool marker = false;
+    };
+
+    // An entry of the list of active formatting elements: a formatting
+    // element, open or closed (the parser copies the closed ones after the
+    // last open one before later text and most tags), or a marker.
+    struct Listed {
+        std::string_view name;
+        FormattingFigures figures;
+        std::size_t id;
+        bool open;
+        bool marker;
     };
 
     bool refused() const { return estimate_.refusal.has_value(); }
@@ -486,7 +539,9 @@ private:
             // parser might not see; a tag it may see there is counted.
             if (html_.substr(lt + 2, 7) == "[CDATA[") {
                 const std::size_t opened = stack_.size();
+                fakesMayBeReal_ = true;
                 const std::size_t end = skipTo(lt + 9, "]]>");
+                fakesMayBeReal_ = false;
                 if (stack_.size() != opened) taint();
                 return end;
             }
@@ -539,11 +594,17 @@ private:
     }
 
     std::size_t startTag(std::size_t lt) {
+        const std::size_t n = html_.size();
         const std::size_t nameFrom = lt + 1;
         const std::size_t nameTo = nameEnd(nameFrom);
         const std::size_t end = tagEnd(nameTo);
         fakesIn(nameFrom, end == std::string_view::npos ? html_.size() : end);
-        openTag(html_.substr(nameFrom, nameTo - nameFrom));
+        const std::string_view name = html_.substr(nameFrom, nameTo - nameFrom);
+        FormattingFigures figures;
+        if (boundsIsFormatting(name)) figures = formattingFigures(nameTo, end == std::string_view::npos ? n : end);
+        openTag(name, figures);
+        // A link or nobr opened inside another runs the same repair.
+        if (tainted_ && boundsIsOneOf(name, {"a", "nobr"})) estimate_.work += 32 * listedCopyCost_;
         work();
         return end == std::string_view::npos ? html_.size() : end;
     }
@@ -558,7 +619,11 @@ private:
             return html_.size();
         }
         fakesIn(nameFrom, end);
-        close(html_.substr(nameFrom, nameTo - nameFrom));
+        const std::string_view name = html_.substr(nameFrom, nameTo - nameFrom);
+        close(name);
+        // The parser's repair of misnested formatting copies elements of the
+        // list, up to 32 of them, for each such end tag.
+        if (tainted_ && boundsIsFormatting(name)) estimate_.work += 32 * listedCopyCost_;
         work();
         return end;
     }
@@ -589,18 +654,30 @@ private:
                        !boundsIsSpace(html_[nameTo]) && html_[nameTo] != '/' && html_[nameTo] != '>') {
                     ++nameTo;
                 }
-                if (rawTextOpen_ > 0) taint();
-                push(html_.substr(p + 1, nameTo - (p + 1)), true, false, Content::other);
+                const std::string_view name = html_.substr(p + 1, nameTo - (p + 1));
+                // Where the parser may read the tag, it may also keep it as
+                // a formatting element, compared with the others.
+                const bool mayBeReal = rawTextOpen_ > 0 || fakesMayBeReal_;
+                if (mayBeReal) taint();
+                std::size_t listId = 0;
+                if (mayBeReal && boundsIsFormatting(name)) {
+                    const FormattingFigures figures = formattingFigures(nameTo, html_.size());
+                    if (refused()) return;
+                    listId = listFormatting(name, figures);
+                }
+                push(name, true, false, Content::other, listId);
             }
         }
     }
 
     // A start tag the tokenizer reads.
-    void openTag(std::string_view name) {
+    void openTag(std::string_view name, const FormattingFigures& figures) {
         if (refused()) return;
         placed_ = false;
         const bool htmlContext = !tainted_ && stack_.back().certain && stack_.back().content == Content::html;
         if (!tainted_) closeImplicitly(name);
+        if (refused()) return;
+        if (!boundsSkipsReconstruction(name)) reconstruct();
         if (refused()) return;
         if (boundsIsOneOf(name, {"isindex"})) note(stack_.size() + 3);  // a form, a label and a field inside
         // The html and body tags give their attributes to the elements the
@@ -645,7 +722,9 @@ private:
             }
         }
         if (boundsIsOneOf(name, {"form"})) formOpen_ = true;
-        push(name, false, certain, content);
+        const std::size_t listId = boundsIsFormatting(name) ? listFormatting(name, figures) : 0;
+        if (refused()) return;
+        push(name, false, certain, content, listId);
     }
 
     // What the parser closes before it opens `name`, where the estimate can
@@ -660,7 +739,14 @@ private:
         if (boundsClosesParagraph(name)) closeParagraph(true);
         if (boundsIsHeading(name) && currentIs({"h1", "h2", "h3", "h4", "h5", "h6"})) popTo(stack_.size() - 1);
         if (boundsIsOneOf(name, {"option", "optgroup"}) && currentIs({"option"})) popTo(stack_.size() - 1);
-        if (boundsIsOneOf(name, {"optgroup"}) && currentIs({"optgroup"})) taint();
+        // Inside a select an option group closes the one before it.
+        if (boundsIsOneOf(name, {"optgroup"}) && currentIs({"optgroup"})) {
+            if (stack_.back().content == Content::select) {
+                popTo(stack_.size() - 1);
+            } else {
+                taint();
+            }
+        }
         if (boundsIsOneOf(name, {"table"})) {
             // A paragraph is closed unless the page is read in quirks mode,
             // and a table opened where a table's rows go closes that table.
@@ -668,8 +754,15 @@ private:
             if (!tainted_) checkNotInTableRows();
         }
         if (boundsIsTablePart(name)) placeTablePart(name);
+        if (boundsIsOneOf(name, {"a"})) {
+            // A link left open and closed since is only taken off the list;
+            // one still open is closed by the parser's repair of misnested
+            // formatting, which the estimate does not follow.
+            const std::size_t k = lastListed(name);
+            if (k != noListed && !active_[k].open) unlist(k);
+        }
         if ((boundsIsOneOf(name, {"button"}) && holds("button")) || (boundsIsOneOf(name, {"a"}) && holds("a")) ||
-            (boundsIsOneOf(name, {"nobr"}) && holds("nobr")) ||
+            (boundsIsOneOf(name, {"nobr"}) && (holds("nobr") || lastListed(name) != noListed)) ||
             (boundsIsOneOf(name, {"select", "input", "keygen", "textarea"}) && holds("select")) ||
             (boundsIsOneOf(name, {"rb", "rp", "rt", "rtc"}) && holds("ruby")) || boundsIsOneOf(name, {"frameset"})) {
             taint();
@@ -685,18 +778,26 @@ private:
         return Meets::pass;
     }
 
+    // A formatting element the estimate certainly has where it stands: the
+    // searches for a list item and a paragraph pass it, and closing it
+    // keeps it in the list, to be copied where the parser copies it.
+    bool passableFormatting(const Entry& entry) const {
+        return !tainted_ && entry.formatting && entry.certain && !entry.fake && !entry.opaque && !entry.base;
+    }
+
     // Where each search stops, for an entry about to be pushed.
     void placeStops(Entry& entry) {
         const std::size_t index = stack_.size();
         const Entry* below = stack_.empty() ? nullptr : &stack_.back();
         const Meets meeting = meets(entry);
         const bool halts = meeting != Meets::pass;
+        const bool haltsInline = halts && !passableFormatting(entry);
         const auto stop = [&](bool here, std::size_t Entry::*field) {
             return here || !below ? index : below->*field;
         };
         const std::uint32_t traits = boundsTraits(entry.name);
-        entry.listStop = stop(halts || (traits & boundsSpecialStop), &Entry::listStop);
-        entry.paragraphStop = stop(halts || (traits & boundsParagraphStop), &Entry::paragraphStop);
+        entry.listStop = stop(haltsInline || (traits & boundsSpecialStop), &Entry::listStop);
+        entry.paragraphStop = stop(haltsInline || (traits & boundsParagraphStop), &Entry::paragraphStop);
         entry.tableStop = stop(halts || (traits & boundsTableStop), &Entry::tableStop);
     }
 
@@ -792,6 +893,14 @@ private:
 
     void close(std::string_view name) {
         if (refused()) return;
+        if (boundsIsOneOf(name, {"br"})) reconstruct();  // read as a line break's start tag
+        if (refused()) return;
+        if (boundsIsFormatting(name) && !tainted_) {
+            // The parser's end tag of a formatting element acts on the last
+            // one in the list: one closed already is only taken off it.
+            const std::size_t k = lastListed(name);
+            if (k != noListed && !active_[k].open) return unlist(k);
+        }
         if (boundsIsOneOf(name, {"form"})) formOpen_ = false;
         // A stray end tag of a paragraph or a line break makes an element.
         if (boundsIsOneOf(name, {"p", "br"})) note(stack_.size() + 1);
@@ -806,7 +915,7 @@ private:
     bool closeNamed(std::string_view name) {
         if (boundsSameName(stack_.back().name, name) && !stack_.back().base) {
             const bool certain = stack_.back().certain && !stack_.back().fake;
-            popTo(stack_.size() - 1);
+            popTo(stack_.size() - 1, true);
             return certain;
         }
         if (!boundsClosesThrough(name)) return false;
@@ -819,17 +928,25 @@ private:
                 popTo(k);
                 return true;
             }
-            if (!boundsMayBeLeftOpen(entry.name, tableParts)) return false;
+            if (!boundsMayBeLeftOpen(entry.name, tableParts) && !passableFormatting(entry)) return false;
         }
         return false;
     }
 
-    void push(std::string_view name, bool fake, bool certain, Content content) {
+    void push(std::string_view name, bool fake, bool certain, Content content, std::size_t listId = 0) {
         if (refused() || (fake && boundsNeverOpen(name))) return;
         const std::uint32_t traits = boundsTraits(name);
         Entry entry{name, fake, (traits & boundsFormatting) != 0, certain && !fake, content};
         entry.opaque = traits & boundsOpaque;
         entry.rawText = traits & boundsRawText;
+        entry.listId = listId;
+        if (!fake && boundsIsMarker(name)) {
+            // Where the estimate cannot tell whether the parser made the
+            // element, it cannot tell where the list's marker stands.
+            if (!entry.certain) taint();
+            entry.marker = true;
+            active_.push_back(Listed{name, {}, 0, false, true});
+        }
         placeStops(entry);
         stack_.push_back(entry);
         if (entry.formatting) ++formatting_;
@@ -844,13 +961,157 @@ private:
         push(name, false, certain, content);
     }
 
-    void popTo(std::size_t size) {
+    // Closes the entries above `size`. A formatting element closed by its
+    // own end tag (`unlisting`) leaves the list; one closed around it stays
+    // there, closed, and a marker's element takes the list back to before
+    // the marker. Once tainted, the list only loses what end tags close.
+    void popTo(std::size_t size, bool unlisting = false) {
         while (stack_.size() > size && !stack_.back().base) {
-            if (stack_.back().formatting) --formatting_;
-            if (stack_.back().rawText) --rawTextOpen_;
-            --openNames_[boundsLowered(stack_.back().name)];
+            const Entry& top = stack_.back();
+            if (top.formatting) --formatting_;
+            if (top.rawText) --rawTextOpen_;
+            --openNames_[boundsLowered(top.name)];
+            if (top.listId != 0) {
+                const std::size_t k = listedIndex(top.listId);
+                if (k != noListed && unlisting) {
+                    unlist(k);
+                } else if (k != noListed && !tainted_) {
+                    active_[k].open = false;
+                    ++dormant_;
+                }
+            }
+            if (top.marker && !tainted_) clearToMarker();
             stack_.pop_back();
         }
+    }
+
+    static constexpr std::size_t noListed = static_cast<std::size_t>(-1);
+
+    std::size_t listedIndex(std::size_t id) const {
+        for (std::size_t k = active_.size(); k-- > 0;) {
+            if (active_[k].id == id) return k;
+        }
+        return noListed;
+    }
+
+    // The last formatting element of this name after the last marker.
+    std::size_t lastListed(std::string_view name) const {
+        for (std::size_t k = active_.size(); k-- > 0;) {
+            if (active_[k].marker) break;
+            if (boundsSameName(active_[k].name, name)) return k;
+        }
+        return noListed;
+    }
+
+    void unlist(std::size_t k) {
+        if (!active_[k].open && !active_[k].marker && !tainted_) --dormant_;
+        listedCopyCost_ -= active_[k].figures.copyCost();
+        active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+
+    void clearToMarker() {
+        while (!active_.empty()) {
+            const bool marker = active_.back().marker;
+            unlist(active_.size() - 1);
+            if (marker) break;
+        }
+    }
+
+    // The parser copies the formatting elements closed after the last open
+    // one (or the last marker) into the current element, in order, before
+    // text and most start tags. Where the estimate does not know the current
+    // element well enough to tell, it is tainted.
+    void reconstruct() {
+        if (tainted_ || dormant_ == 0 || refused()) return;
+        const Entry& top = stack_.back();
+        if (!top.certain || top.fake || top.content != Content::html) return taint();
+        std::size_t first = active_.size();
+        while (first > 0 && !active_[first - 1].open && !active_[first - 1].marker) --first;
+        for (std::size_t k = first; k < active_.size() && !refused(); ++k) {
+            active_[k].open = true;
+            --dormant_;
+            ++estimate_.elements;
+            estimate_.work += active_[k].figures.copyCost();
+            push(active_[k].name, false, true, Content::html, active_[k].id);
+        }
+    }
+
+    // A formatting element about to be opened joins the list; the parser
+    // first compares its attributes with those of every element of its
+    // name there, after the last marker (any, once tainted), and where
+    // three of them match, drops the earliest. Where the estimate cannot
+    // tell whether they match, it is tainted. Returns the element's entry.
+    std::size_t listFormatting(std::string_view name, const FormattingFigures& figures) {
+        if (refused()) return 0;
+        const std::size_t m = figures.attributes;
+        // Elements whose attributes match (known to), or may match.
+        std::size_t matching = 0;
+        std::size_t mayMatch = 0;
+        std::size_t earliestMatch = noListed;
+        for (std::size_t k = active_.size(); k-- > 0;) {
+            const Listed& other = active_[k];
+            if (other.marker) {
+                if (!tainted_) break;
+                continue;
+            }
+            if (!boundsSameName(other.name, name)) continue;
+            const std::size_t n = other.figures.attributes;
+            estimate_.attributeComparisons += m * n;
+            // Each name compared reads at most the other name and the byte
+            // that ends it; each value, at most the other value.
+            estimate_.work += m * (other.figures.nameBytes + n) + (m > 0 ? other.figures.valueBytes + n : 0);
+            // Tags written alike match, and so do tags without attributes;
+            // one without and one with never do. Any others may: a name
+            // written twice in a tag is kept once.
+            if ((m == 0 && n == 0) || other.figures.written == figures.written) {
+                ++matching;
+                earliestMatch = k;
+            } else if (m > 0 && n > 0) {
+                ++mayMatch;
+            }
+        }
+        if (estimate_.work > HTMLBounds::maxWork) {
+            estimate_.refusal = "The page gives its tags too many attributes to be read (more work than " +
+                                std::to_string(HTMLBounds::maxWork) + " steps).";
+            return 0;
+        }
+        if (!tainted_ && mayMatch > 0 && matching + mayMatch >= 3) {
+            taint();
+        } else if (!tainted_ && matching >= 3) {
+            unlist(earliestMatch);
+        }
+        active_.push_back(Listed{name, figures, nextListId_, true, false});
+        listedCopyCost_ += figures.copyCost();
+        return nextListId_++;
+    }
+
+    // The attributes of a tag whose name ends at `from`, read as the
+    // tokenizer reads them up to the tag's end or `to`. Each byte read
+    // counts as work: the estimate reads a tag only where the parser may
+    // read it too.
+    FormattingFigures formattingFigures(std::size_t from, std::size_t to) {
+        FormattingFigures figures;
+        TagState state = TagState::beforeAttribute;
+        for (std::size_t p = from; p < to && p < html_.size(); ++p) {
+            const char c = html_[p];
+            const TagStep move = boundsTagStep(state, c);
+            if (move.startsAttribute) ++figures.attributes;
+            if (move.next == TagState::attribute) figures.nameBytes += c == '\0' ? 3 : 1;
+            const bool inValue = move.next == TagState::doubleQuoted || move.next == TagState::singleQuoted ||
+                                 move.next == TagState::unquoted;
+            if (inValue && !(state == TagState::beforeValue && (c == '"' || c == '\''))) figures.valueBytes += 3;
+            state = move.next;
+            if (state == TagState::ended) break;
+            if (++estimate_.work > HTMLBounds::maxWork) {
+                estimate_.refusal = "The page gives its tags too many attributes to be read (more work than " +
+                                    std::to_string(HTMLBounds::maxWork) + " steps).";
+                break;
+            }
+        }
+        figures.nameBytes += figures.attributes;
+        figures.valueBytes += figures.attributes;
+        figures.written = html_.substr(from, std::min(to, html_.size()) - from);
+        return figures;
     }
 
     // The depth of an element made with `depth` elements around it.
@@ -861,16 +1122,34 @@ private:
         }
     }
 
-    void taint() { tainted_ = true; }
+    // From here the estimate follows the parser no more. The formatting
+    // elements closed but still listed may be copied anywhere later: they
+    // are counted open from here on.
+    void taint() {
+        if (tainted_) return;
+        tainted_ = true;
+        for (Listed& listed : active_) {
+            if (listed.open || listed.marker) continue;
+            listed.open = true;
+            push(listed.name, false, false, Content::other, listed.id);
+        }
+        dormant_ = 0;
+    }
 
-    void text() { work(); }
+    void text() {
+        reconstruct();
+        work();
+    }
 
     // Each tag and piece of text: the parser's scope checks, and the copies
     // of formatting elements it may make there.
     void work() {
         if (refused()) return;
-        estimate_.elements += formatting_;
-        estimate_.work += stack_.size() * (formatting_ + 1);
+        estimate_.elements += formatting_ + dormant_;
+        estimate_.work += stack_.size() * (formatting_ + dormant_ + 1);
+        // Once the estimate no longer follows the list, any element in it
+        // may be copied here, attributes and all.
+        if (tainted_) estimate_.work += listedCopyCost_;
         if (estimate_.work > HTMLBounds::maxWork) {
             estimate_.refusal =
                 "The page keeps too many elements open around its tags and text to be read (more work than " +
@@ -884,6 +1163,15 @@ private:
     std::unordered_map<std::string, std::size_t> openNames_;
     std::size_t formatting_ = 0;
     std::size_t rawTextOpen_ = 0;
+    // The list of active formatting elements, as far as the estimate
+    // follows it, and how many of its elements are closed.
+    std::vector<Listed> active_;
+    std::size_t nextListId_ = 1;
+    std::size_t dormant_ = 0;
+    // What copying every element in the list costs.
+    std::size_t listedCopyCost_ = 0;
+    // Whether the page's markup being read as text may be read as tags.
+    bool fakesMayBeReal_ = false;
     bool formOpen_ = false;
     bool tainted_ = false;
     // Whether the table part being opened was placed where the parser puts

@@ -15,7 +15,9 @@ namespace web {
 // (time with the square of the depth), each piece of text copies the open
 // formatting elements that were closed around it (memory with the count of
 // such elements times the count of pieces), each attribute name is compared
-// with every name before it in its tag, and its tree is freed recursively.
+// with every name before it in its tag, each formatting element's
+// attributes with those of every element of its name in the list of active
+// formatting elements, and its tree is freed recursively.
 // The passes estimate how deep the tree gets, how many elements and
 // attribute comparisons the page asks for and how much of that work it
 // means, and refuse a page over the bounds; the parse itself runs under a
@@ -34,19 +36,24 @@ namespace web {
 // or row, a list item at the next item, a paragraph at the next block, an
 // option at the next option), and elements it adds are added (a table's row
 // group and row). An end tag closes names only where it certainly is one
-// and only what the parser closes for it as well. Once the page does
-// something the estimate does not follow (a formatting element left open
-// across a block, a stray end tag of an element that is open), it closes
-// nothing implicitly any more: from there it only ever counts more than the
-// parser builds.
+// and only what the parser closes for it as well. Formatting elements
+// closed around them stay in the parser's list of active formatting
+// elements and are copied back before the next text or inline tag, as the
+// parser copies them. Once the page does something the estimate does not
+// follow (a link opened inside a link, a stray end tag of an element that is
+// open), it closes nothing implicitly any more and keeps open whatever may
+// be copied: from there it only ever counts more than the parser builds.
 struct HTMLBounds {
     // A page longer than this is not read at all.
     static constexpr std::size_t maxBytes = std::size_t(256) << 10;
     // Elements the page may nest, html and body included, as estimated.
     static constexpr std::size_t maxDepth = 512;
     // The parser's work: for each tag and each piece of text, the open
-    // elements times one more than the open formatting elements among them;
-    // and for each attribute, the bytes of the names it is compared with.
+    // elements times one more than the formatting elements open or waiting
+    // to be copied; for each attribute, the bytes of the names it is
+    // compared with; for each formatting element opened, the bytes of the
+    // attributes it is compared with in the list of active formatting
+    // elements; and for each copy of a formatting element, its attributes.
     static constexpr std::size_t maxWork = std::size_t(1) << 25;
     // Memory the parser may hold while it reads a page.
     static constexpr std::size_t maxParserMemory = std::size_t(256) << 20;
@@ -58,8 +65,10 @@ struct HTMLBounds {
         std::size_t depth = 0;
         // Elements made: written, implied and copied.
         std::size_t elements = 0;
-        // Attribute names compared with one another, within each tag and
-        // with those the html and body elements already hold.
+        // Attribute names compared with one another, within each tag, with
+        // those the html and body elements already hold, and between a
+        // formatting element and those of its name in the list of active
+        // formatting elements.
         std::size_t attributeComparisons = 0;
         // As maxWork counts it.
         std::size_t work = 0;

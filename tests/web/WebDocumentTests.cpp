@@ -298,6 +298,72 @@ TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
     EXPECT_EQ(cells[0].cells.size(), 51000u);
 }
 
+// A formatting element or link left open across paragraphs is copied into
+// each by the parser, which then nests it no deeper: such a page is read.
+// Each formatting element opened is first compared, attribute by attribute,
+// with those of its name in the parser's list, and each copy takes its
+// attributes along: pages where that work passes the bound are refused.
+TEST(WebDocument, TheEstimateFollowsFormattingLeftOpenAndCountsItsComparisons) {
+    const auto repeat = [](std::string_view s, std::size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    // A tag of `count` attributes, the last one the `last`-th name.
+    const auto heavy = [](std::string_view name, std::size_t count, std::size_t last) {
+        std::string tag = "<" + std::string(name);
+        for (std::size_t i = 0; i + 1 < count; ++i) tag += " " + attributeName(26 + i);
+        return tag + " " + attributeName(26 + last) + ">";
+    };
+    const auto heavyBold = [&heavy](std::size_t count, std::size_t last) { return heavy("b", count, last); };
+    std::string nestedHeavy;  // 195 b tags, 230 attributes each, each last one its own
+    for (std::size_t i = 0; i < 195; ++i) nestedHeavy += heavyBold(230, 229 + i);
+    std::string heavyParagraphs;  // the same, each in a paragraph of its own
+    for (std::size_t i = 0; i < 100; ++i) heavyParagraphs += "<p>" + heavyBold(230, 229 + i) + "x";
+    std::string heavyCopies = "<p>";  // five formatting tags copied into every later paragraph
+    for (const char* name : {"b", "i", "u", "em", "s"}) heavyCopies += heavy(name, 230, 229);
+    heavyCopies += "x" + repeat("<p>x", 55000);
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* reason;  // a piece of the refusal; null when the page is read
+        std::size_t blocks;  // blocks read
+        std::size_t depth;   // the estimate's depth, at most
+    };
+    const Case cases[] = {
+        {"a bold element left open before 600 paragraphs", "<b>a" + repeat("<p>a", 600), nullptr, 601, 4},
+        {"a bold element left open in a paragraph", "<p><b>a" + repeat("<p>a", 600), nullptr, 601, 4},
+        {"a link left open before 600 paragraphs", "<a href=x>a" + repeat("<p>a", 600), nullptr, 601, 4},
+        {"a link left open in a paragraph", "<p><a href=x>a" + repeat("<p>a", 600), nullptr, 601, 4},
+        {"three left open in a paragraph", "<p><b><i><a href=x>a" + repeat("<p>a", 600), nullptr, 601, 6},
+        {"closed paragraphs", "<p><b>a</p>" + repeat("<p>a</p>", 600), nullptr, 601, 5},
+        {"list items", "<ul><li><em>a" + repeat("<li>a", 600), nullptr, 601, 5},
+        {"a bold element left open in every paragraph", repeat("<p><b>a", 3000), nullptr, 3000, 7},
+        {"the same with a class", repeat("<p><b class=c>a", 3000), nullptr, 3000, 7},
+        {"a link left open in every paragraph", repeat("<p><a href=x>a", 3000), nullptr, 3000, 4},
+        {"195 nested b tags of 230 attributes", nestedHeavy + "x", "too many attributes", 0, 0},
+        {"the same in paragraphs", heavyParagraphs, "too many attributes", 0, 0},
+        {"the same read as tags after a script the parser ends early",
+         "<script><!--</script>" + nestedHeavy + "-->", "too many attributes", 0, 0},
+        {"five tags of 230 attributes copied into 55,000 paragraphs", heavyCopies, "more work than", 0, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.html.size(), web::HTMLBounds::maxBytes) << c.name;
+        if (!c.reason) {
+            EXPECT_LE(web::HTMLBounds::estimate(c.html).depth, c.depth) << c.name;
+            EXPECT_EQ(HTMLDocument::parse(c.html).blocks().size(), c.blocks) << c.name;
+            continue;
+        }
+        try {
+            HTMLDocument::parse(c.html);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const foundation::Error& e) {
+            EXPECT_NE(e.localizedDescription().find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
 // Every run inside one link holds the same href, however deep the link's
 // content nests and however many runs it has.
 TEST(WebDocument, RunsOfALinkShareItsHref) {
