@@ -263,6 +263,61 @@ TEST(CommSerializerTest, AnswersOfTooManyValuesAreRefusedAtTheBound) {
     EXPECT_EQ(records, nlohmann::json::parse(R"([{"id":0,"name":"n0"},{"id":1,"name":"n1"},{"id":2,"name":"n2"}])"));
 }
 
+// A number or text longer than the token bound is refused before the
+// parser holds it: the parser would keep such a token twice and quote it in
+// its error. Tokens at the bound are read; the bound counts the bytes of a
+// number, or of a text between its quotes, escapes included.
+TEST(CommSerializerTest, ANumberOrTextPastTheTokenBoundIsRefusedUnread) {
+    const QEVJSONResponseSerializer serializer;
+    const std::size_t bound = QEVJSONResponseSerializer::maximumTokenBytes;
+    const auto digits = [](std::size_t count) { return std::string(count, '7'); };
+    // A number of `length` bytes that a double holds (it underflows to 0).
+    const auto small = [](std::size_t length) { return "0." + std::string(length - 3, '0') + "1"; };
+    const auto text = [](std::size_t length) { return "\"" + std::string(length, 'a') + "\""; };
+    const auto escapedQuotes = [](std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) out += "\\\"";
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a number at the bound", "[" + small(bound) + "]", true},
+        {"a number one byte past", "[" + small(bound + 1) + "]", false},
+        {"60 million digits", digits(60'000'000), false},
+        {"a number past the bound after a text", R"(["x",)" + digits(bound + 1) + "]", false},
+        {"a text at the bound", "[" + text(bound) + "]", true},
+        {"a text one byte past", "[" + text(bound + 1) + "]", false},
+        {"a key past the bound", "{" + text(bound + 1) + ":1}", false},
+        {"escaped quotes do not end a text", "[\"" + escapedQuotes(bound / 2 + 1) + "\"]", false},
+        {"escaped backslashes do not hide its end", "[\"" + std::string(bound, '\\') + "\"," + text(8) + "]", true},
+        {"many tokens, each short", "[" + [] {
+             std::string many;
+             for (int i = 0; i < 20000; ++i) many += "123456789,\"abcdefgh\",";
+             return many;
+         }() + "0]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto failure = commSerializerFailure(serializer, Data::fromString(c.body));
+        EXPECT_EQ(!failure, c.read) << (failure ? failure->what() : "read");
+        if (!failure || c.read) continue;
+        EXPECT_EQ(failure->serializationFailure(), Failure::jsonSerializationFailed);
+        const std::string message = failure->what();
+        EXPECT_NE(message.find("a number or text longer than " + std::to_string(bound) + " bytes"), std::string::npos)
+            << message.substr(0, 200);
+        EXPECT_LT(message.size(), 200u);
+    }
+    const auto atBound = serializer.serialize(std::nullopt, commSerializerResponse(200),
+                                              Data::fromString("{" + text(bound) + ":" + small(bound) + "}"), nullptr);
+    ASSERT_TRUE(atBound.is_object());
+    EXPECT_EQ(atBound.begin().key(), std::string(bound, 'a'));
+    EXPECT_EQ(atBound.begin().value(), 0.0);
+}
+
 TEST(CommSerializerTest, WithoutFragmentsTheTopLevelMustBeAContainer) {
     const QEVJSONResponseSerializer strict(qev::ResponseSerializerDefaults::defaultDataPreprocessor(),
                                            qev::ResponseSerializerDefaults::defaultEmptyResponseCodes(),

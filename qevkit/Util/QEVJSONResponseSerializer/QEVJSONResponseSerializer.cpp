@@ -1,6 +1,7 @@
 #include "Util/QEVJSONResponseSerializer/QEVJSONResponseSerializer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +131,40 @@ std::string stopDescription(const BoundedValueBuilder& builder) {
     return "syntax error at byte " + std::to_string(builder.stopByte());
 }
 
+// The bytes a number may be written with, exponent and signs included.
+bool isNumberByte(std::uint8_t byte) {
+    return (byte >= '0' && byte <= '9') || byte == '-' || byte == '+' || byte == '.' || byte == 'e' || byte == 'E';
+}
+
+// Whether a number, or a text between its quotes, runs past `bound` bytes.
+// Texts are followed as the parser follows them (a backslash takes the byte
+// after it) and numbers are taken as the longest run of their bytes outside
+// texts, so every token the parser would hold is measured whole; where the
+// body is not JSON, a run the parser would never reach may be measured too,
+// and such a body is refused either way.
+bool holdsTokenPast(const std::vector<std::uint8_t>& bytes, std::size_t bound) {
+    const std::uint8_t* at = bytes.data();
+    const std::uint8_t* const end = at + bytes.size();
+    while (at < end) {
+        if (*at == '"') {
+            const std::uint8_t* const start = ++at;
+            while (at < end && *at != '"') {
+                if (*at == '\\' && end - at > 1) ++at;
+                ++at;
+                if (static_cast<std::size_t>(at - start) > bound) return true;
+            }
+            if (at < end) ++at;
+        } else if (isNumberByte(*at)) {
+            const std::uint8_t* const start = at;
+            while (at < end && isNumberByte(*at)) ++at;
+            if (static_cast<std::size_t>(at - start) > bound) return true;
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 QEVJSONResponseSerializer::QEVJSONResponseSerializer(std::shared_ptr<const DataPreprocessor> dataPreprocessor,
@@ -161,8 +196,19 @@ nlohmann::json QEVJSONResponseSerializer::serialize(const std::optional<URLReque
             HTTPClientError::SerializationFailure::inputDataNilOrZeroLength, serializedStatusText(response));
     }
 
-    const foundation::Data body = dataPreprocessor_->preprocess(*data);
+    // The default preprocessor changes nothing: the body is read where the
+    // client keeps it rather than copied for it.
+    std::optional<foundation::Data> preprocessed;
+    if (!dynamic_cast<const PassthroughPreprocessor*>(dataPreprocessor_.get())) {
+        preprocessed = dataPreprocessor_->preprocess(*data);
+    }
+    const foundation::Data& body = preprocessed ? *preprocessed : *data;
     const std::string where = serializedStatusText(response) + ", " + std::to_string(body.size()) + " bytes";
+    if (holdsTokenPast(body.bytes(), maximumTokenBytes)) {
+        throw HTTPClientError::responseSerializationFailed(
+            HTTPClientError::SerializationFailure::jsonSerializationFailed,
+            where + ": the body holds a number or text longer than " + std::to_string(maximumTokenBytes) + " bytes");
+    }
     BoundedValueBuilder builder;
     bool parsed = false;
     try {

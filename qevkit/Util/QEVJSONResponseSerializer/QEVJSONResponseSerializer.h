@@ -37,6 +37,15 @@ public:
     // the bound keeps a body within the client's size limit from costing
     // hundreds of megabytes and seconds to build, copy and free.
     static constexpr std::size_t maximumValues = 100'000;
+    // A number, or a text between its quotes, takes at most this many bytes
+    // of the body. The parser holds a token whole, twice (the bytes read and
+    // the value they make), and its error quotes the whole token, so one
+    // token the size of the body costs several times the body before it is
+    // refused. The module's answers hold numbers of at most 20 characters
+    // (an id, a status) and texts of at most a few hundred bytes (a name, a
+    // message, a file's address): 64 KiB is far above any of them and costs
+    // nothing to hold.
+    static constexpr std::size_t maximumTokenBytes = 64 << 10;
 
     explicit QEVJSONResponseSerializer(
         std::shared_ptr<const DataPreprocessor> dataPreprocessor =
@@ -57,8 +66,10 @@ public:
     //    and otherwise throws HTTPClientError (responseSerializationFailed,
     //    inputDataNilOrZeroLength);
     // 3. the body goes through the preprocessor (its error is thrown
-    //    unchanged);
-    // 4. the bytes are parsed as JSON with `options`, in one pass that
+    //    unchanged); the default one hands on the body itself, uncopied;
+    // 4. a number or text longer than maximumTokenBytes fails as below,
+    //    before the parser reads any of the body;
+    // 5. the bytes are parsed as JSON with `options`, in one pass that
     //    builds the value and stops at the first value past the bounds; any
     //    failure (a syntax error, a number no double holds, nesting deeper
     //    than maximumNesting arrays and objects, more than maximumValues
