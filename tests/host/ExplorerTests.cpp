@@ -18,6 +18,7 @@
 #include "ScriptRunner.h"
 #include "ui/Keyboard.h"
 #include "ui/testing/Driver.h"
+#include "Util/Localize.h"
 
 namespace host_explorer_tests {
 
@@ -97,6 +98,15 @@ TEST(HostExplorerScreenTest, DragsTheFormAroundTheFieldBeingEdited) {
         {{"language en", "journey cdd", "wait 1", "drag \"qev.cdd.nation\" 0 -300", "wait 1"}, "qev.cdd.detail"},
         {{"language ko", "journey phone", "wait 1"}, "qev.phone.rrn"},
     };
+    // The keyboard and the language are the process's: the tests after this
+    // one find them as this one found them.
+    struct Restore {
+        std::string language = qev::Localize::currentLanguage();
+        ~Restore() {
+            ui::Keyboard::shared().reset();
+            qev::Localize::setCurrentLanguage(language);
+        }
+    } restore;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         host::HostApplication app;
