@@ -77,7 +77,7 @@ inline const std::vector<CheckCase>& checkCases() {
          &qev::OCRStep::OcrCheckJuminRequired,
          "주민등록증 정보룰\n확인해 주세요",
          "주민등록증 정보를\n확인해 주세요",
-         "Please check your\nresident registration card",
+         "Please check your resident\nregistration card",
          0.5F,
          false,
          {"이름", "주민등록번호", "발급일자", "년", "월", "일", "다시 찍기", "네 맞아요"},
