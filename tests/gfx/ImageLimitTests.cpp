@@ -332,8 +332,9 @@ TEST(ImageLimitTest, AnAssetSvgHoldsNothingFromOutsideItself) {
 // What librsvg would draw many times over is refused too: an entity copies
 // its text wherever it is named (a 5.7 KB picture of entities naming
 // entities took 2.1 s and 297 MB), and a <use> draws what it names at each
-// use (uses of groups of uses, 1.5-48 KB, took 3-35 s). No picture of the
-// module declares an entity or has a <use>.
+// use (uses of groups of uses, 1.5-48 KB, took 3-35 s); so are markers and
+// filters, drawn at every vertex and over every pixel. No picture of the
+// module declares an entity or has a <use>, a <marker> or a <filter>.
 TEST(ImageLimitTest, AnAssetSvgDeclaresNoEntityAndReusesNoElement) {
     const std::string square = R"(<rect width="8" height="8" fill="#FF0000"/>)";
     struct Case {
@@ -358,6 +359,16 @@ TEST(ImageLimitTest, AnAssetSvgDeclaresNoEntityAndReusesNoElement) {
         {"a use without a reference", svgAround(square + "<use/>"), "<use>"},
         {"a use under a prefix",
          svgAround(square + R"(<s:use xmlns:s="http://www.w3.org/2000/svg" href="#a"/>)"), "<use>"},
+        {"markers on a path",
+         svgAround(R"(<defs><marker id="m"><rect width="1" height="1"/></marker></defs>)"
+                   R"svg(<path d="M0 0L8 8" marker-mid="url(#m)"/>)svg" + square),
+         "<marker>"},
+        {"a filter",
+         svgAround(R"(<filter id="f"><feMorphology radius="500"/></filter>)"
+                   R"svg(<rect width="8" height="8" fill="#FF0000" filter="url(#f)"/>)svg"),
+         "<filter>"},
+        {"a filter under a prefix",
+         svgAround(square + R"(<s:filter xmlns:s="http://www.w3.org/2000/svg" id="f"/>)"), "<filter>"},
         {"a document type without declarations", svgAround(square, "<!DOCTYPE svg [<!-- none -->]>"), nullptr},
         {"a document type of a name only", svgAround(square, "<!DOCTYPE svg>"), nullptr},
         {"the predefined entities", svgAround(R"(<desc>&lt;&amp;&gt;&quot;&apos;</desc>)" + square), nullptr},

@@ -226,6 +226,13 @@ std::optional<std::string> svgElementRefusal(xmlDocPtr doc, xmlNodePtr element) 
     // name a group of uses: a few levels of them draw a shape millions of
     // times. No picture of the module has one.
     if (svgSameIgnoringCase(svgXmlText(element->name), "use")) return "it reuses an element (<use>)";
+    // A marker is drawn at every vertex of the paths that name it, and may
+    // hold paths with markers of their own: a 6 KB picture of a few levels
+    // took 20 s. A filter works over every pixel of its region for each
+    // pixel of its radius: one morphology over 2000 x 2000 took 86 s. No
+    // picture of the module has either.
+    if (svgSameIgnoringCase(svgXmlText(element->name), "marker")) return "it draws markers (<marker>)";
+    if (svgSameIgnoringCase(svgXmlText(element->name), "filter")) return "it filters its pixels (<filter>)";
     if (!svgIsStyleSheet(element)) return std::nullopt;
     // A style sheet is read as the text of its children, run together.
     std::string sheet;
