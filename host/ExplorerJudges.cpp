@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ExplorerText.h"
+#include "GroupedNumber.h"
 
 namespace host {
 
@@ -43,18 +44,7 @@ std::vector<ExplorerFinding> explorerAuditFindings(const std::string& printed) {
 
 bool explorerHoldsNumber(const std::string& text, const std::string& digits) {
     for (std::size_t start = 0; start < text.size(); ++start) {
-        std::size_t i = start, matched = 0;
-        while (matched < digits.size() && i < text.size()) {
-            if (text[i] == digits[matched]) {
-                ++matched;
-                ++i;
-            } else if (matched > 0 && (text[i] == ' ' || text[i] == '-')) {
-                ++i;
-            } else {
-                break;
-            }
-        }
-        if (matched == digits.size()) return true;
+        if (groupedNumberEnd(text, start, digits) != std::string::npos) return true;
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "GroupedNumber.h"
 #include "JourneyStepper.h"
 #include "Manager/UserManager.h"
 #include "ScreenShot.h"
@@ -311,19 +312,8 @@ std::string ScriptRunner::redacted(std::string line) const {
             continue;
         }
         for (std::size_t start = 0; start < line.size(); ++start) {
-            std::size_t i = start;
-            std::size_t matched = 0;
-            while (matched < typed.size() && i < line.size()) {
-                if (line[i] == typed[matched]) {
-                    ++matched;
-                    ++i;
-                } else if (matched > 0 && (line[i] == ' ' || line[i] == '-')) {
-                    ++i;
-                } else {
-                    break;
-                }
-            }
-            if (matched == typed.size()) line.replace(start, i - start, "<typed>");
+            const std::size_t end = groupedNumberEnd(line, start, typed);
+            if (end != std::string::npos) line.replace(start, end - start, "<typed>");
         }
     }
     return line;

@@ -6,7 +6,7 @@
 
 #include "Define/UIImage.h"
 #include "Manager/NotiManager.h"
-#include "alert7_render_support.h"
+#include "alert7_support.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -16,13 +16,13 @@
 // audit judges each picture.
 namespace alert7_render_test {
 
-using alert7test::PopupRenderTest;
+using alert7test::PopupTest;
 using qev::NotiManager;
 
-class NotiRenderTest : public PopupRenderTest {
+class NotiRenderTest : public PopupTest {
 protected:
     void SetUp() override {
-        PopupRenderTest::SetUp();
+        PopupTest::SetUp();
         qev::Localize::setCurrentLanguage("ko");
         // Something behind the popup for the blur to show.
         auto label = ui::Label::make();

@@ -4,7 +4,8 @@
 // a fresh virtual timeline with the default device, a clean application
 // whose key window shows a plain root screen, the keyboard down, the
 // module's fonts registered and the captions in English. Warnings of the
-// logger are collected. Pictures go under the test output folder.
+// logger are collected. Pictures go under the test output folder, each
+// judged by the audit.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "foundation/Logger.h"
 #include "foundation/UserDefaults.h"
 #include "kits/MessageBanner.h"
+#include "render_audit.h"
 #include "ui/AnimationEngine.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
@@ -95,7 +97,7 @@ protected:
     static gfx::Rect windowFrame(const ui::View& view) { return view.convertTo(view.bounds(), nullptr); }
 
     // Settles every animation, then writes `<folder>/<name>_light.png` and
-    // `_dark.png` of every window.
+    // `_dark.png` of every window, and audits each (render_audit.h).
     void shoot(const std::string& folderName, const std::string& name) {
         advance(2);
         const auto folder = std::filesystem::path(QEV_TEST_OUTPUT_DIR) / folderName;
@@ -106,6 +108,7 @@ protected:
             const auto path = folder / (name + (style == ui::UserInterfaceStyle::light ? "_light.png" : "_dark.png"));
             driver.snapshot(path.string(), 2);
             EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+            rendertest::judge(driver, folderName, name, qev::Localize::currentLanguage(), style);
         }
         driver.setStyle(ui::UserInterfaceStyle::light);
     }

@@ -6,19 +6,19 @@
 #include "Component/Views/Toast/Toast.h"
 #include "Component/Views/Toast/ToastQueue.h"
 #include "Component/Views/Toast/ToastWindow.h"
-#include "alert7_render_support.h"
+#include "alert7_support.h"
 #include "ui/Label.h"
 
 // Pictures of a toast over a screen, in portrait and in landscape, light
 // and dark, each judged by the audit.
 namespace toast7_render_test {
 
-using alert7test::PopupRenderTest;
+using alert7test::PopupTest;
 
-class ToastRenderTest : public PopupRenderTest {
+class ToastRenderTest : public PopupTest {
 protected:
     void SetUp() override {
-        PopupRenderTest::SetUp();
+        PopupTest::SetUp();
         qev::ToastQueue::default_().cancelAll();
         qev::ToastWindow::shared().layoutIfNeeded();
         auto label = ui::Label::make();
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         qev::ToastQueue::default_().cancelAll();
         advance(10);
-        PopupRenderTest::TearDown();
+        PopupTest::TearDown();
     }
     // Shows a long-lived toast and pictures it once it is fully in.
     std::shared_ptr<qev::Toast> showAndShoot(const std::string& name) {
