@@ -279,8 +279,13 @@ std::size_t ScriptRunner::screenSignature() const {
         // The pixels at one per point: colours the views' states do not say.
         const gfx::Image image = ui::Renderer::renderWindow(*window, 1);
         if (image.isEmpty()) continue;
-        for (const auto& p : image.pixels()) {
-            mix((std::uint32_t(p.r) << 24) | (std::uint32_t(p.g) << 16) | (std::uint32_t(p.b) << 8) | p.a);
+        // Read in place: a copy of every pixel would be a megabyte more that
+        // each of the explorer's forked copies writes page by page.
+        for (int y = 0; y < image.pixelHeight(); ++y) {
+            for (int x = 0; x < image.pixelWidth(); ++x) {
+                const auto p = image.pixelAt(x, y);
+                mix((std::uint32_t(p.r) << 24) | (std::uint32_t(p.g) << 16) | (std::uint32_t(p.b) << 8) | p.a);
+            }
         }
     }
     return hash;

@@ -681,13 +681,27 @@ private:
     void renderScreen() {
         gfx::Rect screen = Screen::main().bounds();
         for (const auto& w : windows_) screen = screen.union_(w->frame());
-        gfx::Canvas canvas(screen.size, auditScale);
+        screenOrigin_ = screen.origin;
+        const int width = int(std::ceil(screen.width() * auditScale - 1e-9));
+        const int height = int(std::ceil(screen.height() * auditScale - 1e-9));
+        std::optional<gfx::Canvas> canvas;
         for (const auto& w : windows_) {
             gfx::Image image = Renderer::renderWindow(*w, auditScale);
-            if (!image.isEmpty()) canvas.drawImage(image, w->frame().offsetBy(-screen.origin.x, -screen.origin.y));
+            // One window over the whole screen, the usual case, is the
+            // picture itself: drawn onto a canvas of its size it would be
+            // copied pixel for pixel, through a second copy for the drawing,
+            // 5 MB each that every audit writes afresh (in the explorer's
+            // forked copies, page by page).
+            if (windows_.size() == 1 && w->frame() == screen && image.pixelWidth() == width &&
+                image.pixelHeight() == height) {
+                picture_ = std::move(image);
+                return;
+            }
+            if (!canvas) canvas.emplace(screen.size, auditScale);
+            if (!image.isEmpty()) canvas->drawImage(image, w->frame().offsetBy(-screen.origin.x, -screen.origin.y));
         }
-        screenOrigin_ = screen.origin;
-        picture_ = std::move(canvas).makeImage();
+        if (!canvas) canvas.emplace(screen.size, auditScale);
+        picture_ = std::move(*canvas).makeImage();
     }
 
     // Glyphs cut by under a tenth of a line's height (the bottom of a
