@@ -461,6 +461,7 @@ public:
             stack_.push_back(entry);
         }
         estimate_.depth = stack_.size();
+        quirks_ = quirksMode();
     }
 
     void run() {
@@ -506,6 +507,10 @@ private:
         // stands for (0: none), and whether it put a marker there.
         std::size_t listId = 0;
         bool marker = false;
+        // A select, or an option or option group the parser keeps in one:
+        // it reads their content by the select's rules, copying no
+        // formatting elements.
+        bool selectPart = false;
     };
 
     // An entry of the list of active formatting elements: a formatting
@@ -520,6 +525,28 @@ private:
     };
 
     bool refused() const { return estimate_.refusal.has_value(); }
+
+    // Whether the parser reads the page in quirks mode, where a table does
+    // not close a paragraph.
+    enum class Quirks : unsigned char { yes, no, unknown };
+
+    // Without a doctype first (after white space) the page is read in quirks
+    // mode; after "<!DOCTYPE html>", written in any case, it is not. Other
+    // doctypes, and comments before one, are not told apart.
+    Quirks quirksMode() const {
+        std::size_t p = 0;
+        while (p < html_.size() && boundsIsSpace(html_[p])) ++p;
+        const auto at = [&](std::size_t q) { return q < html_.size() ? html_[q] : '\0'; };
+        if (at(p) != '<' || (at(p + 1) != '!' && at(p + 1) != '?')) return Quirks::yes;
+        if (!boundsSameName(html_.substr(p + 1, 8), "!doctype")) return Quirks::unknown;
+        p += 9;
+        if (!boundsIsSpace(at(p))) return Quirks::unknown;
+        while (boundsIsSpace(at(p))) ++p;
+        if (!boundsSameName(html_.substr(p, 4), "html")) return Quirks::unknown;
+        p += 4;
+        while (boundsIsSpace(at(p))) ++p;
+        return at(p) == '>' ? Quirks::no : Quirks::unknown;
+    }
 
     // Reads the markup at `lt` (a "<"); returns where reading goes on.
     std::size_t next(std::size_t lt) {
@@ -648,6 +675,14 @@ private:
     void fakesIn(std::size_t from, std::size_t to) {
         constexpr std::size_t longestNameThatMatters = 8;
         for (std::size_t p = html_.find('<', from); p < to && !refused(); p = html_.find('<', p + 1)) {
+            // A stray end tag of a paragraph or a line break the parser may
+            // read there makes an element inside the current one.
+            if (p + 2 < html_.size() && html_[p + 1] == '/' && boundsIsLetter(html_[p + 2])) {
+                std::size_t nameTo = p + 2;
+                while (nameTo < html_.size() && nameTo - (p + 2) <= 2 && boundsIsLetter(html_[nameTo])) ++nameTo;
+                if (boundsIsOneOf(html_.substr(p + 2, nameTo - (p + 2)), {"p", "br"})) note(stack_.size() + 1);
+                continue;
+            }
             if (p + 1 < html_.size() && boundsIsLetter(html_[p + 1])) {
                 std::size_t nameTo = p + 1;
                 while (nameTo < html_.size() && nameTo - (p + 1) <= longestNameThatMatters &&
@@ -700,10 +735,12 @@ private:
         const Entry& top = stack_.back();
         bool certain = !tainted_ && top.certain && top.content != Content::other;
         Content content = Content::other;
+        bool selectPart = false;
         if (certain && top.content == Content::select) {
             // A select keeps only its options and option groups.
             certain = boundsIsOneOf(name, {"option", "optgroup"});
             if (certain && boundsIsOneOf(name, {"optgroup"})) content = Content::select;
+            selectPart = certain;
         } else if (certain) {
             // Ignored by the parser: the html and body tags give it their
             // attributes, a second form and the head inside the body are
@@ -717,6 +754,7 @@ private:
                 if (boundsIsOneOf(name, {"html", "body"})) content = Content::html;
             } else if (boundsIsOneOf(name, {"select"})) {
                 content = Content::select;
+                selectPart = true;
             } else if (!boundsIsOpaque(name)) {
                 content = Content::html;
             }
@@ -725,6 +763,7 @@ private:
         const std::size_t listId = boundsIsFormatting(name) ? listFormatting(name, figures) : 0;
         if (refused()) return;
         push(name, false, certain, content, listId);
+        if (selectPart && !refused()) stack_.back().selectPart = true;
     }
 
     // What the parser closes before it opens `name`, where the estimate can
@@ -750,23 +789,121 @@ private:
         if (boundsIsOneOf(name, {"table"})) {
             // A paragraph is closed unless the page is read in quirks mode,
             // and a table opened where a table's rows go closes that table.
-            closeParagraph(false);
+            if (quirks_ == Quirks::no) {
+                closeParagraph(true);
+            } else if (quirks_ == Quirks::unknown) {
+                closeParagraph(false);
+            }
             if (!tainted_) checkNotInTableRows();
         }
         if (boundsIsTablePart(name)) placeTablePart(name);
         if (boundsIsOneOf(name, {"a"})) {
             // A link left open and closed since is only taken off the list;
             // one still open is closed by the parser's repair of misnested
-            // formatting, which the estimate does not follow.
+            // formatting, which the estimate follows where it can tell what
+            // stands inside the link (closeOpenLink).
             const std::size_t k = lastListed(name);
-            if (k != noListed && !active_[k].open) unlist(k);
+            if (k != noListed && !active_[k].open) {
+                unlist(k);
+            } else if (k != noListed) {
+                closeOpenLink(k);
+            }
         }
-        if ((boundsIsOneOf(name, {"button"}) && holds("button")) || (boundsIsOneOf(name, {"a"}) && holds("a")) ||
+        // (A link open before the last marker, in a cell around the new
+        // one, is not in the part of the list the parser searches.)
+        if ((boundsIsOneOf(name, {"button"}) && holds("button")) ||
+            (boundsIsOneOf(name, {"a"}) && lastListed(name) != noListed) ||
             (boundsIsOneOf(name, {"nobr"}) && (holds("nobr") || lastListed(name) != noListed)) ||
             (boundsIsOneOf(name, {"select", "input", "keygen", "textarea"}) && holds("select")) ||
             (boundsIsOneOf(name, {"rb", "rp", "rt", "rtc"}) && holds("ruby")) || boundsIsOneOf(name, {"frameset"})) {
             taint();
         }
+    }
+
+    // A link opened while the last link in the list (entry `k`) is still
+    // open: the parser runs its repair of misnested formatting for that
+    // link, up to eight rounds. Each round takes the special element (the
+    // "furthest block") nearest above the link, moves it under the element
+    // below the link, copies the formatting elements of the list between
+    // them into that place and drops the others from the open elements, and
+    // puts a copy of the link inside the block, around what the block held;
+    // the round without such a block closes the copy and everything above
+    // it, and the link leaves the list. So the open elements become those
+    // below the link, then the special ones above it and the listed
+    // formatting elements between them, in order; what stood above the last
+    // special one is closed (its formatting elements stay in the list, to be
+    // copied back before the new link). No element ends up deeper than it
+    // stood. Where the estimate cannot tell what stands above the link or
+    // below it (or the parser would place a block by a table's rules), it
+    // leaves the link open, and the caller taints it.
+    void closeOpenLink(std::size_t k) {
+        const std::size_t id = active_[k].id;
+        std::size_t at = stack_.size();
+        while (at > 0 && stack_[at - 1].listId != id) --at;
+        if (at < 2) return;
+        const std::size_t link = at - 1;
+        const Entry& below = stack_[link - 1];
+        const auto known = [](const Entry& entry) {
+            return entry.certain && !entry.fake && !entry.opaque && !entry.marker && entry.content == Content::html &&
+                   !boundsIsTableStructure(entry.name) && !boundsIsOneOf(entry.name, {"template"});
+        };
+        if (stack_[link].base || !stack_[link].certain || stack_[link].fake) return;
+        // The element below may be a cell or caption (a marker after which
+        // the link was opened), not a table's rows, where the parser would
+        // place the block by a table's rules.
+        const bool belowKnown = below.certain && !below.fake && !below.opaque && below.content == Content::html &&
+                                !boundsIsOneOf(below.name, {"table", "tbody", "thead", "tfoot", "tr", "template"});
+        if (!below.base && !belowKnown) return;
+        // Rounds with a block, and the elements each steps past (at most three,
+        // within any reading of the parser's limit on them).
+        std::size_t blocks = 0;
+        std::size_t between = 0;
+        std::size_t lastBlock = link;
+        for (std::size_t i = link + 1; i < stack_.size(); ++i) {
+            const Entry& inside = stack_[i];
+            if (inside.base || !known(inside) || boundsSameName(inside.name, "a")) return;
+            if (boundsIsSpecial(inside.name)) {
+                if (between > 3) return;
+                between = 0;
+                ++blocks;
+                lastBlock = i;
+            } else {
+                ++between;
+            }
+        }
+        if (blocks > 7) return;
+        const std::vector<Entry> above(stack_.begin() + static_cast<std::ptrdiff_t>(link + 1), stack_.end());
+        const std::size_t linkCopy = active_[k].figures.copyCost();
+        while (stack_.size() > link + 1) dropTop();
+        popTo(link, true);
+        // What stood above the last block is put back only to be closed
+        // as the parser closes it.
+        std::size_t kept = stack_.size();
+        for (std::size_t i = 0; i < above.size() && !refused(); ++i) {
+            const Entry& entry = above[i];
+            const std::size_t listed = entry.listId != 0 ? listedIndex(entry.listId) : noListed;
+            const bool block = i + link + 1 <= lastBlock && boundsIsSpecial(entry.name);
+            const bool copied = i + link + 1 < lastBlock && entry.formatting && listed != noListed;
+            if (i + link + 1 <= lastBlock && !block && !copied) continue;
+            if (copied) {
+                ++estimate_.elements;
+                estimate_.work += active_[listed].figures.copyCost();
+            }
+            push(entry.name, false, true, Content::html, entry.listId);
+            if (i + link + 1 <= lastBlock) kept = stack_.size();
+        }
+        estimate_.elements += blocks;
+        estimate_.work += blocks * linkCopy;
+        popTo(kept);
+    }
+
+    // Takes the top entry off, leaving the list as it is.
+    void dropTop() {
+        const Entry& top = stack_.back();
+        if (top.formatting) --formatting_;
+        if (top.rawText) --rawTextOpen_;
+        --openNames_[boundsLowered(top.name)];
+        stack_.pop_back();
     }
 
     // How an entry meets a search through the open elements.
@@ -798,7 +935,16 @@ private:
         const std::uint32_t traits = boundsTraits(entry.name);
         entry.listStop = stop(haltsInline || (traits & boundsSpecialStop), &Entry::listStop);
         entry.paragraphStop = stop(haltsInline || (traits & boundsParagraphStop), &Entry::paragraphStop);
-        entry.tableStop = stop(halts || (traits & boundsTableStop), &Entry::tableStop);
+        // A formatting element opened where the parser reads the body or a
+        // cell, not a table's rows, leaves it reading there: the searches
+        // for where a table or its parts go pass it.
+        bool haltsTable = halts;
+        if (halts && below && passableFormatting(entry)) {
+            const Entry& reading = stack_[below->tableStop];
+            haltsTable = !(reading.base ||
+                           (meets(reading) == Meets::pass && boundsIsOneOf(reading.name, {"td", "th", "caption"})));
+        }
+        entry.tableStop = stop(haltsTable || (traits & boundsTableStop), &Entry::tableStop);
     }
 
     // An open list item closes at the next item: the parser looks down the
@@ -905,9 +1051,38 @@ private:
         // A stray end tag of a paragraph or a line break makes an element.
         if (boundsIsOneOf(name, {"p", "br"})) note(stack_.size() + 1);
         if (boundsIsOneOf(name, {"html", "body"})) return;
+        // An option group's end tag closes the option left open in it (in a
+        // select by the select's rule, elsewhere as an element that is not
+        // special).
+        if (boundsIsOneOf(name, {"optgroup"}) && !tainted_ && stack_.size() > 2) {
+            const Entry& top = stack_.back();
+            const Entry& group = stack_[stack_.size() - 2];
+            if (!top.base && top.certain && !top.fake && boundsIsOneOf(top.name, {"option"}) && !group.base &&
+                group.certain && !group.fake && boundsIsOneOf(group.name, {"optgroup"})) {
+                popTo(stack_.size() - 1);
+            }
+        }
         const bool certainlyClosed = closeNamed(name);
-        // The parser may have closed an element the estimate keeps.
-        if (!tainted_ && !certainlyClosed && holds(name)) taint();
+        // The parser may have closed an element the estimate keeps, unless
+        // the end tag of a formatting element it no longer lists meets a
+        // special element first: the parser ignores it then.
+        if (!tainted_ && !certainlyClosed && holds(name) &&
+            !(boundsIsFormatting(name) && lastListed(name) == noListed && ignoredEndTag(name))) {
+            taint();
+        }
+    }
+
+    // Whether the parser's search for an open element of this name, from
+    // the current one down, certainly meets a special element first.
+    bool ignoredEndTag(std::string_view name) const {
+        for (std::size_t k = stack_.size(); k-- > 0;) {
+            const Entry& entry = stack_[k];
+            if (entry.base) return true;
+            if (entry.fake) continue;
+            if (!entry.certain || entry.opaque || boundsSameName(entry.name, name)) return false;
+            if (boundsIsSpecial(entry.name)) return true;
+        }
+        return true;
     }
 
     // Returns whether the element the parser closes is the one the estimate
@@ -934,7 +1109,12 @@ private:
     }
 
     void push(std::string_view name, bool fake, bool certain, Content content, std::size_t listId = 0) {
-        if (refused() || (fake && boundsNeverOpen(name))) return;
+        if (refused()) return;
+        if (fake && boundsNeverOpen(name)) {
+            // Never kept open, but made where the parser reads it (a CDATA
+            // it ends at its first ">" hides no line break).
+            return note(stack_.size() + 1);
+        }
         const std::uint32_t traits = boundsTraits(name);
         Entry entry{name, fake, (traits & boundsFormatting) != 0, certain && !fake, content};
         entry.opaque = traits & boundsOpaque;
@@ -1024,6 +1204,7 @@ private:
     void reconstruct() {
         if (tainted_ || dormant_ == 0 || refused()) return;
         const Entry& top = stack_.back();
+        if (top.certain && !top.fake && top.selectPart) return;
         if (!top.certain || top.fake || top.content != Content::html) return taint();
         std::size_t first = active_.size();
         while (first > 0 && !active_[first - 1].open && !active_[first - 1].marker) --first;
@@ -1177,6 +1358,7 @@ private:
     // Whether the table part being opened was placed where the parser puts
     // it.
     bool placed_ = false;
+    Quirks quirks_ = Quirks::unknown;
 };
 
 }  // namespace

@@ -39,10 +39,13 @@ namespace web {
 // and only what the parser closes for it as well. Formatting elements
 // closed around them stay in the parser's list of active formatting
 // elements and are copied back before the next text or inline tag, as the
-// parser copies them. Once the page does something the estimate does not
-// follow (a link opened inside a link, a stray end tag of an element that is
-// open), it closes nothing implicitly any more and keeps open whatever may
-// be copied: from there it only ever counts more than the parser builds.
+// parser copies them. A link opened inside a link with only inline elements
+// between closes them and the outer link, as the parser's repair of
+// misnested formatting does. Once the page does something the estimate does
+// not follow (a link opened inside a link that holds a block, a stray end
+// tag of an element that is open), it closes nothing implicitly any more and
+// keeps open whatever may be copied: from there it only ever counts more
+// than the parser builds.
 struct HTMLBounds {
     // A page longer than this is not read at all.
     static constexpr std::size_t maxBytes = std::size_t(256) << 10;

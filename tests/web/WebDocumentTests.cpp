@@ -342,6 +342,31 @@ TEST(WebDocument, TheEstimateFollowsFormattingLeftOpenAndCountsItsComparisons) {
         {"a bold element left open in every paragraph", repeat("<p><b>a", 3000), nullptr, 3000, 7},
         {"the same with a class", repeat("<p><b class=c>a", 3000), nullptr, 3000, 7},
         {"a link left open in every paragraph", repeat("<p><a href=x>a", 3000), nullptr, 3000, 4},
+        // A link opened inside a link: the parser's repair of misnested
+        // formatting closes the outer one and what is inside it, copies the
+        // formatting among them back, and moves a block inside it up.
+        {"a link inside a link, then 600 paragraphs", "<a><a>a</a></a><p><b>a" + repeat("<p>a", 600), nullptr, 602, 4},
+        {"the same in a list item, through formatting",
+         "<ul><li><a><b>a</b><u><a>a</a>a</u></a>a<li>a</ul>" + repeat("<p>a", 600), nullptr, 602, 6},
+        {"the same in a paragraph, through a span", "<p><a href=x>a<span><a>a</a>a</span>a" + repeat("<p>a", 600),
+         nullptr, 601, 5},
+        {"a link copied into a block, then a link in a block inside it",
+         "<p><a href=x>a<div>a<div><a>a</a></div></div>" + repeat("<p>a", 600), nullptr, 603, 5},
+        {"a link left open, then a link in a cell", "<p><a href=x>a<p>a<table><tr><td><a>a</a></table>" +
+         repeat("<p>a", 600), nullptr, 603, 9},
+        // An option group's end tag closes the option left open in it, and
+        // a select's options copy no formatting.
+        {"an option group closed around its option, then 600 paragraphs",
+         "<select><optgroup label=g><option>o<option>p</optgroup></select><p><b>a" + repeat("<p>a", 600), nullptr,
+         601, 5},
+        {"a select in a cell after formatting left open",
+         "<!DOCTYPE html><p><i>a<p>a<table><tr><td><select><option>o</select></table>" + repeat("<p>a", 600),
+         nullptr, 603, 8},
+        // A table closes a paragraph unless the page is read in quirks mode
+        // (without a doctype), where it goes inside it.
+        {"a table after formatting left open in a paragraph",
+         "<!DOCTYPE html><p><b>a<p>a<table><tr><td>a</table>" + repeat("<p>a", 600), nullptr, 603, 6},
+        {"the same in quirks mode", "<p><b>a<p>a<table><tr><td>a</table>" + repeat("<p>a", 600), nullptr, 603, 8},
         {"195 nested b tags of 230 attributes", nestedHeavy + "x", "too many attributes", 0, 0},
         {"the same in paragraphs", heavyParagraphs, "too many attributes", 0, 0},
         {"the same read as tags after a script the parser ends early",
