@@ -31,6 +31,7 @@
 #include "ViewContrller/PhoneAuth/InputPersonalInfoViewController.h"
 #include "ViewContrller/PhoneAuth/PhoneAuthAgreementViewController.h"
 #include "cdd15_support.h"
+#include "render_audit.h"
 #include "ui/Keyboard.h"
 #include "ui/TextField.h"
 #include "ui/testing/Audit.h"
@@ -40,9 +41,7 @@
 namespace audit_flow_screens {
 namespace {
 
-std::string styleName(ui::UserInterfaceStyle style) {
-    return style == ui::UserInterfaceStyle::dark ? "dark" : "light";
-}
+using rendertest::styleName;
 
 class FlowScreenAudit;
 
@@ -149,15 +148,7 @@ const std::vector<FlowScreen>& walkScreens() {
 // line.
 std::string FlowScreenAudit::unnamedFindings(const std::string& screen, const std::string& language,
                                              ui::UserInterfaceStyle style) {
-    static const auto allowed = ui::testing::AuditAllowList::read(
-        (std::filesystem::path(QEV_TEST_DATA_DIR) / "host" / "walk" / "allowed.list").string());
-    std::string faults;
-    for (const auto& finding : ui::testing::audit(driver)) {
-        if (finding.level == ui::testing::AuditLevel::note) continue;
-        const auto line = finding.line();
-        if (!allowed.reasonFor(screen, language, styleName(style), line)) faults += "\n  " + line;
-    }
-    return faults;
+    return rendertest::unallowedFindings(driver.windows(), screen, language, style);
 }
 
 // Each enabled field shown, in turn, tapped at its centre as a finger taps

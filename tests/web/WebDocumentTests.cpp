@@ -17,6 +17,22 @@ namespace web_document_tests {
 using web::DocumentBlock;
 using web::HTMLDocument;
 
+namespace {
+
+// `html` is refused as too large a page, for the reason named by `reason`.
+void expectRefused(const std::string& name, const std::string& html, const char* reason) {
+    try {
+        HTMLDocument::parse(html);
+        ADD_FAILURE() << name << ": read";
+    } catch (const foundation::Error& e) {
+        EXPECT_EQ(e.domain(), web::errorDomain) << name;
+        EXPECT_EQ(e.code(), static_cast<std::int64_t>(web::ErrorCode::documentTooLarge)) << name;
+        EXPECT_NE(e.localizedDescription().find(reason), std::string::npos) << name << ": " << e.what();
+    }
+}
+
+}  // namespace
+
 TEST(WebDocument, ShowsTheTextOfTheBodyInBlocks) {
     struct Case {
         const char* name;
@@ -227,14 +243,7 @@ TEST(WebDocument, PagesOverTheBoundsAreRefusedAndPagesWithinThemRead) {
             EXPECT_EQ(HTMLDocument::parse(c.html).text(), c.text) << c.name;
             continue;
         }
-        try {
-            HTMLDocument::parse(c.html);
-            ADD_FAILURE() << c.name << ": read";
-        } catch (const foundation::Error& e) {
-            EXPECT_EQ(e.domain(), web::errorDomain) << c.name;
-            EXPECT_EQ(e.code(), static_cast<std::int64_t>(web::ErrorCode::documentTooLarge)) << c.name;
-            EXPECT_NE(e.localizedDescription().find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
+        expectRefused(c.name, c.html, c.reason);
     }
 }
 
@@ -286,12 +295,7 @@ TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
             EXPECT_EQ(HTMLDocument::parse(c.html).blocks().size(), c.blocks) << c.name;
             continue;
         }
-        try {
-            HTMLDocument::parse(c.html);
-            ADD_FAILURE() << c.name << ": read";
-        } catch (const foundation::Error& e) {
-            EXPECT_NE(e.localizedDescription().find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
+        expectRefused(c.name, c.html, c.reason);
     }
     const auto cells = HTMLDocument::parse("<table><tr>" + repeat("<td>a", 51000)).blocks();
     ASSERT_EQ(cells.size(), 1u);
@@ -380,12 +384,7 @@ TEST(WebDocument, TheEstimateFollowsFormattingLeftOpenAndCountsItsComparisons) {
             EXPECT_EQ(HTMLDocument::parse(c.html).blocks().size(), c.blocks) << c.name;
             continue;
         }
-        try {
-            HTMLDocument::parse(c.html);
-            ADD_FAILURE() << c.name << ": read";
-        } catch (const foundation::Error& e) {
-            EXPECT_NE(e.localizedDescription().find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
+        expectRefused(c.name, c.html, c.reason);
     }
 }
 
