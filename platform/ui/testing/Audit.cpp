@@ -933,11 +933,14 @@ private:
             const gfx::Point p{(x + 0.5) / auditScale - shift.x, (y + 0.5) / auditScale - shift.y};
             return std::any_of(hidden.begin(), hidden.end(), [&](const gfx::Rect& r) { return r.contains(p); });
         };
-        std::vector<AuditRgb> pixels;
+        // Kept as read (4 bytes a pixel, not the 24 of a colour worked out):
+        // a long text's box holds tens of thousands of pixels, and in the
+        // explorer's forked copies every fresh page written costs a fault.
+        std::vector<gfx::Image::Pixel> pixels;
         pixels.reserve(std::size_t(x1 - x0) * std::size_t(y1 - y0));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                if (!isHidden(x, y)) pixels.push_back(auditPixel(picture_.pixelAt(x, y)));
+                if (!isHidden(x, y)) pixels.push_back(picture_.pixelAt(x, y));
             }
         }
         // Wholly hidden: nothing is read (the overlap rule says whether
@@ -975,7 +978,8 @@ private:
 
     // The colour most pixels under the text show, leaving out the glyphs'
     // own paint: the background the text is read against.
-    static AuditRgb dominantBackground(const std::vector<AuditRgb>& pixels, const AuditRun& run, double alpha) {
+    static AuditRgb dominantBackground(const std::vector<gfx::Image::Pixel>& pixels, const AuditRun& run,
+                                       double alpha) {
         auto key = [](const AuditRgb& c) {
             return (std::uint32_t(std::lround(c.r * 255)) << 16) | (std::uint32_t(std::lround(c.g * 255)) << 8) |
                    std::uint32_t(std::lround(c.b * 255));
@@ -983,7 +987,8 @@ private:
         auto mode = [&](const std::function<bool(const AuditRgb&)>& keep, std::size_t& kept) {
             std::unordered_map<std::uint32_t, std::pair<int, AuditRgb>> counts;
             kept = 0;
-            for (const auto& p : pixels) {
+            for (const auto& read : pixels) {
+                const AuditRgb p = auditPixel(read);
                 if (!keep(p)) continue;
                 ++kept;
                 auto& slot = counts[key(p)];
