@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::string_view zeroWidthSpace = "\u200B";
 constexpr std::string_view wordJoiner = "\u2060";
+constexpr std::string_view zeroWidthJoiner = "\u200D";
+// One stands in for the other in place.
+static_assert(zeroWidthJoiner.size() == wordJoiner.size());
 constexpr std::string_view graphemeJoiner = "\u034F";
 
 // What the scan needs to know of one code point.
@@ -128,13 +131,16 @@ void forEachCodePoint(std::string_view text, Visit visit) {
     }
 }
 
-// Walks a text's code points, telling `put` what to put before each.
-template <class Put>
-void scanText(std::string_view text, bool wordBreaks, Put put) {
+// Walks a text's code points, telling `put` what to put before each;
+// `spaced(from, to)` tells whether the caller's bytes [from, to) are all in
+// one stretch whose letters are spaced.
+template <class Spaced, class Put>
+void scanText(std::string_view text, bool wordBreaks, Spaced spaced, Put put) {
     CodePoint base;  // the first code point of the cluster before
+    std::size_t baseAt = 0;
     int continuing = 0;
     int sinceBreak = 0;
-    forEachCodePoint(text, [&](std::size_t at, const CodePoint& c, const CodePoint&, bool starts) {
+    forEachCodePoint(text, [&](std::size_t at, const CodePoint& c, const CodePoint& previous, bool starts) {
         if (c.value == 0x034F) {
             // A joiner already there ends the run as one put in would.
             continuing = 0;
@@ -160,21 +166,39 @@ void scanText(std::string_view text, bool wordBreaks, Put put) {
                     put(at, zeroWidthSpace);
                     sinceBreak = 1;
                 } else if (letters && (base.hangul || c.hangul)) {
-                    put(at, wordJoiner);
+                    // Between two Hangul letters whose spacing is set, a
+                    // joiner that ends the letter's cluster instead of
+                    // standing as one of its own: letter spacing goes over
+                    // it as over a mark, so it needs no cut of the spacing,
+                    // which would make every letter an item of its own.
+                    // Only between Hangul of one run, without marks, which
+                    // share a face and an item: at the end of an item the
+                    // joiner would take spacing.
+                    const bool glued = base.hangul && previous.hangul && c.hangul && spaced(baseAt, at + 1);
+                    put(at, glued ? zeroWidthJoiner : wordJoiner);
                 }
             } else {
                 sinceBreak = 1;
             }
         }
-        if (starts) base = c;
+        if (starts) {
+            base = c;
+            baseAt = at;
+        }
     });
 }
 
 }  // namespace
 
-PreparedText::PreparedText(std::string_view text) {
+PreparedText::PreparedText(std::string_view text, std::span<const ByteRange> spaced) {
     std::size_t copied = 0;
-    scanText(text, true, [&](std::size_t at, std::string_view character) {
+    auto stretch = spaced.begin();
+    auto inOneStretch = [&](std::size_t from, std::size_t to) {
+        // Asked in the order of the text.
+        while (stretch != spaced.end() && stretch->to <= from) ++stretch;
+        return stretch != spaced.end() && stretch->from <= from && to <= stretch->to;
+    };
+    scanText(text, true, inOneStretch, [&](std::size_t at, std::string_view character) {
         text_.append(text.substr(copied, at - copied));
         copied = at;
         insert(at, character);
@@ -187,7 +211,9 @@ PreparedText::PreparedText(std::string_view text) {
 }
 
 void PreparedText::insert(std::size_t callerOffset, std::string_view character) {
-    insertions_.push_back(Insertion{callerOffset, text_.size(), static_cast<std::uint8_t>(character.size())});
+    const bool joins = character == zeroWidthJoiner;
+    insertions_.push_back(Insertion{callerOffset, text_.size(), static_cast<std::uint8_t>(character.size()), joins});
+    joinsClusters_ = joinsClusters_ || joins;
     text_.append(character);
 }
 
@@ -220,7 +246,15 @@ bool PreparedText::isInserted(std::size_t preparedOffset) const {
 std::vector<PreparedText::Inserted> PreparedText::insertedRanges() const {
     std::vector<Inserted> out;
     out.reserve(insertions_.size());
-    for (const Insertion& i : insertions_) out.push_back({i.prepared, i.length});
+    for (const Insertion& i : insertions_) out.push_back({i.prepared, i.length, i.joinsCluster});
+    return out;
+}
+
+std::string PreparedText::withWordJoiners() const {
+    std::string out = text_;
+    for (const Insertion& i : insertions_) {
+        if (i.joinsCluster) out.replace(i.prepared, i.length, wordJoiner);
+    }
     return out;
 }
 
@@ -274,11 +308,13 @@ std::size_t PreparedText::clusterStartFrom(std::size_t offset) const {
 std::string streamSafeText(std::string_view text) {
     std::string out;
     std::size_t copied = 0;
-    scanText(text, false, [&](std::size_t at, std::string_view character) {
-        out.append(text.substr(copied, at - copied));
-        copied = at;
-        out.append(character);
-    });
+    scanText(
+        text, false, [](std::size_t, std::size_t) { return false; },
+        [&](std::size_t at, std::string_view character) {
+            out.append(text.substr(copied, at - copied));
+            copied = at;
+            out.append(character);
+        });
     out.append(text.substr(copied));
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +28,16 @@ namespace gfx {
 // - a word joiner (U+2060) between a Hangul letter and the letter, digit or
 //   ideograph beside it, so that a Korean word breaks at the spaces around
 //   it, as the platform's labels break Korean, and between its characters
-//   only when it alone is wider than its line.
+//   only when it alone is wider than its line. Between two Hangul letters
+//   in one stretch whose letters are spaced, a zero-width joiner (U+200D)
+//   instead: it forbids the break as well, but belongs to the cluster of
+//   the letter before it, so letter spacing passes over it as over a mark
+//   (a word joiner is a cluster of its own, which Pango would space);
 //
 // Each is put before a character of the caller's text, never inside a
 // cluster. Nothing put in has a glyph or a width (TextLayout also keeps
-// letter spacing off it), and nothing reports it: offsets go back to the
-// caller's text through callerOffset.
+// letter spacing off what is a cluster of its own), and nothing reports it:
+// offsets go back to the caller's text through callerOffset.
 class PreparedText {
 public:
     // Zero-width spaces go after this many characters without a break.
@@ -40,8 +45,15 @@ public:
     // A run of characters continuing a cluster is split after this many.
     static constexpr int longestContinuingRun = 30;
 
+    // A stretch of the caller's text, in bytes.
+    struct ByteRange {
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+
     // `text` is valid UTF-8 (an invalid byte passes through as it is).
-    explicit PreparedText(std::string_view text);
+    // `spaced`: where its letters are spaced, sorted, apart from each other.
+    explicit PreparedText(std::string_view text, std::span<const ByteRange> spaced = {});
 
     // What Pango lays out.
     const std::string& text() const { return text_; }
@@ -63,8 +75,16 @@ public:
     struct Inserted {
         std::size_t offset = 0;
         std::size_t length = 0;
+        // A zero-width joiner, part of the cluster before it.
+        bool joinsCluster = false;
     };
     std::vector<Inserted> insertedRanges() const;
+
+    // Whether a zero-width joiner was put in anywhere.
+    bool joinsClusters() const { return joinsClusters_; }
+    // text() with a word joiner in place of each zero-width joiner put in
+    // (the same length): each letter a cluster of its own.
+    std::string withWordJoiners() const;
 
     // Where Pango should start new items in a long text, so that no item
     // is wider than Pango's 32-bit widths hold: offsets in text(), at least
@@ -83,11 +103,13 @@ private:
         std::size_t caller = 0;    // the caller's offset it stands before
         std::size_t prepared = 0;  // its own offset in text_
         std::uint8_t length = 0;
+        bool joinsCluster = false;
     };
     void insert(std::size_t callerOffset, std::string_view character);
 
     std::string text_;
     std::vector<Insertion> insertions_;
+    bool joinsClusters_ = false;
 };
 
 // The stream-safe split alone: U+034F after each 30 characters that

@@ -36,6 +36,9 @@ constexpr std::size_t kLongUnwrappedBytes = 4096;
 constexpr std::size_t kPieceBytes = 1024;
 constexpr int kPieceDirectionRuns = 32;
 constexpr int kPieceTabs = 32;
+// A paragraph of this many bytes or more lays its letters spaced by a kern
+// out in items of many letters (spacedBytes).
+constexpr std::size_t kLongSpacedBytes = 1024;
 // A head or middle ellipsis over more than this many bytes is measured on
 // the ends it shows, each some widths of the line long, not on all of it.
 constexpr std::size_t kLongEllipsizedBytes = 4096;
@@ -153,13 +156,18 @@ struct ShapingContext {
     std::vector<PreparedText::Inserted> inserted;
     std::optional<Font> defaultFont;
     Style style;
+    // Whether the zero-width joiners put in stand as word joiners, each a
+    // cluster of its own kept out of the letter spacing, as in
+    // PreparedText::withWordJoiners.
+    bool joinersApart = false;
 };
 
 // The attributes that decide the glyphs and their places, over the spans:
 // faces (cut where a long text starts new items), letter spacing (kept off
-// what was put in, which Pango would otherwise space as a character of its
-// own) and attachments. Colours and underlines move no glyph and are
-// applied line by line once the lines are made (applyDrawnAttributes).
+// what was put in as a cluster of its own, which Pango would otherwise
+// space as a character of its own) and attachments. Colours and underlines
+// move no glyph and are applied line by line once the lines are made
+// (applyDrawnAttributes).
 PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span>& spans) {
     PangoAttrList* list = pango_attr_list_new();
     for (const Span& span : spans) {
@@ -175,13 +183,15 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
             if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
                 PangoAttribute* spacing =
                     pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits)));
-                // Around each stretch of characters put in.
+                // Around each stretch of characters put in, but over a joiner
+                // within a cluster: a cut ends Pango's item.
                 auto gap = std::lower_bound(c.inserted.begin(), c.inserted.end(), start - span.at + span.from,
                                             [](const PreparedText::Inserted& g, std::size_t at) {
                                                 return g.offset + g.length <= at;
                                             });
                 std::size_t from = start;
                 for (; gap != c.inserted.end() && gap->offset - span.from + span.at < end; ++gap) {
+                    if (gap->joinsCluster && !c.joinersApart) continue;
                     const std::size_t gapStart = gap->offset - span.from + span.at;
                     if (gapStart > from) insertPangoAttribute(list, pango_attribute_copy(spacing), from, gapStart);
                     from = gapStart + gap->length;
@@ -498,6 +508,41 @@ void alignLines(TextLayout::Impl& impl, const AttributedString& text) {
     }
 }
 
+// Where the text's letters are spaced, in its bytes, in paragraphs long
+// enough that laying each spaced letter out as an item of its own costs
+// (PreparedText then joins their Hangul letters within their clusters):
+// each run with a kern there. A shorter paragraph keeps its letters apart,
+// as it fits and draws them exactly so (LayoutBuilder::layOutWrapped). None
+// where lines break between any two characters, which Pango fits as it
+// fits a word too wide for its line.
+std::vector<PreparedText::ByteRange> spacedBytes(const AttributedString& text) {
+    std::vector<PreparedText::ByteRange> out;
+    const ParagraphStyle first = text.attributes(0).paragraphStyle.value_or(ParagraphStyle{});
+    if (first.lineBreakMode == LineBreakMode::byCharWrapping) return out;
+    const std::string& bytes = text.string();
+    const auto& runs = text.runs();
+    auto run = runs.begin();
+    for (std::size_t start = 0; start < bytes.size() && run != runs.end();) {
+        int delimiter = 0;
+        int next = 0;
+        pango_find_paragraph_boundary(bytes.data() + start, static_cast<int>(bytes.size() - start), &delimiter, &next);
+        const std::size_t end = start + static_cast<std::size_t>(delimiter);
+        if (end - start >= kLongSpacedBytes) {
+            for (; run != runs.end(); ++run) {
+                const std::size_t from = std::max(start, text.byteOffset(run->range.location));
+                const std::size_t to = std::min(end, text.byteOffset(run->range.end()));
+                if (from >= end) break;
+                const std::optional<double>& kern = run->attributes.kern;
+                if (to > from && kern && std::isfinite(*kern) && *kern != 0) out.push_back({from, to});
+                if (to == end) break;
+            }
+        }
+        if (next <= delimiter) break;
+        start += static_cast<std::size_t>(next);
+    }
+    return out;
+}
+
 // Whether Pango is given the width: a single line that clips is not wrapped
 // at all (the text runs on and is cut at the edge).
 bool wrapsAt(const AttributedString& text, const TextLayoutOptions& options) {
@@ -574,6 +619,10 @@ public:
         truncating_ = pangoEllipsizeFor(mode_) != PANGO_ELLIPSIZE_NONE;
         maxLines_ = std::max(0, options.maximumNumberOfLines);
         wraps_ = wrapsAt(text, options);
+        for (const AttributedString::Run& run : text.runs()) {
+            const std::optional<double>& kern = run.attributes.kern;
+            if (kern && std::isfinite(*kern)) widestSpacing_ = std::max(widestSpacing_, std::abs(*kern));
+        }
     }
 
     void build() {
@@ -613,7 +662,7 @@ private:
     // finds the face of an empty line.
     std::uint32_t newPiece(const std::vector<Span>& spans, std::size_t attributesTo = 0) {
         std::string piece;
-        for (const Span& span : spans) piece.append(bytes_, span.from, span.to - span.from);
+        for (const Span& span : spans) piece.append(pangoText(), span.from, span.to - span.from);
         PangoLayout* layout = pango_layout_new(detail::pangoContext());
         pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
         if (context_.defaultFont) {
@@ -664,6 +713,60 @@ private:
             g_object_unref(probe);
         }
         return tabWidth_;
+    }
+
+    // The text a Pango layout is given.
+    const std::string& pangoText() const { return context_.joinersApart ? apartText_ : bytes_; }
+
+    // Where a cluster of the text Pango is given starts, at `offset` or
+    // after it: with the joiners apart, each a cluster of its own.
+    std::size_t clusterStartFrom(std::size_t offset) const {
+        const std::size_t at = prepared_.clusterStartFrom(offset);
+        constexpr std::string_view zeroWidthJoiner = "\u200D";
+        const std::size_t joiner = at - std::min(at, zeroWidthJoiner.size());
+        if (context_.joinersApart && joiner >= offset && at > joiner &&
+            std::string_view(bytes_).substr(joiner, at - joiner) == zeroWidthJoiner && prepared_.isInserted(joiner)) {
+            return joiner;
+        }
+        return at;
+    }
+
+    // Whether a zero-width joiner was put in within [start, end).
+    bool joinsClustersWithin(std::size_t start, std::size_t end) const {
+        if (!prepared_.joinsClusters()) return false;
+        auto gap = std::lower_bound(context_.inserted.begin(), context_.inserted.end(), start,
+                                    [](const PreparedText::Inserted& g, std::size_t at) { return g.offset < at; });
+        for (; gap != context_.inserted.end() && gap->offset < end; ++gap) {
+            if (gap->joinsCluster) return true;
+        }
+        return false;
+    }
+
+    // Whether a line of the wrapped layout is wider than the width, or
+    // starts where no line may break but inside a word too wide for one, or
+    // whether its last line comes within `spacing` of the width (where
+    // Pango, fitting the rest of a paragraph item by item, counts the
+    // spacing past its last letter).
+    static bool overflowsOrBreaksAWord(PangoLayout* layout, int spacing) {
+        int count = 0;
+        const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+        const char* text = pango_layout_get_text(layout);
+        const int width = pango_layout_get_width(layout);
+        const char* at = text;
+        long index = 0;
+        for (GSList* node = pango_layout_get_lines_readonly(layout); node; node = node->next) {
+            auto* line = static_cast<PangoLayoutLine*>(node->data);
+            if (node != pango_layout_get_lines_readonly(layout)) {
+                const char* lineStart = text + line->start_index;
+                index += g_utf8_pointer_to_offset(at, lineStart);
+                at = lineStart;
+                if (index < count && !attributes[index].is_line_break) return true;
+            }
+            PangoRectangle logical;
+            pango_layout_line_get_extents(line, nullptr, &logical);
+            if (logical.width > (node->next ? width : width - spacing)) return true;
+        }
+        return false;
     }
 
     std::size_t unitOf(std::size_t preparedOffset) const {
@@ -800,13 +903,13 @@ private:
         PangoLayout* layout = layoutOf(piece);
         bool cut = false;
         for (std::size_t wanted = kFirstCutBytes; wanted < end - start; wanted *= 4) {
-            const std::size_t at = prepared_.clusterStartFrom(start + wanted);
+            const std::size_t at = clusterStartFrom(start + wanted);
             if (at >= end) break;
             cut = true;
-            pango_layout_set_text(layout, bytes_.data() + start, static_cast<int>(at - start));
+            pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(at - start));
             if (pango_layout_get_line_count(layout) > left) return at;
         }
-        if (cut) pango_layout_set_text(layout, bytes_.data() + start, static_cast<int>(end - start));
+        if (cut) pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(end - start));
         return end;
     }
 
@@ -823,6 +926,24 @@ private:
             laidOut = layOutStart(piece, start, end, left);
         }
         int lineCount = pango_layout_get_line_count(layout);
+        if (!context_.joinersApart && joinsClustersWithin(start, end) &&
+            ((truncating_ && limited && lineCount > left) ||
+             overflowsOrBreaksAWord(layout, static_cast<int>(std::lround(widestSpacing_ * kPangoUnits))))) {
+            // Pango fits a break or an ellipsis inside an item by other sums
+            // than one between two items, and hyphenates a break after the
+            // joiner, where a word wider than its line breaks, but not after
+            // a word joiner: where a word does not fit its line, the last
+            // line nearly fills it, or a line ends in an ellipsis, the
+            // paragraph is laid out with each spaced letter an item of its
+            // own, as without the joiners.
+            g_object_unref(layout);
+            shaped_.pieces.pop_back();
+            if (apartText_.empty()) apartText_ = prepared_.withWordJoiners();
+            context_.joinersApart = true;
+            layOutWrapped(start, end, following);
+            context_.joinersApart = false;
+            return;
+        }
         if (limited && lineCount > left) {
             impl_.truncated = true;
             if (truncating_) {
@@ -898,12 +1019,11 @@ private:
     // from its start (`head`) or from its end.
     std::size_t endReaching(std::size_t from, std::size_t to, bool head) {
         for (std::size_t wanted = kEllipsizedEndBytes; wanted < to - from; wanted *= 4) {
-            const std::size_t cut = head ? prepared_.clusterStartFrom(from + wanted)
-                                         : prepared_.clusterStartFrom(to - wanted);
+            const std::size_t cut = head ? clusterStartFrom(from + wanted) : clusterStartFrom(to - wanted);
             if (cut >= to || cut <= from) break;
             const Span span = head ? Span{from, cut, 0} : Span{cut, to, 0};
             PangoLayout* probe = pango_layout_new(detail::pangoContext());
-            pango_layout_set_text(probe, bytes_.data() + span.from, static_cast<int>(span.to - span.from));
+            pango_layout_set_text(probe, pangoText().data() + span.from, static_cast<int>(span.to - span.from));
             if (context_.defaultFont) {
                 PangoFontDescription* description = detail::newFontDescription(*context_.defaultFont);
                 pango_layout_set_font_description(probe, description);
@@ -961,7 +1081,11 @@ private:
     int maxLines_ = 0;
     bool wraps_ = false;
     int tabWidth_ = -1;
+    // The largest letter spacing of the text, either way.
+    double widestSpacing_ = 0;
     std::vector<MeasuredLine> measured_;
+    // The prepared text with word joiners, once a paragraph needs it.
+    std::string apartText_;
 };
 
 // The layouts made last, with what they were made from. A label is
@@ -1067,7 +1191,7 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
         return;
     }
     auto shaped = std::make_shared<ShapedLines>();
-    shaped->prepared = std::make_shared<const PreparedText>(text.string());
+    shaped->prepared = std::make_shared<const PreparedText>(text.string(), spacedBytes(text));
     impl->underlined = std::ranges::any_of(text.runs(), [](const AttributedString::Run& run) {
         return run.attributes.underlineStyle && *run.attributes.underlineStyle != UnderlineStyle::none;
     });

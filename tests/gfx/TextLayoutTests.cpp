@@ -507,6 +507,46 @@ TEST(TextLayoutTest, KoreanWordsStayWholeWhileOtherScriptsBreakAsBefore) {
     }
 }
 
+TEST(TextLayoutTest, SpacedKoreanLaysOutInItemsOfManyLettersWhereItBreaksAsLetterByLetter) {
+    // A long paragraph of Korean words with a kern: Pango is given items of
+    // many letters (a run a line, where each letter was an item of its own),
+    // and each line is the first line of the text from its start as a short
+    // paragraph lays it out, with each spaced letter an item of its own.
+    const Font font = Font::systemFont(17);
+    const std::string paragraph =
+        layoutRepeated("받는 분의 계좌번호를 확인해 주세요. 송금 후에는 취소할 수 없습니다. ", 40);
+    struct Case {
+        const char* name;
+        std::string text;
+        double kern;
+        double width;
+        // Whether every word fits its line: else the letters stay items of
+        // their own.
+        bool fits;
+    };
+    const Case cases[] = {
+        {"kern -0.5", paragraph, -0.5, 383, true},
+        {"kern 2 in a narrow column", paragraph, 2, 150, true},
+        {"a word wider than the line", paragraph + "가나다라마바사아자차카타파하 끝", 1, 200, false},
+    };
+    for (const Case& c : cases) {
+        AttributedString text(c.text, {.font = font});
+        text.addAttribute(gfx::AttributeKey::kern, c.kern, {0, text.length()});
+        const TextLayout layout(text, {.width = c.width});
+        ASSERT_GT(layout.lineCount(), 40) << c.name;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const TextLayout::Line& line = layout.lines()[i];
+            const std::size_t to = i + 1 < layout.lineCount() ? layout.lines()[i + 1].range.end() : text.length();
+            const TextLayout alone(text.substring({line.range.location, to - line.range.location}), {.width = c.width});
+            ASSERT_EQ(alone.lines().at(0).range.length, line.range.length) << c.name << ", line " << i;
+            ASSERT_NEAR(alone.lines()[0].frame.width(), line.frame.width(), 1e-9) << c.name << ", line " << i;
+        }
+        if (c.fits) {
+            EXPECT_LE(layout.fontFamiliesUsed().size(), 2 * static_cast<std::size_t>(layout.lineCount())) << c.name;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
