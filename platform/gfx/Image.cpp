@@ -602,6 +602,20 @@ void Image::readPixels(std::span<Pixel> out) const {
     }
 }
 
+void Image::readAlphaRow(int y, std::span<std::uint8_t> out) const {
+    if (!bitmap_ || y < 0 || y >= bitmap_->height) {
+        throw std::out_of_range("row " + std::to_string(y) + " outside the image");
+    }
+    const std::size_t width = std::size_t(bitmap_->width);
+    if (out.size() != width) {
+        throw std::invalid_argument("readAlphaRow: room for " + std::to_string(out.size()) + " pixels, a row has " +
+                                    std::to_string(width));
+    }
+    // Premultiplied or not, a pixel's alpha is its word's top byte.
+    const std::uint32_t* row = bitmap_->pixels().data() + std::size_t(y) * width;
+    for (std::size_t x = 0; x < width; ++x) out[x] = static_cast<std::uint8_t>(row[x] >> 24);
+}
+
 bool Image::hasSamePixels(const Image& other) const {
     if (bitmap_ == other.bitmap_) return true;
     if (!bitmap_ || !other.bitmap_) return false;

@@ -115,6 +115,11 @@ public:
     // pixelHeight() of them (none for an empty image); throws
     // std::invalid_argument for another length.
     void readPixels(std::span<Pixel> out) const;
+    // The alpha of row `y`'s pixels into `out`, which holds pixelWidth() of
+    // them: what a scan for ink needs, without working out each colour.
+    // Throws std::out_of_range for a row outside the image and
+    // std::invalid_argument for another length.
+    void readAlphaRow(int y, std::span<std::uint8_t> out) const;
     // Whether both stored bitmaps have the same size and the same stored
     // (premultiplied) pixels, whatever the scale, orientation and rendering
     // mode; two empty images do. Equal stored pixels read as equal pixels();

@@ -395,6 +395,25 @@ TEST(ImageTest, PixelsReadIntoRoomOfTheirOwnAreThoseOfPixels) {
     EXPECT_NO_THROW(Image().readPixels({}));
 }
 
+TEST(ImageTest, ARowsAlphaIsThatOfItsPixels) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 5 * 3; ++i) {
+        const auto v = static_cast<std::uint8_t>(i * 17);
+        rgba.insert(rgba.end(), {v, std::uint8_t(255 - v), 40, static_cast<std::uint8_t>(i % 4 == 0 ? 0 : 255 - i * 9)});
+    }
+    const Image image = Image::fromRGBA(5, 3, rgba);
+    std::vector<std::uint8_t> row(5);
+    for (int y = 0; y < 3; ++y) {
+        image.readAlphaRow(y, row);
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(row[std::size_t(x)], image.pixelAt(x, y).a) << x << ", " << y;
+    }
+    EXPECT_THROW(image.readAlphaRow(3, row), std::out_of_range);
+    EXPECT_THROW(image.readAlphaRow(-1, row), std::out_of_range);
+    std::vector<std::uint8_t> small(4);
+    EXPECT_THROW(image.readAlphaRow(0, small), std::invalid_argument);
+    EXPECT_THROW(Image().readAlphaRow(0, row), std::out_of_range);
+}
+
 // A picture made on first use has its size at once and its pixels when
 // first read, made once whoever reads them; a maker that fails leaves a
 // transparent picture rather than none.

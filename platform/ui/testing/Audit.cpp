@@ -307,14 +307,16 @@ std::vector<gfx::Rect> auditInk(const gfx::TextLayout& layout, gfx::Style style)
         int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
     };
     std::vector<Box> boxes(std::max<std::size_t>(1, lines.size()));
+    std::vector<std::uint8_t> alpha(std::size_t(image.pixelWidth()));
     for (int y = 0; y < image.pixelHeight(); ++y) {
         // The line a row belongs to: the last one starting above it.
         const double at = y / auditScale - pad;
         std::size_t line = 0;
         while (line + 1 < lines.size() && lines[line + 1].frame.minY() <= at) ++line;
         Box& box = boxes[line];
+        image.readAlphaRow(y, alpha);
         for (int x = 0; x < image.pixelWidth(); ++x) {
-            if (image.pixelAt(x, y).a < auditInkAlpha) continue;
+            if (alpha[std::size_t(x)] < auditInkAlpha) continue;
             box.minX = std::min(box.minX, x);
             box.maxX = std::max(box.maxX, x);
             box.minY = std::min(box.minY, y);
