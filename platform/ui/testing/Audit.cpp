@@ -760,6 +760,20 @@ private:
                     }
                 }
                 if (common.isNull()) continue;
+                // Scrolled content under a text fixed in front of it (a
+                // form's last field under the bottom button's title at
+                // rest) is read once the person scrolls it clear, as under
+                // an opaque view in front; the field being typed in, and
+                // what is above it, must stay clear of a button raised on
+                // the keyboard.
+                const Window& window = *back.view->window();
+                const gfx::Rect frontArea = auditVisibleRect(*front.named);
+                const bool guarded = raised(window, frontArea) && notBelowEdited(*back.view, back.ink);
+                if (auto scroll = auditScrollAncestor(*back.view);
+                    !guarded && scroll && !front.view->isDescendant(*scroll) &&
+                    auditScrollsInto(*back.view, back.ink, seenWhileTyping(window), front.shown)) {
+                    continue;
+                }
                 if (!seen.insert({front.named.get(), back.named.get()}).second) continue;
                 add(AuditRule::overlapping, *front.named, front.order,
                     "text drawn at " + auditRect(front.ink) + " overlaps " + name(*back.named) + " drawn at " +
