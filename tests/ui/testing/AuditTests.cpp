@@ -300,6 +300,42 @@ TEST_F(UiTestingAuditTest, ContentScrollingUnderABarThatCanScrollOutPasses) {
     EXPECT_TRUE(findings(AuditRule::overlapping).empty()) << lines(findings(AuditRule::overlapping));
 }
 
+// A form's last field, filled in, at rest under the bottom button's title:
+// scrolled content the person can bring clear of it is read there; content
+// that cannot scroll that far is not.
+TEST_F(UiTestingAuditTest, ScrolledTextUnderAFixedButtonsTitleOverlapsOnlyWhereItCannotScrollClear) {
+    struct Case {
+        const char* name;
+        double contentHeight;
+        bool faulty;
+    };
+    const Case cases[] = {
+        {"the content scrolls it above the button", 1000, false},
+        {"the content ends where the scroll view does", 844, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& v : std::vector(screen->subviews())) v->removeFromSuperview();
+        auto scroll = ui::ScrollView::make({0, 0, 390, 844});
+        // Both at rest at offset 0, the field in the same place.
+        scroll->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
+        scroll->setContentSize({390, c.contentHeight});
+        auto detail = field({24, 740, 342, 48}, "Detail");
+        detail->setText("Hong Gildong, Hong Gildong");
+        scroll->addSubview(detail);
+        screen->addSubview(scroll);
+        screen->addSubview(button({0, 730, 390, 60}, "Save and continue", "next"));
+        window->layoutIfNeeded();
+        auto found = findings(AuditRule::overlapping);
+        if (c.faulty) {
+            ASSERT_FALSE(found.empty());
+            EXPECT_NE(found[0].description.find("overlaps TextField id=field"), std::string::npos) << found[0].line();
+        } else {
+            EXPECT_TRUE(found.empty()) << lines(found);
+        }
+    }
+}
+
 // ---- contrast
 
 struct ContrastCase {
