@@ -760,20 +760,9 @@ private:
                     }
                 }
                 if (common.isNull()) continue;
-                // Scrolled content under a text fixed in front of it (a
-                // form's last field under the bottom button's title at
-                // rest) is read once the person scrolls it clear, as under
-                // an opaque view in front; the field being typed in, and
-                // what is above it, must stay clear of a button raised on
-                // the keyboard.
-                const Window& window = *back.view->window();
-                const gfx::Rect frontArea = auditVisibleRect(*front.named);
-                const bool guarded = raised(window, frontArea) && notBelowEdited(*back.view, back.ink);
-                if (auto scroll = auditScrollAncestor(*back.view);
-                    !guarded && scroll && !front.view->isDescendant(*scroll) &&
-                    auditScrollsInto(*back.view, back.ink, seenWhileTyping(window), front.shown)) {
-                    continue;
-                }
+                // A form's last field under the bottom button's title at
+                // rest: read once the person scrolls it clear.
+                if (scrollsClearOf(back, *front.view, auditVisibleRect(*front.named), front.shown)) continue;
                 if (!seen.insert({front.named.get(), back.named.get()}).second) continue;
                 add(AuditRule::overlapping, *front.named, front.order,
                     "text drawn at " + auditRect(front.ink) + " overlaps " + name(*back.named) + " drawn at " +
@@ -799,15 +788,7 @@ private:
                 }
                 // A label inside the covering control belongs to it.
                 if (control && back.named->isDescendant(cover)) continue;
-                // While typing, the field being edited and what is above it
-                // must be clear of a button raised on the keyboard now.
-                const Window& window = *back.view->window();
-                const bool guarded = raised(window, area) && notBelowEdited(*back.view, back.ink);
-                if (auto scroll = auditScrollAncestor(*back.view);
-                    !guarded && scroll && !cover.isDescendant(*scroll) &&
-                    auditScrollsInto(*back.view, back.ink, seenWhileTyping(window), area)) {
-                    continue;
-                }
+                if (scrollsClearOf(back, cover, area, area)) continue;
                 const View* coverName = auditNamedPart(cover);
                 if (!seen.insert({coverName, back.named.get()}).second) continue;
                 add(AuditRule::overlapping, *back.named, back.order,
@@ -818,6 +799,20 @@ private:
             checkDrawnOnto(back, seen);
             checkUnderFieldIcon(back);
         }
+    }
+
+    // Scrolled text under something fixed in front of it (a view, a control,
+    // another text) is read once the person scrolls it clear of `avoid`. The
+    // field being typed in, and what is above it, must stay clear of a
+    // button raised on the keyboard now, whatever scrolling could do; the
+    // front's `area` tells whether it is such a button.
+    bool scrollsClearOf(const AuditText& back, const View& front, const gfx::Rect& area,
+                        const gfx::Rect& avoid) const {
+        const Window& window = *back.view->window();
+        if (raised(window, area) && notBelowEdited(*back.view, back.ink)) return false;
+        auto scroll = auditScrollAncestor(*back.view);
+        return scroll && !front.isDescendant(*scroll) &&
+               auditScrollsInto(*back.view, back.ink, seenWhileTyping(window), avoid);
     }
 
     // Glyphs drawn onto a control or an opaque view painted before the text
