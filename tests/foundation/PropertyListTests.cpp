@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,27 @@ void expectPropertyListError(const std::string& bytes, const char* what) {
         ADD_FAILURE() << "parsed " << what;
     } catch (const foundation::Error& e) {
         EXPECT_EQ(e.domain(), "foundation.PropertyList") << what;
+    }
+}
+
+// Refused, with `reason` in what the person is told.
+void expectRefused(const std::string& bytes, std::string_view reason) {
+    try {
+        PropertyList::parse(bytes);
+        ADD_FAILURE() << "read";
+    } catch (const foundation::Error& e) {
+        EXPECT_EQ(e.domain(), "foundation.PropertyList");
+        EXPECT_NE(e.localizedDescription().find(reason), std::string::npos) << e.localizedDescription();
+    }
+}
+
+// Read, or a failure naming why it was refused.
+std::optional<Value> expectRead(const std::string& bytes) {
+    try {
+        return PropertyList::parse(bytes);
+    } catch (const foundation::Error& e) {
+        ADD_FAILURE() << "refused: " << e.localizedDescription();
+        return std::nullopt;
     }
 }
 
@@ -347,13 +369,7 @@ TEST(PropertyListTest, BinaryListsAreReadWholeWhateverTheirWidths) {
             EXPECT_EQ(PropertyList::parse(c.bytes), c.value);
             continue;
         }
-        try {
-            PropertyList::parse(c.bytes);
-            ADD_FAILURE() << "read";
-        } catch (const foundation::Error& e) {
-            EXPECT_EQ(e.domain(), "foundation.PropertyList");
-            EXPECT_NE(e.localizedDescription().find(c.refusal), std::string::npos) << e.localizedDescription();
-        }
+        expectRefused(c.bytes, c.refusal);
         // Text that cannot be held leaves out only its entry of a top
         // dictionary; anything else refuses the list however it is read.
         std::vector<PropertyList::RefusedEntry> refused;
@@ -559,20 +575,12 @@ TEST(PropertyListTest, XMLListsAreReadAsXMLAndHeldToTheirBounds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.refusal) {
-            try {
-                EXPECT_EQ(PropertyList::parse(c.xml), c.value);
-            } catch (const foundation::Error& e) {
-                ADD_FAILURE() << "refused: " << e.localizedDescription();
+            if (auto value = expectRead(c.xml)) {
+                EXPECT_EQ(*value, c.value);
             }
             continue;
         }
-        try {
-            PropertyList::parse(c.xml);
-            ADD_FAILURE() << "read";
-        } catch (const foundation::Error& e) {
-            EXPECT_EQ(e.domain(), "foundation.PropertyList");
-            EXPECT_NE(e.localizedDescription().find(c.refusal), std::string::npos) << e.localizedDescription();
-        }
+        expectRefused(c.xml, c.refusal);
         // Outside a top dictionary's entry, the whole list is refused.
         std::vector<PropertyList::RefusedEntry> refused;
         EXPECT_THROW(PropertyList::parse(c.xml, refused), foundation::Error);
@@ -631,20 +639,12 @@ TEST(PropertyListTest, AnXMLListIsReadInOneEncodingAndWithoutNamespaces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.refusal) {
-            try {
-                EXPECT_EQ(PropertyList::parse(c.xml), Value(true));
-            } catch (const foundation::Error& e) {
-                ADD_FAILURE() << "refused: " << e.localizedDescription();
+            if (auto value = expectRead(c.xml)) {
+                EXPECT_EQ(*value, Value(true));
             }
             continue;
         }
-        try {
-            PropertyList::parse(c.xml);
-            ADD_FAILURE() << "read";
-        } catch (const foundation::Error& e) {
-            EXPECT_EQ(e.domain(), "foundation.PropertyList");
-            EXPECT_NE(e.localizedDescription().find(c.refusal), std::string::npos) << e.localizedDescription();
-        }
+        expectRefused(c.xml, c.refusal);
     }
 }
 
@@ -678,21 +678,13 @@ TEST(PropertyListTest, ABinaryListBuildsAtMostOneValuePerByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.items) {
-            try {
-                const Value value = PropertyList::parse(c.bytes);
-                ASSERT_TRUE(value.arrayValue());
-                EXPECT_EQ(value.arrayValue()->size(), c.items);
-            } catch (const foundation::Error& e) {
-                ADD_FAILURE() << "refused: " << e.localizedDescription();
-            }
+        if (!c.items) {
+            expectRefused(c.bytes, "too many objects");
             continue;
         }
-        try {
-            PropertyList::parse(c.bytes);
-            ADD_FAILURE() << "read";
-        } catch (const foundation::Error& e) {
-            EXPECT_NE(e.localizedDescription().find("too many objects"), std::string::npos) << e.localizedDescription();
+        if (auto value = expectRead(c.bytes)) {
+            ASSERT_TRUE(value->arrayValue());
+            EXPECT_EQ(value->arrayValue()->size(), c.items);
         }
     }
 }
