@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "web/DocumentLayout.h"
@@ -29,6 +30,14 @@ void expectRefused(const std::string& name, const std::string& html, const char*
         EXPECT_EQ(e.code(), static_cast<std::int64_t>(web::ErrorCode::documentTooLarge)) << name;
         EXPECT_NE(e.localizedDescription().find(reason), std::string::npos) << name << ": " << e.what();
     }
+}
+
+// `s` written `n` times.
+std::string repeat(std::string_view s, std::size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
 }
 
 }  // namespace
@@ -136,11 +145,6 @@ TEST(WebDocument, MarginsCollapseAsTheDefaultStyleSheetHasThem) {
 // Markup no one should write: each still parses, lays out at two widths
 // with a finite height, and shows what a browser would.
 TEST(WebDocument, NastyInputsStillLayOut) {
-    const auto repeat = [](const std::string& s, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i) out += s;
-        return out;
-    };
     struct Case {
         const char* name;
         std::string html;
@@ -196,12 +200,6 @@ TEST(WebDocument, NastyInputsStillLayOut) {
 // sees them; closers hidden in markup that opens no element do not lower the
 // count. Pages within the bounds are read whole.
 TEST(WebDocument, PagesOverTheBoundsAreRefusedAndPagesWithinThemRead) {
-    const auto repeat = [](std::string_view s, std::size_t n) {
-        std::string out;
-        out.reserve(s.size() * n);
-        for (std::size_t i = 0; i < n; ++i) out += s;
-        return out;
-    };
     const std::string longHref = std::string(40000, 'h');
     const std::string longerHref = std::string(200000, 'h');
     struct Case {
@@ -258,12 +256,6 @@ std::string attributeName(std::size_t index) {
 // estimate too (a table's row group it adds is counted), and the attributes
 // a tag gives the parser to compare are counted wherever the tag stands.
 TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
-    const auto repeat = [](std::string_view s, std::size_t n) {
-        std::string out;
-        out.reserve(s.size() * n);
-        for (std::size_t i = 0; i < n; ++i) out += s;
-        return out;
-    };
     std::string manyAttributes = "<div";
     for (std::size_t i = 0; i < 45371; ++i) manyAttributes += " " + attributeName(i);
     manyAttributes += ">x</div>";
@@ -308,12 +300,6 @@ TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
 // with those of its name in the parser's list, and each copy takes its
 // attributes along: pages where that work passes the bound are refused.
 TEST(WebDocument, TheEstimateFollowsFormattingLeftOpenAndCountsItsComparisons) {
-    const auto repeat = [](std::string_view s, std::size_t n) {
-        std::string out;
-        out.reserve(s.size() * n);
-        for (std::size_t i = 0; i < n; ++i) out += s;
-        return out;
-    };
     // A tag of `count` attributes, the last one the `last`-th name.
     const auto heavy = [](std::string_view name, std::size_t count, std::size_t last) {
         std::string tag = "<" + std::string(name);
