@@ -204,8 +204,7 @@ TEST_P(FlowScreenAudit, FindsNothingTheAllowListDoesNotName) {
     // As the walk does: the findings fail with the walk's switch on (the
     // default; QEV_AUDIT_WALK_EXPECT_CLEAN sets the variable for the test
     // run), and are only printed with it off.
-    const char* expectClean = std::getenv("QEV_AUDIT_EXPECT_CLEAN");
-    if (expectClean && std::string(expectClean) == "1") {
+    if (rendertest::expectClean()) {
         EXPECT_TRUE(faults.empty()) << screen.name << " " << language << " " << styleName(style) << ":" << faults;
     } else if (!faults.empty()) {
         std::cout << screen.name << " " << language << " " << styleName(style) << ":" << faults << "\n";

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Manager/KeyboardManagerSwitch.h"
 #include "Util/Localize.h"
 #include "ViewContrller/BankAuth/InputAccountNumberViewController.h"
 #include "ViewContrller/BankAuth/InputBankAuthNumberViewController.h"
 #include "ViewContrller/BankAuth/SelectBankViewController.h"
 #include "bank14_support.h"
+#include "kits/KeyboardManager.h"
 #include "render_audit.h"
 #include "ui/Renderer.h"
 #include "ui/testing/Audit.h"
@@ -22,6 +24,19 @@ namespace bank14_render_test {
 // Nothing compares pixels.
 class BankRenderTest : public bank14test::BankScreenTest {
 protected:
+    // The module's entry switches the keyboard manager on before any of
+    // these screens shows: without it a field the screen focuses on entry
+    // would be pictured under the keyboard, as no person ever sees it.
+    void SetUp() override {
+        BankScreenTest::SetUp();
+        savedKeyboardDistance = kits::KeyboardManager::shared().keyboardDistance();
+        qev::KeyboardManagerSwitch::setEnable(true);
+    }
+    void TearDown() override {
+        kits::KeyboardManager::shared().reset();
+        kits::KeyboardManager::shared().setKeyboardDistance(savedKeyboardDistance);
+        BankScreenTest::TearDown();
+    }
     void shoot(const std::string& name) {
         const auto folder = std::filesystem::path(QEV_TEST_OUTPUT_DIR) / "bank14";
         std::filesystem::create_directories(folder);
@@ -36,6 +51,8 @@ protected:
         }
         setStyle(ui::UserInterfaceStyle::light);
     }
+
+    double savedKeyboardDistance = 0;
 };
 
 TEST_F(BankRenderTest, TheGridWholeAndSearched) {

@@ -15,6 +15,7 @@
 #include "Component/Views/TextField/LineTextField.h"
 #include "Component/Views/TextField/TitleLineTextField.h"
 #include "Component/Views/TextField/TitleLineTextFieldRx.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/KCarrier.h"
 #include "Define/KJobEnum.h"
 #include "Define/KNationEnum.h"
@@ -56,7 +57,8 @@ TEST_F(Comp4RenderTest, UnderlinedAndBorderedFields) {
     border->setInsetX(37);
     border->setInsetY(2);
     border->setPlaceholder("은행명을 검색하세요");
-    border->setPlaceholderColor(UIColor::sub::one::light());
+    // As the bank search sets it: the placeholder follows the style.
+    border->setPlaceholderColor(qev::dynamicThemeColor<UIColor::sub::one>());
     auto borderWrong = qev::BorderTextField::make();
     borderWrong->setInsetX(16);
     borderWrong->setText("서울시 강남구");
@@ -88,8 +90,10 @@ TEST_F(Comp4RenderTest, InputAndTitledFields) {
     disabled->setPlaceholder("900101");
     disabled->addPaddingLeft(10);
 
+    // Named as the forms name theirs: the name is what a reader says.
     auto titled = qev::TitleLineTextField::make();
     titled->setTitle("국적");
+    titled->setAccessibilityIdentifier("qev.cdd.nation");
     auto selection = qev::TitleLineTextField::make();
     selection->setTitle("통신사 선택");
     selection->setType(qev::TitleLineTextField::InputType::selection);
@@ -98,6 +102,7 @@ TEST_F(Comp4RenderTest, InputAndTitledFields) {
     selection->rx().iconColor().onNext(UIColor::states::active());
     auto titledError = qev::TitleLineTextField::make();
     titledError->setTitle("주소");
+    titledError->setAccessibilityIdentifier("qev.cdd.address");
     titledError->setType(qev::TitleLineTextField::InputType::selection);
 
     stack({{assist, 0}, {error, 0}, {disabled, 0}, {titled, 0}, {selection, 0}, {titledError, 0}}, 36);

@@ -20,6 +20,7 @@
 #include "Component/ViewController/Protocol/SmallLeftTitleProtocol.h"
 #include "Component/ViewController/Protocol/ThemeBackgroundProtocol.h"
 #include "Component/ViewController/Protocol/TopTitleProtocol.h"
+#include "Define/DynamicThemeColor.h"
 #include "Define/UIColor.h"
 #include "Define/UIFont.h"
 #include "flow/Stepper.h"
@@ -68,7 +69,8 @@ inline std::shared_ptr<ui::Label> textLabel(const std::string& text) {
     auto label = ui::Label::make();
     label->setText(text);
     label->setFont(qev::UIFont::R2_15());
-    label->setTextColor(qev::UIColor::grey::four());
+    // The journeys' picker rows' colour, which follows the style.
+    label->setTextColor(qev::dynamicThemeColor<qev::UIColor::sub::one>());
     label->setNumberOfLines(0);
     return label;
 }

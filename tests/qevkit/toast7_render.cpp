@@ -7,6 +7,7 @@
 #include "Component/Views/Toast/ToastQueue.h"
 #include "Component/Views/Toast/ToastWindow.h"
 #include "alert7_support.h"
+#include "ui/ConstraintMaker.h"
 #include "ui/Label.h"
 
 // Pictures of a toast over a screen, in portrait and in landscape, light
@@ -25,8 +26,16 @@ protected:
         label->setText("토스트 아래의 화면");
         label->setFont(qev::UIFont::B1_26());
         label->setTextColor(gfx::Color::label());
-        label->setFrame({24, 120, 342, 40});
         screen->view()->addSubview(label);
+        // Inside the safe area, as a screen lays out its content: in
+        // landscape the notch's side is kept clear.
+        const auto safeArea = screen->view()->safeAreaLayoutGuide();
+        label->makeConstraints([&](ui::ConstraintMaker& make) {
+            make.left.equalTo(safeArea->left()).offset(24);
+            make.top.equalTo(safeArea->top()).offset(73);
+            make.width.equalTo(342);
+            make.height.equalTo(40);
+        });
         screen->view()->setBackgroundColor(
             gfx::Color::dynamic(qev::UIColor::backgroundColor::light(), qev::UIColor::backgroundColor::dark()));
     }
