@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,16 @@ Bytes progressiveGreyJpeg(int width, int height, int acScans) {
     for (int i = 0; i < acScans; ++i) scan(1, 63, acCoded);
     out.insert(out.end(), {0xFF, 0xD9});
     return out;
+}
+
+// `decode` refuses its picture, with `reason` in what it says.
+void expectRefused(const char* name, const std::function<void()>& decode, const char* reason) {
+    try {
+        decode();
+        ADD_FAILURE() << name << ": decoded";
+    } catch (const gfx::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << name << ": " << e.what();
+    }
 }
 
 Bytes svgBytes(const std::string& text) {
@@ -320,12 +331,7 @@ TEST(ImageLimitTest, AnAssetSvgHoldsNothingFromOutsideItself) {
             EXPECT_EQ(image.pixelWidth(), 8) << c.name;
             continue;
         }
-        try {
-            Image::decodeAssetSVG(svgBytes(c.svg));
-            ADD_FAILURE() << c.name << ": decoded";
-        } catch (const gfx::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
+        expectRefused(c.name, [&] { Image::decodeAssetSVG(svgBytes(c.svg)); }, c.reason);
     }
 }
 
@@ -380,12 +386,7 @@ TEST(ImageLimitTest, AnAssetSvgDeclaresNoEntityAndReusesNoElement) {
             EXPECT_EQ(image.pixelAt(4, 4), (Image::Pixel{255, 0, 0, 255})) << c.name;
             continue;
         }
-        try {
-            Image::decodeAssetSVG(svgBytes(c.svg));
-            ADD_FAILURE() << c.name << ": decoded";
-        } catch (const gfx::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
+        expectRefused(c.name, [&] { Image::decodeAssetSVG(svgBytes(c.svg)); }, c.reason);
     }
 }
 
@@ -412,12 +413,7 @@ TEST(ImageLimitTest, PicturesFromOutsideAreReadAsPngOrJpegOnly) {
             EXPECT_EQ(Image::decode(c.data).pixelWidth(), 8) << c.name;
             continue;
         }
-        try {
-            Image::decode(c.data);
-            ADD_FAILURE() << c.name << ": decoded";
-        } catch (const gfx::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
+        expectRefused(c.name, [&] { Image::decode(c.data); }, c.reason);
     }
 }
 
@@ -466,11 +462,6 @@ TEST(ImageLimitTest, ProgressiveJpegScansAreLimited) {
             EXPECT_EQ(pixel.r, pixel.b) << c.name;
             continue;
         }
-        try {
-            Image::decode(jpeg);
-            ADD_FAILURE() << c.name << ": decoded";
-        } catch (const gfx::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
+        expectRefused(c.name, [&] { Image::decode(jpeg); }, c.reason);
     }
 }
