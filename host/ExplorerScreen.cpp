@@ -239,13 +239,8 @@ private:
         return hash;
     }
 
-    // The window that takes a touch at `point` and the view it hits there.
-    ViewPtr hitAt(gfx::Point point) const {
-        for (const auto& window : driver_.windows()) {
-            if (auto hit = window->hitTest(point, nullptr)) return hit;
-        }
-        return nullptr;
-    }
+    // The view a finger at `point` lands on, as the driver sends a touch.
+    ViewPtr hitAt(gfx::Point point) const { return driver_.viewAt(point); }
 
     bool takes(const ViewPtr& view, gfx::Point point) const {
         auto hit = hitAt(point);
@@ -282,7 +277,11 @@ private:
     }
 
     // `tap "<name>"` with its ordinal when the name finds `target` (or a
-    // view inside it whose tap reaches it) among the driver's matches.
+    // view inside it whose tap reaches it) among the driver's matches. The
+    // command taps the view the name finds, so the driver must let a tap on
+    // that view through: a disabled button inside a screen's view, named by
+    // its title for the view around it, takes no touch, and the driver
+    // refuses the tap though the finger would land on the view around it.
     std::optional<std::string> byName(const std::string& name, const ViewPtr& target, bool byId) const {
         if (name.empty()) return std::nullopt;
         auto matches = driver_.findAllById(name);
@@ -293,7 +292,7 @@ private:
         for (std::size_t i = 0; i < matches.size(); ++i) {
             const auto& m = matches[i];
             if (m != target && !m->isDescendant(*target)) continue;
-            if (!takes(target, explCentre(*m))) continue;
+            if (!takes(target, explCentre(*m)) || !driver_.tapRefusal(m).empty()) continue;
             return "tap " + quoteText(name) + (i == 0 ? "" : " " + std::to_string(i + 1));
         }
         return std::nullopt;

@@ -139,4 +139,37 @@ TEST(HostExplorerScreenTest, DragsTheFormAroundTheFieldBeingEdited) {
     }
 }
 
+// Every tap the explorer lists by name runs as the driver's tap: on the
+// deposit-code screen with the keyboard up, Verify is disabled and takes no
+// touch, and the screen's view behind it (a tap there ends the editing) must
+// not be listed by Verify's title, which the driver refuses to tap.
+TEST(HostExplorerScreenTest, ATapListedByNameIsOneTheDriverMakes) {
+    const std::vector<std::string> lines = {"language ko", "journey bank", "wait 1", "tap \"qev.bank.088\"", "wait 1",
+                                            "tap \"qev.bank.account\"", "type \"110123456789\"", "tap \"qev.next\"",
+                                            "wait 1"};
+    struct Restore {
+        std::string language = qev::Localize::currentLanguage();
+        ~Restore() {
+            ui::Keyboard::shared().reset();
+            qev::Localize::setCurrentLanguage(language);
+        }
+    } restore;
+    host::HostApplication app;
+    std::ostringstream out;
+    host::ScriptRunner runner(app, out);
+    for (const auto& line : lines) runner.run(*host::parseCommand(line));
+    runner.settle();
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    const ui::testing::Driver driver;
+    std::size_t named = 0;
+    for (const auto& action : host::readExplorerScreen(driver, false).actions) {
+        auto command = host::parseCommand(action.command);
+        if (!command || command->kind != host::Command::Kind::tap) continue;
+        ++named;
+        const auto view = driver.find(command->text, command->index);
+        EXPECT_EQ(driver.tapRefusal(view), "") << action.command << " (for " << action.control << ")";
+    }
+    EXPECT_GT(named, 0u);
+}
+
 }  // namespace host_explorer_tests

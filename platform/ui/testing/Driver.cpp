@@ -164,9 +164,7 @@ std::shared_ptr<Window> Driver::frontWindow() const {
 }
 
 std::shared_ptr<Window> Driver::windowTakingTouchAt(gfx::Point point) const {
-    for (const auto& window : windows()) {
-        if (window->hitTest(point, nullptr)) return window;
-    }
+    if (auto hit = viewAt(point)) return hit->window();
     return frontWindow();
 }
 
@@ -250,28 +248,36 @@ gfx::Point Driver::centerInWindow(const View& view) const {
     return view.convertTo(gfx::Point{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, nullptr);
 }
 
-void Driver::tap(const std::shared_ptr<View>& view) {
-    if (!view) throw DriverError("tap needs a view");
-    if (!isShown(*view)) {
-        throw DriverError(view->className() + " " + report::rect(view->frame()) +
-                          " is not on screen; the screen holds: " + describeScreen());
+std::shared_ptr<View> Driver::viewAt(gfx::Point point) const {
+    for (const auto& window : windows()) {
+        if (auto hit = window->hitTest(point, nullptr)) return hit;
     }
-    auto window = view->window();
+    return nullptr;
+}
+
+std::string Driver::tapRefusal(const std::shared_ptr<View>& view) const {
+    if (!view) return "tap needs a view";
+    if (!isShown(*view)) {
+        return view->className() + " " + report::rect(view->frame()) +
+               " is not on screen; the screen holds: " + describeScreen();
+    }
     gfx::Point point = centerInWindow(*view);
-    auto hit = window->hitTest(point, nullptr);
+    auto hit = viewAt(point);
     bool reaches = hit && (hit == view || hit->isDescendant(*view) || view->isDescendant(*hit));
     // A text inside a cell or a control: what takes the touch must be that
     // same cell or control, or a part of it.
     if (!reaches && hit && visibleText(*view) && !std::dynamic_pointer_cast<Control>(view)) {
         if (auto whole = drvTouchedWhole(*view)) reaches = hit == whole || hit->isDescendant(*whole);
     }
-    if (!reaches) {
-        std::string what = hit ? hit->className() + " " + report::rect(hit->frame()) : std::string("nothing");
-        throw DriverError(view->className() + (visibleText(*view) ? " " + quoted(*visibleText(*view)) : "") +
-                          " cannot be tapped: " + what + " takes the touch at (" + number(point.x) + ", " +
-                          number(point.y) + ")");
-    }
-    EventDispatcher::tap(window, point);
+    if (reaches) return "";
+    std::string what = hit ? hit->className() + " " + report::rect(hit->frame()) : std::string("nothing");
+    return view->className() + (visibleText(*view) ? " " + quoted(*visibleText(*view)) : "") +
+           " cannot be tapped: " + what + " takes the touch at (" + number(point.x) + ", " + number(point.y) + ")";
+}
+
+void Driver::tap(const std::shared_ptr<View>& view) {
+    if (auto refusal = tapRefusal(view); !refusal.empty()) throw DriverError(refusal);
+    EventDispatcher::tap(view->window(), centerInWindow(*view));
     dispatch::MainQueue::shared().drain();
 }
 

@@ -90,8 +90,19 @@ public:
     std::vector<std::string> visibleTexts() const;
 
     // ---- touches
+    // The view a finger at `point` (window coordinates) lands on: the hit of
+    // the front-most window that takes a touch there (windowTakingTouchAt),
+    // where tapAt and dragAt send it. Null when no window takes it.
+    std::shared_ptr<View> viewAt(gfx::Point point) const;
+    // Why tap(view) would be refused, "" when it would not: the view is not
+    // shown, or the view a finger lands on at its centre (viewAt) is neither
+    // the view, nor inside it, nor what holds it, nor (for a text inside a
+    // cell or a control) that cell or control. What the explorer lists as a
+    // tap on a named view is what this lets through.
+    std::string tapRefusal(const std::shared_ptr<View>& view) const;
     // Taps the view's centre. A view that is not shown, or that something
-    // else covers at that point, is an error naming what is there instead.
+    // else covers at that point, is an error naming what is there instead
+    // (tapRefusal).
     void tap(const std::shared_ptr<View>& view);
     void tap(const std::string& textOrId, std::size_t index = 0);
     // A point in window coordinates, in the front-most window that takes a
