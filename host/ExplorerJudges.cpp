@@ -2,7 +2,6 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -42,13 +41,6 @@ std::vector<ExplorerFinding> explorerAuditFindings(const std::string& printed) {
     return findings;
 }
 
-bool explorerHoldsNumber(const std::string& text, const std::string& digits) {
-    for (std::size_t start = 0; start < text.size(); ++start) {
-        if (groupedNumberEnd(text, start, digits) != std::string::npos) return true;
-    }
-    return false;
-}
-
 void judgeExplorerProcess(ExplorerResult& r, int status, const std::string& out, const std::string& err) {
     for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
         if (auto at = err.find(mark); at != std::string::npos) {
@@ -69,8 +61,7 @@ void judgeExplorerProcess(ExplorerResult& r, int status, const std::string& out,
     }
     const std::string both = out + err;
     for (const auto& sample : ExplorerSamples::all()) {
-        const bool digits = std::all_of(sample.begin(), sample.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (both.find(sample) != std::string::npos || (digits && explorerHoldsNumber(both, sample))) {
+        if (findTypedText(both, sample).first != std::string::npos) {
             r.findings.push_back({"typed", "a typed text (" + std::to_string(sample.size()) + " bytes) was printed"});
         }
     }

@@ -15,10 +15,6 @@ namespace host {
 // accept, and the notes, judge nothing.
 std::vector<ExplorerFinding> explorerAuditFindings(const std::string& printed);
 
-// Whether `text` holds `digits` as typed, or grouped with blanks or dashes
-// as the module shows a number.
-bool explorerHoldsNumber(const std::string& text, const std::string& digits);
-
 // What a path's process ended with: a signal or a status (`crash`), a
 // sanitizer's report (`sanitizer`), the request pipeline's trace line
 // (`request`), a typed sample printed (`typed`). `status` is waitpid's.

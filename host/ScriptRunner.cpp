@@ -306,19 +306,13 @@ void ScriptRunner::addTypedTexts(const std::vector<std::string>& texts) {
 }
 
 std::string ScriptRunner::redacted(std::string line) const {
+    static const std::string mark = "<typed>";
     for (const auto& typed : typed_) {
-        // The text as typed.
-        for (auto at = line.find(typed); at != std::string::npos; at = line.find(typed, at)) {
-            line.replace(at, typed.size(), "<typed>");
-        }
-        // A number of eight digits and more as the module shows it, grouped
-        // with blanks or dashes.
-        if (typed.size() < 8 || !std::all_of(typed.begin(), typed.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            continue;
-        }
-        for (std::size_t start = 0; start < line.size(); ++start) {
-            const std::size_t end = groupedNumberEnd(line, start, typed);
-            if (end != std::string::npos) line.replace(start, end - start, "<typed>");
+        // As typed, or a number as the module shows it; looked for again
+        // after the mark, which may hold the typed text itself.
+        for (auto at = findTypedText(line, typed); at.first != std::string::npos;
+             at = findTypedText(line, typed, at.first + mark.size())) {
+            line.replace(at.first, at.second - at.first, mark);
         }
     }
     return line;
