@@ -185,10 +185,14 @@ private:
         const gfx::Style style = view.traitCollection().colorStyle();
         const gfx::Rgba own = view.backgroundColor().rgba(style);
         // The coverage of the view's own drawing at a window point, leaving
-        // out its own background.
+        // out its own background. The point goes back through the view's
+        // own transform: a chevron turned half a circle is drawn where its
+        // unturned drawing is empty.
+        const gfx::AffineTransform toView = view.transformToRoot().inverted();
         const auto coverage = [&](gfx::Point p) {
-            const int x = int(std::floor((p.x - frame.minX()) * b.width() / frame.width() * screen_.scale));
-            const int y = int(std::floor((p.y - frame.minY()) * b.height() / frame.height() * screen_.scale));
+            const gfx::Point local = toView.apply(p);
+            const int x = int(std::floor((local.x - b.minX()) * screen_.scale));
+            const int y = int(std::floor((local.y - b.minY()) * screen_.scale));
             if (x < 0 || y < 0 || x >= alone.pixelWidth() || y >= alone.pixelHeight()) return 0;
             const gfx::Image::Pixel px = alone.pixelAt(x, y);
             if (own.alpha >= 0.5) {

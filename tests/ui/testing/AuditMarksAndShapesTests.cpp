@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "../ViewControllerTestSupport.h"
@@ -44,6 +45,14 @@ gfx::Image twoColours(const gfx::Color& left, const gfx::Color& right) {
     gfx::Canvas canvas({24, 24}, 2);
     canvas.fillRect({0, 0, 12, 24}, left);
     canvas.fillRect({12, 0, 12, 24}, right);
+    return std::move(canvas).makeImage();
+}
+
+// A 24 x 24 icon with one bar of `ink` along its top: where it is drawn
+// tells whether it was turned.
+gfx::Image topBar(const gfx::Color& ink) {
+    gfx::Canvas canvas({24, 24}, 2);
+    canvas.fillRect({2, 2, 20, 6}, ink);
     return std::move(canvas).makeImage();
 }
 
@@ -182,6 +191,21 @@ TEST_F(UiTestingAuditMarksTest, AMarkOrAControlsEdgeNeedsThreeToOne) {
                       s.addSubview(picture({40, 300, 24, 24}, twoColours(hex("#1A1A1A"), hex("#3594FF"))));
                   },
                   nullptr},
+                 // A folded header's chevron, turned half a circle.
+                 {"a dark mark turned upside down on white", "#FFFFFF",
+                  [](ui::View& s) {
+                      auto v = picture({40, 300, 24, 24}, topBar(hex("#1A1A1A")));
+                      v->setTransform(gfx::AffineTransform::rotation(M_PI));
+                      s.addSubview(v);
+                  },
+                  nullptr},
+                 {"a pale mark turned upside down on white", "#FFFFFF",
+                  [](ui::View& s) {
+                      auto v = picture({40, 300, 24, 24}, topBar(hex("#BEBEBE")));
+                      v->setTransform(gfx::AffineTransform::rotation(M_PI));
+                      s.addSubview(v);
+                  },
+                  "mark #BEBEBE on #FFFFFF"},
                  {"a dark illustration larger than an icon", "#212123",
                   [](ui::View& s) { s.addSubview(picture({40, 300, 120, 120}, dots(hex("#1A1A1A")))); }, nullptr},
                  {"an icon button's image dark on dark, named as the button", "#212123", iconButton(true),
