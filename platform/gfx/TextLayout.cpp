@@ -26,6 +26,13 @@ constexpr int kLongLineBytes = 16384;
 // Of a longer paragraph whose lines past a limit are dropped, the layout
 // first lays out only this much of its start.
 constexpr std::size_t kFirstCutBytes = 512;
+// Short paragraphs one after another are laid out this many at most, and
+// within this many bytes, in one Pango layout.
+constexpr std::size_t kGroupedParagraphs = 16;
+constexpr std::size_t kGroupedBytes = 1024;
+// A wrapped paragraph whose lines are all kept is laid out in pieces of
+// about this many bytes where it is more than twice as long.
+constexpr std::size_t kWrappedPieceBytes = 2048;
 // A line that is not wrapped and runs past this many bytes is laid out in
 // pieces, each its own Pango layout placed after the one before: Pango
 // reorders a line's runs of both directions and places its tabs in time
@@ -269,9 +276,19 @@ void applyDrawnAttributes(PangoLayout* layout, PangoLayoutLine* line, PangoAttrL
     if (!attributes) return;
     const char* text = pango_layout_get_text(layout);
     GSList* split = nullptr;
+    // Appended at a kept tail: a line of one long cluster holds runs by the
+    // thousand, and g_slist_concat walks the whole list for each.
+    GSList* tail = nullptr;
     for (GSList* run = line->runs; run; run = run->next) {
-        split = g_slist_concat(split, pango_glyph_item_apply_attrs(static_cast<PangoGlyphItem*>(run->data), text,
-                                                                   attributes));
+        GSList* pieces = pango_glyph_item_apply_attrs(static_cast<PangoGlyphItem*>(run->data), text, attributes);
+        if (!pieces) continue;
+        if (tail) {
+            tail->next = pieces;
+        } else {
+            split = pieces;
+        }
+        for (tail = pieces; tail->next; tail = tail->next) {
+        }
     }
     g_slist_free(line->runs);
     line->runs = split;
@@ -573,6 +590,41 @@ bool startsRightToLeft(std::string_view text) {
     return false;
 }
 
+// Whether `text` holds no tab and nothing a right-to-left letter or a
+// directional control: every letter is laid out left to right, whatever
+// text stands before it.
+bool leftToRightWithoutTabs(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            if (bytes[i] == '\t') return false;
+            ++i;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        switch (u_charDirection(c)) {
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+            case U_ARABIC_NUMBER:
+            case U_LEFT_TO_RIGHT_EMBEDDING:
+            case U_LEFT_TO_RIGHT_OVERRIDE:
+            case U_RIGHT_TO_LEFT_EMBEDDING:
+            case U_RIGHT_TO_LEFT_OVERRIDE:
+            case U_POP_DIRECTIONAL_FORMAT:
+            case U_LEFT_TO_RIGHT_ISOLATE:
+            case U_RIGHT_TO_LEFT_ISOLATE:
+            case U_FIRST_STRONG_ISOLATE:
+            case U_POP_DIRECTIONAL_ISOLATE:
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 // A line's measures before it is stacked.
 struct MeasuredLine {
     TextRange range;
@@ -637,6 +689,34 @@ public:
             // Pango's direction for the paragraph laid out alone.
             const bool rtl = startsRightToLeft(std::string_view(bytes_).substr(start, end - start));
             const bool more = following > end;
+            if (groups(start, end, rtl)) {
+                // With the short paragraphs after it, as one Pango layout.
+                std::vector<Span> group{{start, end, following}};  // `at`: where the next one starts
+                while (group.back().at > group.back().to && group.size() < kGroupedParagraphs) {
+                    const std::size_t after = group.back().at;
+                    pango_find_paragraph_boundary(bytes_.data() + after, static_cast<int>(bytes_.size() - after),
+                                                  &delimiter, &next);
+                    const std::size_t nextEnd = after + static_cast<std::size_t>(delimiter);
+                    if (nextEnd - start > kGroupedBytes ||
+                        !groups(after, nextEnd,
+                                startsRightToLeft(std::string_view(bytes_).substr(after, nextEnd - after)))) {
+                        break;
+                    }
+                    group.push_back({after, nextEnd, after + static_cast<std::size_t>(next)});
+                }
+                if (!layOutGroup(start, group.back().to, group.size())) {
+                    for (const Span& paragraph : group) {
+                        if (wraps_) {
+                            layOutWrapped(paragraph.from, paragraph.to, paragraph.at);
+                        } else {
+                            layOutUnwrapped(paragraph.from, paragraph.to, paragraph.at, false);
+                        }
+                    }
+                }
+                if (group.back().at <= group.back().to) break;
+                start = group.back().at;
+                continue;
+            }
             if (wraps_) {
                 layOutWrapped(start, end, following);
             } else {
@@ -655,6 +735,42 @@ public:
 private:
     int linesLeft() const {
         return maxLines_ > 0 ? maxLines_ - static_cast<int>(measured_.size()) : std::numeric_limits<int>::max();
+    }
+
+    // Whether a paragraph is laid out in one Pango layout with the short
+    // ones beside it: Pango's cost for each layout and each of its objects
+    // is most of what a short paragraph costs. Only where every line is
+    // kept, and where Pango lays each out in that layout as it would alone:
+    // not empty (an empty paragraph takes the face at its line break), left
+    // to right (Pango gives a paragraph without a letter the direction of
+    // the one before it) and without spaced Hangul joined (which may be laid
+    // out anew letter by letter).
+    bool groups(std::size_t start, std::size_t end, bool rtl) const {
+        return maxLines_ == 0 && end > start && end - start <= kGroupedBytes && !rtl &&
+               !joinsClustersWithin(start, end);
+    }
+
+    // Lays out the `count` paragraphs in [start, end) (delimiters between
+    // them) as one Pango layout. False, with nothing laid out, where a
+    // paragraph that is not wrapped takes more than one line (Pango breaks
+    // at a line separator): each is then laid out alone, where its first
+    // line is its line.
+    bool layOutGroup(std::size_t start, std::size_t end, std::size_t count) {
+        const std::uint32_t piece = newPiece({Span{start, end, 0}});
+        PangoLayout* layout = layoutOf(piece);
+        if (wraps_) {
+            setWrapping(layout);
+        } else if (static_cast<std::size_t>(pango_layout_get_line_count(layout)) != count) {
+            g_object_unref(layout);
+            shaped_.pieces.pop_back();
+            return false;
+        }
+        for (GSList* node = pango_layout_get_lines_readonly(layout); node; node = node->next) {
+            auto* line = static_cast<PangoLayoutLine*>(node->data);
+            const std::size_t lineEnd = start + static_cast<std::size_t>(line->start_index + line->length);
+            addLine({{piece, line}}, rangeOf(start, line, lineEnd), isRtl(line));
+        }
+        return true;
     }
 
     // A Pango layout of the spans, kept as a piece; `attributesTo` extends
@@ -913,7 +1029,54 @@ private:
         return end;
     }
 
+    // A long paragraph whose lines are all kept, laid out in pieces of a
+    // bounded length, each its own Pango layout starting where a line of
+    // the paragraph starts: Pango walks a layout's attributes for each of
+    // its items, and filters them, in time that grows with the square of
+    // their number (a face for each colour or style run). Pango breaks
+    // lines in order, each by what it holds: the lines of a piece before
+    // its last are those of the paragraph, and the last is laid out again
+    // as the next piece's first. Only where nothing in the paragraph is
+    // ordered by what comes before it: no letter of the other direction,
+    // no tab and no spaced Hangul joined (which may be laid out anew
+    // letter by letter).
+    bool layOutInPieces(std::size_t start, std::size_t end) {
+        if (maxLines_ != 0 || end - start <= 2 * kWrappedPieceBytes || joinsClustersWithin(start, end) ||
+            !leftToRightWithoutTabs(std::string_view(bytes_).substr(start, end - start))) {
+            return false;
+        }
+        std::size_t from = start;
+        std::size_t wanted = kWrappedPieceBytes;
+        while (true) {
+            const std::size_t to = end - from <= wanted ? end : std::min(end, clusterStartFrom(from + wanted));
+            const std::uint32_t piece = newPiece({Span{from, to, 0}});
+            PangoLayout* layout = layoutOf(piece);
+            setWrapping(layout);
+            const int count = pango_layout_get_line_count(layout);
+            if (to < end && count < 2) {
+                // One line longer than the piece: a longer piece.
+                g_object_unref(layout);
+                shaped_.pieces.pop_back();
+                wanted *= 2;
+                continue;
+            }
+            int index = 0;
+            for (GSList* node = pango_layout_get_lines_readonly(layout); node; node = node->next, ++index) {
+                auto* line = static_cast<PangoLayoutLine*>(node->data);
+                if (to < end && index == count - 1) {
+                    from += static_cast<std::size_t>(line->start_index);
+                    break;
+                }
+                const std::size_t lineEnd = from + static_cast<std::size_t>(line->start_index + line->length);
+                addLine({{piece, line}}, rangeOf(from, line, lineEnd), isRtl(line));
+            }
+            if (to == end) return true;
+            wanted = kWrappedPieceBytes;
+        }
+    }
+
     void layOutWrapped(std::size_t start, std::size_t end, std::size_t following) {
+        if (layOutInPieces(start, end)) return;
         const int left = linesLeft();
         // The layout's own copy of its text outlives the cuts made of it.
         const std::uint32_t piece = newPiece({Span{start, end, 0}}, start == end ? following : 0);
@@ -1145,11 +1308,13 @@ public:
         return impl;
     }
 
+    // Long texts (a document's paragraphs) are not kept: they would crowd
+    // out the labels within the budget.
+    static bool keeps(const AttributedString& text) { return text.string().size() <= kLongestKept; }
+
     void keep(AttributedString key, const TextLayoutOptions& options, guint serial,
               std::shared_ptr<const TextLayout::Impl> impl) {
-        // Long texts (a document's paragraphs) are not kept: they would
-        // crowd out the labels within the budget.
-        if (key.string().size() > kLongestKept) return;
+        if (!keeps(key)) return;
         entries_.keep(Entry{std::move(key), options.width, options.maximumNumberOfLines, serial, std::move(impl)});
     }
 
@@ -1185,10 +1350,14 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     }
     std::lock_guard lock(detail::textMutex());
     const guint serial = pango_context_get_serial(detail::pangoContext());
-    AttributedString key = layoutKey(text, options.style);
-    if (auto made = RecentTextLayouts::shared().find(key, text, options, serial)) {
-        impl_ = std::move(made);
-        return;
+    // A long text is neither kept nor found: no copy of it is made as a key.
+    const bool kept = RecentTextLayouts::keeps(text);
+    AttributedString key = kept ? layoutKey(text, options.style) : AttributedString();
+    if (kept) {
+        if (auto made = RecentTextLayouts::shared().find(key, text, options, serial)) {
+            impl_ = std::move(made);
+            return;
+        }
     }
     auto shaped = std::make_shared<ShapedLines>();
     shaped->prepared = std::make_shared<const PreparedText>(text.string(), spacedBytes(text));
@@ -1201,7 +1370,7 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     }
     impl->shaped = std::move(shaped);
     alignLines(*impl, text);
-    RecentTextLayouts::shared().keep(std::move(key), options, serial, impl);
+    if (kept) RecentTextLayouts::shared().keep(std::move(key), options, serial, impl);
     impl_ = std::move(impl);
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -589,12 +590,15 @@ TEST(TextLayoutTest, EachParagraphIsLaidOutAloneAndPlacedAsInOneText) {
         {"1 U+2029 x 64,000", "1", "\u2029", 64000, 390},
         {"ab\\r\\n x 20,000", "ab", "\r\n", 20000, 390},
         {"ab\\r x 20,000, unwrapped", "ab", "\r", 20000, unbounded},
+        // Pango breaks a paragraph at a line separator, but one not wrapped
+        // is one line.
+        {"a U+2028 b\\n x 20,000, unwrapped", "a\u2028b", "\n", 20000, unbounded},
     };
     for (const Case& c : cases) {
         const std::string text = layoutRepeated(c.piece + c.delimiter, c.count);
         const AttributedString attributed(text, {.font = font});
-        expectParagraphLines(TextLayout(attributed, {.width = c.width}), c.count, c.piece.size(),
-                             c.delimiter == "\r\n" ? 2 : 1, c.name);
+        expectParagraphLines(TextLayout(attributed, {.width = c.width}), c.count,
+                             AttributedString(c.piece, {.font = font}).length(), c.delimiter == "\r\n" ? 2 : 1, c.name);
     }
 
     // Empty paragraphs take the height of the face at their line break, the
@@ -730,6 +734,75 @@ TEST(TextLayoutTest, ColoursAndUnderlinesMoveNoGlyphHoweverManyRunsAParagraphHas
             ASSERT_EQ(layout.lines()[i].range, expected.lines()[i].range) << c.name << ", line " << i;
             ASSERT_EQ(layout.lines()[i].frame, expected.lines()[i].frame) << c.name << ", line " << i;
         }
+    }
+}
+
+TEST(TextLayoutTest, RunsThatDifferOnlyInWhatIsDrawnCostWhatTheyHold) {
+    // Each a text whose runs differ only in colour, on every letter of a
+    // paragraph or in one line that cannot be cut: the lines are those of
+    // the text in one colour.
+    const Font font = Font::systemFont(17);
+    const gfx::Color red(1, 0, 0);
+    struct Case {
+        const char* name;
+        std::string text;
+        // A run for each character, every other one red, or one red run.
+        bool runPerLetter;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"a colour of its own on every letter of 256 KB, wrapped", layoutRepeated("aaaaaaa ", 32 * 1024), true, 390, 0},
+        {"a letter and 512 KB of acutes on one truncated line", "a" + layoutRepeated("\u0301", 256 * 1024), false, 390,
+         1},
+    };
+    for (const Case& c : cases) {
+        ParagraphStyle paragraph;
+        paragraph.lineBreakMode = gfx::LineBreakMode::byTruncatingTail;
+        const AttributedString plain(c.text, {.font = font, .paragraphStyle = paragraph});
+        AttributedString coloured;
+        if (c.runPerLetter) {
+            for (std::size_t i = 0; i < c.text.size(); ++i) {
+                coloured.append(c.text.substr(i, 1), {.font = font,
+                                                      .foregroundColor = i % 2 ? std::optional<gfx::Color>() : red,
+                                                      .paragraphStyle = paragraph});
+            }
+            ASSERT_EQ(coloured.runs().size(), c.text.size()) << c.name;
+        } else {
+            coloured = AttributedString(c.text, {.font = font, .foregroundColor = red, .paragraphStyle = paragraph});
+        }
+        const TextLayoutOptions options{.width = c.width, .maximumNumberOfLines = c.lines};
+        const TextLayout expected(plain, options);
+        const TextLayout layout(coloured, options);
+        ASSERT_EQ(layout.lineCount(), expected.lineCount()) << c.name;
+        if (c.lines == 0) {
+            EXPECT_GT(layout.lineCount(), 1000) << c.name;
+        }
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            ASSERT_EQ(layout.lines()[i].range, expected.lines()[i].range) << c.name << ", line " << i;
+            ASSERT_EQ(layout.lines()[i].frame, expected.lines()[i].frame) << c.name << ", line " << i;
+        }
+        EXPECT_EQ(layout.lines().back().range.end(), coloured.length()) << c.name;
+        EXPECT_EQ(layout.isTruncated(), expected.isTruncated()) << c.name;
+    }
+}
+
+TEST(TextLayoutTest, ALongParagraphBreaksAsPangoBreaksItWhole) {
+    // A paragraph whose lines are all kept is laid out in pieces, each from
+    // the start of one of its lines: the lines are those of one layout.
+    const std::string words = layoutWords(12000);
+    for (double width : {120.0, 390.0}) {
+        const PangoReference reference = pangoMeasure(words, 17, width);
+        const TextLayout layout(words, dejaVu(17), {.width = width});
+        EXPECT_EQ(layout.lineCount(), reference.lines) << width;
+        EXPECT_NEAR(layout.size().width, reference.width, 1e-6) << width;
+        EXPECT_NEAR(layout.size().height, reference.height, 1e-6) << width;
+        std::size_t next = 0;
+        for (const auto& line : layout.lines()) {
+            ASSERT_EQ(line.range.location, next) << width;
+            next = line.range.end();
+        }
+        EXPECT_EQ(next, words.size()) << width;
     }
 }
 
