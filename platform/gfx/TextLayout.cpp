@@ -174,7 +174,7 @@ struct ShapingContext {
 // what was put in as a cluster of its own, which Pango would otherwise
 // space as a character of its own) and attachments. Colours and underlines
 // move no glyph and are applied line by line once the lines are made
-// (applyDrawnAttributes).
+// (LayoutBuilder::applyDrawn).
 PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span>& spans) {
     PangoAttrList* list = pango_attr_list_new();
     for (const Span& span : spans) {
@@ -266,32 +266,6 @@ PangoAttrList* drawnAttributes(const ShapingContext& c, const std::vector<Span>&
         });
     }
     return list;
-}
-
-// Splits each run of the line by the colours and underlines over it, as
-// Pango splits runs by the attributes it was given once the lines are
-// broken; given only the line's own, each run walks the attributes of its
-// line, not those of the whole paragraph before it.
-void applyDrawnAttributes(PangoLayout* layout, PangoLayoutLine* line, PangoAttrList* attributes) {
-    if (!attributes) return;
-    const char* text = pango_layout_get_text(layout);
-    GSList* split = nullptr;
-    // Appended at a kept tail: a line of one long cluster holds runs by the
-    // thousand, and g_slist_concat walks the whole list for each.
-    GSList* tail = nullptr;
-    for (GSList* run = line->runs; run; run = run->next) {
-        GSList* pieces = pango_glyph_item_apply_attrs(static_cast<PangoGlyphItem*>(run->data), text, attributes);
-        if (!pieces) continue;
-        if (tail) {
-            tail->next = pieces;
-        } else {
-            split = pieces;
-        }
-        for (tail = pieces; tail->next; tail = tail->next) {
-        }
-    }
-    g_slist_free(line->runs);
-    line->runs = split;
 }
 
 // Where a long line that is not wrapped may be cut into pieces laid out
@@ -904,12 +878,10 @@ private:
         pango_layout_set_justify(layout, justify_);
     }
 
-    // Colours and underlines of each line of the piece.
-    void applyDrawn(std::uint32_t piece, PangoLayoutLine* line) const {
-        const ShapedLines::Piece& p = shaped_.pieces[piece];
+    // The spans of the prepared text that [from, to) of a piece's layout
+    // shows, in the layout's offsets.
+    static std::vector<Span> spansOf(const ShapedLines::Piece& p, std::size_t from, std::size_t to) {
         std::vector<Span> spans;
-        const auto from = static_cast<std::size_t>(line->start_index);
-        const auto to = static_cast<std::size_t>(line->start_index + line->length);
         if (to <= p.gapAt) {
             spans.push_back({p.start + from, p.start + to, from});
         } else {
@@ -917,10 +889,46 @@ private:
             const std::size_t tailFrom = std::max(from, p.gapAt);
             spans.push_back({p.preparedOffset(tailFrom), p.preparedOffset(to), tailFrom});
         }
-        PangoAttrList* drawn = drawnAttributes(context_, spans);
-        if (!drawn) return;
-        applyDrawnAttributes(p.layout, line, drawn);
-        pango_attr_list_unref(drawn);
+        return spans;
+    }
+
+    // Splits each run of a line of the piece by the colours and underlines
+    // over it, as Pango splits runs by the attributes it was given once the
+    // lines are broken. Each run is given only those over its own part of
+    // the line: Pango walks the attributes it is given from their start for
+    // each run. The split runs are appended at a kept tail: a line of one
+    // long cluster holds runs by the thousand, and g_slist_concat walks the
+    // whole list for each.
+    void applyDrawn(std::uint32_t piece, PangoLayoutLine* line) const {
+        const ShapedLines::Piece& p = shaped_.pieces[piece];
+        const auto from = static_cast<std::size_t>(line->start_index);
+        const auto to = static_cast<std::size_t>(line->start_index + line->length);
+        const char* text = pango_layout_get_text(p.layout);
+        GSList* split = nullptr;
+        GSList* tail = nullptr;
+        for (GSList* run = line->runs; run; run = run->next) {
+            auto* glyphs = static_cast<PangoGlyphItem*>(run->data);
+            const auto runFrom = std::max(from, static_cast<std::size_t>(glyphs->item->offset));
+            const auto runTo = std::min(to, static_cast<std::size_t>(glyphs->item->offset + glyphs->item->length));
+            PangoAttrList* drawn = runTo > runFrom ? drawnAttributes(context_, spansOf(p, runFrom, runTo)) : nullptr;
+            GSList* pieces = nullptr;
+            if (drawn) {
+                pieces = pango_glyph_item_apply_attrs(glyphs, text, drawn);
+                pango_attr_list_unref(drawn);
+            } else {
+                pieces = g_slist_prepend(nullptr, glyphs);
+            }
+            if (!pieces) continue;
+            if (tail) {
+                tail->next = pieces;
+            } else {
+                split = pieces;
+            }
+            for (tail = pieces; tail->next; tail = tail->next) {
+            }
+        }
+        g_slist_free(line->runs);
+        line->runs = split;
     }
 
     // Adds a line made of the segments (in the text's order), its range in

@@ -738,23 +738,28 @@ TEST(TextLayoutTest, ColoursAndUnderlinesMoveNoGlyphHoweverManyRunsAParagraphHas
 }
 
 TEST(TextLayoutTest, RunsThatDifferOnlyInWhatIsDrawnCostWhatTheyHold) {
-    // Each a text whose runs differ only in colour, on every letter of a
-    // paragraph or in one line that cannot be cut: the lines are those of
-    // the text in one colour.
+    // Each a text whose runs differ only in colour and underline, on every
+    // letter of a paragraph or of one long line, or over one line that
+    // cannot be cut: the lines are those of the text in one colour.
     const Font font = Font::systemFont(17);
     const gfx::Color red(1, 0, 0);
+    const double unbounded = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         std::string text;
-        // A run for each character, every other one red, or one red run.
+        // A run for each character, every other one red (and underlined,
+        // as a link), or one red run.
         bool runPerLetter;
+        bool underlined;
         double width;
         int lines;
     };
     const Case cases[] = {
-        {"a colour of its own on every letter of 256 KB, wrapped", layoutRepeated("aaaaaaa ", 32 * 1024), true, 390, 0},
-        {"a letter and 512 KB of acutes on one truncated line", "a" + layoutRepeated("\u0301", 256 * 1024), false, 390,
-         1},
+        {"a colour of its own on every letter of 256 KB, wrapped", layoutRepeated("aaaaaaa ", 32 * 1024), true, false,
+         390, 0},
+        {"a link on every other letter of one 128 KB line", layoutRepeated("a ", 64 * 1024), true, true, unbounded, 0},
+        {"a letter and 512 KB of acutes on one truncated line", "a" + layoutRepeated("\u0301", 256 * 1024), false,
+         false, 390, 1},
     };
     for (const Case& c : cases) {
         ParagraphStyle paragraph;
@@ -763,9 +768,12 @@ TEST(TextLayoutTest, RunsThatDifferOnlyInWhatIsDrawnCostWhatTheyHold) {
         AttributedString coloured;
         if (c.runPerLetter) {
             for (std::size_t i = 0; i < c.text.size(); ++i) {
-                coloured.append(c.text.substr(i, 1), {.font = font,
-                                                      .foregroundColor = i % 2 ? std::optional<gfx::Color>() : red,
-                                                      .paragraphStyle = paragraph});
+                gfx::TextAttributes attributes{.font = font, .paragraphStyle = paragraph};
+                if (i % 2 == 0) {
+                    attributes.foregroundColor = red;
+                    if (c.underlined) attributes.underlineStyle = gfx::UnderlineStyle::single;
+                }
+                coloured.append(c.text.substr(i, 1), attributes);
             }
             ASSERT_EQ(coloured.runs().size(), c.text.size()) << c.name;
         } else {
@@ -775,7 +783,7 @@ TEST(TextLayoutTest, RunsThatDifferOnlyInWhatIsDrawnCostWhatTheyHold) {
         const TextLayout expected(plain, options);
         const TextLayout layout(coloured, options);
         ASSERT_EQ(layout.lineCount(), expected.lineCount()) << c.name;
-        if (c.lines == 0) {
+        if (c.lines == 0 && std::isfinite(c.width)) {
             EXPECT_GT(layout.lineCount(), 1000) << c.name;
         }
         for (int i = 0; i < layout.lineCount(); ++i) {
