@@ -222,8 +222,11 @@ void MainQueue::advance(double seconds) {
         target = clockNow() + seconds;
         isVirtual = clock_->isVirtual();
     }
-    drain();
     if (isVirtual) {
+        // Time moves on only once the work started on other queues has
+        // handed back what it posts: where that lands among the timers is
+        // then the same on every machine, however its threads are scheduled.
+        drainWithBackground();
         for (;;) {
             {
                 Released released;
@@ -233,16 +236,17 @@ void MainQueue::advance(double seconds) {
                 auto* clock = static_cast<VirtualClock*>(clock_.get());
                 clock->set(std::max(clock->now(), timers_.begin()->due));
             }
-            drain();
+            drainWithBackground();
         }
         {
             std::lock_guard lock(mutex_);
             auto* clock = static_cast<VirtualClock*>(clock_.get());
             clock->set(std::max(clock->now(), target));
         }
-        drain();
+        drainWithBackground();
         return;
     }
+    drain();
     for (;;) {
         drain();
         std::unique_lock lock(mutex_);

@@ -58,8 +58,9 @@ public:
     std::size_t drainWithBackground();
 
     // Virtual clock: moves time forward by `seconds`, firing due timers in time
-    // order and draining after each. System clock: pumps the queue for that
-    // long in real time.
+    // order and draining after each, background work in flight included
+    // (as `drainWithBackground`) before time moves on. System clock: pumps
+    // the queue for that long in real time.
     void advance(double seconds);
 
     // Pumps until nothing is queued, no timer is pending and no background

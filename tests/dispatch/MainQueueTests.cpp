@@ -207,6 +207,25 @@ TEST_F(MainQueueTest, DrainWithBackgroundRunsWhatBackgroundWorkHandsBackWithoutM
     EXPECT_DOUBLE_EQ(main.now(), 0.0);
 }
 
+// On the virtual clock, what background work hands back lands at the moment
+// it was started, however long its thread takes: time does not move on to
+// the next timer while the work is out. Otherwise where it lands among the
+// timers depends on how the threads were scheduled.
+TEST_F(MainQueueTest, AdvanceWaitsForBackgroundWorkBeforeMovingTheClock) {
+    auto serial = dispatch::SerialQueue::make("slow");
+    std::vector<std::string> events;
+    main.asyncAfter(0.5, [&] {
+        serial->async([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            main.async([&] { events.push_back("handed back at " + std::to_string(main.now())); });
+        });
+    });
+    main.asyncAfter(1.0, [&] { events.push_back("timer at 1"); });
+    main.advance(2.0);
+    EXPECT_EQ(events, (std::vector<std::string>{"handed back at " + std::to_string(0.5), "timer at 1"}));
+    EXPECT_DOUBLE_EQ(main.now(), 2.0);
+}
+
 TEST_F(MainQueueTest, TimerOfADestroyedQueueIsDropped) {
     bool ran = false;
     {
