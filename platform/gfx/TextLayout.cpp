@@ -446,6 +446,8 @@ struct TextLayout::Impl {
     // Whether any of it is underlined: Pango places an underline by its
     // glyphs' ink.
     bool underlined = false;
+    // What its colours were resolved for.
+    Style style = Style::light;
 };
 
 struct TextLayoutAccess {
@@ -1310,6 +1312,7 @@ public:
         impl->size = source.size;
         impl->wraps = wraps;
         impl->underlined = source.underlined;
+        impl->style = source.style;
         impl->alignmentWidth = wraps ? options.width : source.size.width;
         alignLines(*impl, text);
         keep(AttributedString(key), options, serial, impl);
@@ -1369,6 +1372,7 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     }
     auto shaped = std::make_shared<ShapedLines>();
     shaped->prepared = std::make_shared<const PreparedText>(text.string(), spacedBytes(text));
+    impl->style = options.style;
     impl->underlined = std::ranges::any_of(text.runs(), [](const AttributedString::Run& run) {
         return run.attributes.underlineStyle && *run.attributes.underlineStyle != UnderlineStyle::none;
     });
@@ -1380,6 +1384,36 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     alignLines(*impl, text);
     if (kept) RecentTextLayouts::shared().keep(std::move(key), options, serial, impl);
     impl_ = std::move(impl);
+}
+
+std::optional<TextLayout> TextLayout::withSameLines(const TextLayout& made, const AttributedString& text,
+                                                    const TextLayoutOptions& options) {
+    const Impl& source = *made.impl_;
+    if (source.lines.empty() || !source.wraps || source.truncated || source.partial || source.style != options.style ||
+        !wrapsAt(text, options) || options.width > source.alignmentWidth) {
+        return std::nullopt;
+    }
+    // Pango spreads a justified line across the width it was given, and
+    // breaking between any two characters it fits a line otherwise.
+    const ParagraphStyle first = text.attributes(0).paragraphStyle.value_or(ParagraphStyle{});
+    if (first.alignment == TextAlignment::justified || first.lineBreakMode == LineBreakMode::byCharWrapping) {
+        return std::nullopt;
+    }
+    if (options.maximumNumberOfLines > 0 && static_cast<int>(source.lines.size()) > options.maximumNumberOfLines) {
+        return std::nullopt;
+    }
+    // Pango breaks no line that fits: each line, the most of its paragraph
+    // that fitted the wider width, is still the most that fits this one.
+    const long wrapWidth = std::lround(options.width * kPangoUnits);
+    for (const Line& line : source.lines) {
+        if (std::lround(line.frame.width() * kPangoUnits) >= wrapWidth) return std::nullopt;
+    }
+    auto impl = std::make_shared<Impl>(source);
+    impl->alignmentWidth = options.width;
+    alignLines(*impl, text);
+    TextLayout layout;
+    layout.impl_ = std::move(impl);
+    return layout;
 }
 
 Size TextLayout::size() const {

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,15 @@ public:
     // Plain text in one font and colour.
     TextLayout(std::string_view text, const Font& font, const TextLayoutOptions& options = {},
                const ParagraphStyle& paragraph = {}, const Color& color = Color::black());
+
+    // The lines of `made`, laid out from `text`, placed across the width of
+    // `options`, where laying `text` out with them gives those lines: `made`
+    // wrapped at a width at least as wide, kept all its lines, and none of
+    // them reaches the new width (a label measured at the screen's width and
+    // drawn at the width it reported). Nothing otherwise. Costs the lines,
+    // not the text.
+    static std::optional<TextLayout> withSameLines(const TextLayout& made, const AttributedString& text,
+                                                   const TextLayoutOptions& options);
 
     // Used size: the widest line by the stacked line heights, unrounded.
     Size size() const;

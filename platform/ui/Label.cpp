@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "gfx/Canvas.h"
 
@@ -168,11 +169,20 @@ gfx::TextLayout Label::makeLayout(double width, int lines, gfx::Style style) con
     for (const auto& entry : cache_) {
         if (entry.width == width && entry.lines == lines && entry.style == style) return entry.layout;
     }
-    gfx::TextLayout layout(displayedText(),
-                           gfx::TextLayoutOptions{.width = width, .maximumNumberOfLines = lines, .style = style});
+    const gfx::AttributedString text = displayedText();
+    const gfx::TextLayoutOptions options{.width = width, .maximumNumberOfLines = lines, .style = style};
+    // Drawn at the width it reported, the lines it was measured in at a
+    // wider one are its lines.
+    std::optional<gfx::TextLayout> layout;
+    for (const auto& entry : cache_) {
+        if (entry.lines != lines || entry.style != style || !(entry.width > width)) continue;
+        layout = gfx::TextLayout::withSameLines(entry.layout, text, options);
+        if (layout) break;
+    }
+    if (!layout) layout.emplace(text, options);
     if (cache_.size() >= labelCacheSize) cache_.erase(cache_.begin());
-    cache_.push_back({width, lines, style, layout});
-    return layout;
+    cache_.push_back({width, lines, style, *layout});
+    return *layout;
 }
 
 gfx::TextLayout Label::fittingLayout(gfx::Size size, int lines, gfx::Style style) const {

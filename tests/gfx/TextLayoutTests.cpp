@@ -814,6 +814,56 @@ TEST(TextLayoutTest, ALongParagraphBreaksAsPangoBreaksItWhole) {
     }
 }
 
+TEST(TextLayoutTest, LinesMadeAtAWiderWidthArePlacedAtTheWidthTheyReported) {
+    // A label measured at the screen's width is drawn at the width it
+    // reported: the lines it was measured in are those a fresh layout
+    // gives, placed across the narrower width.
+    const Font font = Font::systemFont(17);
+    struct Case {
+        const char* name;
+        std::string text;
+        gfx::TextAlignment alignment;
+        gfx::LineBreakMode mode;
+        int lines;
+        bool same;  // whether the lines are taken over
+    };
+    const Case cases[] = {
+        {"many short lines", layoutRepeated("1\n", 2000), gfx::TextAlignment::natural,
+         gfx::LineBreakMode::byWordWrapping, 0, true},
+        {"words, centred", layoutWords(3000), gfx::TextAlignment::center, gfx::LineBreakMode::byWordWrapping, 0, true},
+        {"a long word, right", layoutRepeated("w", 300), gfx::TextAlignment::right,
+         gfx::LineBreakMode::byTruncatingTail, 0, true},
+        {"justified", layoutWords(3000), gfx::TextAlignment::justified, gfx::LineBreakMode::byWordWrapping, 0, false},
+        {"broken between any two characters", layoutWords(3000), gfx::TextAlignment::natural,
+         gfx::LineBreakMode::byCharWrapping, 0, false},
+        {"truncated", layoutWords(3000), gfx::TextAlignment::natural, gfx::LineBreakMode::byTruncatingTail, 2, false},
+    };
+    for (const Case& c : cases) {
+        ParagraphStyle paragraph;
+        paragraph.alignment = c.alignment;
+        paragraph.lineBreakMode = c.mode;
+        const AttributedString text(c.text, {.font = font, .paragraphStyle = paragraph});
+        const TextLayout measured(text, {.width = 390, .maximumNumberOfLines = c.lines});
+        const double reported = measured.boundingRect().width();
+        const TextLayoutOptions narrower{.width = reported, .maximumNumberOfLines = c.lines};
+        const std::optional<TextLayout> same = TextLayout::withSameLines(measured, text, narrower);
+        ASSERT_EQ(same.has_value(), c.same) << c.name;
+        if (!same) continue;
+        const TextLayout fresh(text, narrower);
+        ASSERT_EQ(same->lineCount(), fresh.lineCount()) << c.name;
+        for (int i = 0; i < fresh.lineCount(); ++i) {
+            ASSERT_EQ(same->lines()[i].range, fresh.lines()[i].range) << c.name << ", line " << i;
+            ASSERT_EQ(same->lines()[i].frame, fresh.lines()[i].frame) << c.name << ", line " << i;
+        }
+        EXPECT_EQ(same->size(), fresh.size()) << c.name;
+        EXPECT_EQ(same->alignmentWidth(), fresh.alignmentWidth()) << c.name;
+        // Not at a width its widest line reaches, nor at a wider one.
+        EXPECT_FALSE(TextLayout::withSameLines(measured, text, {.width = measured.size().width - 0.5}).has_value())
+            << c.name;
+        EXPECT_FALSE(TextLayout::withSameLines(measured, text, {.width = 400}).has_value()) << c.name;
+    }
+}
+
 TEST(TextLayoutTest, ManyRangesAreFoundInOnePassOverTheirLines) {
     // 16,000 one-letter ranges on one unwrapped line and on wrapped lines.
     const Font font = Font::systemFont(16);
