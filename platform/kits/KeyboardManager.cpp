@@ -54,10 +54,25 @@ constexpr double keyboardManagerTolerance = 0.75;
 // every three frames.
 constexpr double keyboardManagerPollInterval = 0.05;
 
+// The lowest bottom of what `view` shows beyond its own frame, in the
+// scroll view's content: a labelled field's wrapper may be shorter than
+// its label and field, which still show below it unless it clips them.
+double keyboardManagerShownBottom(const ui::View& view, const ui::ScrollView& scroll) {
+    double end = 0;
+    if (view.clipsToBounds()) return end;
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden()) continue;
+        const gfx::Rect r = sub->convertTo(sub->bounds(), &scroll);
+        if (r.height() > 0 && r.width() > 0) end = std::max(end, r.maxY());
+        end = std::max(end, keyboardManagerShownBottom(*sub, scroll));
+    }
+    return end;
+}
+
 // Where the content ends, in its own coordinates: the bottom of what the
-// scroll view holds, which a screen may pad with room of its own below. A
-// list makes views only for the rows in sight: its content size is its
-// end.
+// scroll view holds and shows, which a screen may pad with room of its own
+// below. A list makes views only for the rows in sight: its content size
+// is its end.
 double keyboardManagerContentEnd(const ui::ScrollView& scroll) {
     const double claimed = scroll.contentSize().height;
     if (dynamic_cast<const ui::TableView*>(&scroll) || dynamic_cast<const ui::CollectionView*>(&scroll)) return claimed;
@@ -65,7 +80,7 @@ double keyboardManagerContentEnd(const ui::ScrollView& scroll) {
     bool any = false;
     for (const auto& view : scroll.subviews()) {
         if (view->isHidden()) continue;
-        end = std::max(end, view->frame().maxY());
+        end = std::max({end, view->frame().maxY(), keyboardManagerShownBottom(*view, scroll)});
         any = true;
     }
     return any ? std::min(end, claimed) : claimed;

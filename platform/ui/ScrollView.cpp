@@ -80,6 +80,10 @@ void ScrollView::setContentSize(gfx::Size size) {
     if (size == contentSize_) return;
     contentSize_ = size;
     updateAdjustedContentInset();
+    // The range a person can scroll changed: what lays itself out against
+    // it (a keyboard manager's inset for a form that claims room some time
+    // after its own layout) hears of it in the next layout pass.
+    setNeedsLayout();
 }
 
 void ScrollView::setContentOffset(gfx::Point offset) {

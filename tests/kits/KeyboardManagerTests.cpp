@@ -556,4 +556,46 @@ TEST_F(KitsKeyboardManagerTest, WhileTypingTheFieldBeingEditedStaysInSight) {
     }
 }
 
+// While typing, the end of the range puts the lowest view the content
+// shows on the raised button's room: a view running out of the wrapper that
+// holds it (the module's labelled fields are 10 points taller than their
+// wrappers), and a form that claims other room for the keyboard a moment
+// after its own layout (the module's forms do it 0.1 s later).
+TEST_F(KitsKeyboardManagerTest, TheRangeEndsWithTheLowestViewShownOnTheRaisedButtonsRoom) {
+    struct Case {
+        const char* name;
+        const char* edited;
+        double outside;      // how far a view runs out of the note, below it
+        double claimedLater;  // room the form claims 0.1 s after the keyboard shows; 0: none
+    };
+    const Case cases[] = {
+        {"a view out of its wrapper, the last field edited", "detail", 20, 0},
+        {"a view out of its wrapper, the first field edited", "surname", 20, 0},
+        {"less room claimed later", "surname", 0, TypingForm::keyboardRoom - 95},
+        {"more room claimed later", "detail", 0, TypingForm::keyboardRoom + 95},
+    };
+    manager.setEnable(true);
+    manager.setKeyboardDistance(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingForm form(root, false);
+        if (c.outside > 0) form.note->addSubview(ui::View::make({0, 5, 342, 30 + c.outside}));
+        const auto& f = form.fields.at(c.edited);
+        ASSERT_TRUE(f->becomeFirstResponder());
+        advance(0.3);
+        form.keyboardShown();
+        advance(0.3);
+        if (c.claimedLater > 0) {
+            dispatch::MainQueue::shared().asyncAfter(0.1, [&form, room = c.claimedLater] { form.claim(room); });
+            advance(0.3);
+        }
+        const double end = form.scroll->maximumContentOffset().y;
+        EXPECT_NEAR(TypingForm::top + form.contentEnd() + c.outside - end, TypingForm::sightBottom, 0.01);
+        f->resignFirstResponder();
+        advance(1);
+        form.scroll->removeFromSuperview();
+        form.next->removeFromSuperview();
+    }
+}
+
 }  // namespace kitstest_keyboard
