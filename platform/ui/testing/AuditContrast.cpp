@@ -255,8 +255,17 @@ private:
         const gfx::Rect band = edge.insetBy(-contrastBand, -contrastBand).intersection(area);
         const auto hidden = hiders(control, order, band);
         std::vector<ContrastRgb> line;
-        picture_.collect(window, edge.intersection(area), line,
-                         [&](gfx::Point p) { return onEdge(p) && !contrastHidden(hidden, p); });
+        std::size_t onTheEdge = 0;
+        picture_.collect(window, edge.intersection(area), line, [&](gfx::Point p) {
+            if (!onEdge(p)) return false;
+            ++onTheEdge;
+            return !contrastHidden(hidden, p);
+        });
+        // An edge mostly hidden by a view in front (a sheet risen to just
+        // under a form's field) shows a sliver along that view's border,
+        // blended with it: not the colour the control gives its edge, and
+        // not where anyone reads it.
+        if (line.size() * 2 < onTheEdge) return;
         const auto shown = contrastMostCommon(line);
         if (!shown) return;
         std::vector<ContrastRgb> beside;

@@ -213,6 +213,22 @@ TEST_F(UiTestingAuditMarksTest, AMarkOrAControlsEdgeNeedsThreeToOne) {
                  {"the same button disabled", "#212123", iconButton(false), nullptr},
                  {"a field's pale underline", "#FFFFFF", underlined("#D4D4D4"), "edge #D4D4D4 on #FFFFFF"},
                  {"a field's dark underline", "#FFFFFF", underlined("#1A1A1A"), nullptr},
+                 {"a field's pale underline mostly under a sheet's top", "#FFFFFF",
+                  [underlined](ui::View& s) {
+                      underlined("#D4D4D4")(s);
+                      auto sheet = ui::View::make({0, 338.5, 390, 300});
+                      sheet->setBackgroundColor(gfx::Color::white());
+                      s.addSubview(sheet);
+                  },
+                  nullptr},
+                 {"a field's pale underline half under a sheet's top", "#FFFFFF",
+                  [underlined](ui::View& s) {
+                      underlined("#D4D4D4")(s);
+                      auto sheet = ui::View::make({0, 339, 390, 300});
+                      sheet->setBackgroundColor(gfx::Color::white());
+                      s.addSubview(sheet);
+                  },
+                  "edge #D4D4D4 on #FFFFFF"},
                  {"a control's faint border", "#FFFFFF", bordered("#E0E0E0"), "edge #E0E0E0 on #FFFFFF"},
                  {"a control's grey border", "#FFFFFF", bordered("#808080"), nullptr},
              });
