@@ -268,6 +268,28 @@ PangoAttrList* drawnAttributes(const ShapingContext& c, const std::vector<Span>&
     return list;
 }
 
+// A letter written right to left, or a control that changes the direction
+// of what follows it.
+bool rightToLeftOrControl(UChar32 c) {
+    switch (u_charDirection(c)) {
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_ARABIC_NUMBER:
+        case U_LEFT_TO_RIGHT_EMBEDDING:
+        case U_LEFT_TO_RIGHT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_POP_DIRECTIONAL_FORMAT:
+        case U_LEFT_TO_RIGHT_ISOLATE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+        case U_FIRST_STRONG_ISOLATE:
+        case U_POP_DIRECTIONAL_ISOLATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Where a long line that is not wrapped may be cut into pieces laid out
 // apart (offsets into `text`, one paragraph of the prepared text, base
 // direction `rtl`), each piece holding a bounded number of bytes, runs of
@@ -291,24 +313,7 @@ std::vector<std::size_t> unwrappedCuts(std::string_view text, bool rtl) {
         }
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
-        switch (u_charDirection(c)) {
-            case U_RIGHT_TO_LEFT:
-            case U_RIGHT_TO_LEFT_ARABIC:
-            case U_ARABIC_NUMBER:
-            case U_LEFT_TO_RIGHT_EMBEDDING:
-            case U_LEFT_TO_RIGHT_OVERRIDE:
-            case U_RIGHT_TO_LEFT_EMBEDDING:
-            case U_RIGHT_TO_LEFT_OVERRIDE:
-            case U_POP_DIRECTIONAL_FORMAT:
-            case U_LEFT_TO_RIGHT_ISOLATE:
-            case U_RIGHT_TO_LEFT_ISOLATE:
-            case U_FIRST_STRONG_ISOLATE:
-            case U_POP_DIRECTIONAL_ISOLATE:
-                needsLevels = true;
-                break;
-            default:
-                break;
-        }
+        if (rightToLeftOrControl(c)) needsLevels = true;
     }
     if (rtl && hasTabs) return cuts;  // Pango sets tabs from the left only
 
@@ -580,23 +585,7 @@ bool leftToRightWithoutTabs(std::string_view text) {
         }
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
-        switch (u_charDirection(c)) {
-            case U_RIGHT_TO_LEFT:
-            case U_RIGHT_TO_LEFT_ARABIC:
-            case U_ARABIC_NUMBER:
-            case U_LEFT_TO_RIGHT_EMBEDDING:
-            case U_LEFT_TO_RIGHT_OVERRIDE:
-            case U_RIGHT_TO_LEFT_EMBEDDING:
-            case U_RIGHT_TO_LEFT_OVERRIDE:
-            case U_POP_DIRECTIONAL_FORMAT:
-            case U_LEFT_TO_RIGHT_ISOLATE:
-            case U_RIGHT_TO_LEFT_ISOLATE:
-            case U_FIRST_STRONG_ISOLATE:
-            case U_POP_DIRECTIONAL_ISOLATE:
-                return false;
-            default:
-                break;
-        }
+        if (rightToLeftOrControl(c)) return false;
     }
     return true;
 }

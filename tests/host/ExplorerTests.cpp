@@ -70,6 +70,16 @@ TEST(HostExplorerOptionsTest, RefusesABadLineSayingWhatIsWrong) {
     }
 }
 
+// The keyboard and the language are the process's: the tests after one
+// that changes them find them as it found them.
+struct KeyboardAndLanguageKept {
+    std::string language = qev::Localize::currentLanguage();
+    ~KeyboardAndLanguageKept() {
+        ui::Keyboard::shared().reset();
+        qev::Localize::setCurrentLanguage(language);
+    }
+};
+
 // The drags listed on a screen: each command whose words after the target
 // are the distance, by its target.
 std::vector<std::pair<std::string, std::string>> dragsOf(const host::ExplorerReading& reading) {
@@ -98,15 +108,7 @@ TEST(HostExplorerScreenTest, DragsTheFormAroundTheFieldBeingEdited) {
         {{"language en", "journey cdd", "wait 1", "drag \"qev.cdd.nation\" 0 -300", "wait 1"}, "qev.cdd.detail"},
         {{"language ko", "journey phone", "wait 1"}, "qev.phone.rrn"},
     };
-    // The keyboard and the language are the process's: the tests after this
-    // one find them as this one found them.
-    struct Restore {
-        std::string language = qev::Localize::currentLanguage();
-        ~Restore() {
-            ui::Keyboard::shared().reset();
-            qev::Localize::setCurrentLanguage(language);
-        }
-    } restore;
+    const KeyboardAndLanguageKept restore;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         host::HostApplication app;
@@ -147,13 +149,7 @@ TEST(HostExplorerScreenTest, ATapListedByNameIsOneTheDriverMakes) {
     const std::vector<std::string> lines = {"language ko", "journey bank", "wait 1", "tap \"qev.bank.088\"", "wait 1",
                                             "tap \"qev.bank.account\"", "type \"110123456789\"", "tap \"qev.next\"",
                                             "wait 1"};
-    struct Restore {
-        std::string language = qev::Localize::currentLanguage();
-        ~Restore() {
-            ui::Keyboard::shared().reset();
-            qev::Localize::setCurrentLanguage(language);
-        }
-    } restore;
+    const KeyboardAndLanguageKept restore;
     host::HostApplication app;
     std::ostringstream out;
     host::ScriptRunner runner(app, out);
