@@ -645,54 +645,30 @@ public:
     void build() {
         std::size_t start = 0;
         while (true) {
-            int delimiter = 0;
-            int next = 0;
-            pango_find_paragraph_boundary(bytes_.data() + start, static_cast<int>(bytes_.size() - start), &delimiter,
-                                          &next);
-            const std::size_t end = start + static_cast<std::size_t>(delimiter);
-            const std::size_t following = start + static_cast<std::size_t>(next);
-            // Pango's direction for the paragraph laid out alone.
-            const bool rtl = startsRightToLeft(std::string_view(bytes_).substr(start, end - start));
-            const bool more = following > end;
-            if (groups(start, end, rtl)) {
+            const Span paragraph = paragraphAt(start);
+            const bool more = paragraph.at > paragraph.to;
+            if (groups(paragraph)) {
                 // With the short paragraphs after it, as one Pango layout.
-                std::vector<Span> group{{start, end, following}};  // `at`: where the next one starts
+                std::vector<Span> group{paragraph};
                 while (group.back().at > group.back().to && group.size() < kGroupedParagraphs) {
-                    const std::size_t after = group.back().at;
-                    pango_find_paragraph_boundary(bytes_.data() + after, static_cast<int>(bytes_.size() - after),
-                                                  &delimiter, &next);
-                    const std::size_t nextEnd = after + static_cast<std::size_t>(delimiter);
-                    if (nextEnd - start > kGroupedBytes ||
-                        !groups(after, nextEnd,
-                                startsRightToLeft(std::string_view(bytes_).substr(after, nextEnd - after)))) {
-                        break;
-                    }
-                    group.push_back({after, nextEnd, after + static_cast<std::size_t>(next)});
+                    const Span after = paragraphAt(group.back().at);
+                    if (after.to - start > kGroupedBytes || !groups(after)) break;
+                    group.push_back(after);
                 }
                 if (!layOutGroup(start, group.back().to, group.size())) {
-                    for (const Span& paragraph : group) {
-                        if (wraps_) {
-                            layOutWrapped(paragraph.from, paragraph.to, paragraph.at);
-                        } else {
-                            layOutUnwrapped(paragraph.from, paragraph.to, paragraph.at, false);
-                        }
-                    }
+                    for (const Span& alone : group) layOutAlone(alone, false);
                 }
                 if (group.back().at <= group.back().to) break;
                 start = group.back().at;
                 continue;
             }
-            if (wraps_) {
-                layOutWrapped(start, end, following);
-            } else {
-                layOutUnwrapped(start, end, following, rtl);
-            }
+            layOutAlone(paragraph, rightToLeft(paragraph));
             if (maxLines_ > 0 && static_cast<int>(measured_.size()) >= maxLines_) {
                 if (more) impl_.truncated = true;
                 break;
             }
             if (!more) break;
-            start = following;
+            start = paragraph.at;
         }
         stack();
     }
@@ -710,9 +686,32 @@ private:
     // to right (Pango gives a paragraph without a letter the direction of
     // the one before it) and without spaced Hangul joined (which may be laid
     // out anew letter by letter).
-    bool groups(std::size_t start, std::size_t end, bool rtl) const {
-        return maxLines_ == 0 && end > start && end - start <= kGroupedBytes && !rtl &&
-               !joinsClustersWithin(start, end);
+    bool groups(const Span& paragraph) const {
+        return maxLines_ == 0 && paragraph.to > paragraph.from && paragraph.to - paragraph.from <= kGroupedBytes &&
+               !rightToLeft(paragraph) && !joinsClustersWithin(paragraph.from, paragraph.to);
+    }
+
+    // The paragraph starting at `start`: its text up to its delimiter
+    // (`to`), and where the next one starts (`at`; `to` itself at the end).
+    Span paragraphAt(std::size_t start) const {
+        int delimiter = 0;
+        int next = 0;
+        pango_find_paragraph_boundary(bytes_.data() + start, static_cast<int>(bytes_.size() - start), &delimiter,
+                                      &next);
+        return {start, start + static_cast<std::size_t>(delimiter), start + static_cast<std::size_t>(next)};
+    }
+
+    // Pango's direction for the paragraph laid out alone.
+    bool rightToLeft(const Span& paragraph) const {
+        return startsRightToLeft(std::string_view(bytes_).substr(paragraph.from, paragraph.to - paragraph.from));
+    }
+
+    void layOutAlone(const Span& paragraph, bool rtl) {
+        if (wraps_) {
+            layOutWrapped(paragraph.from, paragraph.to, paragraph.at);
+        } else {
+            layOutUnwrapped(paragraph.from, paragraph.to, paragraph.at, rtl);
+        }
     }
 
     // Lays out the `count` paragraphs in [start, end) (delimiters between
@@ -915,8 +914,7 @@ private:
             } else {
                 split = pieces;
             }
-            for (tail = pieces; tail->next; tail = tail->next) {
-            }
+            tail = g_slist_last(pieces);
         }
         g_slist_free(line->runs);
         line->runs = split;

@@ -164,6 +164,22 @@ TEST_F(UiTestingAuditMarksTest, AMarkOrAControlsEdgeNeedsThreeToOne) {
             s.addSubview(b);
         };
     };
+    const auto upsideDown = [](const char* ink) {
+        return [ink](ui::View& s) {
+            auto v = picture({40, 300, 24, 24}, topBar(hex(ink)));
+            v->setTransform(gfx::AffineTransform::rotation(M_PI));
+            s.addSubview(v);
+        };
+    };
+    // A pale underline with a white sheet over it from `top` down.
+    const auto underSheetFrom = [underlined](double top) {
+        return [underlined, top](ui::View& s) {
+            underlined("#D4D4D4")(s);
+            auto sheet = ui::View::make({0, top, 390, 300});
+            sheet->setBackgroundColor(gfx::Color::white());
+            s.addSubview(sheet);
+        };
+    };
     runCases(AuditRule::nonTextContrast,
              {
                  {"masked digits dark on dark", "#212123",
@@ -192,19 +208,8 @@ TEST_F(UiTestingAuditMarksTest, AMarkOrAControlsEdgeNeedsThreeToOne) {
                   },
                   nullptr},
                  // A folded header's chevron, turned half a circle.
-                 {"a dark mark turned upside down on white", "#FFFFFF",
-                  [](ui::View& s) {
-                      auto v = picture({40, 300, 24, 24}, topBar(hex("#1A1A1A")));
-                      v->setTransform(gfx::AffineTransform::rotation(M_PI));
-                      s.addSubview(v);
-                  },
-                  nullptr},
-                 {"a pale mark turned upside down on white", "#FFFFFF",
-                  [](ui::View& s) {
-                      auto v = picture({40, 300, 24, 24}, topBar(hex("#BEBEBE")));
-                      v->setTransform(gfx::AffineTransform::rotation(M_PI));
-                      s.addSubview(v);
-                  },
+                 {"a dark mark turned upside down on white", "#FFFFFF", upsideDown("#1A1A1A"), nullptr},
+                 {"a pale mark turned upside down on white", "#FFFFFF", upsideDown("#BEBEBE"),
                   "mark #BEBEBE on #FFFFFF"},
                  {"a dark illustration larger than an icon", "#212123",
                   [](ui::View& s) { s.addSubview(picture({40, 300, 120, 120}, dots(hex("#1A1A1A")))); }, nullptr},
@@ -213,21 +218,9 @@ TEST_F(UiTestingAuditMarksTest, AMarkOrAControlsEdgeNeedsThreeToOne) {
                  {"the same button disabled", "#212123", iconButton(false), nullptr},
                  {"a field's pale underline", "#FFFFFF", underlined("#D4D4D4"), "edge #D4D4D4 on #FFFFFF"},
                  {"a field's dark underline", "#FFFFFF", underlined("#1A1A1A"), nullptr},
-                 {"a field's pale underline mostly under a sheet's top", "#FFFFFF",
-                  [underlined](ui::View& s) {
-                      underlined("#D4D4D4")(s);
-                      auto sheet = ui::View::make({0, 338.5, 390, 300});
-                      sheet->setBackgroundColor(gfx::Color::white());
-                      s.addSubview(sheet);
-                  },
-                  nullptr},
-                 {"a field's pale underline half under a sheet's top", "#FFFFFF",
-                  [underlined](ui::View& s) {
-                      underlined("#D4D4D4")(s);
-                      auto sheet = ui::View::make({0, 339, 390, 300});
-                      sheet->setBackgroundColor(gfx::Color::white());
-                      s.addSubview(sheet);
-                  },
+                 // The underline lies from 338 to 340.
+                 {"a field's pale underline mostly under a sheet's top", "#FFFFFF", underSheetFrom(338.5), nullptr},
+                 {"a field's pale underline half under a sheet's top", "#FFFFFF", underSheetFrom(339),
                   "edge #D4D4D4 on #FFFFFF"},
                  {"a control's faint border", "#FFFFFF", bordered("#E0E0E0"), "edge #E0E0E0 on #FFFFFF"},
                  {"a control's grey border", "#FFFFFF", bordered("#808080"), nullptr},
