@@ -55,16 +55,21 @@ constexpr double keyboardManagerTolerance = 0.75;
 constexpr double keyboardManagerPollInterval = 0.05;
 
 // The lowest bottom of what `view` shows beyond its own frame, in the
-// scroll view's content: a labelled field's wrapper may be shorter than
-// its label and field, which still show below it unless it clips them.
-double keyboardManagerShownBottom(const ui::View& view, const ui::ScrollView& scroll) {
+// scroll view's content, where the view's own coordinates start at `top`:
+// a labelled field's wrapper may be shorter than its label and field,
+// which still show below it unless it clips them. Frames are added up
+// rather than converted one by one: this runs at every layout pass of a
+// form being dragged while typing.
+double keyboardManagerShownBottom(const ui::View& view, double top) {
     double end = 0;
     if (view.clipsToBounds()) return end;
     for (const auto& sub : view.subviews()) {
         if (sub->isHidden()) continue;
-        const gfx::Rect r = sub->convertTo(sub->bounds(), &scroll);
-        if (r.height() > 0 && r.width() > 0) end = std::max(end, r.maxY());
-        end = std::max(end, keyboardManagerShownBottom(*sub, scroll));
+        const gfx::Rect frame = sub->frame();
+        if (frame.height() > 0 && frame.width() > 0) end = std::max(end, top + frame.maxY());
+        if (!sub->subviews().empty()) {
+            end = std::max(end, keyboardManagerShownBottom(*sub, top + frame.minY() - sub->bounds().minY()));
+        }
     }
     return end;
 }
@@ -80,7 +85,10 @@ double keyboardManagerContentEnd(const ui::ScrollView& scroll) {
     bool any = false;
     for (const auto& view : scroll.subviews()) {
         if (view->isHidden()) continue;
-        end = std::max({end, view->frame().maxY(), keyboardManagerShownBottom(*view, scroll)});
+        end = std::max(end, view->frame().maxY());
+        if (!view->subviews().empty()) {
+            end = std::max(end, keyboardManagerShownBottom(*view, view->frame().minY() - view->bounds().minY()));
+        }
         any = true;
     }
     return any ? std::min(end, claimed) : claimed;
