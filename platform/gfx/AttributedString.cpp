@@ -283,6 +283,21 @@ void AttributedString::removeAttribute(AttributeKey key, TextRange range) {
     editRange(range, [&](TextAttributes& a) { a.remove(key); });
 }
 
+void AttributedString::editEachRun(const std::function<void(TextAttributes&)>& edit) {
+    std::vector<Run> edited;
+    edited.reserve(runs_.size());
+    for (const Run& run : runs_) {
+        TextAttributes attributes = run.attributes;
+        edit(attributes);
+        if (!edited.empty() && edited.back().attributes == attributes) {
+            edited.back().range.length += run.range.length;
+        } else {
+            edited.push_back(Run{run.range, std::move(attributes)});
+        }
+    }
+    runs_ = std::move(edited);
+}
+
 TextAttributes AttributedString::attributes(std::size_t index, TextRange* effectiveRange) const {
     if (index >= length()) {
         throw std::out_of_range("index " + std::to_string(index) + " out of bounds; string length " +

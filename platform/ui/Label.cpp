@@ -89,12 +89,11 @@ namespace {
 // Changes one field of every run's paragraph style, keeping the rest.
 template <class Edit>
 void labelEditParagraphs(gfx::AttributedString& text, const Edit& edit) {
-    auto runs = text.runs();
-    for (const auto& run : runs) {
-        gfx::ParagraphStyle style = run.attributes.paragraphStyle.value_or(gfx::ParagraphStyle{});
+    text.editEachRun([&](gfx::TextAttributes& attributes) {
+        gfx::ParagraphStyle style = attributes.paragraphStyle.value_or(gfx::ParagraphStyle{});
         edit(style);
-        text.addAttribute(gfx::AttributeKey::paragraphStyle, style, run.range);
-    }
+        attributes.paragraphStyle = style;
+    });
 }
 
 }  // namespace
@@ -131,12 +130,13 @@ gfx::AttributedString Label::displayedText() const {
     };
     if (!attributedText_) return text_ ? gfx::AttributedString(*text_, base) : gfx::AttributedString();
     gfx::AttributedString out = *attributedText_;
-    auto runs = out.runs();
-    for (const auto& run : runs) {
-        gfx::TextAttributes attributes = base;
-        attributes.merge(run.attributes);
-        out.setAttributes(attributes, run.range);
-    }
+    // One pass over the runs: a text whose face changes at every letter has
+    // as many runs as letters.
+    out.editEachRun([&](gfx::TextAttributes& attributes) {
+        gfx::TextAttributes under = base;
+        under.merge(attributes);
+        attributes = std::move(under);
+    });
     return out;
 }
 

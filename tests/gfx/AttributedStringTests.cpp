@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "gfx/AttributedString.h"
 #include "gfx/Error.h"
@@ -108,6 +109,36 @@ TEST(AttributedStringTest, ManyAppendsKeepOffsetsAndMergeOnlyEqualNeighbours) {
     EXPECT_EQ(middle.string(), "\xF0\x9F\x98\x80" "ba");
     ASSERT_EQ(middle.runs().size(), 2u);
     EXPECT_EQ(middle.runs()[1].range, (TextRange{3, 1}));
+}
+
+TEST(AttributedStringTest, EditEachRunEditsEveryRunAndMergesTheNeighboursMadeEqual) {
+    const TextAttributes red{.foregroundColor = Color::red()};
+    const TextAttributes green{.foregroundColor = Color::green()};
+    const TextAttributes blue{.foregroundColor = Color::blue()};
+    AttributedString text("ab", red);
+    text.append("c\xF0\x9F\x98\x80", green);
+    text.append("d", {.foregroundColor = Color::red(), .kern = 2.0});
+    text.append("e", blue);
+    ASSERT_EQ(text.runs().size(), 4u);
+
+    // Green turns red and the kern goes: the first three runs become one.
+    text.editEachRun([](TextAttributes& a) {
+        if (a.foregroundColor == Color::green()) a.foregroundColor = Color::red();
+        a.kern.reset();
+    });
+    EXPECT_EQ(text.string(), "abc\xF0\x9F\x98\x80" "de");
+    const std::vector<AttributedString::Run> expected = {{TextRange{0, 6}, red}, {TextRange{6, 1}, blue}};
+    EXPECT_EQ(text.runs(), expected);
+
+    // An edit that fails part way leaves every run as it was.
+    const AttributedString before = text;
+    int seen = 0;
+    EXPECT_THROW(text.editEachRun([&](TextAttributes& a) {
+        a.foregroundColor = Color::black();
+        if (++seen == 2) throw std::runtime_error("refused");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(text, before);
 }
 
 TEST(AttributedStringTest, BadRangesKeysAndTextFailClearly) {

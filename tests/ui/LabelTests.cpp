@@ -319,4 +319,53 @@ TEST_F(LabelTest, LongWordsLongClustersAndLongTextsMeasureAndDraw) {
     }
 }
 
+// A face that changes at every letter makes as many runs as letters; each
+// letter shows its own face and colour, the label's where it has none, and
+// keeps them when the label's alignment and line breaking change.
+TEST_F(LabelTest, AttributedTextWithALookPerLetterShowsEachLettersFaceAndColour) {
+    const gfx::Font bold = gfx::Font::boldSystemFont(17);
+    const gfx::Font labelFont = gfx::Font::systemFont(15);
+    constexpr std::size_t letters = 3000;
+    // Bold `a` on even letters, the label's face on odd ones; every third
+    // letter red, the rest the label's colour: no two neighbours look alike.
+    const auto faceAt = [&](std::size_t i) { return i % 2 == 0 ? bold : labelFont; };
+    const auto colourAt = [](std::size_t i) { return i % 3 == 0 ? gfx::Color::red() : gfx::Color::blue(); };
+    gfx::AttributedString text;
+    for (std::size_t i = 0; i < letters; ++i) {
+        gfx::TextAttributes own;
+        if (i % 2 == 0) own.font = bold;
+        if (i % 3 == 0) own.foregroundColor = gfx::Color::red();
+        text.append(i % 2 == 0 ? "a" : "b", own);
+    }
+    auto l = ui::Label::make();
+    l->setNumberOfLines(0);
+    l->setFont(labelFont);
+    l->setTextColor(gfx::Color::blue());
+    l->setAttributedText(text);
+    l->setTextAlignment(gfx::TextAlignment::center);
+    l->setLineBreakMode(gfx::LineBreakMode::byCharWrapping);
+
+    const gfx::AttributedString shown = l->displayedText();
+    ASSERT_EQ(shown.string(), text.string());
+    ASSERT_EQ(shown.runs().size(), letters);
+    gfx::AttributedString expected;
+    for (std::size_t i = 0; i < letters; ++i) {
+        const gfx::TextAttributes at = shown.attributes(i);
+        ASSERT_EQ(at.font, faceAt(i)) << "letter " << i;
+        ASSERT_EQ(at.foregroundColor, colourAt(i)) << "letter " << i;
+        ASSERT_TRUE(at.paragraphStyle) << "letter " << i;
+        ASSERT_EQ(at.paragraphStyle->alignment, gfx::TextAlignment::center) << "letter " << i;
+        ASSERT_EQ(at.paragraphStyle->lineBreakMode, gfx::LineBreakMode::byCharWrapping) << "letter " << i;
+        expected.append(i % 2 == 0 ? "a" : "b", at);
+    }
+    // The label measures the letters in their own faces.
+    gfx::TextLayoutOptions options;
+    options.width = 390;
+    EXPECT_EQ(l->sizeThatFits({390, 0}), ceiled(gfx::TextLayout(expected, options).size()));
+    options.width = INFINITY;
+    EXPECT_GT(gfx::TextLayout(expected, options).size().width,
+              gfx::TextLayout(labelRepeated("ab", letters / 2), labelFont, options).size().width * 1.01)
+        << "bold letters are wider than the label's face alone";
+}
+
 }  // namespace labeltests
