@@ -142,6 +142,44 @@ TEST(CommSerializerTest, ANumberTooLargeForADoubleIsASerializationError) {
     }
 }
 
+// A number is taken only as the double the server wrote: one that reads as
+// zero from digits that are not all zero, or an integer past 64 bits that
+// would be rounded, fails the answer like one too large for a double.
+TEST(CommSerializerTest, NumbersADoubleDoesNotHoldFailTheAnswer) {
+    const QEVJSONResponseSerializer serializer;
+    struct Case {
+        std::string body;
+        bool held;
+    };
+    const Case cases[] = {
+        {"1e-400", false},
+        {"[4.9e-325]", false},
+        {"{\"rate\": 0." + std::string(65'000, '0') + "1}", false},
+        {"-0.0000e-99999", true},
+        {"123456789012345678901234567890", false},
+        {"[-123456789012345678901234567890]", false},
+        {"18446744073709551616", false},
+        {"18446744073709551615", true},
+        {"-9223372036854775808", true},
+        {"4.9e-324", true},
+        {"1.5e-300", true},
+        {"0e7", true},
+    };
+    for (const Case& c : cases) {
+        const auto failure = commSerializerFailure(serializer, Data::fromString(c.body));
+        EXPECT_EQ(!failure, c.held) << c.body.substr(0, 40);
+        if (!failure) continue;
+        EXPECT_EQ(failure->serializationFailure(), Failure::jsonSerializationFailed);
+        EXPECT_NE(std::string(failure->what()).find("a value JSON cannot represent"), std::string::npos)
+            << failure->what();
+    }
+    // What is held keeps its value.
+    const nlohmann::json largest = serializer.serialize(commSerializerRequest(HTTPMethod::get),
+                                                        commSerializerResponse(200),
+                                                        Data::fromString("18446744073709551615"), nullptr);
+    EXPECT_EQ(largest.get<std::uint64_t>(), UINT64_MAX);
+}
+
 // Answers nest at most 512 levels: deeper ones fail before any recursive
 // walk over the value could exhaust the stack.
 TEST(CommSerializerTest, AnswersNestingTooDeeplyAreASerializationError) {
@@ -271,8 +309,8 @@ TEST(CommSerializerTest, ANumberOrTextPastTheTokenBoundIsRefusedUnread) {
     const QEVJSONResponseSerializer serializer;
     const std::size_t bound = QEVJSONResponseSerializer::maximumTokenBytes;
     const auto digits = [](std::size_t count) { return std::string(count, '7'); };
-    // A number of `length` bytes that a double holds (it underflows to 0).
-    const auto small = [](std::size_t length) { return "0." + std::string(length - 3, '0') + "1"; };
+    // A number of `length` bytes that a double holds: zero, written long.
+    const auto small = [](std::size_t length) { return "0." + std::string(length - 2, '0'); };
     const auto text = [](std::size_t length) { return "\"" + std::string(length, 'a') + "\""; };
     const auto escapedQuotes = [](std::size_t count) {
         std::string out;

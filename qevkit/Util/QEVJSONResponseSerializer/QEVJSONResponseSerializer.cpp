@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,13 @@ public:
     bool boolean(bool value) override { return add(value); }
     bool number_integer(number_integer_t value) override { return add(value); }
     bool number_unsigned(number_unsigned_t value) override { return add(value); }
-    bool number_float(number_float_t value, const string_t& /*text*/) override { return add(value); }
+    bool number_float(number_float_t value, const string_t& text) override {
+        if (!heldByADouble(value, text)) {
+            stop_ = Stop::unrepresentable;
+            return false;
+        }
+        return add(value);
+    }
     bool string(string_t& value) override { return add(std::move(value)); }
     bool binary(binary_t& value) override { return add(nlohmann::json::binary(std::move(value))); }
 
@@ -59,6 +66,19 @@ public:
     }
 
 private:
+    // The parser hands a number here when it is written with a fraction or
+    // an exponent, or when it is an integer past 64 bits, which it rounds to
+    // a double; it fails one too large for a double itself. A value read as
+    // zero from digits that are not all zero has lost everything it said.
+    // Neither is the number the server sent, so neither is taken.
+    static bool heldByADouble(number_float_t value, const string_t& text) {
+        if (text.find_first_of(".eE") == string_t::npos) return false;
+        if (value != 0) return true;
+        const std::size_t exponent = text.find_first_of("eE");
+        const std::string_view digits = std::string_view(text).substr(0, exponent);
+        return digits.find_first_of("123456789") == std::string_view::npos;
+    }
+
     bool counted() {
         if (++values_ <= QEVJSONResponseSerializer::maximumValues) return true;
         stop_ = Stop::tooManyValues;

@@ -71,7 +71,9 @@ public:
     //    before the parser reads any of the body;
     // 5. the bytes are parsed as JSON with `options`, in one pass that
     //    builds the value and stops at the first value past the bounds; any
-    //    failure (a syntax error, a number no double holds, nesting deeper
+    //    failure (a syntax error, a number no double holds: one too large,
+    //    one that reads as zero from digits that are not all zero, or an
+    //    integer past 64 bits, which a double would round; nesting deeper
     //    than maximumNesting arrays and objects, more than maximumValues
     //    keys and values) throws HTTPClientError (responseSerializationFailed,
     //    jsonSerializationFailed) that says where or why parsing stopped,
