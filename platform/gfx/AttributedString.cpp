@@ -283,19 +283,21 @@ void AttributedString::removeAttribute(AttributeKey key, TextRange range) {
     editRange(range, [&](TextAttributes& a) { a.remove(key); });
 }
 
-void AttributedString::editEachRun(const std::function<void(TextAttributes&)>& edit) {
-    std::vector<Run> edited;
-    edited.reserve(runs_.size());
+AttributedString AttributedString::withEachRun(const std::function<void(TextAttributes&)>& edit) const {
+    AttributedString out;
+    out.text_ = text_;
+    out.offsets_ = offsets_;
+    out.runs_.reserve(runs_.size());
     for (const Run& run : runs_) {
         TextAttributes attributes = run.attributes;
         edit(attributes);
-        if (!edited.empty() && edited.back().attributes == attributes) {
-            edited.back().range.length += run.range.length;
+        if (!out.runs_.empty() && out.runs_.back().attributes == attributes) {
+            out.runs_.back().range.length += run.range.length;
         } else {
-            edited.push_back(Run{run.range, std::move(attributes)});
+            out.runs_.push_back(Run{run.range, std::move(attributes)});
         }
     }
-    runs_ = std::move(edited);
+    return out;
 }
 
 TextAttributes AttributedString::attributes(std::size_t index, TextRange* effectiveRange) const {

@@ -135,11 +135,11 @@ public:
     void addAttributes(const TextAttributes& attributes, TextRange range);
     void addAttribute(AttributeKey key, const AttributeValue& value, TextRange range);
     void removeAttribute(AttributeKey key, TextRange range);
-    // Hands every run's attributes to `edit` in one pass, then merges the
-    // neighbours that came out equal: it costs what the runs are, where
-    // editing them range by range rebuilds the run list once for each. When
-    // `edit` throws, the string is left as it was.
-    void editEachRun(const std::function<void(TextAttributes&)>& edit);
+    // The same text with every run's attributes given to `edit`, made in one
+    // pass that merges the neighbours that come out equal: it costs what the
+    // runs are, where editing them range by range rebuilds the run list once
+    // for each.
+    AttributedString withEachRun(const std::function<void(TextAttributes&)>& edit) const;
 
     // The attributes at a UTF-16 index and, when asked, the whole run that
     // has them. Throws std::out_of_range when index >= length().

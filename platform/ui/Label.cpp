@@ -89,7 +89,7 @@ namespace {
 // Changes one field of every run's paragraph style, keeping the rest.
 template <class Edit>
 void labelEditParagraphs(gfx::AttributedString& text, const Edit& edit) {
-    text.editEachRun([&](gfx::TextAttributes& attributes) {
+    text = text.withEachRun([&](gfx::TextAttributes& attributes) {
         gfx::ParagraphStyle style = attributes.paragraphStyle.value_or(gfx::ParagraphStyle{});
         edit(style);
         attributes.paragraphStyle = style;
@@ -129,19 +129,18 @@ gfx::AttributedString Label::displayedText() const {
         .paragraphStyle = gfx::ParagraphStyle{.alignment = alignment_, .lineBreakMode = lineBreakMode_},
     };
     if (!attributedText_) return text_ ? gfx::AttributedString(*text_, base) : gfx::AttributedString();
-    gfx::AttributedString out = *attributedText_;
     // One pass over the runs: a text whose face changes at every letter has
     // as many runs as letters.
-    out.editEachRun([&](gfx::TextAttributes& attributes) {
+    return attributedText_->withEachRun([&](gfx::TextAttributes& attributes) {
         gfx::TextAttributes under = base;
         under.merge(attributes);
         attributes = std::move(under);
     });
-    return out;
 }
 
 void Label::metricsChanged() {
     cache_.clear();
+    displayed_.reset();
     lastIntrinsic_.reset();
     // A new text may want another width; the next pass measures it afresh.
     layoutWidth_ = 0;
@@ -156,6 +155,7 @@ void Label::metricsChanged() {
 
 void Label::lookChanged() {
     cache_.clear();
+    displayed_.reset();
     setNeedsDisplay();
 }
 
@@ -169,7 +169,8 @@ gfx::TextLayout Label::makeLayout(double width, int lines, gfx::Style style) con
     for (const auto& entry : cache_) {
         if (entry.width == width && entry.lines == lines && entry.style == style) return entry.layout;
     }
-    const gfx::AttributedString text = displayedText();
+    if (!displayed_) displayed_ = displayedText();
+    const gfx::AttributedString& text = *displayed_;
     const gfx::TextLayoutOptions options{.width = width, .maximumNumberOfLines = lines, .style = style};
     // Drawn at the width it reported, the lines it was measured in at a
     // wider one are its lines.

@@ -142,6 +142,9 @@ private:
         gfx::TextLayout layout;
     };
     mutable std::vector<CachedLayout> cache_;
+    // What displayedText gave, while neither the text nor the label's
+    // attributes change: measuring and drawing lay out the same text.
+    mutable std::optional<gfx::AttributedString> displayed_;
     mutable std::optional<gfx::Size> lastIntrinsic_;
     // A view whose own size follows this label's (a button's title label):
     // told when the text's size may have changed.

@@ -111,7 +111,7 @@ TEST(AttributedStringTest, ManyAppendsKeepOffsetsAndMergeOnlyEqualNeighbours) {
     EXPECT_EQ(middle.runs()[1].range, (TextRange{3, 1}));
 }
 
-TEST(AttributedStringTest, EditEachRunEditsEveryRunAndMergesTheNeighboursMadeEqual) {
+TEST(AttributedStringTest, WithEachRunEditsEveryRunAndMergesTheNeighboursMadeEqual) {
     const TextAttributes red{.foregroundColor = Color::red()};
     const TextAttributes green{.foregroundColor = Color::green()};
     const TextAttributes blue{.foregroundColor = Color::blue()};
@@ -120,25 +120,18 @@ TEST(AttributedStringTest, EditEachRunEditsEveryRunAndMergesTheNeighboursMadeEqu
     text.append("d", {.foregroundColor = Color::red(), .kern = 2.0});
     text.append("e", blue);
     ASSERT_EQ(text.runs().size(), 4u);
+    const AttributedString before = text;
 
     // Green turns red and the kern goes: the first three runs become one.
-    text.editEachRun([](TextAttributes& a) {
+    const AttributedString edited = text.withEachRun([](TextAttributes& a) {
         if (a.foregroundColor == Color::green()) a.foregroundColor = Color::red();
         a.kern.reset();
     });
-    EXPECT_EQ(text.string(), "abc\xF0\x9F\x98\x80" "de");
+    EXPECT_EQ(edited.string(), "abc\xF0\x9F\x98\x80" "de");
     const std::vector<AttributedString::Run> expected = {{TextRange{0, 6}, red}, {TextRange{6, 1}, blue}};
-    EXPECT_EQ(text.runs(), expected);
-
-    // An edit that fails part way leaves every run as it was.
-    const AttributedString before = text;
-    int seen = 0;
-    EXPECT_THROW(text.editEachRun([&](TextAttributes& a) {
-        a.foregroundColor = Color::black();
-        if (++seen == 2) throw std::runtime_error("refused");
-    }),
-                 std::runtime_error);
-    EXPECT_EQ(text, before);
+    EXPECT_EQ(edited.runs(), expected);
+    EXPECT_EQ(edited.byteOffset(5), 7u) << "the offsets come along";
+    EXPECT_EQ(text, before) << "the text edited from is left as it was";
 }
 
 TEST(AttributedStringTest, BadRangesKeysAndTextFailClearly) {
