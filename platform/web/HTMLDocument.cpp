@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <csetjmp>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 
 #include "web/HTMLBounds.h"
+#include "web/ParserBudget.h"
 #include "web/WebError.h"
 
 namespace web {
@@ -345,79 +344,6 @@ long htmlListStart(const GumboNode* node) {
     return std::clamp(value, -1000000000L, 1000000000L);
 }
 
-// Everything gumbo allocates while it reads one page, with the bytes it
-// holds. Past the budget the parse is abandoned by a jump back to where it
-// started (only gumbo's C frames lie between, nothing there to unwind), and
-// every block is freed at once: gumbo's own freeing of its tree recurses as
-// deep as the tree.
-class GumboMemory {
-public:
-    explicit GumboMemory(std::size_t budget) : budget_(budget) {}
-    ~GumboMemory() {
-        while (blocks_) {
-            Block* block = blocks_;
-            blocks_ = block->next;
-            std::free(block);
-        }
-    }
-    GumboMemory(const GumboMemory&) = delete;
-    GumboMemory& operator=(const GumboMemory&) = delete;
-
-    void options(GumboOptions& options) {
-        options.allocator = &GumboMemory::allocate;
-        options.deallocator = &GumboMemory::deallocate;
-        options.userdata = this;
-    }
-
-    std::jmp_buf exhausted;
-
-private:
-    struct alignas(std::max_align_t) Block {
-        Block* previous;
-        Block* next;
-        std::size_t size;
-    };
-
-    static void* allocate(void* userdata, std::size_t size) {
-        auto& memory = *static_cast<GumboMemory*>(userdata);
-        if (size > memory.budget_ - memory.held_) std::longjmp(memory.exhausted, 1);
-        auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + size));
-        if (!block) std::longjmp(memory.exhausted, 1);
-        block->previous = nullptr;
-        block->next = memory.blocks_;
-        block->size = size;
-        if (memory.blocks_) memory.blocks_->previous = block;
-        memory.blocks_ = block;
-        memory.held_ += size;
-        return block + 1;
-    }
-
-    static void deallocate(void* userdata, void* pointer) {
-        if (!pointer) return;
-        auto& memory = *static_cast<GumboMemory*>(userdata);
-        Block* block = static_cast<Block*>(pointer) - 1;
-        if (block->previous) {
-            block->previous->next = block->next;
-        } else {
-            memory.blocks_ = block->next;
-        }
-        if (block->next) block->next->previous = block->previous;
-        memory.held_ -= block->size;
-        std::free(block);
-    }
-
-    std::size_t budget_;
-    std::size_t held_ = 0;
-    Block* blocks_ = nullptr;
-};
-
-// gumbo's parse, or null when it needed more memory than its budget. Holds
-// no object with a destructor: a jump may leave it.
-GumboOutput* htmlParseWithin(GumboMemory& memory, const GumboOptions& options, std::string_view html) {
-    if (setjmp(memory.exhausted) != 0) return nullptr;
-    return gumbo_parse_with_options(&options, html.data(), html.size());
-}
-
 }  // namespace
 
 // Walks the parsed tree once, depth first without recursion, and turns it
@@ -726,20 +652,20 @@ private:
 };
 
 HTMLDocument HTMLDocument::parse(std::string_view html) {
-    if (auto refusal = HTMLBounds::refusal(html)) throw makeError(ErrorCode::documentTooLarge, *refusal);
+    if (html.size() > HTMLBounds::maxBytes) {
+        throw makeError(ErrorCode::documentTooLarge, "The page is " + std::to_string(html.size()) +
+                                                         " bytes long; a page may hold at most " +
+                                                         std::to_string(HTMLBounds::maxBytes) + " bytes.");
+    }
     HTMLDocument document;
     GumboOptions options = kGumboDefaultOptions;
     // Parse errors are not reported; keeping them costs memory that grows
     // with the square of the nesting of broken markup.
     options.max_errors = 0;
-    GumboMemory memory(HTMLBounds::maxParserMemory);
-    memory.options(options);
-    const GumboOutput* output = htmlParseWithin(memory, options, html);
-    if (!output) {
-        throw makeError(ErrorCode::documentTooLarge, "The page needs more than " +
-                                                         std::to_string(HTMLBounds::maxParserMemory >> 20) +
-                                                         " MB to be read.");
-    }
+    ParserBudget budget;
+    budget.install(options);
+    const GumboOutput* output = budget.parse(options, html.data(), html.size());
+    if (!output) throw makeError(ErrorCode::documentTooLarge, budget.reason());
     if (output->document) HTMLDocumentBuilder(document).build(output->document);
     return document;
 }

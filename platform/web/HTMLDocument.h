@@ -80,8 +80,8 @@ public:
     // Any markup within the bounds gives a document (invalid UTF-8 is read
     // as the parser reads it); an empty input gives one without blocks.
     // Throws foundation::Error (errorDomain, ErrorCode::documentTooLarge)
-    // with the reason for a page over HTMLBounds, or one the parser cannot
-    // read within HTMLBounds::maxParserMemory.
+    // with the reason for a page past one of HTMLBounds: its length, or
+    // what the parser builds from it (ParserBudget).
     static HTMLDocument parse(std::string_view html);
 
     // The first <title>'s text with white space collapsed; empty when none.

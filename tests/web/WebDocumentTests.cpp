@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -196,9 +197,9 @@ TEST(WebDocument, NastyInputsStillLayOut) {
 
 // Pages that cost the parser far more than their length (a tree deep
 // enough to overflow the stack when freed, scope checks with the square of
-// the depth, one link's href copied per level) are refused before the parser
-// sees them; closers hidden in markup that opens no element do not lower the
-// count. Pages within the bounds are read whole.
+// the depth, one link's href copied per level) are refused as soon as the
+// parser builds past a bound; closers hidden in markup that opens no element
+// close nothing. Pages within the bounds are read whole.
 TEST(WebDocument, PagesOverTheBoundsAreRefusedAndPagesWithinThemRead) {
     const std::string longHref = std::string(40000, 'h');
     const std::string longerHref = std::string(200000, 'h');
@@ -223,10 +224,10 @@ TEST(WebDocument, PagesOverTheBoundsAreRefusedAndPagesWithinThemRead) {
          "nests more than 512", ""},
         {"closers in an attribute", "<p title=\"" + repeat("</div>", 1000) + "\">" + repeat("<div>", 1000),
          "nests more than 512", ""},
-        {"a tag name made of 100,000 tags", "<a" + repeat("<a", 100000), "nests more than 512", ""},
         {"a longer page than a page may be", std::string(web::HTMLBounds::maxBytes + 1, 'x'), "bytes long", ""},
-        {"text inside 500 open blocks, again and again", repeat("<div>", 500) + repeat("<p>x</p>", 30000),
-         "too many elements open", ""},
+        {"text inside 500 open blocks, again and again", repeat("<div>", 500) + repeat("<p>x</p>", 30000), nullptr,
+         repeat("x\n", 29999) + "x"},
+        {"a tag name made of 100,000 tags", "<a" + repeat("<a", 100000), nullptr, ""},
         {"500 open blocks", repeat("<div>", 500) + "t", nullptr, "t"},
         {"a long link around 500 levels", "<a href=\"" + longerHref + "\">" + repeat("<x>", 500) + "t", nullptr, "t"},
         {"closers in a comment then few openers", "<!-- " + repeat("</div>", 1000) + " -->" + repeat("<div>", 10) + "t",
@@ -252,15 +253,24 @@ std::string attributeName(std::size_t index) {
     return name;
 }
 
-// Elements the parser closes without their end tags are closed in the
-// estimate too (a table's row group it adds is counted), and the attributes
-// a tag gives the parser to compare are counted wherever the tag stands.
-TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
+// Elements the parser closes without their end tags nest no deeper, and a
+// tag gives the parser at most 512 attributes to compare, however the page
+// hides it, as the html and body elements gather at most 512 from all of
+// their tags.
+TEST(WebDocument, PartsLeftOpenAreReadAndTagsOfTooManyAttributesRefused) {
     std::string manyAttributes = "<div";
     for (std::size_t i = 0; i < 45371; ++i) manyAttributes += " " + attributeName(i);
     manyAttributes += ">x</div>";
+    std::string repeatedAttributes = "<div";
+    for (std::size_t i = 0; i < 500; ++i) repeatedAttributes += " " + attributeName(i);
+    repeatedAttributes += repeat(" a", 60000) + ">";
     std::string bodyTags;
-    for (std::size_t i = 0; i < 20000; ++i) bodyTags += "<body " + attributeName(i) + ">";
+    std::string bodyTagsAndParagraphs;
+    for (std::size_t i = 0; i < 20000; ++i) {
+        bodyTags += "<body " + attributeName(i) + ">";
+        bodyTagsAndParagraphs += "<body " + attributeName(i) + "><p>";
+    }
+    const std::string strayRows = repeat("<tr class=r><td class=c>t</td></tr>", 600);
     struct Case {
         const char* name;
         std::string html;
@@ -276,10 +286,14 @@ TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
         {"options left open", "<select>" + repeat("<option>a", 25000) + "</select>x", nullptr, 1},
         {"tables nested in cells, with the row groups the parser adds", repeat("<table><tr><td>", 128) + "x",
          "nests more than 512", 0},
-        {"one element with 45,371 distinct attributes", manyAttributes, "too many attributes", 0},
+        {"one element with 45,371 distinct attributes", manyAttributes, "more than 512 attributes", 0},
         {"the same after a CDATA the parser ends at its first >", "<![CDATA[>" + manyAttributes + "]]>",
-         "too many attributes", 0},
-        {"attributes given to the body by 20,000 body tags", bodyTags, "too many attributes", 0},
+         "more than 512 attributes", 0},
+        {"500 distinct attributes and then the first again, 60,000 times", repeatedAttributes,
+         "more than 512 attributes", 0},
+        {"attributes given to the body by 20,000 body tags", bodyTags, "more than 512 attributes", 0},
+        {"the same with a paragraph after each", bodyTagsAndParagraphs, "more than 512 attributes", 0},
+        {"600 table rows of attributes outside a table, which the parser drops", strayRows, nullptr, 1},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.html.size(), web::HTMLBounds::maxBytes) << c.name;
@@ -297,9 +311,9 @@ TEST(WebDocument, TheEstimateClosesWhatTheParserClosesAndCountsAttributes) {
 // A formatting element or link left open across paragraphs is copied into
 // each by the parser, which then nests it no deeper: such a page is read.
 // Each formatting element opened is first compared, attribute by attribute,
-// with those of its name in the parser's list, and each copy takes its
-// attributes along: pages where that work passes the bound are refused.
-TEST(WebDocument, TheEstimateFollowsFormattingLeftOpenAndCountsItsComparisons) {
+// with the open ones of its name, and each copy takes its attributes along:
+// pages where that work passes a bound are refused.
+TEST(WebDocument, FormattingLeftOpenIsReadAndItsComparisonsAndCopiesBounded) {
     // A tag of `count` attributes, the last one the `last`-th name.
     const auto heavy = [](std::string_view name, std::size_t count, std::size_t last) {
         std::string tag = "<" + std::string(name);
@@ -319,54 +333,52 @@ TEST(WebDocument, TheEstimateFollowsFormattingLeftOpenAndCountsItsComparisons) {
         std::string html;
         const char* reason;  // a piece of the refusal; null when the page is read
         std::size_t blocks;  // blocks read
-        std::size_t depth;   // the estimate's depth, at most
     };
     const Case cases[] = {
-        {"a bold element left open before 600 paragraphs", "<b>a" + repeat("<p>a", 600), nullptr, 601, 4},
-        {"a bold element left open in a paragraph", "<p><b>a" + repeat("<p>a", 600), nullptr, 601, 4},
-        {"a link left open before 600 paragraphs", "<a href=x>a" + repeat("<p>a", 600), nullptr, 601, 4},
-        {"a link left open in a paragraph", "<p><a href=x>a" + repeat("<p>a", 600), nullptr, 601, 4},
-        {"three left open in a paragraph", "<p><b><i><a href=x>a" + repeat("<p>a", 600), nullptr, 601, 6},
-        {"closed paragraphs", "<p><b>a</p>" + repeat("<p>a</p>", 600), nullptr, 601, 5},
-        {"list items", "<ul><li><em>a" + repeat("<li>a", 600), nullptr, 601, 5},
-        {"a bold element left open in every paragraph", repeat("<p><b>a", 3000), nullptr, 3000, 7},
-        {"the same with a class", repeat("<p><b class=c>a", 3000), nullptr, 3000, 7},
-        {"a link left open in every paragraph", repeat("<p><a href=x>a", 3000), nullptr, 3000, 4},
+        {"a bold element left open before 600 paragraphs", "<b>a" + repeat("<p>a", 600), nullptr, 601},
+        {"a bold element left open in a paragraph", "<p><b>a" + repeat("<p>a", 600), nullptr, 601},
+        {"a link left open before 600 paragraphs", "<a href=x>a" + repeat("<p>a", 600), nullptr, 601},
+        {"a link left open in a paragraph", "<p><a href=x>a" + repeat("<p>a", 600), nullptr, 601},
+        {"three left open in a paragraph", "<p><b><i><a href=x>a" + repeat("<p>a", 600), nullptr, 601},
+        {"closed paragraphs", "<p><b>a</p>" + repeat("<p>a</p>", 600), nullptr, 601},
+        {"list items", "<ul><li><em>a" + repeat("<li>a", 600), nullptr, 601},
+        {"a bold element left open in every paragraph", repeat("<p><b>a", 3000), nullptr, 3000},
+        {"the same with a class", repeat("<p><b class=c>a", 3000), nullptr, 3000},
+        {"a link left open in every paragraph", repeat("<p><a href=x>a", 3000), nullptr, 3000},
         // A link opened inside a link: the parser's repair of misnested
         // formatting closes the outer one and what is inside it, copies the
         // formatting among them back, and moves a block inside it up.
-        {"a link inside a link, then 600 paragraphs", "<a><a>a</a></a><p><b>a" + repeat("<p>a", 600), nullptr, 602, 4},
+        {"a link inside a link, then 600 paragraphs", "<a><a>a</a></a><p><b>a" + repeat("<p>a", 600), nullptr, 602},
         {"the same in a list item, through formatting",
-         "<ul><li><a><b>a</b><u><a>a</a>a</u></a>a<li>a</ul>" + repeat("<p>a", 600), nullptr, 602, 6},
+         "<ul><li><a><b>a</b><u><a>a</a>a</u></a>a<li>a</ul>" + repeat("<p>a", 600), nullptr, 602},
         {"the same in a paragraph, through a span", "<p><a href=x>a<span><a>a</a>a</span>a" + repeat("<p>a", 600),
-         nullptr, 601, 5},
+         nullptr, 601},
         {"a link copied into a block, then a link in a block inside it",
-         "<p><a href=x>a<div>a<div><a>a</a></div></div>" + repeat("<p>a", 600), nullptr, 603, 5},
+         "<p><a href=x>a<div>a<div><a>a</a></div></div>" + repeat("<p>a", 600), nullptr, 603},
         {"a link left open, then a link in a cell", "<p><a href=x>a<p>a<table><tr><td><a>a</a></table>" +
-         repeat("<p>a", 600), nullptr, 603, 9},
+         repeat("<p>a", 600), nullptr, 603},
         // An option group's end tag closes the option left open in it, and
         // a select's options copy no formatting.
         {"an option group closed around its option, then 600 paragraphs",
          "<select><optgroup label=g><option>o<option>p</optgroup></select><p><b>a" + repeat("<p>a", 600), nullptr,
-         601, 5},
+         601},
         {"a select in a cell after formatting left open",
          "<!DOCTYPE html><p><i>a<p>a<table><tr><td><select><option>o</select></table>" + repeat("<p>a", 600),
-         nullptr, 603, 8},
+         nullptr, 603},
         // A table closes a paragraph unless the page is read in quirks mode
         // (without a doctype), where it goes inside it.
         {"a table after formatting left open in a paragraph",
-         "<!DOCTYPE html><p><b>a<p>a<table><tr><td>a</table>" + repeat("<p>a", 600), nullptr, 603, 6},
-        {"the same in quirks mode", "<p><b>a<p>a<table><tr><td>a</table>" + repeat("<p>a", 600), nullptr, 603, 8},
-        {"195 nested b tags of 230 attributes", nestedHeavy + "x", "too many attributes", 0, 0},
-        {"the same in paragraphs", heavyParagraphs, "too many attributes", 0, 0},
+         "<!DOCTYPE html><p><b>a<p>a<table><tr><td>a</table>" + repeat("<p>a", 600), nullptr, 603},
+        {"the same in quirks mode", "<p><b>a<p>a<table><tr><td>a</table>" + repeat("<p>a", 600), nullptr, 603},
+        {"195 nested b tags of 230 attributes", nestedHeavy + "x", "attribute comparisons", 0},
+        {"the same in paragraphs", heavyParagraphs, "attribute comparisons", 0},
         {"the same read as tags after a script the parser ends early",
-         "<script><!--</script>" + nestedHeavy + "-->", "too many attributes", 0, 0},
-        {"five tags of 230 attributes copied into 55,000 paragraphs", heavyCopies, "more work than", 0, 0},
+         "<script><!--</script>" + nestedHeavy + "-->", "attribute comparisons", 0},
+        {"five tags of 230 attributes copied into 55,000 paragraphs", heavyCopies, "more than 1048576 pieces", 0},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.html.size(), web::HTMLBounds::maxBytes) << c.name;
         if (!c.reason) {
-            EXPECT_LE(web::HTMLBounds::estimate(c.html).depth, c.depth) << c.name;
             EXPECT_EQ(HTMLDocument::parse(c.html).blocks().size(), c.blocks) << c.name;
             continue;
         }
@@ -392,6 +404,79 @@ TEST(WebDocument, RunsOfALinkShareItsHref) {
     const web::DocumentLayout layout(document, 390);
     ASSERT_FALSE(layout.linkAreas().empty());
     for (const auto& area : layout.linkAreas()) EXPECT_EQ(area.href.get(), runs[0].style.link.get());
+}
+
+// Markup editors write every day, near the top of a page, followed by many
+// rows, paragraphs or list items, each left open or closed as pages do: the
+// page is read whole, every row, paragraph and item shown.
+TEST(WebDocument, OrdinaryPagesAreReadWhole) {
+    const std::string icon =
+        "<svg width=\"16\" height=\"16\" viewBox=\"0 0 16 16\"><path d=\"M8 0a8 8 0 1 0 0 16A8 8 0 0 0 8 0z\"/></svg>";
+    struct Head {
+        const char* name;
+        std::string html;
+    };
+    const Head heads[] = {
+        {"an icon in a heading", "<!DOCTYPE html><h1>" + icon + " Terms</h1>"},
+        {"a script holding <", "<!DOCTYPE html><script>if (a<b) x();</script>"},
+        {"markup commented out", "<!DOCTYPE html><!-- <div> -->"},
+        {"an attribute value holding <b", "<!DOCTYPE html><p title=\"a <b\">x</p>"},
+        {"a span left open at a paragraph's end", "<!DOCTYPE html><p><span>x</p>"},
+        {"a sup left open at a block's end", "<!DOCTYPE html><div><sup>x</div>"},
+        {"a label left open in a cell", "<!DOCTYPE html><table><tr><td><label>x</td></tr></table>"},
+        {"a span left open in a list item", "<!DOCTYPE html><ul><li><span>x</li></ul>"},
+        {"a span left open in a heading", "<!DOCTYPE html><h2><span>x</h2>"},
+        {"an XHTML doctype, a table after a paragraph left open",
+         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\"><p>x<table><tr><td>c</td></tr></table>"},
+        {"bold and italic misnested", "<!DOCTYPE html><p><b><i>x</b></i></p>"},
+        {"a font around a paragraph", "<!DOCTYPE html><font><p>x</font>"},
+    };
+    std::string rows = "<table>", paragraphs, items = "<ul>";
+    for (int i = 0; i < 600; ++i) {
+        if (i < 80) rows += "<tr><td>r" + std::to_string(i) + "<td>v";
+        paragraphs += "<p>p" + std::to_string(i);
+        items += "<li>i" + std::to_string(i);
+    }
+    rows += "</table>";
+    items += "</ul>";
+    struct Tail {
+        std::string html;
+        std::size_t blocks;
+        std::string last;
+    };
+    const Tail tails[] = {{rows, 80, "r79\tv"}, {paragraphs, 600, "p599"}, {items, 600, "\u2022 i599"}};
+    for (const Head& head : heads) {
+        const std::size_t headBlocks = HTMLDocument::parse(head.html).blocks().size();
+        for (const Tail& tail : tails) {
+            const HTMLDocument document = HTMLDocument::parse(head.html + tail.html);
+            EXPECT_EQ(document.blocks().size(), headBlocks + tail.blocks) << head.name;
+            const std::string text = document.text();
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.last.size())), tail.last) << head.name;
+        }
+    }
+    // A whole page of the same kind, its table's end tags all written.
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Terms</title></head>"
+        "<body>\n<h1>" +
+        icon + " Terms</h1>\n<table>";
+    for (int i = 0; i < 80; ++i) page += "<tr><td>Row " + std::to_string(i) + "</td><td>Value</td><td>More</td></tr>\n";
+    page += "</table>\n</body></html>\n";
+    const HTMLDocument document = HTMLDocument::parse(page);
+    EXPECT_EQ(document.title(), "Terms");
+    ASSERT_EQ(document.blocks().size(), 81u);
+    EXPECT_EQ(document.blocks().back().cells.size(), 3u);
+}
+
+// gumbo alone spends tens of seconds on 256 KB of one of these written over
+// and over; each nests deeper with every copy, and the parse stops at the
+// depth bound, long before the page's end.
+TEST(WebDocument, UnitsRepeatedIntoALargePageAreRefusedAtTheDepthBound) {
+    for (const char* unit : {"<div>", "<ul><li>", "<b x=1>", "<i><b>x</i>", "<table><tr><td>", "<font>", "<b>"}) {
+        const std::string page = repeat(unit, web::HTMLBounds::maxBytes / std::string_view(unit).size());
+        ASSERT_LE(page.size(), web::HTMLBounds::maxBytes) << unit;
+        expectRefused(unit, page, "nests more than 512 elements deep");
+    }
 }
 
 }  // namespace web_document_tests

@@ -1,12 +1,13 @@
-// The page estimate (web/HTMLBounds.h) beside the parser it stands for: each
-// page is estimated, then parsed with gumbo as the web view parses it, and
-// the tree gumbo builds is measured. A page the estimate lets through must
-// build no deeper tree, no more elements and no more attribute comparisons
-// (within tags, and between formatting elements of one name in gumbo's list
-// of active formatting elements) than the estimate allowed; a page of
-// ordinary markup (optional end tags left out, formatting closed where it
-// opens or left open across paragraphs) must be refused only when its tree
-// is deeper than the bound, or the page longer.
+// The parser's budget (web/ParserBudget.h) beside gumbo itself: each page is
+// parsed as the web view parses it, within the budget. A page read must
+// have built a tree within every bound: no element deeper than the depth
+// bound, none holding more attributes than their bound, no more
+// allocations, comparisons or memory than theirs. A page of ordinary markup
+// (optional end tags left out, formatting closed where it opens or left
+// open across paragraphs) that is refused is parsed again by gumbo alone,
+// counted by a plain allocator, and must really pass the bound named: a
+// tree deeper than the bound, an element or tag of more attributes, more
+// allocations or more memory, or more attribute comparisons.
 //
 // The bytes are read strictly in order (no two reads in one expression), so
 // a committed input builds the same page in the replay build as under the
@@ -21,19 +22,21 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Harness.h"
 #include "web/HTMLBounds.h"
+#include "web/ParserBudget.h"
 
 namespace {
 
-class EstimateBytes {
+class PageBytes {
 public:
-    EstimateBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    PageBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool done() const { return at_ >= size_; }
     std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
     template <typename T, std::size_t N>
@@ -48,18 +51,18 @@ private:
 };
 
 // Past the page limit, so that the size refusal is reached too.
-constexpr std::size_t estimateMaxLength = web::HTMLBounds::maxBytes + 1024;
+constexpr std::size_t pageMaxLength = web::HTMLBounds::maxBytes + 1024;
 
 // Ordinary markup: blocks and inline elements nested as pages nest them,
 // with the end tags a page may leave out left out where it may.
 class OrdinaryPage {
 public:
-    explicit OrdinaryPage(EstimateBytes& bytes) : bytes_(bytes) {}
+    explicit OrdinaryPage(PageBytes& bytes) : bytes_(bytes) {}
 
     std::string page() {
         std::string out;
         if (bytes_.next() % 4 == 0) out += "<!DOCTYPE html><html><head><title>t</title></head><body>";
-        while (!bytes_.done() && out.size() < estimateMaxLength) out += block(0);
+        while (!bytes_.done() && out.size() < pageMaxLength) out += block(0);
         return out;
     }
 
@@ -102,13 +105,13 @@ private:
     // Blocks inside a parent whose end tag comes after them.
     std::string blocks(int level, int count) {
         std::string out;
-        for (int i = 0; i < count && out.size() < estimateMaxLength; ++i) out += block(level);
+        for (int i = 0; i < count && out.size() < pageMaxLength; ++i) out += block(level);
         return out;
     }
 
     std::string repeated(const std::string& unit, std::size_t times) {
         std::string out;
-        for (std::size_t i = 0; i < times && out.size() < estimateMaxLength; ++i) out += unit;
+        for (std::size_t i = 0; i < times && out.size() < pageMaxLength; ++i) out += unit;
         return out;
     }
 
@@ -215,7 +218,7 @@ private:
                 static constexpr std::array<std::size_t, 3> paragraphs = {1, 10, 600};
                 std::string out = "<p>" + std::string(bytes_.pick(left)) + "t";
                 const std::size_t count = bytes_.pick(paragraphs);
-                for (std::size_t i = 0; i < count && out.size() < estimateMaxLength; ++i) out += "<p>t";
+                for (std::size_t i = 0; i < count && out.size() < pageMaxLength; ++i) out += "<p>t";
                 return out;
             }
             default:
@@ -223,18 +226,18 @@ private:
         }
     }
 
-    EstimateBytes& bytes_;
+    PageBytes& bytes_;
 };
 
 // Anything: tags of every kind opened and closed in any order, markup the
 // tokenizer reads in more than one way, and many attributes.
 class AnyPage {
 public:
-    explicit AnyPage(EstimateBytes& bytes) : bytes_(bytes) {}
+    explicit AnyPage(PageBytes& bytes) : bytes_(bytes) {}
 
     std::string page() {
         std::string out;
-        while (!bytes_.done() && out.size() < estimateMaxLength) out += piece(0);
+        while (!bytes_.done() && out.size() < pageMaxLength) out += piece(0);
         return out;
     }
 
@@ -262,7 +265,7 @@ private:
         std::string out;
         const std::uint8_t count = bytes_.next();
         const std::size_t many = count >= 250 ? std::size_t(1) << (count - 240) : count % 5;
-        for (std::size_t i = 0; i < many && out.size() < estimateMaxLength; ++i) {
+        for (std::size_t i = 0; i < many && out.size() < pageMaxLength; ++i) {
             out += bytes_.next() % 2 ? " " : "/";
             if (bytes_.next() % 2) {
                 out += bytes_.pick(names);
@@ -334,23 +337,24 @@ private:
         for (int i = 0; i < pieces; ++i) unit += piece(level + 1);
         if (unit.empty()) return "";
         std::string out;
-        for (std::size_t i = 0; i < count && out.size() < estimateMaxLength; ++i) out += unit;
+        for (std::size_t i = 0; i < count && out.size() < pageMaxLength; ++i) out += unit;
         return out;
     }
 
-    EstimateBytes& bytes_;
+    PageBytes& bytes_;
 };
 
-// What gumbo built: the deepest element (html is 1), the elements, and the
-// attribute comparisons each element's attributes took at the least.
+// What gumbo built: the deepest element (html is 1), the most attributes
+// one element holds, and the comparisons of formatting elements' attributes
+// with those of the open elements of their name above them.
 struct BuiltTree {
     std::size_t depth = 0;
-    std::size_t elements = 0;
-    std::size_t attributeComparisons = 0;
+    std::size_t attributes = 0;
+    std::size_t formattingComparisons = 0;
 };
 
 bool isFormatting(const GumboNode* node) {
-    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
+    if (node->type != GUMBO_NODE_ELEMENT) return false;
     switch (node->v.element.tag) {
         case GUMBO_TAG_A: case GUMBO_TAG_B: case GUMBO_TAG_BIG: case GUMBO_TAG_CODE: case GUMBO_TAG_EM:
         case GUMBO_TAG_FONT: case GUMBO_TAG_I: case GUMBO_TAG_NOBR: case GUMBO_TAG_S: case GUMBO_TAG_SMALL:
@@ -361,67 +365,8 @@ bool isFormatting(const GumboNode* node) {
     }
 }
 
-// Elements inside which the formatting elements opened before them are
-// neither copied nor compared.
-bool isMarker(const GumboNode* node) {
-    if (node->type == GUMBO_NODE_TEMPLATE) return true;
-    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
-    switch (node->v.element.tag) {
-        case GUMBO_TAG_APPLET: case GUMBO_TAG_CAPTION: case GUMBO_TAG_MARQUEE: case GUMBO_TAG_OBJECT:
-        case GUMBO_TAG_TD: case GUMBO_TAG_TH:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isCopy(const GumboNode* node) {
-    const unsigned copied = GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
-    return (node->parse_flags & copied) != 0;
-}
-
-// An element's tag and attributes, whatever their order.
-std::string attributeSet(const GumboNode* node) {
-    std::vector<std::string> pairs;
-    const GumboVector& attributes = node->v.element.attributes;
-    for (unsigned i = 0; i < attributes.length; ++i) {
-        const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
-        pairs.push_back(std::string(attribute->name) + '=' + attribute->value);
-    }
-    std::sort(pairs.begin(), pairs.end());
-    std::string out = std::to_string(node->v.element.tag);
-    for (const std::string& pair : pairs) out += '\0' + pair;
-    return out;
-}
-
-// The comparisons gumbo made, at the least, between formatting elements'
-// attributes: a formatting element opened inside another of its name, with
-// no marker between, met it in the list of active formatting elements and
-// compared their attributes. Where both hold as many attributes, telling
-// them apart takes at least one comparison. The outer one is counted only
-// when no other element the page wrote has its name and attributes: only a
-// third match takes an element off the list.
-std::size_t formattingComparisons(const std::vector<const GumboNode*>& formatting) {
-    std::map<std::string, std::size_t> sets;
-    for (const GumboNode* node : formatting) {
-        if (!isCopy(node)) ++sets[attributeSet(node)];
-    }
-    std::size_t comparisons = 0;
-    for (const GumboNode* node : formatting) {
-        const std::size_t attributes = node->v.element.attributes.length;
-        if (isCopy(node) || attributes == 0) continue;
-        for (const GumboNode* outer = node->parent; outer && outer->type != GUMBO_NODE_DOCUMENT && !isMarker(outer);
-             outer = outer->parent) {
-            if (!isFormatting(outer) || isCopy(outer) || outer->v.element.tag != node->v.element.tag) continue;
-            if (outer->v.element.attributes.length == attributes && sets[attributeSet(outer)] == 1) ++comparisons;
-        }
-    }
-    return comparisons;
-}
-
 BuiltTree measure(const GumboNode* root) {
     BuiltTree tree;
-    std::vector<const GumboNode*> formatting;
     std::vector<std::pair<const GumboNode*, std::size_t>> stack{{root, 0}};
     while (!stack.empty()) {
         const auto [node, depth] = stack.back();
@@ -431,29 +376,73 @@ BuiltTree measure(const GumboNode* root) {
             children = &node->v.document.children;
         } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
             children = &node->v.element.children;
-            ++tree.elements;
             tree.depth = std::max(tree.depth, depth);
-            // Copies of formatting elements take their attributes without
-            // comparing them.
-            const unsigned copied =
-                GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
-            const std::size_t attributes = node->parse_flags & copied ? 0 : node->v.element.attributes.length;
-            tree.attributeComparisons += attributes * (attributes - (attributes > 0 ? 1 : 0)) / 2;
-            if (isFormatting(node)) formatting.push_back(node);
+            const std::size_t attributes = node->v.element.attributes.length;
+            tree.attributes = std::max(tree.attributes, attributes);
+            if (isFormatting(node) && attributes > 0) {
+                for (const GumboNode* above = node->parent; above && above->type != GUMBO_NODE_DOCUMENT;
+                     above = above->parent) {
+                    if (above->type == GUMBO_NODE_ELEMENT && above->v.element.tag == node->v.element.tag) {
+                        tree.formattingComparisons += attributes * above->v.element.attributes.length;
+                    }
+                }
+            }
         }
         if (!children) continue;
         for (unsigned i = 0; i < children->length; ++i) {
             stack.push_back({static_cast<const GumboNode*>(children->data[i]), depth + 1});
         }
     }
-    tree.attributeComparisons += formattingComparisons(formatting);
     return tree;
+}
+
+// gumbo alone, counted: its allocations and the most memory it held.
+struct PlainCount {
+    std::size_t allocations = 0;
+    std::size_t held = 0;
+    std::size_t mostHeld = 0;
+};
+
+void* plainAllocate(void* userdata, std::size_t size) {
+    auto& count = *static_cast<PlainCount*>(userdata);
+    ++count.allocations;
+    count.held += size;
+    count.mostHeld = std::max(count.mostHeld, count.held);
+    auto* block = static_cast<std::size_t*>(std::malloc(sizeof(std::max_align_t) + size));
+    *block = size;
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void plainDeallocate(void* userdata, void* pointer) {
+    if (!pointer) return;
+    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
+    static_cast<PlainCount*>(userdata)->held -= *block;
+    std::free(block);
+}
+
+// The most attributes any one tag of an ordinary page writes (its builder
+// writes no attribute twice in a tag).
+std::size_t mostAttributesInATag(std::string_view page) {
+    std::size_t most = 0;
+    std::size_t inTag = 0;
+    bool open = false;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page[i] == '<') {
+            open = true;
+            inTag = 0;
+        } else if (page[i] == '>') {
+            open = false;
+        } else if (open && page[i] == '=') {
+            most = std::max(most, ++inTag);
+        }
+    }
+    return most;
 }
 
 }  // namespace
 
-QEV_FUZZ_HARNESS(page_estimate) {
-    EstimateBytes bytes(data, size);
+QEV_FUZZ_HARNESS(page_budget) {
+    PageBytes bytes(data, size);
     const std::uint8_t mode = bytes.next() % 4;
     std::string page;
     if (mode == 0) {
@@ -463,29 +452,64 @@ QEV_FUZZ_HARNESS(page_estimate) {
     } else {
         page = AnyPage(bytes).page();
     }
-    const bool ordinary = mode == 1;
-    const web::HTMLBounds::Estimate estimate = web::HTMLBounds::estimate(page);
-    fuzz::check(estimate.refusal.has_value() == web::HTMLBounds::refusal(page).has_value(),
-                "the refusal is the estimate's");
-    if (estimate.refusal && !ordinary) return;
-    if (page.size() > web::HTMLBounds::maxBytes) {
-        fuzz::check(estimate.refusal.has_value(), "a page over the size bound is refused");
-        return;
-    }
+    if (page.size() > web::HTMLBounds::maxBytes) return;
 
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
-    GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
-    const BuiltTree tree = measure(output->document);
-    gumbo_destroy_output(&options, output);
-
-    if (estimate.refusal) {
-        fuzz::check(tree.depth > web::HTMLBounds::maxDepth,
-                    "ordinary markup is refused only when its tree is deeper than the bound");
-        return;
+    using Passed = web::ParserBudget::Passed;
+    Passed passed = Passed::none;
+    {
+        web::ParserBudget budget;
+        GumboOptions bounded = options;
+        budget.install(bounded);
+        const GumboOutput* output = budget.parse(bounded, page.data(), page.size());
+        passed = budget.passed();
+        fuzz::check((output == nullptr) == (passed != Passed::none), "a parse stops only past a bound");
+        fuzz::check(budget.allocations() <= web::HTMLBounds::maxAllocations, "no more allocations than the bound");
+        fuzz::check(budget.held() <= web::HTMLBounds::maxParserMemory, "no more memory than the bound");
+        if (output) {
+            const BuiltTree tree = measure(output->document);
+            fuzz::check(tree.depth <= web::HTMLBounds::maxDepth, "a page read is no deeper than the bound");
+            fuzz::check(tree.attributes <= web::HTMLBounds::maxAttributes,
+                        "no element of a page read holds more attributes than the bound");
+            fuzz::check(budget.attributeComparisons() <= web::HTMLBounds::maxAttributeComparisons,
+                        "a page read made no more comparisons than the bound");
+            return;
+        }
     }
-    fuzz::check(tree.depth <= estimate.depth, "the tree is no deeper than estimated");
-    fuzz::check(tree.elements <= estimate.elements, "the tree has no more elements than estimated");
-    fuzz::check(tree.attributeComparisons <= estimate.attributeComparisons,
-                "the attributes took no more comparisons than estimated");
+    if (mode != 1) return;
+
+    // Ordinary markup refused: gumbo alone must pass the bound named.
+    PlainCount count;
+    GumboOptions plain = options;
+    plain.allocator = &plainAllocate;
+    plain.deallocator = &plainDeallocate;
+    plain.userdata = &count;
+    GumboOutput* output = gumbo_parse_with_options(&plain, page.data(), page.size());
+    const BuiltTree tree = measure(output->document);
+    gumbo_destroy_output(&plain, output);
+    switch (passed) {
+        case Passed::depth:
+            fuzz::check(tree.depth > web::HTMLBounds::maxDepth,
+                        "ordinary markup is refused for its depth only when its tree is deeper than the bound");
+            break;
+        case Passed::attributes:
+            fuzz::check(std::max(tree.attributes, mostAttributesInATag(page)) > web::HTMLBounds::maxAttributes,
+                        "ordinary markup is refused for its attributes only when a tag or element has too many");
+            break;
+        case Passed::attributeComparisons:
+            fuzz::check(tree.formattingComparisons > web::HTMLBounds::maxAttributeComparisons,
+                        "ordinary markup is refused for its comparisons only when gumbo makes too many");
+            break;
+        case Passed::allocations:
+            fuzz::check(count.allocations > web::HTMLBounds::maxAllocations,
+                        "ordinary markup is refused for its allocations only when gumbo makes too many");
+            break;
+        case Passed::memory:
+            fuzz::check(count.mostHeld > web::HTMLBounds::maxParserMemory,
+                        "ordinary markup is refused for its memory only when gumbo holds too much");
+            break;
+        case Passed::none:
+            break;
+    }
 }
