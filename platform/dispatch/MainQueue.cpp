@@ -1,10 +1,24 @@
 #include "dispatch/MainQueue.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <future>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace dispatch {
+
+namespace {
+// Set on the threads that serve background work: a wait for background
+// work called there would wait for the work it is part of.
+thread_local bool servesBackground = false;
+
+void requireFiniteTime(double seconds, const char* what) {
+    if (!std::isfinite(seconds)) throw std::invalid_argument(std::string(what) + ": the time must be a finite number");
+}
+}  // namespace
 
 MainQueue::MainQueue() : clock_(std::make_unique<SystemClock>()), mainThread_(std::this_thread::get_id()) {}
 
@@ -42,6 +56,7 @@ bool MainQueue::isVirtualClock() const {
 
 // Pending timers keep their distance from "now" when the clock is replaced.
 void MainQueue::useVirtualClock(double start) {
+    requireFiniteTime(start, "MainQueue::useVirtualClock");
     std::lock_guard lock(mutex_);
     const double shift = start - clockNow();
     std::set<Timer> rebased;
@@ -104,6 +119,10 @@ std::optional<double> MainQueue::nextShortTimerDue(double longestDelay) const {
 }
 
 Cancellable MainQueue::scheduleTimer(std::weak_ptr<Executor> target, double delay, double interval, Work work) {
+    // A time that is not a number would break the order of the timers (and
+    // every later timer with it); an infinite one would never come.
+    requireFiniteTime(delay, "asyncAfter");
+    requireFiniteTime(interval, "scheduleRepeating");
     auto flag = std::make_shared<std::atomic<bool>>(false);
     auto locked = target.lock();
     const bool targetsMain = !locked || locked.get() == this;
@@ -134,6 +153,9 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
     if (timer.interval > 0.0) {
         Timer next = timer;
         next.due = timer.due + timer.interval;
+        // An interval below the clock's resolution at that time would
+        // re-arm the timer at its own due, firing it for ever at one moment.
+        if (!(next.due > timer.due)) next.due = std::nextafter(timer.due, std::numeric_limits<double>::infinity());
         next.seq = nextSeq_++;
         timers_.insert(std::move(next));
     }
@@ -172,8 +194,12 @@ void MainQueue::fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock
     // Let go before waiting: a queue whose work lets go of its last other
     // owner is then destroyed on its own thread, which goes on with the work
     // behind, instead of here, waiting for that work.
+    // Work that waits for the pump cannot end while it waits here: the wait
+    // is bounded as every wait for background work is.
     target.reset();
-    finished.wait();
+    if (finished.wait_for(std::chrono::duration<double>(backgroundWaitLimit())) != std::future_status::ready) {
+        giveUpOnBackground("fired by a timer, which has not ended within the wait limit");
+    }
     lock.lock();
 }
 
@@ -214,7 +240,9 @@ std::size_t MainQueue::drain() {
 }
 
 void MainQueue::advance(double seconds) {
+    requireFiniteTime(seconds, "MainQueue::advance");
     if (seconds < 0) throw std::invalid_argument("MainQueue::advance: negative time");
+    refuseFromBackgroundThread("advance");
     double target;
     bool isVirtual;
     {
@@ -260,28 +288,105 @@ void MainQueue::advance(double seconds) {
     drain();
 }
 
+void MainQueue::markBackgroundThread() {
+    servesBackground = true;
+}
+
+bool MainQueue::isBackgroundThread() {
+    return servesBackground;
+}
+
+void MainQueue::refuseFromBackgroundThread(const char* what) {
+    if (servesBackground) {
+        throw std::logic_error(std::string("MainQueue::") + what +
+                               ": called from a thread that serves background work, which the wait would wait for");
+    }
+}
+
+void MainQueue::setBackgroundWaitLimit(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        throw std::invalid_argument("MainQueue::setBackgroundWaitLimit: the limit must be a positive number");
+    }
+    std::lock_guard lock(bgMutex_);
+    bgWaitLimit_ = seconds;
+}
+
+double MainQueue::backgroundWaitLimit() const {
+    std::lock_guard lock(bgMutex_);
+    return bgWaitLimit_;
+}
+
 void MainQueue::waitForBackground() {
     std::unique_lock lock(bgMutex_);
-    bgIdle_.wait(lock, [this] { return bgInFlight_ == 0; });
+    const std::uint64_t startedBefore = bgNext_;
+    for (;;) {
+        if (bgInFlight_.empty()) return;
+        if (bgNext_ - startedBefore > kBackgroundChain) {
+            lock.unlock();
+            giveUpOnBackground("that keeps starting more at one moment");
+            return;
+        }
+        // Any piece ending starts the limit again: slow work that ends is
+        // waited for, work that waits for the pump is not waited for long.
+        const std::uint64_t ended = bgEnded_;
+        if (!bgIdle_.wait_for(lock, std::chrono::duration<double>(bgWaitLimit_),
+                              [&] { return bgInFlight_.empty() || bgEnded_ != ended; })) {
+            lock.unlock();
+            giveUpOnBackground("of which none has ended within the wait limit");
+            return;
+        }
+    }
 }
 
-void MainQueue::backgroundWorkStarted() {
-    std::lock_guard lock(bgMutex_);
-    ++bgInFlight_;
-}
-
-void MainQueue::backgroundWorkFinished() {
+void MainQueue::giveUpOnBackground(const char* why) {
+    std::map<std::string_view, int> out;
+    double limit;
     {
         std::lock_guard lock(bgMutex_);
-        --bgInFlight_;
+        for (const auto& [work, label] : bgInFlight_) ++out[label];
+        bgInFlight_.clear();
+        limit = bgWaitLimit_;
+    }
+    bgIdle_.notify_all();
+    if (out.empty()) return;
+    std::string names;
+    for (const auto& [label, count] : out) {
+        if (!names.empty()) names += ", ";
+        names += std::string(label);
+        if (count > 1) names += " (" + std::to_string(count) + ")";
+    }
+    std::fprintf(stderr, "dispatch: stopped waiting for background work %s (%g s): %s\n", why, limit, names.c_str());
+}
+
+std::uint64_t MainQueue::backgroundWorkStarted(std::string_view label) {
+    std::lock_guard lock(bgMutex_);
+    const std::uint64_t work = ++bgNext_;
+    bgInFlight_.emplace(work, label);
+    return work;
+}
+
+void MainQueue::backgroundWorkFinished(std::uint64_t work) {
+    {
+        std::lock_guard lock(bgMutex_);
+        // Work given up on is no longer counted.
+        if (bgInFlight_.erase(work) == 0) return;
+        ++bgEnded_;
     }
     bgIdle_.notify_all();
 }
 
 std::size_t MainQueue::drainWithBackground() {
+    refuseFromBackgroundThread("drainWithBackground");
     std::size_t count = 0;
-    for (;;) {
+    for (int round = 0;; ++round) {
         count += drain();
+        if (round == kHandOverRounds) {
+            // Main queue and background keep handing work to each other at
+            // this moment (a poll with no delay): what they hand on lands
+            // at a later moment.
+            giveUpOnBackground("that keeps handing work back and forth with the main queue at one moment");
+            return count;
+        }
         waitForBackground();
         Released released;
         std::unique_lock lock(mutex_);
@@ -291,17 +396,32 @@ std::size_t MainQueue::drainWithBackground() {
 }
 
 bool MainQueue::runUntilIdle(double limit) {
+    requireFiniteTime(limit, "MainQueue::runUntilIdle");
+    refuseFromBackgroundThread("runUntilIdle");
     double deadline;
     {
         std::lock_guard lock(mutex_);
         deadline = clockNow() + limit;
     }
+    // Rounds in which background work handed something back at one moment.
+    int rounds = 0;
+    double roundsAt = 0;
     for (;;) {
         drain();
         waitForBackground();
         Released released;
         std::unique_lock lock(mutex_);
-        if (!ready_.empty()) continue;
+        if (!ready_.empty()) {
+            const double now = clockNow();
+            if (rounds == 0 || now != roundsAt) {
+                rounds = 0;
+                roundsAt = now;
+            }
+            if (++rounds < kHandOverRounds) continue;
+            lock.unlock();
+            giveUpOnBackground("that keeps handing work back and forth with the main queue at one moment");
+            return false;
+        }
         dropCancelledFront(released);
         if (timers_.empty()) return true;
         const double next = timers_.begin()->due;
@@ -348,7 +468,7 @@ Cancellable Executor::asyncAfter(double delay, Work work) {
 }
 
 Cancellable Executor::scheduleRepeating(double interval, Work work) {
-    if (!(interval > 0.0)) throw std::invalid_argument("scheduleRepeating: the interval must be positive");
+    if (!(interval > 0.0) || !std::isfinite(interval)) throw std::invalid_argument("scheduleRepeating: the interval must be a positive finite number");
     return MainQueue::shared().scheduleTimer(weak_from_this(), interval, interval, std::move(work));
 }
 

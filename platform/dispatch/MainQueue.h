@@ -1,12 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -55,17 +58,40 @@ public:
     // Like `drain`, and also waits for background work in flight and runs
     // what it hands back to this queue, until neither is left. The clock
     // does not move. Returns the number of items run.
+    //
+    // The rule for background work (work on a serial or the background
+    // queue, a request of the HTTP client from its start to its finish
+    // handlers): work that posts to this queue and returns is waited for
+    // whole, so what it posts lands at the moment it was started, however
+    // its threads are scheduled. Work that waits for the pump (for an
+    // answer from main-queue work, a lock the pumping thread holds, a
+    // socket written once the pump returns) cannot hand back: when no work
+    // waited for has ended for `backgroundWaitLimit()` seconds of real time,
+    // or main queue and background keep handing work to each other at one
+    // moment for `kHandOverRounds` rounds, or background work keeps
+    // starting more at one moment for `kBackgroundChain` items, the pump
+    // stops waiting for the work still out, names it on standard error
+    // (`dispatch: stopped waiting for background work ...: <labels>`), and
+    // goes on; that work is not waited for again, and what it posts lands
+    // when it comes. Every wait (this, `advance`, `runUntilIdle`) called
+    // from a thread that serves background work throws std::logic_error:
+    // it would wait for itself.
     std::size_t drainWithBackground();
 
     // Virtual clock: moves time forward by `seconds`, firing due timers in time
     // order and draining after each, background work in flight included
     // (as `drainWithBackground`) before time moves on. System clock: pumps
-    // the queue for that long in real time.
+    // the queue for that long in real time. Throws std::invalid_argument for
+    // a negative or non-finite time, std::logic_error from a thread serving
+    // background work.
     void advance(double seconds);
 
     // Pumps until nothing is queued, no timer is pending and no background
     // work is in flight, or until `limit` seconds of clock time have passed
-    // (repeating timers never go idle). Returns true when idle was reached.
+    // (repeating timers never go idle), or until main queue and background
+    // have handed work to each other for `kHandOverRounds` rounds at one
+    // moment. Returns true when idle was reached. Throws as `advance` does
+    // for the limit.
     bool runUntilIdle(double limit = 3600.0);
 
     // Blocks and pumps on the system clock until `stop()`.
@@ -82,9 +108,28 @@ public:
     // Used by Executor::asyncAfter; not for direct use.
     Cancellable scheduleTimer(std::weak_ptr<Executor> target, double delay, double interval, Work work);
 
-    // Background work in flight (counted so that virtual time can wait for it).
-    void backgroundWorkStarted();
-    void backgroundWorkFinished();
+    // Background work in flight, counted so that virtual time can wait for
+    // it; `label` names it in a report and must outlive the work. Returns
+    // the number to end it with.
+    std::uint64_t backgroundWorkStarted(std::string_view label);
+    void backgroundWorkFinished(std::uint64_t work);
+
+    // Marks the calling thread as one that serves background work (a
+    // queue's thread, the HTTP client's loop): the waits refuse it.
+    static void markBackgroundThread();
+    static bool isBackgroundThread();
+
+    // How long, in real seconds, a wait for background work goes on while
+    // none of the work waited for ends (5 by default). Throws
+    // std::invalid_argument unless positive and finite.
+    void setBackgroundWaitLimit(double seconds);
+    double backgroundWaitLimit() const;
+
+    // Rounds of hand-over between the main queue and background work at one
+    // moment, and items of background work started by background work during
+    // one wait, before the pump stops waiting.
+    static constexpr int kHandOverRounds = 1000;
+    static constexpr std::uint64_t kBackgroundChain = 100000;
 
 private:
     MainQueue();
@@ -120,7 +165,15 @@ private:
     // Passes on a background queue's failure to start a thread for a fire.
     bool fireDue(double t, std::unique_lock<std::mutex>& lock, Released& released);
     void fireTimer(const Timer& timer, std::unique_lock<std::mutex>& lock, Released& released);
+    // Waits for the background work in flight; stops waiting as the rule
+    // for background work says.
     void waitForBackground();
+    // Stops waiting for every piece of background work still out, naming it
+    // on standard error with `why`.
+    void giveUpOnBackground(const char* why);
+    // Throws std::logic_error when called from a thread serving background
+    // work.
+    static void refuseFromBackgroundThread(const char* what);
     double clockNow() const;
 
     mutable std::mutex mutex_;
@@ -132,9 +185,14 @@ private:
     std::thread::id mainThread_;
     bool stopped_ = false;
 
-    std::mutex bgMutex_;
+    mutable std::mutex bgMutex_;
     std::condition_variable bgIdle_;
-    int bgInFlight_ = 0;
+    // The work waited for, by number.
+    std::map<std::uint64_t, std::string_view> bgInFlight_;
+    std::uint64_t bgNext_ = 0;
+    // Pieces of work waited for that have ended, ever.
+    std::uint64_t bgEnded_ = 0;
+    double bgWaitLimit_ = 5.0;
 };
 
 // Shorthand for the main queue.

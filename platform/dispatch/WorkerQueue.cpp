@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "dispatch/MainQueue.h"
 
@@ -18,7 +19,8 @@ struct WorkerQueue::State {
     const unsigned threadCount;
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<Work> queue;
+    // Each with its number as background work.
+    std::deque<std::pair<Work, std::uint64_t>> queue;
     // Threads serving, ended ones not yet gone included: a serial queue
     // never has two.
     unsigned serving = 0;
@@ -106,13 +108,14 @@ std::thread WorkerQueue::startThread(std::function<void()> serve) {
 }
 
 void WorkerQueue::async(Work work) {
-    // Counted before it is queued, so virtual time never sees a gap.
-    MainQueue::shared().backgroundWorkStarted();
+    // Counted before it is queued, so virtual time never sees a gap. The
+    // label lives in the state, which outlives the count.
+    const std::uint64_t counted = MainQueue::shared().backgroundWorkStarted(state_->label);
     std::exception_ptr failed;
     Work unqueued;
     {
         std::lock_guard lock(state_->mutex);
-        state_->queue.push_back(std::move(work));
+        state_->queue.emplace_back(std::move(work), counted);
         if (state_->serving < state_->threadCount) {
             try {
                 // Room first: a started thread must not be dropped unjoined.
@@ -124,7 +127,7 @@ void WorkerQueue::async(Work work) {
                 // Work that no thread will run must not stay queued and
                 // counted: every wait for background work would last for ever.
                 if (state_->serving == 0) {
-                    unqueued = std::move(state_->queue.back());
+                    unqueued = std::move(state_->queue.back().first);
                     state_->queue.pop_back();
                     failed = std::current_exception();
                 }
@@ -135,7 +138,7 @@ void WorkerQueue::async(Work work) {
         // Its captures die outside the lock (they may post to this queue),
         // and before the work stops counting, as served work's do.
         unqueued = nullptr;
-        MainQueue::shared().backgroundWorkFinished();
+        MainQueue::shared().backgroundWorkFinished(counted);
         std::rethrow_exception(failed);
     }
     state_->wake.notify_one();
@@ -202,8 +205,10 @@ bool WorkerQueue::endOwnThreads() {
 // Touches only `state` (never the queue, which the work may have destroyed).
 void WorkerQueue::serve(const std::shared_ptr<State>& state, unsigned generation) {
     currentWorkerQueue = state.get();
+    MainQueue::markBackgroundThread();
     for (;;) {
         Work work;
+        std::uint64_t counted = 0;
         {
             std::unique_lock lock(state->mutex);
             state->wake.wait(
@@ -215,7 +220,8 @@ void WorkerQueue::serve(const std::shared_ptr<State>& state, unsigned generation
                 if (orphaned) orphanThreads().ended();
                 return;
             }
-            work = std::move(state->queue.front());
+            work = std::move(state->queue.front().first);
+            counted = state->queue.front().second;
             state->queue.pop_front();
         }
         try {
@@ -226,7 +232,7 @@ void WorkerQueue::serve(const std::shared_ptr<State>& state, unsigned generation
             std::fprintf(stderr, "dispatch: uncaught exception on queue %s\n", state->label.c_str());
         }
         work = nullptr;  // captured state dies before the work counts as done
-        MainQueue::shared().backgroundWorkFinished();
+        MainQueue::shared().backgroundWorkFinished(counted);
     }
 }
 

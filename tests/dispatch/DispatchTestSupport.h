@@ -3,7 +3,8 @@
 // Watching a queue's thread from a test: a thread that serves a queue which
 // is gone must end once it has run what was left, and must touch nothing
 // of the queue on its way out. Waiting for it to end makes both show.
-// And a watchdog for a step that would hang when a queue waits on itself.
+// And a watchdog for a step that would hang when a queue waits on itself,
+// a queue that cannot start threads, and a short wait for background work.
 
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -16,8 +17,14 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
+
+#include "dispatch/MainQueue.h"
+#include "dispatch/WorkerQueue.h"
 
 namespace dispatch::testing {
 
@@ -60,5 +67,34 @@ inline void returnsOrAborts(const char* what, const std::function<void()>& step)
     returned.notify_all();
     watchdog.join();
 }
+
+// A queue whose threads fail to start while `failing` is set, as they do in
+// a process out of threads.
+class QueueOutOfThreads final : public WorkerQueue {
+public:
+    explicit QueueOutOfThreads(unsigned threads) : WorkerQueue("out of threads", threads) {}
+    std::atomic<bool> failing{false};
+
+protected:
+    std::thread startThread(std::function<void()> serve) override {
+        if (failing) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return WorkerQueue::startThread(std::move(serve));
+    }
+};
+
+// Makes the main queue give up on background work that waits for the pump
+// after a fifth of a second instead of its five, for a test's life.
+class ShortBackgroundWait {
+public:
+    ShortBackgroundWait() : before_(MainQueue::shared().backgroundWaitLimit()) {
+        MainQueue::shared().setBackgroundWaitLimit(0.2);
+    }
+    ~ShortBackgroundWait() { MainQueue::shared().setBackgroundWaitLimit(before_); }
+    ShortBackgroundWait(const ShortBackgroundWait&) = delete;
+    ShortBackgroundWait& operator=(const ShortBackgroundWait&) = delete;
+
+private:
+    double before_;
+};
 
 }  // namespace dispatch::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -395,6 +399,219 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainQueueLetsGo, ::testing::ValuesIn(letGoCases)
 TEST_F(MainQueueTest, RejectsNonsenseArguments) {
     EXPECT_THROW(main.advance(-1), std::invalid_argument);
     EXPECT_THROW(main.scheduleRepeating(0, [] {}), std::invalid_argument);
+}
+
+// What background work blocks on in the cases below, and whether it ended.
+struct Blocked {
+    Blocked() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, socket), 0); }
+    ~Blocked() {
+        ::close(socket[0]);
+        ::close(socket[1]);
+    }
+    std::shared_ptr<dispatch::SerialQueue> serial = dispatch::SerialQueue::make("waits for the pump");
+    std::atomic<bool> ended{false};
+    int socket[2] = {-1, -1};
+    std::mutex mutex;
+    std::atomic<bool> stop{false};
+    std::function<void()> poll;
+};
+
+// Background work that asks main-queue work for an answer and waits for it.
+void awaitTheMainQueue(MainQueue& main) {
+    auto answer = std::make_shared<std::promise<void>>();
+    main.async([answer] { answer->set_value(); });
+    answer->get_future().wait();
+}
+
+struct PumpWaitCase {
+    const char* name;
+    // Starts the work and pumps until the clock reaches 1.
+    void (*pump)(MainQueue&, Blocked&);
+    // Frees the work once the pump has returned, where the pump cannot.
+    void (*release)(Blocked&);
+    const char* reported;  // why the report says the pump stopped waiting
+};
+
+void PrintTo(const PumpWaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PumpWaitCase pumpWaitCases[] = {
+    {"SerialWorkWaitsForTheMainQueuesAnswer",
+     [](MainQueue& main, Blocked& b) {
+         b.serial->async([&main, &b] {
+             awaitTheMainQueue(main);
+             b.ended = true;
+         });
+         main.advance(1.0);
+     },
+     nullptr, "none has ended"},
+    {"WorkReadsASocketWrittenAfterThePump",
+     [](MainQueue& main, Blocked& b) {
+         b.serial->async([&b] {
+             char c;
+             EXPECT_EQ(::read(b.socket[1], &c, 1), 1);
+             b.ended = true;
+         });
+         main.advance(1.0);
+     },
+     [](Blocked& b) { EXPECT_EQ(::write(b.socket[0], "x", 1), 1); }, "none has ended"},
+    {"APollBouncesBetweenMainAndBackgroundWithoutDelay",
+     [](MainQueue& main, Blocked& b) {
+         b.poll = [&main, &b] {
+             if (b.stop) {
+                 b.ended = true;
+                 return;
+             }
+             b.serial->async([&main, &b] { main.async(b.poll); });
+         };
+         main.asyncAfter(0.5, [&b] { b.stop = true; });
+         main.async(b.poll);
+         main.advance(1.0);
+     },
+     nullptr, "back and forth"},
+    {"MainWorkHoldsALockBackgroundWorkTakesAndAdvances",
+     [](MainQueue& main, Blocked& b) {
+         main.async([&main, &b] {
+             std::lock_guard lock(b.mutex);
+             b.serial->async([&b] {
+                 std::lock_guard lock(b.mutex);
+                 b.ended = true;
+             });
+             main.advance(1.0);
+         });
+         main.drain();
+     },
+     nullptr, "none has ended"},
+    {"WorkFiredByATimerWaitsForTheMainQueue",
+     [](MainQueue& main, Blocked& b) {
+         b.serial->asyncAfter(0.5, [&main, &b] {
+             awaitTheMainQueue(main);
+             b.ended = true;
+         });
+         main.advance(1.0);
+     },
+     nullptr, "fired by a timer"},
+};
+
+class PumpWaitsForWorkThatWaitsForIt : public MainQueueTest, public ::testing::WithParamInterface<PumpWaitCase> {};
+
+// Such work cannot hand back while the pump waits for it: the pump stops
+// waiting once none of it has ended for the wait limit (or after rounds of
+// handing work back and forth), names what is still out, and moves the
+// clock on; the work ends once the pump has returned.
+TEST_P(PumpWaitsForWorkThatWaitsForIt, ThePumpEndsNamingTheWorkAndTheWorkEnds) {
+    const PumpWaitCase& c = GetParam();
+    dispatch::testing::ShortBackgroundWait shortWait;
+    Blocked blocked;
+    testing::internal::CaptureStderr();
+    returnsOrAborts(c.name, [&] { c.pump(main, blocked); });
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ(main.now(), 1.0);
+    EXPECT_NE(report.find("dispatch: stopped waiting for background work"), std::string::npos) << report;
+    EXPECT_NE(report.find(c.reported), std::string::npos) << report;
+    EXPECT_NE(report.find("waits for the pump"), std::string::npos) << report;
+
+    if (c.release) c.release(blocked);
+    returnsOrAborts("the work after the pump", [&] {
+        while (!blocked.ended) {
+            main.drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(main.runUntilIdle());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PumpWaitsForWorkThatWaitsForIt, ::testing::ValuesIn(pumpWaitCases),
+                         [](const ::testing::TestParamInfo<PumpWaitCase>& info) { return info.param.name; });
+
+// A wait for background work from a thread that serves it would wait for
+// the work it is part of: refused.
+TEST_F(MainQueueTest, WaitsFromAQueuesThreadAreRefused) {
+    const std::vector<std::pair<const char*, std::function<void()>>> waits = {
+        {"advance", [this] { main.advance(1.0); }},
+        {"runUntilIdle", [this] { main.runUntilIdle(); }},
+        {"drainWithBackground", [this] { main.drainWithBackground(); }},
+    };
+    auto serial = dispatch::SerialQueue::make("waits for itself");
+    std::vector<std::string> refused;
+    for (const auto& [name, wait] : waits) {
+        serial->async([&refused, name = std::string(name), wait = wait] {
+            try {
+                wait();
+            } catch (const std::logic_error&) {
+                refused.push_back(name);
+            }
+        });
+    }
+    returnsOrAborts("runUntilIdle", [&] { EXPECT_TRUE(main.runUntilIdle()); });
+    EXPECT_EQ(refused, (std::vector<std::string>{"advance", "runUntilIdle", "drainWithBackground"}));
+    EXPECT_DOUBLE_EQ(main.now(), 0.0);
+}
+
+struct NonFiniteTimeCase {
+    const char* name;
+    void (*call)(MainQueue&);
+};
+
+void PrintTo(const NonFiniteTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+const NonFiniteTimeCase nonFiniteTimeCases[] = {
+    {"AsyncAfterNaN", [](MainQueue& main) { main.asyncAfter(kNaN, [] {}); }},
+    {"AsyncAfterInfinity", [](MainQueue& main) { main.asyncAfter(kInfinity, [] {}); }},
+    {"AsyncAfterMinusInfinity", [](MainQueue& main) { main.asyncAfter(-kInfinity, [] {}); }},
+    {"SerialAsyncAfterNaN",
+     [](MainQueue&) { dispatch::SerialQueue::make("a timer that never comes")->asyncAfter(kNaN, [] {}); }},
+    {"RepeatingEveryInfinity", [](MainQueue& main) { main.scheduleRepeating(kInfinity, [] {}); }},
+    {"AdvanceByNaN", [](MainQueue& main) { main.advance(kNaN); }},
+    {"AdvanceByInfinity", [](MainQueue& main) { main.advance(kInfinity); }},
+    {"RunUntilIdleForNaN", [](MainQueue& main) { main.runUntilIdle(kNaN); }},
+    {"VirtualClockAtNaN", [](MainQueue& main) { main.useVirtualClock(kNaN); }},
+};
+
+class NonFiniteTime : public MainQueueTest, public ::testing::WithParamInterface<NonFiniteTimeCase> {};
+
+// A time that is not a number is refused and leaves the timeline as it
+// was: timers scheduled before and after fire in order, and time moves on.
+TEST_P(NonFiniteTime, IsRefusedAndTheTimersStayInOrder) {
+    std::vector<std::string> fired;
+    int ticks = 0;
+    auto repeating = main.scheduleRepeating(1.0, [&] { ++ticks; });
+    main.asyncAfter(0.5, [&] { fired.push_back("0.5"); });
+    EXPECT_THROW(GetParam().call(main), std::invalid_argument);
+    main.asyncAfter(1.5, [&] { fired.push_back("1.5"); });
+    main.asyncAfter(0.25, [&] { fired.push_back("0.25"); });
+    main.asyncAfter(3.0, [&] { fired.push_back("3"); });
+    EXPECT_EQ(main.pendingTimers(), 5u);
+    returnsOrAborts("advance", [&] { main.advance(2.0); });
+    EXPECT_EQ(fired, (std::vector<std::string>{"0.25", "0.5", "1.5"}));
+    EXPECT_EQ(ticks, 2);
+    EXPECT_DOUBLE_EQ(main.now(), 2.0);
+    repeating.cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteTime, ::testing::ValuesIn(nonFiniteTimeCases),
+                         [](const ::testing::TestParamInfo<NonFiniteTimeCase>& info) { return info.param.name; });
+
+// An interval below the clock's resolution at its time still moves each
+// tick strictly after the one before, so time reaches its target.
+TEST_F(MainQueueTest, ARepeatingTimerBelowTheClocksResolutionReArmsStrictlyLater) {
+    main.useVirtualClock(1e8);
+    std::vector<double> at;
+    dispatch::Cancellable timer;
+    timer = main.scheduleRepeating(1e-9, [&] {
+        at.push_back(main.now());
+        if (at.size() == 5) timer.cancel();
+    });
+    returnsOrAborts("advance", [&] { main.advance(1e-6); });
+    ASSERT_EQ(at.size(), 5u);
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_LT(at[i - 1], at[i]);
+    EXPECT_EQ(main.pendingTimers(), 0u);
 }
 
 }  // namespace

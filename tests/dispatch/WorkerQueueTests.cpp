@@ -157,19 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndThreadsRestarted,
                                            RestartCase{"OnAQueueItMakes", true}),
                          [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
-// A queue whose threads fail to start while `failing` is set, as they do in
-// a process out of threads.
-class QueueOutOfThreads final : public dispatch::WorkerQueue {
-public:
-    explicit QueueOutOfThreads(unsigned threads) : WorkerQueue("out of threads", threads) {}
-    std::atomic<bool> failing{false};
-
-protected:
-    std::thread startThread(std::function<void()> serve) override {
-        if (failing) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        return WorkerQueue::startThread(std::move(serve));
-    }
-};
+using dispatch::testing::QueueOutOfThreads;
 
 struct OutOfThreadsCase {
     const char* name;
