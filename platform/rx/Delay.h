@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
 #include "rx/Event.h"
@@ -15,26 +18,60 @@ namespace rx {
 // delay(2):  -1-2---|  ->  ---1-2---|
 // Values and the completion arrive `dueTime` seconds later, in order; an
 // error arrives at once and drops what was waiting. One timer at a time,
-// so order holds on a concurrent scheduler too.
+// so order holds on a concurrent scheduler too. A timer whose fire its
+// queue dropped (no thread could start for it) is armed again by the next
+// event, which goes out with what was waiting. A non-finite `dueTime` ends
+// the stream with std::invalid_argument.
 inline auto delay(double dueTime, SchedulerPtr scheduler = MainScheduler::instance()) {
     return [dueTime, scheduler]<class T>(const Observable<T>& source) {
         return Observable<T>([source, dueTime, scheduler](const Subscriber<T>& down) {
+            if (!std::isfinite(dueTime)) {
+                down.onError(makeError(std::invalid_argument("rx::delay: the delay must be a finite number")));
+                return;
+            }
             struct State : std::enable_shared_from_this<State> {
                 std::recursive_mutex mutex;
                 std::deque<std::pair<double, Event<T>>> queue;
                 bool timerSet = false;
+                // Which timer is the one set.
+                std::uint64_t armed = 0;
                 SerialDisposable timer;
                 SchedulerPtr scheduler;
                 Subscriber<T> down;
 
                 explicit State(Subscriber<T> d, SchedulerPtr s) : scheduler(std::move(s)), down(std::move(d)) {}
 
-                // With the lock held.
+                // Goes with the timer's work: tells the state when that work
+                // is let go of without having run.
+                struct Armed {
+                    Armed(std::weak_ptr<State> s, std::uint64_t n) : state(std::move(s)), number(n) {}
+                    Armed(const Armed&) = delete;
+                    Armed& operator=(const Armed&) = delete;
+                    std::weak_ptr<State> state;
+                    std::uint64_t number;
+                    bool ran = false;
+                    ~Armed() {
+                        if (ran) return;
+                        if (auto s = state.lock()) s->timerLost(number);
+                    }
+                };
+
+                // With the lock held. The flag is set only once the timer is.
                 void armTimer() {
-                    timerSet = true;
                     const double wait = queue.front().first - scheduler->now();
+                    const std::uint64_t number = armed + 1;
+                    auto token = std::make_shared<Armed>(this->weak_from_this(), number);
                     timer.setDisposable(scheduler->scheduleAfter(wait > 0 ? wait : 0.0,
-                                                                 [self = this->shared_from_this()] { self->fire(); }));
+                                                                 [self = this->shared_from_this(), token] {
+                                                                     token->ran = true;
+                                                                     self->fire();
+                                                                 }));
+                    armed = number;
+                    timerSet = true;
+                }
+                void timerLost(std::uint64_t number) {
+                    std::lock_guard lock(mutex);
+                    if (armed == number) timerSet = false;
                 }
                 void push(Event<T> event, double due) {
                     std::lock_guard lock(mutex);
@@ -45,6 +82,7 @@ inline auto delay(double dueTime, SchedulerPtr scheduler = MainScheduler::instan
                     std::lock_guard lock(mutex);
                     // Tolerates rounding between the due time and the clock.
                     const double now = scheduler->now() + 1e-9;
+                    timerSet = false;
                     while (!queue.empty() && queue.front().first <= now) {
                         auto event = std::move(queue.front().second);
                         queue.pop_front();
@@ -54,8 +92,7 @@ inline auto delay(double dueTime, SchedulerPtr scheduler = MainScheduler::instan
                             down.onCompleted();
                         }
                     }
-                    timerSet = false;
-                    if (!queue.empty()) armTimer();
+                    if (!queue.empty() && !timerSet) armTimer();
                 }
             };
             auto state = std::make_shared<State>(down, scheduler);

@@ -34,7 +34,13 @@ public:
             run = ++runs_;
             scheduler = scheduler_;
         }
-        auto handle = scheduler->schedule([self = this->shared_from_this()] { self->drain(); });
+        Disposable handle;
+        try {
+            handle = scheduler->schedule([self = this->shared_from_this()] { self->drain(); });
+        } catch (...) {
+            failedToSchedule(run);
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             // Kept while that run is the one still to come; one that already
@@ -65,6 +71,27 @@ public:
     }
 
 private:
+    // The scheduler threw. Either it ran the delivery at once and the
+    // subscriber's own exception came out of it (the run is over: it goes to
+    // whoever emitted), or the run could not be scheduled (no thread could
+    // start for the queue): then no run will come for what is queued, and
+    // the stream ends with the failure here rather than holding every later
+    // value for a run that never starts.
+    void failedToSchedule(std::uint64_t run) {
+        const Error error = std::current_exception();
+        std::deque<Event<T>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            if (!running_ || runs_ != run) std::rethrow_exception(error);
+            // Nothing else is delivered: later values are dropped, and no
+            // run can overlap the error.
+            cancelled_ = true;
+            running_ = false;
+            dropped.swap(queue_);
+        }
+        down_.onError(error);
+    }
+
     void drain() {
         for (;;) {
             std::optional<Event<T>> event;
@@ -118,7 +145,9 @@ private:
 
 // observeOn(scheduler): the same events, delivered by the scheduler, in
 // order. On MainScheduler::instance() a value sent on the main thread while
-// nothing is queued is delivered at once.
+// nothing is queued is delivered at once. When the scheduler cannot take
+// the delivery (no thread can start for its queue), the stream ends with
+// that failure, delivered on the thread that sent the event.
 inline auto observeOn(SchedulerPtr scheduler) {
     return [scheduler]<class T>(const Observable<T>& source) {
         return Observable<T>([source, scheduler](const Subscriber<T>& down) {

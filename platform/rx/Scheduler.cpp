@@ -35,6 +35,14 @@ public:
         if (work) (*work)();
     }
 
+    // Lets go of work that will not run (its queue dropped it), as
+    // dispose does, without counting as disposed.
+    void release() {
+        std::shared_ptr<const Scheduler::Work> dropped;
+        std::lock_guard lock(mutex_);
+        dropped.swap(work_);
+    }
+
     void setCancellable(dispatch::Cancellable cancellable) {
         std::lock_guard lock(mutex_);
         cancellable_ = std::move(cancellable);
@@ -80,9 +88,22 @@ Disposable queueOnMain(Scheduler::Work work) {
     return Disposable(slot);
 }
 
+// What a queue holds of a slot's timer. When the queue lets go of it, run
+// or not (a fire dropped because no thread could start for it, a reset of
+// the main queue), the slot's work goes too: what that work captured learns
+// that it will not run, and an operator waiting for it can arm again.
+struct SlotTimerHold {
+    explicit SlotTimerHold(std::shared_ptr<ScheduledWorkSlot> s) : slot(std::move(s)) {}
+    SlotTimerHold(const SlotTimerHold&) = delete;
+    SlotTimerHold& operator=(const SlotTimerHold&) = delete;
+    ~SlotTimerHold() { slot->release(); }
+    const std::shared_ptr<ScheduledWorkSlot> slot;
+};
+
 Disposable scheduleSlotAfter(dispatch::Executor& executor, double seconds, Scheduler::Work work) {
     auto slot = std::make_shared<ScheduledWorkSlot>(std::move(work));
-    slot->setCancellable(executor.asyncAfter(seconds, [slot] { slot->runOnce(); }));
+    auto hold = std::make_shared<SlotTimerHold>(slot);
+    slot->setCancellable(executor.asyncAfter(seconds, [hold] { hold->slot->runOnce(); }));
     return Disposable(slot);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,28 @@ inline auto throttle(double dueTime, bool latest = true, SchedulerPtr scheduler 
                 std::optional<double> lastSent;
                 bool completeAfterSend = false;
                 SerialDisposable timer;
+                // Which window timer is the one set.
+                std::uint64_t window = 0;
+            };
+            // Goes with a window timer's work: when that work is let go of
+            // without having run (its queue dropped the fire), the value
+            // waiting for it is dropped as a newer one would replace it, so
+            // that the next value is not left waiting for a window that never
+            // closes.
+            struct WindowLost {
+                WindowLost(std::weak_ptr<State> s, std::uint64_t w) : state(std::move(s)), window(w) {}
+                WindowLost(const WindowLost&) = delete;
+                WindowLost& operator=(const WindowLost&) = delete;
+                std::weak_ptr<State> state;
+                std::uint64_t window;
+                bool ran = false;
+                ~WindowLost() {
+                    if (ran) return;
+                    auto s = state.lock();
+                    if (!s) return;
+                    std::lock_guard lock(s->mutex);
+                    if (s->window == window) s->unsent.reset();
+                }
             };
             auto state = std::make_shared<State>();
             down.add(state->timer.asDisposable());
@@ -43,9 +66,11 @@ inline auto throttle(double dueTime, bool latest = true, SchedulerPtr scheduler 
                         return;
                     }
                     if (!latest) return;
-                    state->unsent = value;
                     const double wait = *state->lastSent + dueTime - now;
-                    state->timer.setDisposable(scheduler->scheduleAfter(wait, [state, d, scheduler] {
+                    const std::uint64_t window = state->window + 1;
+                    auto lost = std::make_shared<WindowLost>(state, window);
+                    state->timer.setDisposable(scheduler->scheduleAfter(wait, [state, d, scheduler, lost] {
+                        lost->ran = true;
                         std::lock_guard lock(state->mutex);
                         if (state->unsent) {
                             T next = std::move(*state->unsent);
@@ -55,6 +80,10 @@ inline auto throttle(double dueTime, bool latest = true, SchedulerPtr scheduler 
                         }
                         if (state->completeAfterSend) d.onCompleted();
                     }));
+                    // Only once the timer is set: a value waits for a window
+                    // that will close.
+                    state->window = window;
+                    state->unsent = value;
                 },
                 [state](const Subscriber<T>& d, Error e) {
                     std::lock_guard lock(state->mutex);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,13 +15,16 @@
 #include "dispatch/MainQueue.h"
 #include "rx/Create.h"
 #include "rx/Debounce.h"
+#include "rx/Delay.h"
 #include "rx/DisposeBag.h"
 #include "rx/Just.h"
 #include "rx/ObserveOn.h"
 #include "rx/PublishRelay.h"
+#include "rx/PublishSubject.h"
 #include "rx/SubscribeOn.h"
 #include "rx/Take.h"
 #include "rx/TestScheduler.h"
+#include "rx/Throttle.h"
 #include "rx/Timer.h"
 
 namespace {
@@ -240,6 +245,134 @@ TEST(TestSchedulerTest, MarblesRejectUnknownValues) {
     EXPECT_THROW(TestScheduler::marbles<std::string>("-a-|"), std::invalid_argument);
     EXPECT_EQ(TestScheduler::marbles<std::string>("-a-|", {{'a', "kr"}}).front(),
               rx::Recorded<std::string>::next(1, "kr"));
+}
+
+}  // namespace
+
+namespace {
+
+// An operator whose work goes to a queue that cannot start a thread (a
+// process out of threads), then can again.
+struct FailedStartCase {
+    const char* name;
+    rx::Observable<int> (*apply)(const rx::Observable<int>&, rx::SchedulerPtr);
+    std::vector<int> delivered;
+    bool endsWithTheFailure;
+};
+
+void PrintTo(const FailedStartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedThreadStart : public ::testing::TestWithParam<FailedStartCase> {
+protected:
+    TestScheduler scheduler;  // the main queue reset, on the virtual clock
+    dispatch::MainQueue& main = dispatch::MainQueue::shared();
+};
+
+// Nothing is left waiting for a run that never starts: the failure reaches
+// the subscriber, or the next value goes out once a thread can start.
+// 1 is sent while no thread can start for the queue, 2 within a second of it,
+// 3 two seconds later, once threads start again.
+TEST_P(FailedThreadStart, TheStreamEndsWithTheFailureOrDeliversOnceAThreadStarts) {
+    const FailedStartCase& c = GetParam();
+    auto queue = std::make_shared<dispatch::testing::QueueOutOfThreads>(1);
+    queue->failing = true;
+    rx::PublishSubject<int> subject;
+    std::mutex mutex;
+    std::vector<int> got;
+    rx::Error failure;
+    auto subscription = c.apply(subject.asObservable(), std::make_shared<rx::DispatchQueueScheduler>(queue))
+                            .subscribe(
+                                [&](int v) {
+                                    std::lock_guard lock(mutex);
+                                    got.push_back(v);
+                                },
+                                [&](rx::Error e) {
+                                    std::lock_guard lock(mutex);
+                                    failure = e;
+                                });
+    dispatch::testing::returnsOrAborts(c.name, [&] {
+        subject.onNext(1);
+        subject.onNext(2);
+        // The pump passes on the failure of a timer's fire it could not start.
+        EXPECT_NO_THROW(try { main.advance(2.0); } catch (const std::system_error&) {});
+        queue->failing = false;
+        subject.onNext(3);
+        main.advance(2.0);
+        EXPECT_TRUE(main.runUntilIdle());
+    });
+    subscription.dispose();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(got, c.delivered);
+    if (c.endsWithTheFailure) {
+        ASSERT_TRUE(failure);
+        EXPECT_THROW(std::rethrow_exception(failure), std::system_error);
+    } else {
+        EXPECT_FALSE(failure) << rx::errorMessage(failure);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedThreadStart,
+    ::testing::Values(
+        FailedStartCase{"ObserveOn",
+                        [](const rx::Observable<int>& o, rx::SchedulerPtr s) { return o | rx::observeOn(s); },
+                        {},
+                        true},
+        FailedStartCase{"Delay",
+                        [](const rx::Observable<int>& o, rx::SchedulerPtr s) { return o | rx::delay(1.0, s); },
+                        {1, 2, 3},
+                        false},
+        FailedStartCase{"Throttle",
+                        [](const rx::Observable<int>& o, rx::SchedulerPtr s) {
+                            return o | rx::throttle(1.0, true, s);
+                        },
+                        {1, 3},
+                        false}),
+    [](const ::testing::TestParamInfo<FailedStartCase>& info) { return info.param.name; });
+
+TEST(DelayTest, ADelayThatIsNotAFiniteNumberEndsTheStream) {
+    TestScheduler scheduler;
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        rx::Error failure;
+        (rx::just(1) | rx::delay(bad)).subscribe([](int) { ADD_FAILURE() << "delivered"; },
+                                                 [&](rx::Error e) { failure = e; });
+        ASSERT_TRUE(failure);
+        EXPECT_THROW(std::rethrow_exception(failure), std::invalid_argument);
+    }
+}
+
+// A subscriber moving the clock while background work feeds the same
+// subject: that work waits for the delivery in progress, so the pump cannot
+// wait for it. The pump gives up on it, names it, and the value arrives
+// once the subscriber has returned.
+TEST(SubjectAndPumpTest, ASubscriberAdvancingWhileBackgroundFeedsTheSameSubjectEnds) {
+    TestScheduler scheduler;
+    auto& main = dispatch::MainQueue::shared();
+    dispatch::testing::ShortBackgroundWait shortWait;
+    auto feeder = dispatch::SerialQueue::make("feeds the subject");
+    rx::PublishSubject<int> subject;
+    std::mutex mutex;
+    std::vector<int> got;
+    rx::DisposeBag bag;
+    bag.insert(subject.asObservable().subscribe([&](int v) {
+        {
+            std::lock_guard lock(mutex);
+            got.push_back(v);
+        }
+        if (v != 1) return;
+        feeder->async([subject] { subject.onNext(2); });
+        main.advance(1.0);
+    }));
+    testing::internal::CaptureStderr();
+    dispatch::testing::returnsOrAborts("advance in a subscriber", [&] { subject.onNext(1); });
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("feeds the subject"), std::string::npos) << report;
+    EXPECT_DOUBLE_EQ(main.now(), 1.0);
+    dispatch::testing::returnsOrAborts("runUntilIdle", [&] { EXPECT_TRUE(main.runUntilIdle()); });
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(got, (std::vector<int>{1, 2}));
 }
 
 }  // namespace
