@@ -368,4 +368,35 @@ TEST_F(LabelTest, AttributedTextWithALookPerLetterShowsEachLettersFaceAndColour)
         << "bold letters are wider than the label's face alone";
 }
 
+// Measured and drawn once, an attributed label shows each later change of
+// the label's font, colour and alignment.
+TEST_F(LabelTest, AttributedLabelShowsTheLabelsAttributesChangedAfterItWasDrawn) {
+    auto l = ui::Label::make();
+    gfx::AttributedString text("Send ");
+    text.append("100", gfx::TextAttributes{.font = gfx::Font::boldSystemFont(17)});
+    l->setAttributedText(text);
+    l->setFrame({0, 0, 200, 40});
+    const gfx::Size first = l->sizeThatFits({200, 0});
+    const auto reddest = [&] {
+        const gfx::Image image = drawn(*l);
+        int most = 0;
+        for (int y = 0; y < image.pixelHeight(); ++y) {
+            for (int x = 0; x < image.pixelWidth(); ++x) {
+                const auto p = image.pixelAt(x, y);
+                if (p.a == 255) most = std::max(most, int(p.r) - int(p.g));
+            }
+        }
+        return most;
+    };
+    EXPECT_EQ(reddest(), 0);
+
+    l->setTextColor(gfx::Color::red());
+    EXPECT_GT(reddest(), 200);
+    l->setFont(gfx::Font::systemFont(30));
+    EXPECT_GT(l->sizeThatFits({200, 0}).height, first.height);
+    l->setTextAlignment(gfx::TextAlignment::right);
+    EXPECT_EQ(l->displayedText().attributes(0).paragraphStyle->alignment, gfx::TextAlignment::right);
+    EXPECT_EQ(l->textRect(l->bounds(), 1).maxX(), 200);
+}
+
 }  // namespace labeltests
