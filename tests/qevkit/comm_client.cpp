@@ -6,11 +6,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <system_error>
+#include <vector>
 
 #include "Manager/Communication/HTTPClient.h"
 #include "Manager/Communication/HTTPClientError.h"
 #include "Manager/Communication/URLRequest.h"
 #include "comm_server.h"
+#include "dispatch/DispatchTestSupport.h"
+#include "dispatch/MainQueue.h"
 
 // A named namespace, so that test files can share a unity translation unit.
 namespace comm_client_tests {
@@ -248,6 +253,65 @@ TEST_F(CommClientTest, AClientShutDownEndsItsRequests) {
     const auto error = commClientError(request);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), HTTPClientError::Kind::sessionInvalidated);
+}
+
+// The size of the body, whatever the request's end.
+class CommBodySizeSerializer final : public qev::DataResponseSerializerProtocol<std::size_t> {
+public:
+    std::size_t serialize(const std::optional<qev::URLRequest>&, const std::optional<qev::HTTPURLResponse>&,
+                          const std::optional<foundation::Data>& data, std::exception_ptr) const override {
+        return data ? data->size() : 0;
+    }
+};
+
+// A request counts as background work from its start until its finish
+// handlers have run: on the virtual clock, its answer lands at the moment
+// it was sent, before a later timer, however long the server takes.
+TEST_F(CommClientTest, AnAnswerLandsAtTheMomentTheRequestWasSentOnTheVirtualClock) {
+    moduleServer().setHandler([](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        response.set_content(R"({"ok":true})", "application/json");
+    });
+    auto& main = dispatch::MainQueue::shared();
+    const bool virtualClock = main.isVirtualClock();
+    main.reset();
+    main.useVirtualClock();
+    std::vector<std::string> events;
+    main.asyncAfter(0.5, [&] {
+        auto request = qev::HTTPClient::shared().request(
+            std::make_shared<qev::PreparedURLRequest>(qev::URLRequest(moduleServer().baseURL() + "/api/slow")));
+        request->response(dispatch::MainQueue::sharedPtr(), std::make_shared<const CommBodySizeSerializer>(),
+                          [&](qev::DataResponse<std::size_t>&& result) {
+                              events.push_back("answer of " + std::to_string(result.value.value_or(0)) +
+                                               " bytes at " + std::to_string(main.now()));
+                          });
+        request->resume();
+    });
+    main.asyncAfter(1.0, [&] { events.push_back("timer at 1"); });
+    dispatch::testing::returnsOrAborts("advance", [&] { main.advance(2.0); });
+    if (!virtualClock) main.useSystemClock();
+    EXPECT_EQ(events, (std::vector<std::string>{"answer of 11 bytes at " + std::to_string(0.5), "timer at 1"}));
+}
+
+// The result of a request handed to a queue that cannot start a thread
+// still reaches its completion, as that failure.
+TEST_F(CommClientTest, AResultThatCannotBeHandedOverEndsWithTheFailure) {
+    auto queue = std::make_shared<dispatch::testing::QueueOutOfThreads>(1);
+    queue->failing = true;
+    auto request = qev::HTTPClient::shared().request(
+        std::make_shared<qev::PreparedURLRequest>(qev::URLRequest(moduleServer().baseURL() + "/api/users/me")));
+    request->cancel();  // ended at once
+    auto ended = std::make_shared<std::promise<std::exception_ptr>>();
+    request->response(queue, std::make_shared<const CommBodySizeSerializer>(),
+                      [ended](qev::DataResponse<std::size_t>&& result) {
+                          EXPECT_FALSE(result.value);
+                          ended->set_value(result.error);
+                      });
+    auto error = ended->get_future();
+    ASSERT_EQ(error.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the completion never ran";
+    const std::exception_ptr failure = error.get();
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), std::system_error);
 }
 
 }  // namespace comm_client_tests

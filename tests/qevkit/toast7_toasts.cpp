@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +74,18 @@ protected:
 TEST_F(ToastTest, StandardDurations) {
     EXPECT_DOUBLE_EQ(qev::Delay::short_, 2.0);
     EXPECT_DOUBLE_EQ(qev::Delay::long_, 3.5);
+}
+
+// A hold the main queue would refuse is refused where it is given: the
+// toast keeps its duration, and a toast is not made with one.
+TEST_F(ToastTest, ADurationThatIsNotAFiniteNumberIsRefused) {
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+        auto toast = Toast::makeText("Saved", 3.0);
+        EXPECT_THROW(toast->setDuration(bad), std::invalid_argument);
+        EXPECT_DOUBLE_EQ(toast->duration(), 3.0);
+        EXPECT_THROW(Toast::makeText("Saved", bad), std::invalid_argument);
+    }
 }
 
 // The manager's toast: fades in over 0.5 s, stays 2 s, is announced when

@@ -14,9 +14,14 @@ namespace qev {
 // for as long as the free takes.
 // The queue's thread destroys the work after running it, and with it the
 // last owner of what the work holds.
+// When no thread can start for the queue, `value` is freed here: this runs
+// in destructors, where a throw would end the process.
 template <class T>
-void releaseInBackground(std::shared_ptr<T> value) {
-    dispatch::ConcurrentQueue::background()->async([held = std::move(value)] { (void)held; });
+void releaseInBackground(std::shared_ptr<T> value) noexcept {
+    try {
+        dispatch::ConcurrentQueue::background()->async([held = std::move(value)] { (void)held; });
+    } catch (...) {
+    }
 }
 
 template <class T>

@@ -1,8 +1,10 @@
 #include "Manager/Communication/DataRequest.h"
 
 #include <atomic>
+#include <utility>
 
 #include "Manager/Communication/HTTPEngine.h"
+#include "dispatch/MainQueue.h"
 #include "foundation/Logger.h"
 #include "rx/Event.h"
 
@@ -64,6 +66,8 @@ void DataRequest::resume() {
         std::lock_guard lock(mutex_);
         if (state_ != State::initialized || cancelled_) return;
         state_ = State::resumed;
+        // Counted with the state, so that an end on any thread finds it.
+        counted_ = dispatch::MainQueue::shared().backgroundWorkStarted("HTTP client request");
     }
     engine_->submit(shared_from_this());
 }
@@ -128,6 +132,7 @@ void DataRequest::countRetry() {
 void DataRequest::finish(std::optional<HTTPURLResponse> response, std::optional<foundation::Data> data,
                          std::exception_ptr error) {
     std::vector<std::function<void()>> handlers;
+    std::uint64_t counted = 0;
     {
         std::lock_guard lock(mutex_);
         if (state_ == State::finished) return;
@@ -136,6 +141,7 @@ void DataRequest::finish(std::optional<HTTPURLResponse> response, std::optional<
         data_ = std::move(data);
         error_ = std::move(error);
         handlers.swap(finishHandlers_);
+        counted = std::exchange(counted_, 0);
     }
     for (auto& handler : handlers) {
         try {
@@ -145,6 +151,10 @@ void DataRequest::finish(std::optional<HTTPURLResponse> response, std::optional<
                                                ::rx::errorMessage(std::current_exception()));
         }
     }
+    // What the handlers handed on is counted by now (background work, posts
+    // to the main queue).
+    handlers.clear();
+    if (counted != 0) dispatch::MainQueue::shared().backgroundWorkFinished(counted);
 }
 
 UploadRequest::UploadRequest(std::shared_ptr<HTTPEngine> engine, MultipartFormBuilder form,

@@ -42,6 +42,10 @@ struct DataResponse {
 // when the request ends without reaching the client (cancelled before
 // `resume`, or resumed on a client that was shut down). Keep them short
 // and never wait in them for another request.
+//
+// From `resume` until its finish handlers have run, a request counts as
+// background work of the main queue: on the virtual clock, time moves on
+// only once what it hands back has landed (dispatch::MainQueue).
 class DataRequest : public std::enable_shared_from_this<DataRequest> {
 public:
     enum class State { initialized, resumed, finished };
@@ -79,8 +83,11 @@ public:
     // Serializes the finished request on the background queue, then hands
     // the result to `completion` on `queue`. The result travels by move:
     // `completion` may take the value (or anything else) out of it. Whatever
-    // it leaves (the body, the value if not taken) is freed on the
-    // background queue, never on `queue`.
+    // it leaves (the body, the value if not taken) is freed on the background
+    // queue, never on `queue`. When no thread can start for the background
+    // queue, the result carries that failure instead of a value; when none
+    // can start for `queue` either, `completion` gets the failure on the
+    // thread that could not hand it over: the request's end is never lost.
     template <class Serializer>
     void response(std::shared_ptr<dispatch::Executor> queue, std::shared_ptr<const Serializer> serializer,
                   std::function<void(DataResponse<typename Serializer::SerializedObject>&&)> completion) {
@@ -90,24 +97,24 @@ public:
             [weak, queue = std::move(queue), serializer = std::move(serializer), completion = std::move(completion)] {
                 auto self = weak.lock();
                 if (!self) return;
-                dispatch::ConcurrentQueue::background()->async([self, queue, serializer, completion] {
-                    auto result = std::make_shared<DataResponse<T>>(
-                        DataResponse<T>{self->request(), self->response(), self->data(), std::nullopt, nullptr});
-                    try {
-                        result->value.emplace(
-                            serializer->serialize(result->request, result->response, result->data, self->error()));
-                    } catch (...) {
-                        result->error = std::current_exception();
-                    }
-                    queue->async([completion, result = std::move(result)]() mutable {
-                        // Also when `completion` throws.
-                        struct ReleaseAfter {
-                            std::shared_ptr<DataResponse<T>>& held;
-                            ~ReleaseAfter() { releaseInBackground(std::move(held)); }
-                        } releaseAfter{result};
-                        completion(std::move(*result));
+                try {
+                    dispatch::ConcurrentQueue::background()->async([self, queue, serializer, completion] {
+                        auto result = std::make_shared<DataResponse<T>>(
+                            DataResponse<T>{self->request(), self->response(), self->data(), std::nullopt, nullptr});
+                        try {
+                            result->value.emplace(
+                                serializer->serialize(result->request, result->response, result->data, self->error()));
+                        } catch (...) {
+                            result->error = std::current_exception();
+                        }
+                        handOver<T>(queue, completion, std::move(result));
                     });
-                });
+                } catch (...) {
+                    handOver<T>(queue, completion,
+                                std::make_shared<DataResponse<T>>(DataResponse<T>{
+                                    self->request(), self->response(), std::nullopt, std::nullopt,
+                                    std::current_exception()}));
+                }
             });
     }
 
@@ -122,6 +129,28 @@ protected:
 private:
     friend class HTTPEngine;
     friend class HTTPClient;
+
+    // Runs `completion` with `result` on `queue`; see response().
+    template <class T>
+    static void handOver(const std::shared_ptr<dispatch::Executor>& queue,
+                         const std::function<void(DataResponse<T>&&)>& completion,
+                         std::shared_ptr<DataResponse<T>> result) {
+        auto deliver = [completion, result]() mutable {
+            // Also when `completion` throws.
+            struct ReleaseAfter {
+                std::shared_ptr<DataResponse<T>>& held;
+                ~ReleaseAfter() { releaseInBackground(std::move(held)); }
+            } releaseAfter{result};
+            completion(std::move(*result));
+        };
+        try {
+            queue->async(deliver);
+        } catch (...) {
+            result->value.reset();
+            result->error = std::current_exception();
+            deliver();
+        }
+    }
 
     // Builds the next attempt: the convertible's request, then the
     // interceptor's adaptation. Throws the failure.
@@ -147,6 +176,9 @@ private:
     std::optional<foundation::Data> data_;
     std::exception_ptr error_;
     std::vector<std::function<void()>> finishHandlers_;
+    // Its number as background work of the main queue, from resume() until
+    // the finish handlers have run; 0 when not counted.
+    std::uint64_t counted_ = 0;
 };
 
 // A multipart upload: the form function runs once, on the first attempt,

@@ -7,6 +7,7 @@
 #include "Manager/Communication/CurlLibrary.h"
 #include "Manager/Communication/DataRequest.h"
 #include "Manager/Communication/HTTPClientError.h"
+#include "dispatch/MainQueue.h"
 #include "foundation/URLComponents.h"
 
 namespace qev {
@@ -210,6 +211,10 @@ void HTTPEngine::shutdown() {
 }
 
 void HTTPEngine::run() {
+    // Requests count as background work until their finish handlers, run
+    // here, have returned: a wait for background work from here would wait
+    // for itself.
+    dispatch::MainQueue::markBackgroundThread();
     const CurlLibrary& curl = CurlLibrary::shared();
     for (;;) {
         std::vector<Pending> due;

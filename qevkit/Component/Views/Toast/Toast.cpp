@@ -1,5 +1,8 @@
 #include "Component/Views/Toast/Toast.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "Component/Views/Toast/ToastQueue.h"
 #include "Component/Views/Toast/ToastWindow.h"
 #include "dispatch/MainQueue.h"
@@ -12,14 +15,28 @@ namespace {
 constexpr double kFadeDuration = 0.5;
 }
 
+namespace {
+// The hold is a delay on the main queue, which takes finite times only:
+// refused here, where the caller sees it, rather than on the main queue
+// once the toast is shown.
+double checkedDuration(double duration) {
+    if (!std::isfinite(duration)) throw std::invalid_argument("Toast: the duration must be a finite number of seconds");
+    return duration;
+}
+}  // namespace
+
 Toast::Toast(std::optional<std::string> text, double delay, double duration)
-    : delay_(delay), duration_(duration), view_(ToastView::make()) {
+    : delay_(delay), duration_(checkedDuration(duration)), view_(ToastView::make()) {
     setText(std::move(text));
 }
 
 Toast::Toast(std::optional<gfx::AttributedString> attributedText, double delay, double duration)
-    : delay_(delay), duration_(duration), view_(ToastView::make()) {
+    : delay_(delay), duration_(checkedDuration(duration)), view_(ToastView::make()) {
     setAttributedText(std::move(attributedText));
+}
+
+void Toast::setDuration(double duration) {
+    duration_ = checkedDuration(duration);
 }
 
 Toast::~Toast() = default;

@@ -22,7 +22,8 @@ namespace qev {
 //
 // The steps of the cycle hold the toast until its fade-out ends; the toast
 // holds its view. show() may be called from any thread: the queue's work
-// happens on the main queue.
+// happens on the main queue. A duration that is not a finite number is
+// refused (std::invalid_argument), made or set.
 class Toast : public dispatch::Operation {
 public:
     Toast(std::optional<std::string> text, double delay = 0, double duration = 2.0);
@@ -42,7 +43,9 @@ public:
     double delay() const { return delay_; }
     void setDelay(double delay) { delay_ = delay; }
     double duration() const { return duration_; }
-    void setDuration(double duration) { duration_ = duration; }
+    // Throws std::invalid_argument for a duration that is not a finite
+    // number (the main queue refuses such a delay); the toast keeps its own.
+    void setDuration(double duration);
     const std::shared_ptr<ToastView>& view() const { return view_; }
     void setView(std::shared_ptr<ToastView> view) { view_ = std::move(view); }
 
