@@ -242,7 +242,6 @@ bool ParserBudget::confirm(GumboNode* node) {
             }
         }
         blockOf(at)->depth = static_cast<std::uint32_t>(depth);
-        if (budgetIsElement(at) && depth > deepest_) deepest_ = depth;
         // gumbo puts a node in the tree only between tags.
         attributesInTag_ = 0;
         if (budgetIsElement(at)) {

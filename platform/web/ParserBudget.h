@@ -46,7 +46,6 @@ public:
     std::string reason() const;
 
     // What the parse built, up to where it stopped.
-    std::size_t deepest() const { return deepest_; }
     std::size_t attributeComparisons() const { return comparisons_; }
     std::size_t held() const { return held_; }
     std::size_t allocations() const { return allocations_; }
@@ -89,7 +88,6 @@ private:
     // Attributes allocated since the last node was put in the tree or the
     // last attribute freed: those of the tag being read.
     std::size_t attributesInTag_ = 0;
-    std::size_t deepest_ = 0;
     std::size_t comparisons_ = 0;
 };
 
