@@ -1,10 +1,10 @@
 // Pages at the web view's bounds: what reading one costs the main thread in
 // the load's parse step (gumbo within its budget) and, for a page read, its
-// layout at a phone's width (390 points). The seven units that take gumbo
-// alone 20 to 60 s at 256 KB are refused at the depth bound; the costliest
-// pages found within every bound are read; pages past the attribute,
-// comparison and allocation bounds are refused at them. The counter `read`
-// is 1 for a page read, 0 for one refused.
+// layout at a phone's width (390 points). The seven units that gumbo alone
+// nests tens of thousands deep at 256 KB, in up to 8 s, are refused at the
+// depth bound; the costliest pages found within every bound are read; pages
+// past the attribute, comparison and allocation bounds are refused at them.
+// The counter `read` is 1 for a page read, 0 for one refused.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -81,9 +81,10 @@ const bool benchRegistered = [] {
     for (const char* tag : {"b", "i", "u", "em", "s"}) copies += benchHeavyTag(tag, 230, 229);
     pages.emplace_back("five tags of 230 attributes copied into paragraphs", copies + "x" + benchRepeat("<p>x", 55000));
     for (auto& [name, page] : pages) {
-        benchmark::RegisterBenchmark(name.c_str(), [page = std::move(page)](benchmark::State& state) {
-            benchPage(state, page);
-        })->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [page = std::move(page)](benchmark::State& state) { benchPage(state, page); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     }
     return true;
 }();
