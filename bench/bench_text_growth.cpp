@@ -167,6 +167,21 @@ Work attributedLabelWork(gfx::AttributedString text, int lines) {
     };
 }
 
+// A label measured at the screen's width and drawn in a frame as large as
+// the screen, shorter than the text, at the device's scale.
+Work framedLabelWork(gfx::AttributedString text) {
+    return [text = std::move(text)] {
+        auto label = ui::Label::make();
+        label->setNumberOfLines(0);
+        label->setAttributedText(text);
+        const gfx::Size fitted = label->sizeThatFits({kScreenWidth, 0});
+        label->setFrame({0, 0, kScreenWidth, kScreenHeight});
+        gfx::Canvas canvas({kScreenWidth, kScreenHeight}, 3);
+        label->drawText(canvas, {0, 0, kScreenWidth, kScreenHeight});
+        return sizeText(fitted);
+    };
+}
+
 Work textViewWork(std::string text) {
     return [text = std::move(text)] {
         auto view = ui::TextView::make({0, 0, kScreenWidth, kScreenHeight});
@@ -257,6 +272,8 @@ const std::string alef = "\xD7\x90";
 const std::string acute = "\xCC\x81";
 const std::string zwj = "\xE2\x80\x8D";
 const std::string paragraphSeparator = "\xE2\x80\xA9";
+const std::string lineSeparator = "\xE2\x80\xA8";
+const std::string rightToLeftEmbedding = "\xE2\x80\xAB";
 
 std::vector<Family> families() {
     using gfx::LineBreakMode;
@@ -321,6 +338,22 @@ std::vector<Family> families() {
          from([](std::size_t b) { return fill(b, "<pre>", same("a\t")); }, page)},
         {"label-clip-tabs", "clipping one-line label: a\\t repeated",
          from([](std::size_t b) { return fill(b, "", same("a\t")); }, label(1, LineBreakMode::byClipping))},
+        // One <pre> line with no space before a letter of its own direction.
+        {"page-pre-digit-tabs", "page: <pre> then 1\\t on one line",
+         from([](std::size_t b) { return fill(b, "<pre>", same("1\t")); }, page)},
+        {"page-pre-figure-row", "page: <pre> then 1000\\t1001\\t... on one line",
+         from([](std::size_t b) { return fill(b, "<pre>", [](std::size_t i) { return std::to_string(1000 + i) + "\t"; }); },
+              page)},
+        {"page-pre-alef-tabs", "page: <pre> then alef \\t on one line",
+         from([](std::size_t b) { return fill(b, "<pre>", same(alef + "\t")); }, page)},
+        {"page-pre-latin-alef-tabs", "page: <pre>a then \\t alef on one line",
+         from([](std::size_t b) { return fill(b, "<pre>a", same("\t" + alef)); }, page)},
+        {"page-pre-alternating", "page: <pre> then 'a alef' with no space, on one line",
+         from([](std::size_t b) { return fill(b, "<pre>", same("a" + alef)); }, page)},
+        {"page-pre-embedding-links", "page: <pre> then U+202B never closed, then links, on one line",
+         from([](std::size_t b) { return fill(b, "<pre>" + rightToLeftEmbedding, same("<a href=x>a</a> ")); }, page)},
+        {"page-pre-line-separators", "page: <pre> then N U+2028 repeated",
+         from([=](std::size_t b) { return fill(b, "<pre>", number(lineSeparator)); }, page)},
         // Letter spacing over Korean words.
         {"label-korean-kern", "label, any number of lines: Korean words with kern -0.5",
          [](std::size_t b) {
@@ -328,6 +361,13 @@ std::vector<Family> families() {
              text.addAttribute(gfx::AttributeKey::kern, -0.5, {0, text.length()});
              const std::size_t size = text.string().size();
              return std::pair<Work, std::size_t>{attributedLabelWork(std::move(text), 0), size};
+         }},
+        {"label-korean-kern-framed", "the same measured at the screen's width, framed as tall as the screen, scale 3",
+         [](std::size_t b) {
+             gfx::AttributedString text(fill(b, "", koreanWord));
+             text.addAttribute(gfx::AttributeKey::kern, -0.5, {0, text.length()});
+             const std::size_t size = text.string().size();
+             return std::pair<Work, std::size_t>{framedLabelWork(std::move(text)), size};
          }},
         // Head and middle truncation of a long label.
         {"label-head-truncation", "label of 2 lines truncated at its head: words",

@@ -6,6 +6,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -43,6 +44,10 @@ constexpr std::size_t kLongUnwrappedBytes = 4096;
 constexpr std::size_t kPieceBytes = 1024;
 constexpr int kPieceDirectionRuns = 32;
 constexpr int kPieceTabs = 32;
+// A piece cut where no cut keeps Pango's result holds at most this many
+// tabs and runs of one level.
+constexpr int kForcedPieceTabs = 32;
+constexpr int kForcedPieceRuns = 32;
 // A paragraph of this many bytes or more lays its letters spaced by a kern
 // out in items of many letters (spacedBytes).
 constexpr std::size_t kLongSpacedBytes = 1024;
@@ -140,17 +145,53 @@ std::vector<std::size_t> offsetsWithin(const std::vector<std::size_t>& offsets, 
     return out;
 }
 
-// Inserts copies of `attr` over [start, end) cut at each of `cuts` (sorted)
-// inside it; takes `attr`.
-void insertPangoAttributeCut(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end,
-                             const std::vector<std::size_t>& cuts) {
-    std::size_t from = start;
-    for (auto cut = std::upper_bound(cuts.begin(), cuts.end(), start); cut != cuts.end() && *cut < end; ++cut) {
-        insertPangoAttribute(list, pango_attribute_copy(attr), from, *cut);
-        from = *cut;
+// Attributes gathered in any order and handed to Pango in the order of
+// their starts. Pango's list keeps them so ordered and finds the place of
+// one that starts before its last by walking from its first and moving
+// the rest up: a run's letter spacing cut around what was put in, after
+// its faces cut into items, cost the square of the letters. Sorted stably,
+// the list is the one inserting them one by one makes.
+class SortedAttributes {
+public:
+    SortedAttributes() = default;
+    SortedAttributes(const SortedAttributes&) = delete;
+    SortedAttributes& operator=(const SortedAttributes&) = delete;
+    ~SortedAttributes() {
+        for (PangoAttribute* attr : attributes_) pango_attribute_destroy(attr);
     }
-    insertPangoAttribute(list, attr, from, end);
-}
+
+    // Takes `attr`.
+    void add(PangoAttribute* attr, std::size_t start, std::size_t end) {
+        attr->start_index = static_cast<guint>(start);
+        attr->end_index = static_cast<guint>(end);
+        attributes_.push_back(attr);
+    }
+
+    // Copies of `attr` over [start, end) cut at each of `cuts` (sorted)
+    // inside it; takes `attr`.
+    void addCut(PangoAttribute* attr, std::size_t start, std::size_t end, const std::vector<std::size_t>& cuts) {
+        std::size_t from = start;
+        for (auto cut = std::upper_bound(cuts.begin(), cuts.end(), start); cut != cuts.end() && *cut < end; ++cut) {
+            add(pango_attribute_copy(attr), from, *cut);
+            from = *cut;
+        }
+        add(attr, from, end);
+    }
+
+    // A new list holding them all; none is left here.
+    PangoAttrList* release() {
+        std::stable_sort(attributes_.begin(), attributes_.end(), [](const PangoAttribute* a, const PangoAttribute* b) {
+            return a->start_index < b->start_index;
+        });
+        PangoAttrList* list = pango_attr_list_new();
+        for (PangoAttribute* attr : attributes_) pango_attr_list_insert(list, attr);
+        attributes_.clear();
+        return list;
+    }
+
+private:
+    std::vector<PangoAttribute*> attributes_;
+};
 
 // What a layout needs of the whole text to give Pango one piece of it.
 struct ShapingContext {
@@ -176,7 +217,7 @@ struct ShapingContext {
 // move no glyph and are applied line by line once the lines are made
 // (LayoutBuilder::applyDrawn).
 PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span>& spans) {
-    PangoAttrList* list = pango_attr_list_new();
+    SortedAttributes list;
     for (const Span& span : spans) {
         const std::vector<std::size_t> cuts = offsetsWithin(c.itemStarts, span);
         c.runs.forEach(span, [&](const AttributedString::Run& run, std::size_t start, std::size_t end) {
@@ -184,7 +225,7 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
             const std::optional<Font>& font = a.font ? a.font : c.defaultFont;
             if (font && (a.font || !c.itemStarts.empty())) {
                 PangoFontDescription* description = detail::newFontDescription(*font);
-                insertPangoAttributeCut(list, pango_attr_font_desc_new(description), start, end, cuts);
+                list.addCut(pango_attr_font_desc_new(description), start, end, cuts);
                 pango_font_description_free(description);
             }
             if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
@@ -200,11 +241,11 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
                 for (; gap != c.inserted.end() && gap->offset - span.from + span.at < end; ++gap) {
                     if (gap->joinsCluster && !c.joinersApart) continue;
                     const std::size_t gapStart = gap->offset - span.from + span.at;
-                    if (gapStart > from) insertPangoAttribute(list, pango_attribute_copy(spacing), from, gapStart);
+                    if (gapStart > from) list.add(pango_attribute_copy(spacing), from, gapStart);
                     from = gapStart + gap->length;
                 }
                 if (from < end) {
-                    insertPangoAttribute(list, spacing, from, end);
+                    list.add(spacing, from, end);
                 } else {
                     pango_attribute_destroy(spacing);
                 }
@@ -216,20 +257,18 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
                                        static_cast<int>(std::lround(-b.maxY() * kPangoUnits)),
                                        static_cast<int>(std::lround(b.width() * kPangoUnits)),
                                        static_cast<int>(std::lround(b.height() * kPangoUnits))};
-                insertPangoAttribute(list,
-                                     pango_attr_shape_new_with_data(&logical, &logical,
-                                                                    new TextAttachment(*a.attachment),
-                                                                    copyAttachmentData, destroyAttachmentData),
-                                     start, end);
+                list.add(pango_attr_shape_new_with_data(&logical, &logical, new TextAttachment(*a.attachment),
+                                                        copyAttachmentData, destroyAttachmentData),
+                         start, end);
                 // The attachment's character (U+FFFC) stands for a picture,
                 // which no face draws: without this, Pango would look through
                 // the system's fonts for one that has it, load that face and
                 // lay out its language's sample text to learn its metrics.
-                insertPangoAttribute(list, pango_attr_fallback_new(FALSE), start, end);
+                list.add(pango_attr_fallback_new(FALSE), start, end);
             }
         });
     }
-    return list;
+    return list.release();
 }
 
 // Colours and underlines over the spans, or nothing where there are none.
@@ -268,6 +307,35 @@ PangoAttrList* drawnAttributes(const ShapingContext& c, const std::vector<Span>&
     return list;
 }
 
+// Where the paragraph starting at `text`'s start ends: its delimiter's
+// offset and the offset after the delimiter (both text.size() at the end).
+// A line feed, a carriage return, both, a paragraph separator, and the other
+// mandatory breaks (a line separator, NEL, a vertical tab, a form feed) each
+// end one: Pango splits paragraphs at the first four only, breaks a line at
+// a line separator inside one Pango paragraph, and draws NEL as a glyph.
+// `pangoSplits` tells whether Pango itself would start a paragraph there.
+struct ParagraphEnd {
+    std::size_t delimiter = 0;
+    std::size_t next = 0;
+    bool pangoSplits = true;
+};
+
+ParagraphEnd paragraphEnd(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (b == '\n') return {i, i + 1, true};
+        if (b == '\r') return {i, i + 1 < n && bytes[i + 1] == '\n' ? i + 2 : i + 1, true};
+        if (b == 0x0B || b == 0x0C) return {i, i + 1, false};
+        if (b == 0xC2 && i + 1 < n && bytes[i + 1] == 0x85) return {i, i + 2, false};
+        if (b == 0xE2 && i + 2 < n && bytes[i + 1] == 0x80 && (bytes[i + 2] == 0xA8 || bytes[i + 2] == 0xA9)) {
+            return {i, i + 3, bytes[i + 2] == 0xA9};
+        }
+    }
+    return {n, n, true};
+}
+
 // A letter written right to left, or a control that changes the direction
 // of what follows it.
 bool rightToLeftOrControl(UChar32 c) {
@@ -299,8 +367,17 @@ bool rightToLeftOrControl(UChar32 c) {
 // orders the whole, and the pieces follow each other in the paragraph's
 // direction. In a line with tabs, cuts come only after a tab, where the
 // next piece starts on a tab stop. None where the line has none of these.
-std::vector<std::size_t> unwrappedCuts(std::string_view text, bool rtl) {
+// `bounded` is false where a piece would run on past four times its
+// length, runs or tabs for want of such a place (the line is then cut as
+// forcedPieces cuts it).
+struct UnwrappedCuts {
     std::vector<std::size_t> cuts;
+    bool bounded = true;
+};
+
+UnwrappedCuts unwrappedCuts(std::string_view text, bool rtl) {
+    UnwrappedCuts out;
+    std::vector<std::size_t>& cuts = out.cuts;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     bool hasTabs = false;
@@ -315,7 +392,11 @@ std::vector<std::size_t> unwrappedCuts(std::string_view text, bool rtl) {
         U8_NEXT(bytes, i, length, c);
         if (rightToLeftOrControl(c)) needsLevels = true;
     }
-    if (rtl && hasTabs) return cuts;  // Pango sets tabs from the left only
+    if (rtl && hasTabs) {
+        // Pango sets tabs from the left only.
+        out.bounded = text.size() < 4 * kPieceBytes;
+        return out;
+    }
 
     // The levels of the code points, where any may be right to left.
     std::vector<UBiDiLevel> levels;
@@ -341,7 +422,8 @@ std::vector<std::size_t> unwrappedCuts(std::string_view text, bool rtl) {
         const UBiDiLevel* unitLevels = U_SUCCESS(error) ? ubidi_getLevels(bidi, &error) : nullptr;
         if (U_FAILURE(error) || !unitLevels) {
             if (bidi) ubidi_close(bidi);
-            return cuts;
+            out.bounded = text.size() < 4 * kPieceBytes;
+            return out;
         }
         levels.reserve(units.size());
         for (std::size_t u = 0; u < units.size(); u += U16_IS_LEAD(units[u]) && u + 1 < units.size() ? 2 : 1) {
@@ -379,12 +461,181 @@ std::vector<std::size_t> unwrappedCuts(std::string_view text, bool rtl) {
                 tabs = 0;
             }
         }
+        if (static_cast<std::size_t>(at) - since >= 4 * kPieceBytes || runs >= 4 * kPieceDirectionRuns ||
+            tabs >= 4 * kPieceTabs) {
+            out.bounded = false;
+            return out;
+        }
         if (c == '\t') ++tabs;
         previous = c;
         // A zero-width space takes no level of its own.
         if (c != 0x200B) previousLevel = level;
     }
-    return cuts;
+    return out;
+}
+
+// A stretch of a long unwrapped line laid out as a Pango layout of its own
+// where the line offers no cut that keeps Pango's result (forcedPieces):
+// bytes [from, to) of the line, every character at `level` or above, the
+// first and the last at `level`.
+struct ForcedPiece {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    UBiDiLevel level = 0;
+};
+
+// Whether the bidirectional class is one the algorithm takes out before it
+// resolves levels (embeddings, overrides, their terminator, and the
+// boundary neutrals such as zero-width spaces and joiners), whose levels
+// ICU gives by convention.
+bool removedByBidi(UChar32 c) {
+    switch (u_charDirection(c)) {
+        case U_LEFT_TO_RIGHT_EMBEDDING:
+        case U_LEFT_TO_RIGHT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_POP_DIRECTIONAL_FORMAT:
+        case U_BOUNDARY_NEUTRAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The pieces of a long unwrapped line (base direction `rtl`) that offers
+// no cut keeping Pango's whole-line result: each bounded in bytes and tabs,
+// cut where a cluster starts (`clusterStartFrom(offset)`: the first cluster
+// start at or after an offset), in the order of the text. The line's
+// levels are resolved once, for the whole line; a piece holds a stretch
+// whose first and last characters are at its lowest level, so that it moves
+// as one when the line is put in visual order, and is laid out in the
+// direction of that level. A piece holding several levels is kept only
+// where the piece, resolved alone in that direction, puts its characters in
+// the order the line's levels do, each in the same direction; else the
+// piece holds one level only.
+template <class ClusterStart>
+std::vector<ForcedPiece> forcedPieces(std::string_view text, bool rtl, ClusterStart clusterStartFrom) {
+    std::vector<ForcedPiece> pieces;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    // The code points, where each starts, and the UTF-16 the levels are of.
+    std::vector<UChar32> points;
+    std::vector<std::size_t> starts;
+    std::vector<UChar> units;
+    std::vector<std::int32_t> firstUnit;
+    points.reserve(text.size());
+    starts.reserve(text.size() + 1);
+    units.reserve(text.size());
+    firstUnit.reserve(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        starts.push_back(static_cast<std::size_t>(i));
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) c = 0xFFFD;
+        points.push_back(c);
+        firstUnit.push_back(static_cast<std::int32_t>(units.size()));
+        if (U16_LENGTH(c) == 2) {
+            units.push_back(U16_LEAD(c));
+            units.push_back(U16_TRAIL(c));
+        } else {
+            units.push_back(static_cast<UChar>(c));
+        }
+    }
+    starts.push_back(text.size());
+    const std::size_t count = points.size();
+    auto pointAt = [&](std::size_t offset) {
+        return static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), offset) - starts.begin());
+    };
+
+    auto resolve = [&](std::int32_t fromUnit, std::int32_t unitCount, UBiDiLevel paragraphLevel,
+                       std::vector<UBiDiLevel>& out) {
+        out.clear();
+        UErrorCode error = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_openSized(unitCount, 0, &error);
+        if (U_SUCCESS(error)) ubidi_setPara(bidi, units.data() + fromUnit, unitCount, paragraphLevel, nullptr, &error);
+        const UBiDiLevel* levels = U_SUCCESS(error) ? ubidi_getLevels(bidi, &error) : nullptr;
+        if (U_SUCCESS(error) && levels) out.assign(levels, levels + unitCount);
+        if (bidi) ubidi_close(bidi);
+        return !out.empty() || unitCount == 0;
+    };
+    std::vector<UBiDiLevel> unitLevels;
+    std::vector<UBiDiLevel> levels(count, rtl ? 1 : 0);
+    if (resolve(0, static_cast<std::int32_t>(units.size()), rtl ? 1 : 0, unitLevels)) {
+        for (std::size_t p = 0; p < count; ++p) levels[p] = unitLevels[static_cast<std::size_t>(firstUnit[p])];
+    }
+
+    auto unitOfPoint = [&](std::size_t p) {
+        return p < count ? firstUnit[p] : static_cast<std::int32_t>(units.size());
+    };
+    auto isClusterStart = [&](std::size_t p) { return p >= count || clusterStartFrom(starts[p]) == starts[p]; };
+    // Whether [from, to) resolved alone in the direction of `level` puts
+    // its characters (those the algorithm keeps) in the order the line's
+    // levels put them, each in the same direction.
+    std::vector<UBiDiLevel> alone;
+    std::vector<UBiDiLevel> inLine;
+    std::vector<UBiDiLevel> inPiece;
+    std::vector<std::int32_t> lineOrder;
+    std::vector<std::int32_t> pieceOrder;
+    auto ordersAlike = [&](std::size_t from, std::size_t to, UBiDiLevel level) {
+        const std::int32_t first = unitOfPoint(from);
+        if (!resolve(first, unitOfPoint(to) - first, level & 1, alone)) return false;
+        inLine.clear();
+        inPiece.clear();
+        for (std::size_t p = from; p < to; ++p) {
+            if (removedByBidi(points[p])) continue;
+            inLine.push_back(levels[p]);
+            inPiece.push_back(alone[static_cast<std::size_t>(firstUnit[p] - first)]);
+            if ((inLine.back() ^ inPiece.back()) & 1) return false;
+        }
+        const auto kept = static_cast<std::int32_t>(inLine.size());
+        lineOrder.assign(inLine.size(), -1);
+        pieceOrder.assign(inLine.size(), -2);
+        ubidi_reorderLogical(inLine.data(), kept, lineOrder.data());
+        ubidi_reorderLogical(inPiece.data(), kept, pieceOrder.data());
+        return lineOrder == pieceOrder;
+    };
+
+    constexpr int kCandidates = 64;
+    for (std::size_t from = 0; from < count;) {
+        const UBiDiLevel level = levels[from];
+        // As far as the piece may reach: its bytes, tabs and runs of one
+        // level, and no character below its level.
+        std::size_t reach = from;
+        int tabs = 0;
+        int runs = 0;
+        while (reach < count && levels[reach] >= level && starts[reach] - starts[from] < kPieceBytes &&
+               tabs < kForcedPieceTabs && runs < kForcedPieceRuns) {
+            if (points[reach] == '\t') ++tabs;
+            if (reach > from && levels[reach] != levels[reach - 1]) ++runs;
+            ++reach;
+        }
+        // The last place within it where a cluster starts after a character
+        // at the piece's level, the line's end counting as such a place.
+        std::size_t to = from;
+        for (std::size_t at = reach, tried = 0; at > from && tried < kCandidates; --at, ++tried) {
+            if ((at == count || levels[at - 1] == level) && isClusterStart(at)) {
+                to = at;
+                break;
+            }
+        }
+        bool uniform = true;
+        for (std::size_t p = from; p < to && uniform; ++p) uniform = levels[p] == level;
+        if (to == from || (!uniform && !ordersAlike(from, to, level))) {
+            // The characters at the piece's level alone, as far as a cluster
+            // lets them end.
+            to = from + 1;
+            int levelTabs = points[from] == '\t' ? 1 : 0;
+            while (to < count && levels[to] == level && starts[to] - starts[from] < kPieceBytes &&
+                   levelTabs < kForcedPieceTabs) {
+                if (points[to] == '\t') ++levelTabs;
+                ++to;
+            }
+            if (to < count) to = std::max(to, pointAt(clusterStartFrom(starts[to])));
+        }
+        pieces.push_back({starts[from], starts[to], level});
+        from = to;
+    }
+    return pieces;
 }
 
 }  // namespace
@@ -521,10 +772,10 @@ std::vector<PreparedText::ByteRange> spacedBytes(const AttributedString& text) {
     const auto& runs = text.runs();
     auto run = runs.begin();
     for (std::size_t start = 0; start < bytes.size() && run != runs.end();) {
-        int delimiter = 0;
-        int next = 0;
-        pango_find_paragraph_boundary(bytes.data() + start, static_cast<int>(bytes.size() - start), &delimiter, &next);
-        const std::size_t end = start + static_cast<std::size_t>(delimiter);
+        const ParagraphEnd paragraph = paragraphEnd(std::string_view(bytes).substr(start));
+        const std::size_t delimiter = paragraph.delimiter;
+        const std::size_t next = paragraph.next;
+        const std::size_t end = start + delimiter;
         if (end - start >= kLongSpacedBytes) {
             for (; run != runs.end(); ++run) {
                 const std::size_t from = std::max(start, text.byteOffset(run->range.location));
@@ -536,7 +787,7 @@ std::vector<PreparedText::ByteRange> spacedBytes(const AttributedString& text) {
             }
         }
         if (next <= delimiter) break;
-        start += static_cast<std::size_t>(next);
+        start += next;
     }
     return out;
 }
@@ -548,6 +799,27 @@ bool wrapsAt(const AttributedString& text, const TextLayoutOptions& options) {
     const bool truncating = pangoEllipsizeFor(first.lineBreakMode) != PANGO_ELLIPSIZE_NONE;
     if (options.maximumNumberOfLines == 1 && !truncating) return false;
     return std::isfinite(options.width) && options.width > 0;
+}
+
+// A context like the layer's own whose layouts, made not to choose their
+// direction from their text, run left to right or right to left: a piece of
+// a line laid out in its level's direction, whatever its first letter.
+// Call with the lock held.
+PangoContext* directedContext(bool rightToLeft) {
+    static const auto made = [] {
+        PangoContext* shared = detail::pangoContext();
+        auto make = [&](PangoDirection direction) {
+            PangoContext* context = pango_font_map_create_context(detail::fontMap());
+            pango_cairo_context_set_font_options(context, pango_cairo_context_get_font_options(shared));
+            pango_context_set_round_glyph_positions(context, pango_context_get_round_glyph_positions(shared));
+            pango_context_set_language(context, pango_context_get_language(shared));
+            pango_cairo_context_set_shape_renderer(context, detail::drawAttachmentShape, nullptr, nullptr);
+            pango_context_set_base_dir(context, direction);
+            return context;
+        };
+        return std::array<PangoContext*, 2>{make(PANGO_DIRECTION_LTR), make(PANGO_DIRECTION_RTL)};
+    }();
+    return made[rightToLeft ? 1 : 0];
 }
 
 // Whether the first letter of either direction in `text` is right to
@@ -610,9 +882,10 @@ double pangoLineWidth(PangoLayoutLine* line, const PangoRectangle& logical) {
     return runs / kPangoUnits;
 }
 
-// Lays a text out paragraph by paragraph (\n, \r, \r\n and U+2029 end
-// one), each paragraph its own Pango layout, so that what Pango's cost
-// grows with is one paragraph, not the text.
+// Lays a text out paragraph by paragraph (each mandatory break ends one:
+// \n, \r, \r\n, U+2028, U+2029, NEL, VT, FF), each paragraph its own Pango
+// layout, so that what Pango's cost grows with is one paragraph, not the
+// text.
 class LayoutBuilder {
 public:
     LayoutBuilder(const AttributedString& text, const TextLayoutOptions& options, TextLayout::Impl& impl,
@@ -650,7 +923,8 @@ public:
             if (groups(paragraph)) {
                 // With the short paragraphs after it, as one Pango layout.
                 std::vector<Span> group{paragraph};
-                while (group.back().at > group.back().to && group.size() < kGroupedParagraphs) {
+                while (group.back().at > group.back().to && group.size() < kGroupedParagraphs &&
+                       pangoSplitsAfter(group.back())) {
                     const Span after = paragraphAt(group.back().at);
                     if (after.to - start > kGroupedBytes || !groups(after)) break;
                     group.push_back(after);
@@ -694,11 +968,14 @@ private:
     // The paragraph starting at `start`: its text up to its delimiter
     // (`to`), and where the next one starts (`at`; `to` itself at the end).
     Span paragraphAt(std::size_t start) const {
-        int delimiter = 0;
-        int next = 0;
-        pango_find_paragraph_boundary(bytes_.data() + start, static_cast<int>(bytes_.size() - start), &delimiter,
-                                      &next);
-        return {start, start + static_cast<std::size_t>(delimiter), start + static_cast<std::size_t>(next)};
+        const ParagraphEnd end = paragraphEnd(std::string_view(bytes_).substr(start));
+        return {start, start + end.delimiter, start + end.next};
+    }
+
+    // Whether Pango, given the paragraph with the one after it, starts a
+    // paragraph between them as the layer does.
+    bool pangoSplitsAfter(const Span& paragraph) const {
+        return paragraphEnd(std::string_view(bytes_).substr(paragraph.to, paragraph.at - paragraph.to)).pangoSplits;
     }
 
     // Pango's direction for the paragraph laid out alone.
@@ -740,10 +1017,22 @@ private:
     // A Pango layout of the spans, kept as a piece; `attributesTo` extends
     // the attributes of an empty paragraph over its delimiter, where Pango
     // finds the face of an empty line.
-    std::uint32_t newPiece(const std::vector<Span>& spans, std::size_t attributesTo = 0) {
+    // A piece laid out in a direction of its own, not its first letter's,
+    // its tab stops counted from `indent` (Pango units).
+    struct Direction {
+        bool rightToLeft = false;
+        int indent = 0;
+    };
+
+    std::uint32_t newPiece(const std::vector<Span>& spans, std::size_t attributesTo = 0,
+                           std::optional<Direction> direction = std::nullopt) {
         std::string piece;
         for (const Span& span : spans) piece.append(pangoText(), span.from, span.to - span.from);
-        PangoLayout* layout = pango_layout_new(detail::pangoContext());
+        PangoLayout* layout = pango_layout_new(direction ? directedContext(direction->rightToLeft) : detail::pangoContext());
+        if (direction) {
+            pango_layout_set_auto_dir(layout, FALSE);
+            pango_layout_set_indent(layout, direction->indent);
+        }
         pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
         if (context_.defaultFont) {
             PangoFontDescription* description = detail::newFontDescription(*context_.defaultFont);
@@ -757,7 +1046,7 @@ private:
         pango_attr_list_unref(attributes);
         // Pango sets tabs from the face at its text's start: every piece
         // keeps those of the text's start.
-        if (spans.front().from > 0 && piece.find('\t') != std::string::npos) {
+        if (!direction && spans.front().from > 0 && piece.find('\t') != std::string::npos) {
             PangoTabArray* tabs = pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, tabWidth());
             pango_layout_set_tabs(layout, tabs);
             pango_tab_array_free(tabs);
@@ -922,7 +1211,9 @@ private:
 
     // Adds a line made of the segments (in the text's order), its range in
     // the caller's units.
-    void addLine(const std::vector<std::pair<std::uint32_t, PangoLayoutLine*>>& parts, TextRange range, bool rtl) {
+    // `visualOrder`, where given, lists the segments from left to right.
+    void addLine(const std::vector<std::pair<std::uint32_t, PangoLayoutLine*>>& parts, TextRange range, bool rtl,
+                 const std::vector<std::size_t>* visualOrder = nullptr) {
         MeasuredLine line;
         line.range = range;
         std::vector<ShapedLines::Segment> segments;
@@ -943,11 +1234,15 @@ private:
         // Placed left to right: a right-to-left line's last part leftmost.
         // Pango spaces letters on a line but not past its ends: between
         // two pieces goes the spacing of the letters on either side.
+        auto placed = [&](std::size_t i) -> std::size_t {
+            if (visualOrder) return (*visualOrder)[i];
+            return rtl ? segments.size() - 1 - i : i;
+        };
         double x = 0;
         for (std::size_t i = 0; i < segments.size(); ++i) {
-            ShapedLines::Segment& segment = segments[rtl ? segments.size() - 1 - i : i];
+            ShapedLines::Segment& segment = segments[placed(i)];
             if (i > 0) {
-                const ShapedLines::Segment& before = segments[rtl ? segments.size() - i : i - 1];
+                const ShapedLines::Segment& before = segments[placed(i - 1)];
                 const std::size_t boundary = std::max(before.unit, segment.unit);
                 x += (spacingAt(boundary - 1) + spacingAt(boundary)) / 2;
             }
@@ -977,7 +1272,12 @@ private:
     void layOutUnwrapped(std::size_t start, std::size_t end, std::size_t following, bool rtl) {
         std::vector<std::size_t> cuts;
         if (end - start > kLongUnwrappedBytes) {
-            cuts = unwrappedCuts(std::string_view(bytes_).substr(start, end - start), rtl);
+            UnwrappedCuts found = unwrappedCuts(std::string_view(bytes_).substr(start, end - start), rtl);
+            if (!found.bounded) {
+                layOutForced(start, end, rtl);
+                return;
+            }
+            cuts = std::move(found.cuts);
         }
         std::vector<std::size_t> bounds{start};
         for (std::size_t cut : cuts) bounds.push_back(start + cut);
@@ -1007,22 +1307,78 @@ private:
         addLine(parts, TextRange{unitOf(start), unitOf(end) - unitOf(start)}, lineRtl);
     }
 
+    // A long line with no cut that keeps Pango's result within a piece's
+    // length: cut as forcedPieces cuts it, each piece laid out in the
+    // direction of its level, its tabs stopping where the line's would
+    // (Pango counts a tab stop from the line's start, in the order of the
+    // text, and from the indent), the pieces placed in the visual order of
+    // the line's levels. Clipped at a width, a line running left to right is
+    // laid out as far as it reaches across it, to a piece at the line's own
+    // level (whatever comes after it is placed to its right); one running
+    // right to left, whose tabs stop by the width of what comes before, is
+    // laid out whole.
+    void layOutForced(std::size_t start, std::size_t end, bool rtl) {
+        const bool clipped = maxLines_ == 1 && std::isfinite(options_.width) && options_.width > 0 && !rtl;
+        const std::vector<ForcedPiece> found =
+            forcedPieces(std::string_view(bytes_).substr(start, end - start), rtl, [&](std::size_t offset) {
+                return std::min(prepared_.clusterStartFrom(start + offset), end) - start;
+            });
+        std::vector<std::pair<std::uint32_t, PangoLayoutLine*>> parts;
+        std::vector<UBiDiLevel> levels;
+        parts.reserve(found.size());
+        levels.reserve(found.size());
+        long before = 0;  // Pango units of the pieces before, in the text's order
+        for (const ForcedPiece& forced : found) {
+            if (clipped && forced.level == 0 && before > std::lround(options_.width * kPangoUnits)) {
+                impl_.partial = true;
+                break;
+            }
+            const Span span{start + forced.from, start + forced.to, 0};
+            const bool tabs = std::string_view(bytes_).substr(span.from, span.to - span.from).find('\t') !=
+                              std::string_view::npos;
+            const int indent = tabs ? static_cast<int>(before % tabWidth()) : 0;
+            const std::uint32_t piece = newPiece({span}, 0, Direction{(forced.level & 1) != 0, indent});
+            PangoLayoutLine* line = pango_layout_get_line_readonly(layoutOf(piece), 0);
+            parts.emplace_back(piece, line);
+            levels.push_back(forced.level);
+            PangoRectangle logical;
+            pango_layout_line_get_extents(line, nullptr, &logical);
+            before += std::lround(pangoLineWidth(line, logical) * kPangoUnits);
+        }
+        std::vector<std::int32_t> visual(levels.size());
+        ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(levels.size()), visual.data());
+        std::vector<std::size_t> order(visual.begin(), visual.end());
+        addLine(parts, TextRange{unitOf(start), unitOf(end) - unitOf(start)}, rtl, &order);
+    }
+
     // Lines past the limit are never shown, and a tail ellipsis shows only
     // the start of the last kept line: of a long paragraph, lay out only the
     // start, longer each time, until it fills more lines than are kept.
     // Pango breaks lines in order, so the kept ones are those of the whole
-    // paragraph. Returns where the piece laid out ends.
+    // paragraph. Returns where the piece laid out ends. Each start is given
+    // the attributes over it alone: Pango takes a layout's attributes apart
+    // each time it lays it out, in time that grows with the square of their
+    // number (spaced letters each an item of their own have one each).
     std::size_t layOutStart(std::uint32_t piece, std::size_t start, std::size_t end, int left) const {
         PangoLayout* layout = layoutOf(piece);
+        auto attributeOver = [&](std::size_t to) {
+            PangoAttrList* attributes = shapingAttributes(context_, {Span{start, to, 0}});
+            pango_layout_set_attributes(layout, attributes);
+            pango_attr_list_unref(attributes);
+        };
         bool cut = false;
         for (std::size_t wanted = kFirstCutBytes; wanted < end - start; wanted *= 4) {
             const std::size_t at = clusterStartFrom(start + wanted);
             if (at >= end) break;
             cut = true;
             pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(at - start));
+            attributeOver(at);
             if (pango_layout_get_line_count(layout) > left) return at;
         }
-        if (cut) pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(end - start));
+        if (cut) {
+            pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(end - start));
+            attributeOver(end);
+        }
         return end;
     }
 

@@ -590,9 +590,11 @@ TEST(TextLayoutTest, EachParagraphIsLaidOutAloneAndPlacedAsInOneText) {
         {"1 U+2029 x 64,000", "1", "\u2029", 64000, 390},
         {"ab\\r\\n x 20,000", "ab", "\r\n", 20000, 390},
         {"ab\\r x 20,000, unwrapped", "ab", "\r", 20000, unbounded},
-        // Pango breaks a paragraph at a line separator, but one not wrapped
-        // is one line.
-        {"a U+2028 b\\n x 20,000, unwrapped", "a\u2028b", "\n", 20000, unbounded},
+        // Every mandatory break starts a line, wrapped or not.
+        {"a U+2028 x 20,000, unwrapped", "a", "\u2028", 20000, unbounded},
+        {"a NEL x 20,000, unwrapped", "a", "\u0085", 20000, unbounded},
+        {"a VT x 20,000", "a", "\v", 20000, 390},
+        {"a FF x 20,000, unwrapped", "a", "\f", 20000, unbounded},
     };
     for (const Case& c : cases) {
         const std::string text = layoutRepeated(c.piece + c.delimiter, c.count);
@@ -669,6 +671,70 @@ TEST(TextLayoutTest, ALongLineThatIsNotWrappedIsLaidOutInPiecesOrOnlyAsFarAsItIs
             } else {
                 EXPECT_GT(last.back().maxX(), layout.size().width - each) << c.name;
             }
+        }
+    }
+}
+
+// A long unwrapped line where no cut keeps Pango's whole-line result (no
+// space or tab before a letter of the line's own direction, a line of tabs
+// running right to left, an embedding never closed): cut anyway, it shows
+// every character once, in the order of the bidirectional algorithm, its
+// tabs stopping where the whole line's do. Just past the length where lines
+// are cut it measures what Pango measures the whole line at; at 64 KB (which
+// Pango alone takes tens of seconds over) the order of its pieces is the
+// whole line's.
+TEST(TextLayoutTest, ALongLineWithNoSafeCutIsCutAnywayInTheOrderOfTheWholeLine) {
+    const Font font = dejaVu(17);
+    const std::string alef = "\u05D0";
+    struct Case {
+        const char* name;
+        std::string first;  // before the units
+        std::string unit;
+        // Where the first unit sits: the line's left end, or its right.
+        bool firstOnTheRight;
+    };
+    const Case cases[] = {
+        {"1 TAB", "", "1\t", false},
+        {"alef TAB, right to left", "", alef + "\t", true},
+        {"a, then TAB alef", "a", "\t" + alef, false},
+        {"a alef alternating", "", "a" + alef, false},
+        {"an embedding never closed, then a and a space", "\u202B", "a ", false},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t bytes : {std::size_t(5000), std::size_t(64) << 10}) {
+            const std::size_t count = (bytes - c.first.size()) / c.unit.size();
+            const std::string whole = c.first + layoutRepeated(c.unit, count);
+            const AttributedString text(whole, {.font = font});
+            const TextLayout layout(text);
+            const std::string what = std::string(c.name) + ", " + std::to_string(whole.size()) + " bytes";
+            ASSERT_EQ(layout.lineCount(), 1) << what;
+            EXPECT_EQ(layout.lines()[0].range, (gfx::TextRange{0, text.length()})) << what;
+            const double width = layout.size().width;
+            // Every character once: the line's rectangles add up to its width.
+            double shown = 0;
+            for (const gfx::Rect& rect : layout.rectsFor({0, text.length()})) shown += rect.width();
+            EXPECT_NEAR(shown, width, 1e-6 * width) << what;
+            if (bytes < 8192) {
+                EXPECT_NEAR(width, pangoMeasure(whole, 17).width, 1e-3) << what;
+            }
+            // The units, the first and the last at the line's ends and the
+            // middle one in the middle, all about as wide.
+            const std::size_t unitUnits = AttributedString(c.unit, {.font = font}).length();
+            const std::size_t firstUnits = text.length() - count * unitUnits;
+            const double each = width / static_cast<double>(count);
+            auto unitRect = [&](std::size_t i) {
+                const std::vector<gfx::Rect> rects = layout.rectsFor({firstUnits + i * unitUnits, unitUnits});
+                gfx::Rect all = rects.empty() ? gfx::Rect{} : rects.front();
+                for (const gfx::Rect& rect : rects) all = all.union_(rect);
+                return all;
+            };
+            const double firstAt = c.firstOnTheRight ? width - unitRect(0).maxX() : unitRect(0).minX();
+            const double lastAt = c.firstOnTheRight ? unitRect(count - 1).minX() : width - unitRect(count - 1).maxX();
+            const gfx::Rect middle = unitRect(count / 2);
+            const double middleAt = c.firstOnTheRight ? width - middle.maxX() : middle.minX();
+            EXPECT_LT(firstAt, each) << what;
+            EXPECT_LT(lastAt, each) << what;
+            EXPECT_NEAR(middleAt, static_cast<double>(count / 2) * each, 2 * each) << what;
         }
     }
 }

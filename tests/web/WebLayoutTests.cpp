@@ -222,6 +222,69 @@ TEST(WebLayout, LinesRunsAndLinksCostWhatTheyHold) {
     EXPECT_EQ(tabs.contentSize().width, std::ceil(8 + 32 * 1024 * stop + 8));
 }
 
+// One preformatted line of 64 KB with no space before a letter of its own
+// direction (tabs after figures, right-to-left letters and tabs, letters of
+// both directions with nothing between them, an embedding never closed
+// before links): one line as tall as any, as wide as its tab stops where it
+// has tabs, and its links in the order of their letters.
+TEST(WebLayout, APreformattedLineWithNoPlaceToCutIsOneLineInTheOrderOfItsLetters) {
+    const gfx::Font mono = *gfx::Font::find("NotoSansMonoCJKkr-Regular", 13);
+    const double stop = gfx::TextLayout(gfx::AttributedString("\t", {.font = mono})).size().width;
+    const double monoA = gfx::TextLayout("a", mono).size().width;
+    // Each figure of four digits, and its tab, reach the next stop.
+    std::string figures = "<pre>";
+    std::size_t figureCount = 0;
+    for (int n = 1000; figures.size() < 64 * 1024 - 6; ++n, ++figureCount) figures += std::to_string(n) + "\t";
+    struct Case {
+        const char* name;
+        std::string html;
+        // The line's start alone.
+        std::string start;
+        // Tab stops the line reaches, or 0 where it has none.
+        std::size_t stops;
+        std::size_t links;
+    };
+    const Case cases[] = {
+        {"1 TAB", "<pre>" + repeat("1\t", 32 * 1024), "<pre>1\t1\t", 32 * 1024, 0},
+        {"a row of figures", figures, "<pre>1000\t1001\t", figureCount, 0},
+        {"alef TAB", "<pre>" + repeat("\u05D0\t", 64 * 1024 / 3), "<pre>\u05D0\t\u05D0\t", 64 * 1024 / 3, 0},
+        {"an embedding never closed, then links", "<pre>\u202B" + repeat("<a href=x>a</a> ", 4000),
+         "<pre>\u202B<a href=x>a</a> <a href=x>a</a> ", 0, 4000},
+        {"a alef alternating", "<pre>" + repeat("a\u05D0", 64 * 1024 / 3), "<pre>a\u05D0a\u05D0", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const DocumentLayout layout(HTMLDocument::parse(c.html), 390);
+        EXPECT_EQ(layout.contentSize().height, heightOf(c.start, 390)) << c.name;
+        if (c.stops > 0) {
+            EXPECT_NEAR(layout.contentSize().width, std::ceil(8 + static_cast<double>(c.stops) * stop + 8), 1)
+                << c.name;
+        }
+        ASSERT_EQ(layout.linkAreas().size(), c.links) << c.name;
+        double previousX = -1;
+        for (const auto& link : layout.linkAreas()) {
+            ASSERT_NEAR(link.rect.width(), monoA, 0.5) << c.name;
+            ASSERT_GT(link.rect.minX(), previousX) << c.name;
+            previousX = link.rect.minX();
+        }
+    }
+}
+
+// A line separator and a paragraph separator end a preformatted line as a
+// line feed does. (The page's parser reads NEL, a control character, as the
+// replacement character.)
+TEST(WebLayout, EveryMandatoryBreakEndsAPreformattedLine) {
+    const auto numbers = [](std::string_view separator) {
+        std::string html = "<pre>1";
+        for (int n = 2; n <= 2000; ++n) html += std::string(separator) + std::to_string(n);
+        return html + "</pre>";
+    };
+    const gfx::Size fed = DocumentLayout(HTMLDocument::parse(numbers("\n")), 390).contentSize();
+    EXPECT_GT(fed.height, 2000 * 13);
+    for (const char* separator : {"\u2028", "\u2029"}) {
+        EXPECT_EQ(DocumentLayout(HTMLDocument::parse(numbers(separator)), 390).contentSize(), fed) << separator;
+    }
+}
+
 // The zero-width spaces that let long words break go between characters,
 // never between a letter and its marks, and count characters across runs.
 TEST(WebLayout, BreaksInLongWordsFallBetweenCharacters) {
