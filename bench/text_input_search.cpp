@@ -36,7 +36,9 @@
 // took at least --floor seconds, 0.05: shorter runs are too noisy to tell).
 // A growth found is measured again and keeps the faster figures. Each one is
 // printed as it is found (and appended to --findings), and a summary closes
-// the run. --quick tries the units of one symbol only. The workers' own
+// the run. --quick tries the units of one symbol only. SIGINT or SIGTERM
+// stops the run once the inputs running are done, with the summary of what
+// ran. The workers' own
 // messages (Pango's warnings) are dropped unless --verbose.
 // Not a test: nothing here passes or fails.
 
@@ -749,6 +751,14 @@ void Search::finished(std::size_t index, std::size_t size, const std::optional<O
     }
 }
 
+// Set by SIGINT or SIGTERM: no input is started after it, the ones running
+// finish, and the summary covers what ran.
+volatile sig_atomic_t stopAsked = 0;
+
+void askToStop(int) {
+    stopAsked = 1;
+}
+
 void Search::run() {
     const std::size_t jobs = std::size_t(o_.jobs);
     std::vector<Worker> workers(jobs);
@@ -759,6 +769,7 @@ void Search::run() {
     for (;;) {
         // Hand out work.
         for (auto w = idle(); w != workers.end(); w = idle()) {
+            if (stopAsked) break;
             const auto task = nextTask();
             if (!task) break;
             if (w->pid < 0) *w = spawn(workers, o_.quiet);
@@ -835,6 +846,12 @@ void Search::run() {
 }
 
 void Search::summary(double wall) const {
+    if (stopAsked) {
+        const auto unfinished = std::count_if(series_.begin(), series_.end(), [](const Series& s) { return !s.done; });
+        std::printf("\nStopped when asked: %zu of %zu series not finished (each unit's paths run together, in the "
+                    "order of the units).\n",
+                    std::size_t(unfinished), series_.size());
+    }
     std::printf("\nRan %zu inputs (%zu units through %zu paths at %zu sizes at most) in %s of wall, %s of "
                 "processor time in the workers.\n",
                 inputs_, series_.size() / std::max<std::size_t>(1, o_.paths.size()), o_.paths.size(),
@@ -977,6 +994,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     signal(SIGPIPE, SIG_IGN);
+    struct sigaction stop {};
+    stop.sa_handler = askToStop;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     const auto start = std::chrono::steady_clock::now();
     Search search(*options, units, chosen);
     search.run();
