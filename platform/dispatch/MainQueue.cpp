@@ -339,22 +339,25 @@ void MainQueue::waitForBackground() {
 }
 
 void MainQueue::giveUpOnBackground(const char* why) {
-    std::map<std::string_view, int> out;
+    std::string names;
     double limit;
     {
         std::lock_guard lock(bgMutex_);
+        // Read under the lock: a label lives only as long as its work.
+        std::map<std::string_view, int> out;
         for (const auto& [work, label] : bgInFlight_) ++out[label];
+        for (const auto& [label, count] : out) {
+            if (!names.empty()) names += ", ";
+            names += std::string(label);
+            if (count > 1) names += " (" + std::to_string(count) + ")";
+        }
         bgInFlight_.clear();
         limit = bgWaitLimit_;
     }
     bgIdle_.notify_all();
-    if (out.empty()) return;
-    std::string names;
-    for (const auto& [label, count] : out) {
-        if (!names.empty()) names += ", ";
-        names += std::string(label);
-        if (count > 1) names += " (" + std::to_string(count) + ")";
-    }
+    // Said also when the work has just ended: a poll between the main
+    // queue and background may have nothing out at the moment it is cut.
+    if (names.empty()) names = "none still out";
     std::fprintf(stderr, "dispatch: stopped waiting for background work %s (%g s): %s\n", why, limit, names.c_str());
 }
 

@@ -430,6 +430,9 @@ struct PumpWaitCase {
     // Frees the work once the pump has returned, where the pump cannot.
     void (*release)(Blocked&);
     const char* reported;  // why the report says the pump stopped waiting
+    // Whether work is sure to be out when the pump stops waiting (a poll may
+    // have just handed back).
+    bool namesTheWork = true;
 };
 
 void PrintTo(const PumpWaitCase& c, std::ostream* os) {
@@ -469,7 +472,7 @@ const PumpWaitCase pumpWaitCases[] = {
          main.async(b.poll);
          main.advance(1.0);
      },
-     nullptr, "back and forth"},
+     nullptr, "back and forth", false},
     {"MainWorkHoldsALockBackgroundWorkTakesAndAdvances",
      [](MainQueue& main, Blocked& b) {
          main.async([&main, &b] {
@@ -510,7 +513,9 @@ TEST_P(PumpWaitsForWorkThatWaitsForIt, ThePumpEndsNamingTheWorkAndTheWorkEnds) {
     EXPECT_DOUBLE_EQ(main.now(), 1.0);
     EXPECT_NE(report.find("dispatch: stopped waiting for background work"), std::string::npos) << report;
     EXPECT_NE(report.find(c.reported), std::string::npos) << report;
-    EXPECT_NE(report.find("waits for the pump"), std::string::npos) << report;
+    if (c.namesTheWork) {
+        EXPECT_NE(report.find("waits for the pump"), std::string::npos) << report;
+    }
 
     if (c.release) c.release(blocked);
     returnsOrAborts("the work after the pump", [&] {
