@@ -220,6 +220,25 @@ bool htmlIsText(const GumboNode* node) {
     return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA;
 }
 
+// The page with each NEL (U+0085) written as a line separator (U+2028);
+// empty when it holds none. In UTF-8, C2 only ever starts a character, so
+// C2 85 is always NEL.
+std::string htmlWithLineSeparators(std::string_view html) {
+    constexpr std::string_view nel = "\xC2\x85";
+    std::size_t at = html.find(nel);
+    if (at == std::string_view::npos) return {};
+    std::string out;
+    out.reserve(html.size() + html.size() / 2);
+    std::size_t from = 0;
+    for (; at != std::string_view::npos; at = html.find(nel, from)) {
+        out.append(html.substr(from, at - from));
+        out.append("\u2028");
+        from = at + nel.size();
+    }
+    out.append(html.substr(from));
+    return out;
+}
+
 // Appends to runs, joining text of the same look.
 void htmlAppendRun(std::vector<TextRun>& runs, std::string_view text, const TextStyle& style) {
     if (text.empty()) return;
@@ -614,11 +633,16 @@ private:
         DocumentBlock block = std::move(current_);
         current_ = DocumentBlock();
         if (!block.preformatted) htmlTrimEnd(block.runs, false);
-        // A line break (or a preformatted newline) that ends a block opens
-        // no line after it.
-        if (!block.runs.empty() && !block.runs.back().text.empty() && block.runs.back().text.back() == '\n') {
-            block.runs.back().text.pop_back();
-            if (block.runs.back().text.empty()) block.runs.pop_back();
+        // A line break (or a preformatted newline, line or paragraph
+        // separator) that ends a block opens no line after it.
+        if (!block.runs.empty()) {
+            std::string& last = block.runs.back().text;
+            if (!last.empty() && last.back() == '\n') {
+                last.pop_back();
+            } else if (last.ends_with("\u2028") || last.ends_with("\u2029")) {
+                last.resize(last.size() - 3);
+            }
+            if (last.empty()) block.runs.pop_back();
         }
         if (block.runs.empty()) block.emptyLine = true;
         emit(std::move(block));
@@ -664,6 +688,11 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
     options.max_errors = 0;
     ParserBudget budget;
     budget.install(options);
+    // gumbo reads NEL, a control character, as the replacement character;
+    // text breaks its line there, so the page gets the line separator,
+    // which gumbo keeps and the layout breaks at as it would at NEL.
+    const std::string lineSeparated = htmlWithLineSeparators(html);
+    if (!lineSeparated.empty()) html = lineSeparated;
     const GumboOutput* output = budget.parse(options, html.data(), html.size());
     if (!output) throw makeError(ErrorCode::documentTooLarge, budget.reason());
     if (output->document) HTMLDocumentBuilder(document).build(output->document);

@@ -269,20 +269,24 @@ TEST(WebLayout, APreformattedLineWithNoPlaceToCutIsOneLineInTheOrderOfItsLetters
     }
 }
 
-// A line separator and a paragraph separator end a preformatted line as a
-// line feed does. (The page's parser reads NEL, a control character, as the
-// replacement character.)
+// A line separator, a paragraph separator and NEL end a preformatted line
+// as a line feed does, and one that ends the block opens no line after it.
 TEST(WebLayout, EveryMandatoryBreakEndsAPreformattedLine) {
-    const auto numbers = [](std::string_view separator) {
+    const auto numbers = [](std::string_view separator, bool trailing) {
         std::string html = "<pre>1";
         for (int n = 2; n <= 2000; ++n) html += std::string(separator) + std::to_string(n);
-        return html + "</pre>";
+        return html + (trailing ? std::string(separator) : std::string()) + "</pre>";
     };
-    const gfx::Size fed = DocumentLayout(HTMLDocument::parse(numbers("\n")), 390).contentSize();
+    const gfx::Size fed = DocumentLayout(HTMLDocument::parse(numbers("\n", false)), 390).contentSize();
     EXPECT_GT(fed.height, 2000 * 13);
-    for (const char* separator : {"\u2028", "\u2029"}) {
-        EXPECT_EQ(DocumentLayout(HTMLDocument::parse(numbers(separator)), 390).contentSize(), fed) << separator;
+    for (const char* separator : {"\n", "\u2028", "\u2029", "\u0085"}) {
+        for (const bool trailing : {false, true}) {
+            EXPECT_EQ(DocumentLayout(HTMLDocument::parse(numbers(separator, trailing)), 390).contentSize(), fed)
+                << separator << (trailing ? " at the end too" : "");
+        }
     }
+    // NEL reaches the text as a break, never as the replacement character.
+    EXPECT_EQ(HTMLDocument::parse("<pre>Transfer\u0085cancelled</pre>").text(), "Transfer\u2028cancelled");
 }
 
 // The zero-width spaces that let long words break go between characters,
