@@ -50,7 +50,8 @@ constexpr CommandSpec hostCommandSpecs[] = {
     {"shot", Command::Kind::shot, 1, 1, "shot <file.png>"},
     {"dump", Command::Kind::dump, 0, 0, "dump"},
     {"audit", Command::Kind::audit, 0, 1, "audit [--notes]"},
-    {"rotate", Command::Kind::rotate, 1, 1, "rotate portrait|landscapeLeft|landscapeRight"},
+    {"rotate", Command::Kind::rotate, 1, 2,
+     "rotate portrait|landscapeLeft|landscapeRight [portrait|landscapeLeft|landscapeRight]"},
     {"quit", Command::Kind::quit, 0, 0, "quit"},
 };
 
@@ -259,6 +260,7 @@ std::optional<Command> parseCommand(std::string_view line, int lineNumber) {
             static const std::pair<const char*, O> orientations[] = {
                 {"portrait", O::portrait}, {"landscapeLeft", O::landscapeLeft}, {"landscapeRight", O::landscapeRight}};
             command.orientation = hostWord(*spec, arg(0), orientations, "orientation");
+            if (args == 2) command.thenOrientation = hostWord(*spec, arg(1), orientations, "orientation");
             break;
         }
         case Command::Kind::delete_:

@@ -56,7 +56,7 @@ struct Command {
         shot,            // shot <file.png>
         dump,            // dump
         audit,           // audit [--notes]
-        rotate,          // rotate portrait|landscapeLeft|landscapeRight
+        rotate,          // rotate portrait|landscapeLeft|landscapeRight [portrait|landscapeLeft|landscapeRight]
         quit,            // quit
 
         // The image-file camera.
@@ -83,6 +83,9 @@ struct Command {
     ui::testing::Direction direction = ui::testing::Direction::up;
     ui::UserInterfaceStyle style = ui::UserInterfaceStyle::light;
     ui::DeviceOrientation orientation = ui::DeviceOrientation::portrait;
+    // rotate: the orientation turned to next, once the screen is still in
+    // the first (a turn and back as one action).
+    std::optional<ui::DeviceOrientation> thenOrientation;
     Root root = Root::host;
     // camera-fail: the failure to inject, none to clear them.
     std::optional<camera::InjectedFailure> failure;

@@ -153,6 +153,12 @@ public:
         }
         const bool dark = ui::Device::current().profile().style == ui::UserInterfaceStyle::dark;
         add({dark ? "style light" : "style dark", ""});
+        // The phone turned sideways and back upright, the keyboard up or
+        // not: what the screen is once upright again. The screens are laid
+        // out for portrait, so what lies between is not judged.
+        if (ui::Device::current().profile().orientation == ui::DeviceOrientation::portrait) {
+            add({"rotate landscapeLeft portrait", ""});
+        }
         return reading;
     }
 

@@ -66,7 +66,8 @@ struct ExplorerEditingDrags {
 // - with the keyboard up, typing a sample that fits the field and one
 //   that does not, and the drags of the form around it
 //   (ExplorerEditingDrags);
-// - the other style.
+// - the other style;
+// - a turn of the phone to landscape and back upright, as one action.
 // The signature covers what a person sees and can do, without the pixels:
 // every shown view's class, identifier, frame, state and text (digits
 // counted as one: a countdown ticking is the same screen), the first

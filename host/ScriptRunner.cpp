@@ -658,6 +658,13 @@ bool ScriptRunner::run(const Command& command, const std::string& where, const s
             break;
         case Kind::rotate:
             driver_.rotate(command.orientation);
+            if (command.thenOrientation) {
+                // Turned back once the screen is still, as a person looks
+                // before turning the phone again.
+                app_.settle();
+                waitUntilStill();
+                driver_.rotate(*command.thenOrientation);
+            }
             break;
         case Kind::quit:
             return false;

@@ -82,6 +82,8 @@ TEST(HostCommandTest, ReadsEachCommandsArguments) {
     EXPECT_TRUE(host::parseCommand("audit --notes")->on);
     EXPECT_EQ(host::parseCommand("rotate landscapeLeft")->orientation, ui::DeviceOrientation::landscapeLeft);
     EXPECT_EQ(host::parseCommand("rotate portrait")->orientation, ui::DeviceOrientation::portrait);
+    EXPECT_FALSE(host::parseCommand("rotate portrait")->thenOrientation);
+    EXPECT_EQ(host::parseCommand("rotate landscapeLeft portrait")->thenOrientation, ui::DeviceOrientation::portrait);
 }
 
 TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
@@ -118,6 +120,8 @@ TEST(HostCommandTest, BadLinesSayWhatIsWrong) {
         {"camera-image \"\"", "camera-image needs a text that is not empty"},
         {"audit --all", "no option \"--all\""},
         {"rotate upsideDown", "no orientation \"upsideDown\""},
+        {"rotate landscapeLeft sideways", "no orientation \"sideways\""},
+        {"rotate landscapeLeft portrait landscapeRight", "rotate given 3 argument(s)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
