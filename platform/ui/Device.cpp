@@ -73,10 +73,13 @@ void Device::setProfile(const DeviceProfile& profile) {
     if (previous == profile_) return;
     // Copy: an observer may add or remove observers.
     std::vector<Entry> observers = observers_;
-    for (const Entry& e : observers) {
-        bool stillThere =
-            std::any_of(observers_.begin(), observers_.end(), [&](const Entry& x) { return x.id == e.id; });
-        if (stillThere) e.fn(previous, profile_);
+    for (bool late : {false, true}) {
+        for (const Entry& e : observers) {
+            if (e.afterOthers != late) continue;
+            bool stillThere =
+                std::any_of(observers_.begin(), observers_.end(), [&](const Entry& x) { return x.id == e.id; });
+            if (stillThere) e.fn(previous, profile_);
+        }
     }
 }
 
@@ -100,9 +103,9 @@ void Device::setOrientation(DeviceOrientation orientation) {
         foundation::NotificationCenter::defaultCenter().post(Application::deviceOrientationDidChangeNotification);
 }
 
-std::uint64_t Device::addObserver(Observer observer) {
+std::uint64_t Device::addObserver(Observer observer, bool afterOthers) {
     std::uint64_t id = nextId_++;
-    observers_.push_back({id, std::move(observer)});
+    observers_.push_back({id, std::move(observer), afterOthers});
     return id;
 }
 

@@ -23,7 +23,12 @@ struct DeviceProfile {
     double scale = 3;
     // Safe-area insets of the screen in portrait.
     gfx::EdgeInsets safeAreaInsets{47, 0, 34, 0};
+    // The on-screen keyboard's height held upright and held sideways: the
+    // system keyboard of a 390-point-wide phone with its suggestion bar
+    // (docs/ui.md says where the figures come from). Sideways it is much
+    // lower, keys and bar both.
     double keyboardHeight = 336;
+    double landscapeKeyboardHeight = 209;
     DeviceOrientation orientation = DeviceOrientation::portrait;
     UserInterfaceStyle style = UserInterfaceStyle::light;
 
@@ -42,6 +47,8 @@ struct DeviceProfile {
     // its top inset clear on both sides, the bottom inset shrinks to 21 and
     // the top becomes 0; upside down swaps top and bottom.
     gfx::EdgeInsets orientedSafeAreaInsets() const;
+    // The keyboard's height for the orientation.
+    double orientedKeyboardHeight() const { return isLandscape() ? landscapeKeyboardHeight : keyboardHeight; }
     // Traits of a window on this device.
     TraitCollection traitCollection() const;
 
@@ -76,8 +83,11 @@ public:
     }
 
     using Observer = std::function<void(const DeviceProfile& previous, const DeviceProfile& current)>;
-    // Returns an id for removeObserver. Observers run in the order added.
-    std::uint64_t addObserver(Observer observer);
+    // Returns an id for removeObserver. Observers run in the order added;
+    // those added `afterOthers` run after all the rest, once the windows
+    // have followed the change (the keyboard tells of its new frame then,
+    // as a phone's does once the interface has turned).
+    std::uint64_t addObserver(Observer observer, bool afterOthers = false);
     void removeObserver(std::uint64_t id);
 
 private:
@@ -87,6 +97,7 @@ private:
     struct Entry {
         std::uint64_t id;
         Observer fn;
+        bool afterOthers = false;
     };
     std::vector<Entry> observers_;
     std::uint64_t nextId_ = 1;

@@ -56,7 +56,9 @@ Keyboard::Keyboard() {
         [this](Window&, const std::shared_ptr<Responder>& previous, const std::shared_ptr<Responder>& current) {
             firstResponderChanged(previous, current);
         });
-    Device::current().addObserver([this](const DeviceProfile&, const DeviceProfile&) { deviceChanged(); });
+    // Once the windows have turned: what hears of the new frame measures
+    // the screen it will cover.
+    Device::current().addObserver([this](const DeviceProfile&, const DeviceProfile&) { deviceChanged(); }, true);
 }
 
 foundation::Value Keyboard::rectValue(const gfx::Rect& rect) {
@@ -87,7 +89,7 @@ std::optional<gfx::Rect> Keyboard::rect(const foundation::Value::Dictionary& use
 gfx::Rect Keyboard::frameFor(bool visible) const {
     const auto& profile = Device::current().profile();
     gfx::Size screen = profile.orientedScreenSize();
-    double height = std::max(0.0, profile.keyboardHeight);
+    double height = std::max(0.0, profile.orientedKeyboardHeight());
     return {0, visible ? screen.height - height : screen.height, screen.width, height};
 }
 

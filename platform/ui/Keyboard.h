@@ -25,8 +25,9 @@ class KeyboardRx;  // ui/KeyboardRx.h
 // follows it. Switching from one text input to another keeps it up and says
 // nothing. Tests and the test driver can show and hide it by command.
 //
-// It is the height of the device profile's keyboard, as wide as the screen
-// in the current orientation, and sits on the bottom edge of the screen.
+// It is the height of the device profile's keyboard for the orientation
+// (much lower held sideways), as wide as the screen in the current
+// orientation, and sits on the bottom edge of the screen.
 // Every change of its frame posts, through the default notification centre
 // with no sender, in this order:
 //   showing: keyboardWillChangeFrame, keyboardWillShow, then 0.25 s later on
@@ -34,7 +35,9 @@ class KeyboardRx;  // ui/KeyboardRx.h
 //   hiding:  keyboardWillChangeFrame, keyboardWillHide, then 0.25 s later
 //            keyboardDidChangeFrame, keyboardDidHide;
 //   a new profile or orientation while up: the showing sequence again with
-//            the new frame.
+//            the new frame, once the windows have followed the device (a
+//            phone tells of the keyboard's new frame as the interface
+//            turns, after the device orientation notification).
 // A change that interrupts another before its "did" pair drops that pair.
 // User info: begin and end frame (screen coordinates; off screen it lies just
 // below the bottom edge), the animation duration 0.25 and curve 7, and

@@ -221,9 +221,12 @@ TEST_F(AlertDialogTest, TheCardRisesByHalfTheKeyboardAndComesBack) {
     EXPECT_DOUBLE_EQ(windowFrame(*popup->popupContainerView()->shadowContainer()).midY(), centred - 168);
     driver.rotate(ui::DeviceOrientation::landscapeLeft);
     advance(0.5);
-    EXPECT_DOUBLE_EQ(centerY->constant(), -*popup->keyboardHeight() / 2) << "centred again with the latest height";
+    // Held sideways the keyboard is 209 high: the card rises by half that.
+    EXPECT_DOUBLE_EQ(centerY->constant(), -209.0 / 2) << "centred again with the latest height";
+    EXPECT_LE(windowFrame(*popup->popupContainerView()->shadowContainer()).maxY(), 390 - 209) << "above the keyboard";
     driver.rotate(ui::DeviceOrientation::portrait);
     advance(0.5);
+    EXPECT_DOUBLE_EQ(centerY->constant(), -168);
     driver.hideKeyboard();
     EXPECT_DOUBLE_EQ(centerY->constant(), 0);
 

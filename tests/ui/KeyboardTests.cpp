@@ -219,26 +219,57 @@ TEST_F(KeyboardTest, AChangeBeforeTheAnimationEndsDropsTheDidPair) {
     EXPECT_EQ(takeNames(), (Log{showing[0], showing[1], hiding[0], hiding[1], hidden[0], hidden[1]}));
 }
 
-TEST_F(KeyboardTest, RotatingWhileUpMovesItToTheNewBottomEdge) {
+TEST_F(KeyboardTest, RotatingWhileUpMovesItToTheNewBottomEdgeAtTheOrientationsHeight) {
     auto field = addField({20, 200, 350, 40});
     ASSERT_TRUE(field->becomeFirstResponder());
     advance(1);
     posted.clear();
-    ui::Device::current().setOrientation(ui::DeviceOrientation::landscapeLeft);
-    EXPECT_EQ(keyboard.frame(), Rect(0, 390 - 336, 844, 336));
-    ASSERT_FALSE(posted.empty());
-    EXPECT_EQ(Keyboard::rect(posted[0].info, Keyboard::frameBeginUserInfoKey), Rect(0, 508, 390, 336));
-    EXPECT_EQ(Keyboard::rect(posted[0].info, Keyboard::frameEndUserInfoKey), Rect(0, 54, 844, 336));
-    advance(1);
-    EXPECT_EQ(takeNames(), (Log{showing[0], showing[1], shown[0], shown[1]}));
+    // Held sideways a phone's keyboard is much lower; what hears of the new
+    // frame finds the window already turned, as the frame is told once the
+    // interface has turned.
+    std::vector<gfx::Size> windowAtNotice;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        Keyboard::willChangeFrameNotification,
+        [this, &windowAtNotice](const foundation::Notification&) { windowAtNotice.push_back(window->bounds().size); });
+    struct Turn {
+        ui::DeviceOrientation orientation;
+        Rect begin;
+        Rect end;
+        gfx::Size window;
+    };
+    const Turn turns[] = {
+        {ui::DeviceOrientation::landscapeLeft, {0, 508, 390, 336}, {0, 390 - 209, 844, 209}, {844, 390}},
+        {ui::DeviceOrientation::landscapeRight, {0, 181, 844, 209}, {0, 181, 844, 209}, {844, 390}},
+        {ui::DeviceOrientation::portrait, {0, 181, 844, 209}, {0, 844 - 336, 390, 336}, {390, 844}},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(static_cast<int>(turn.orientation));
+        windowAtNotice.clear();
+        ui::Device::current().setOrientation(turn.orientation);
+        EXPECT_EQ(keyboard.frame(), turn.end);
+        if (turn.begin == turn.end) {
+            // The same frame turned the other way: nothing to tell.
+            EXPECT_TRUE(posted.empty());
+            continue;
+        }
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(Keyboard::rect(posted[0].info, Keyboard::frameBeginUserInfoKey), turn.begin);
+        EXPECT_EQ(Keyboard::rect(posted[0].info, Keyboard::frameEndUserInfoKey), turn.end);
+        EXPECT_EQ(windowAtNotice, std::vector<gfx::Size>{turn.window});
+        advance(1);
+        EXPECT_EQ(takeNames(), (Log{showing[0], showing[1], shown[0], shown[1]}));
+    }
+    foundation::NotificationCenter::defaultCenter().removeObserver(token);
 
-    // Hidden, a rotation says nothing; the next show starts below the new edge.
+    // Hidden, a rotation says nothing; the next show starts below the new
+    // edge at the new orientation's height.
     root->endEditing(true);
-    ui::Device::current().setOrientation(ui::DeviceOrientation::portrait);
+    ui::Device::current().setOrientation(ui::DeviceOrientation::landscapeLeft);
     advance(1);
     posted.clear();
     ASSERT_TRUE(field->becomeFirstResponder());
-    EXPECT_EQ(Keyboard::rect(posted[0].info, Keyboard::frameBeginUserInfoKey), Rect(0, 844, 390, 336));
+    EXPECT_EQ(Keyboard::rect(posted[0].info, Keyboard::frameBeginUserInfoKey), Rect(0, 390, 844, 209));
+    EXPECT_EQ(keyboard.visibleHeight(), 209);
 }
 
 TEST_F(KeyboardTest, VisibleHeightStreamStartsWithTheCurrentHeightAndFollowsFrameChanges) {
@@ -251,16 +282,16 @@ TEST_F(KeyboardTest, VisibleHeightStreamStartsWithTheCurrentHeightAndFollowsFram
     ASSERT_TRUE(field->becomeFirstResponder());
     advance(1);
     EXPECT_EQ(heights, (std::vector<double>{0, 336}));
-    ui::Device::current().setOrientation(ui::DeviceOrientation::landscapeLeft);  // same height: no value
+    ui::Device::current().setOrientation(ui::DeviceOrientation::landscapeLeft);
     root->endEditing(true);
-    EXPECT_EQ(heights, (std::vector<double>{0, 336, 0}));
+    EXPECT_EQ(heights, (std::vector<double>{0, 336, 209, 0}));
 
     // Whoever posts the notification, its end frame is what counts.
     foundation::Value::Dictionary info;
     info[Keyboard::frameEndUserInfoKey] = Keyboard::rectValue({0, 390 - 100, 844, 100});
     foundation::NotificationCenter::defaultCenter().post(Keyboard::willChangeFrameNotification, nullptr, info);
     foundation::NotificationCenter::defaultCenter().post(Keyboard::willChangeFrameNotification, nullptr, {});
-    EXPECT_EQ(heights, (std::vector<double>{0, 336, 0, 100}));
+    EXPECT_EQ(heights, (std::vector<double>{0, 336, 209, 0, 100}));
 }
 
 TEST_F(KeyboardTest, RectanglesInUserInfoAreReadCarefully) {
