@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "dispatch/MainQueue.h"
+#include "ui/Application.h"
 #include "ui/CollectionView.h"
 #include "ui/Control.h"
+#include "ui/Device.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
@@ -176,6 +178,18 @@ KeyboardManager::KeyboardManager() {
     keyboardObserver_ = center.addObserver(
         ui::Keyboard::willChangeFrameNotification, [](const foundation::Notification& notification) {
             KeyboardManager::shared().update(keyboardManagerDuration(notification));
+        });
+    // Told before the windows turn. Laid out lifted, a screen took the lift
+    // into its safe area (its bar lower by as much) and kept it once the
+    // lift changed: the bank grid turned sideways and back came back with
+    // its search field under the keyboard.
+    orientationObserver_ = center.addObserver(
+        ui::Application::deviceOrientationDidChangeNotification,
+        [interface = ui::Device::current().profile().orientation](const foundation::Notification&) mutable {
+            const auto now = ui::Device::current().profile().orientation;
+            if (now == interface) return;  // held flat: the interface stays
+            interface = now;
+            KeyboardManager::shared().interfaceWillTurn();
         });
     // A character typed into a field the person moved out of sight brings
     // it back, as the platform's text input does.
@@ -465,6 +479,20 @@ gfx::Point KeyboardManager::restingOffset(const ui::ScrollView& scroll, const Ad
     }
     rest.y = best;
     return rest;
+}
+
+void KeyboardManager::interfaceWillTurn() {
+    if (!adjustment_ || adjustment_->isScroll) return;
+    auto view = adjustment_->view.lock();
+    if (!view) return;
+    view->setTransform(adjustment_->originalTransform);
+    adjustment_->shift = 0;
+    // A turn that keeps the keyboard's frame (one side to the other) tells
+    // nothing of it: the field is placed again once the windows have turned.
+    dispatch::MainQueue::shared().async([] {
+        KeyboardManager& manager = KeyboardManager::shared();
+        if (manager.adjustment_ && !manager.adjustment_->isScroll) manager.update(ui::Keyboard::animationDuration);
+    });
 }
 
 void KeyboardManager::restore(double duration, RestoreOffset offset) {

@@ -158,6 +158,12 @@ private:
     // Gives the adjusted view back what it had, with its content where
     // `offset` says.
     void putBack(const Adjustment& adjustment, double duration, RestoreOffset offset);
+    // The interface is about to turn: a lifted root view is put down at
+    // once, so that the window lays it out for the new size where it
+    // stands, and lifted again on the next turn as far as the field then
+    // needs (the keyboard's new frame, told once the interface has turned,
+    // does so first).
+    void interfaceWillTurn();
     // Puts the scroll view the keyboard left back at rest, once the screen
     // has laid itself out without the keyboard; while a finger is down on
     // it, the content waits until the finger lifts (then rests) or drags
@@ -192,6 +198,7 @@ private:
     // A check that the field is in sight is on the main queue already.
     bool keepInSightPosted_ = false;
     foundation::NotificationCenter::Observer keyboardObserver_;
+    foundation::NotificationCenter::Observer orientationObserver_;
     foundation::NotificationCenter::Observer textFieldObserver_;
     foundation::NotificationCenter::Observer textViewObserver_;
 };
