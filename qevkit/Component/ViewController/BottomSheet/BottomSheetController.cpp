@@ -395,11 +395,11 @@ void BottomSheetController::removeInternalScrollViewPanGestureRecognizer() {
 
 void BottomSheetController::viewWillTransition(gfx::Size size,
                                                const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
-    std::optional<double> target;
+    std::optional<std::size_t> target;
     if (isNarrowerThanTall(size)) {
         const auto points = bottomSheetControllerAllStickyPoints();
         if (portraitPreviousStickyPointIndex_ && *portraitPreviousStickyPointIndex_ < points.size()) {
-            target = points[*portraitPreviousStickyPointIndex_];
+            target = *portraitPreviousStickyPointIndex_;
             portraitPreviousStickyPointIndex_.reset();
         }
     } else {
@@ -411,7 +411,14 @@ void BottomSheetController::viewWillTransition(gfx::Size size,
         auto self = std::static_pointer_cast<BottomSheetController>(weak.lock());
         if (!self) return;
         self->refreshConstraints(size);
-        if (target) self->bottomSheetControllerMoveToVisiblePoint(*target, true);
+        if (!target) return;
+        // The sticky point is read once the window has turned: a sheet that
+        // fits its content counts the window's bottom inset, which is still
+        // the landscape one while the transition is announced (the name
+        // guide came back 13 points low, its last line under the home
+        // indicator).
+        const auto points = self->bottomSheetControllerAllStickyPoints();
+        if (*target < points.size()) self->bottomSheetControllerMoveToVisiblePoint(points[*target], true);
     });
 }
 
