@@ -597,16 +597,14 @@ void TextField::draw(gfx::Canvas& canvas, const gfx::Rect&) {
             secure_ ? gfx::AttributedString(displayedText(), typingAttributes()) : attributedText();
         textFieldDrawLine(canvas, shown, editing_ ? editingRect(b) : textRect(b), b, alignment_, editing_, style);
     } else if (attributedPlaceholder_) {
-        gfx::AttributedString shown = *attributedPlaceholder_;
         // The placeholder takes the field's font and the placeholder colour
         // where it sets none.
-        gfx::TextAttributes base{.font = font_, .foregroundColor = gfx::Color::placeholderText()};
-        auto runs = shown.runs();
-        for (const auto& run : runs) {
-            gfx::TextAttributes attributes = base;
-            attributes.merge(run.attributes);
-            shown.setAttributes(attributes, run.range);
-        }
+        const gfx::TextAttributes base{.font = font_, .foregroundColor = gfx::Color::placeholderText()};
+        const gfx::AttributedString shown = attributedPlaceholder_->withEachRun([&](gfx::TextAttributes& attributes) {
+            gfx::TextAttributes merged = base;
+            merged.merge(attributes);
+            attributes = std::move(merged);
+        });
         textFieldDrawLine(canvas, shown, placeholderRect(b), b, alignment_, false, style);
     }
 
