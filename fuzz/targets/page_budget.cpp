@@ -34,22 +34,6 @@
 
 namespace {
 
-class PageBytes {
-public:
-    PageBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool done() const { return at_ >= size_; }
-    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-    template <typename T, std::size_t N>
-    const T& pick(const std::array<T, N>& items) {
-        return items[next() % N];
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 // Past the page limit, so that the size refusal is reached too.
 constexpr std::size_t pageMaxLength = web::HTMLBounds::maxBytes + 1024;
 
@@ -57,7 +41,7 @@ constexpr std::size_t pageMaxLength = web::HTMLBounds::maxBytes + 1024;
 // with the end tags a page may leave out left out where it may.
 class OrdinaryPage {
 public:
-    explicit OrdinaryPage(PageBytes& bytes) : bytes_(bytes) {}
+    explicit OrdinaryPage(fuzz::ByteReader& bytes) : bytes_(bytes) {}
 
     std::string page() {
         std::string out;
@@ -226,14 +210,14 @@ private:
         }
     }
 
-    PageBytes& bytes_;
+    fuzz::ByteReader& bytes_;
 };
 
 // Anything: tags of every kind opened and closed in any order, markup the
 // tokenizer reads in more than one way, and many attributes.
 class AnyPage {
 public:
-    explicit AnyPage(PageBytes& bytes) : bytes_(bytes) {}
+    explicit AnyPage(fuzz::ByteReader& bytes) : bytes_(bytes) {}
 
     std::string page() {
         std::string out;
@@ -341,7 +325,7 @@ private:
         return out;
     }
 
-    PageBytes& bytes_;
+    fuzz::ByteReader& bytes_;
 };
 
 // What gumbo built: the deepest element (html is 1), the most attributes
@@ -442,7 +426,7 @@ std::size_t mostAttributesInATag(std::string_view page) {
 }  // namespace
 
 QEV_FUZZ_HARNESS(page_budget) {
-    PageBytes bytes(data, size);
+    fuzz::ByteReader bytes(data, size);
     const std::uint8_t mode = bytes.next() % 4;
     std::string page;
     if (mode == 0) {

@@ -23,22 +23,6 @@
 
 namespace {
 
-class WebpageBytes {
-public:
-    WebpageBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool done() const { return at_ >= size_; }
-    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-    template <typename T, std::size_t N>
-    const T& pick(const std::array<T, N>& items) {
-        return items[next() % N];
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 constexpr std::array<std::string_view, 48> webpageTags = {
     "div", "p",        "b",     "i",      "a",        "span",   "x",      "table",    "tr",     "td",
     "th",  "tbody",    "caption", "ul",   "ol",       "li",     "dl",     "dd",       "pre",    "h1",
@@ -60,7 +44,7 @@ constexpr std::size_t webpageMaxLength = web::HTMLBounds::maxBytes + (web::HTMLB
 
 class WebpageWriter {
 public:
-    explicit WebpageWriter(WebpageBytes& bytes) : bytes_(bytes) {}
+    explicit WebpageWriter(fuzz::ByteReader& bytes) : bytes_(bytes) {}
 
     std::string page() {
         std::string out;
@@ -180,14 +164,14 @@ private:
         return out;
     }
 
-    WebpageBytes& bytes_;
+    fuzz::ByteReader& bytes_;
     std::vector<std::string> open_;
 };
 
 }  // namespace
 
 QEV_FUZZ_HARNESS(webpage) {
-    WebpageBytes bytes(data, size);
+    fuzz::ByteReader bytes(data, size);
     // The widths of the views pages are shown in: laying text out costs
     // time with its count of lines, which a narrower view raises without
     // bound.
