@@ -12,6 +12,7 @@
 #include "rx/Observable.h"
 #include "rx/Scheduler.h"
 #include "rx/SerialDisposable.h"
+#include "rx/TimerWorkGuard.h"
 
 namespace rx {
 
@@ -41,34 +42,20 @@ inline auto delay(double dueTime, SchedulerPtr scheduler = MainScheduler::instan
 
                 explicit State(Subscriber<T> d, SchedulerPtr s) : scheduler(std::move(s)), down(std::move(d)) {}
 
-                // Goes with the timer's work: tells the state when that work
-                // is let go of without having run.
-                struct Armed {
-                    Armed(std::weak_ptr<State> s, std::uint64_t n) : state(std::move(s)), number(n) {}
-                    Armed(const Armed&) = delete;
-                    Armed& operator=(const Armed&) = delete;
-                    std::weak_ptr<State> state;
-                    std::uint64_t number;
-                    bool ran = false;
-                    ~Armed() {
-                        if (ran) return;
-                        if (auto s = state.lock()) s->timerLost(number);
-                    }
-                };
-
                 // With the lock held. The flag is set only once the timer is.
                 void armTimer() {
                     const double wait = queue.front().first - scheduler->now();
                     const std::uint64_t number = armed + 1;
-                    auto token = std::make_shared<Armed>(this->weak_from_this(), number);
+                    auto guard = std::make_shared<TimerWorkGuard<State>>(this->weak_from_this(), number);
                     timer.setDisposable(scheduler->scheduleAfter(wait > 0 ? wait : 0.0,
-                                                                 [self = this->shared_from_this(), token] {
-                                                                     token->ran = true;
+                                                                 [self = this->shared_from_this(), guard] {
+                                                                     guard->ran();
                                                                      self->fire();
                                                                  }));
                     armed = number;
                     timerSet = true;
                 }
+                // The timer's work was let go of without having run.
                 void timerLost(std::uint64_t number) {
                     std::lock_guard lock(mutex);
                     if (armed == number) timerSet = false;

@@ -8,6 +8,7 @@
 #include "rx/Observable.h"
 #include "rx/Scheduler.h"
 #include "rx/SerialDisposable.h"
+#include "rx/TimerWorkGuard.h"
 
 namespace rx {
 
@@ -28,25 +29,14 @@ inline auto throttle(double dueTime, bool latest = true, SchedulerPtr scheduler 
                 SerialDisposable timer;
                 // Which window timer is the one set.
                 std::uint64_t window = 0;
-            };
-            // Goes with a window timer's work: when that work is let go of
-            // without having run (its queue dropped the fire), the value
-            // waiting for it is dropped as a newer one would replace it, so
-            // that the next value is not left waiting for a window that never
-            // closes.
-            struct WindowLost {
-                WindowLost(std::weak_ptr<State> s, std::uint64_t w) : state(std::move(s)), window(w) {}
-                WindowLost(const WindowLost&) = delete;
-                WindowLost& operator=(const WindowLost&) = delete;
-                std::weak_ptr<State> state;
-                std::uint64_t window;
-                bool ran = false;
-                ~WindowLost() {
-                    if (ran) return;
-                    auto s = state.lock();
-                    if (!s) return;
-                    std::lock_guard lock(s->mutex);
-                    if (s->window == window) s->unsent.reset();
+
+                // A window timer's work was let go of without having run
+                // (its queue dropped the fire): the value waiting for it is
+                // dropped as a newer one would replace it, so that the next
+                // value is not left waiting for a window that never closes.
+                void timerLost(std::uint64_t lost) {
+                    std::lock_guard lock(mutex);
+                    if (window == lost) unsent.reset();
                 }
             };
             auto state = std::make_shared<State>();
@@ -68,9 +58,9 @@ inline auto throttle(double dueTime, bool latest = true, SchedulerPtr scheduler 
                     if (!latest) return;
                     const double wait = *state->lastSent + dueTime - now;
                     const std::uint64_t window = state->window + 1;
-                    auto lost = std::make_shared<WindowLost>(state, window);
-                    state->timer.setDisposable(scheduler->scheduleAfter(wait, [state, d, scheduler, lost] {
-                        lost->ran = true;
+                    auto guard = std::make_shared<TimerWorkGuard<State>>(state, window);
+                    state->timer.setDisposable(scheduler->scheduleAfter(wait, [state, d, scheduler, guard] {
+                        guard->ran();
                         std::lock_guard lock(state->mutex);
                         if (state->unsent) {
                             T next = std::move(*state->unsent);
