@@ -34,6 +34,9 @@ constexpr std::size_t kGroupedBytes = 1024;
 // A wrapped paragraph whose lines are all kept is laid out in pieces of
 // about this many bytes where it is more than twice as long.
 constexpr std::size_t kWrappedPieceBytes = 2048;
+// A wrapped line of more bytes than this (characters that take no width)
+// is found and laid out in pieces of its own.
+constexpr std::size_t kLongestWrappedLineBytes = 8192;
 // A line that is not wrapped and runs past this many bytes is laid out in
 // pieces, each its own Pango layout placed after the one before: Pango
 // reorders a line's runs of both directions and places its tabs in time
@@ -502,137 +505,182 @@ bool removedByBidi(UChar32 c) {
     }
 }
 
-// The pieces of a long unwrapped line (base direction `rtl`) that offers
-// no cut keeping Pango's whole-line result: each bounded in bytes and tabs,
-// cut where a cluster starts (`clusterStartFrom(offset)`: the first cluster
-// start at or after an offset), in the order of the text. The line's
-// levels are resolved once, for the whole line; a piece holds a stretch
-// whose first and last characters are at its lowest level, so that it moves
-// as one when the line is put in visual order, and is laid out in the
-// direction of that level. A piece holding several levels is kept only
-// where the piece, resolved alone in that direction, puts its characters in
-// the order the line's levels do, each in the same direction; else the
-// piece holds one level only.
-template <class ClusterStart>
-std::vector<ForcedPiece> forcedPieces(std::string_view text, bool rtl, ClusterStart clusterStartFrom) {
-    std::vector<ForcedPiece> pieces;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    // The code points, where each starts, and the UTF-16 the levels are of.
-    std::vector<UChar32> points;
-    std::vector<std::size_t> starts;
-    std::vector<UChar> units;
-    std::vector<std::int32_t> firstUnit;
-    points.reserve(text.size());
-    starts.reserve(text.size() + 1);
-    units.reserve(text.size());
-    firstUnit.reserve(text.size());
-    for (std::int32_t i = 0; i < length;) {
-        starts.push_back(static_cast<std::size_t>(i));
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) c = 0xFFFD;
-        points.push_back(c);
-        firstUnit.push_back(static_cast<std::int32_t>(units.size()));
-        if (U16_LENGTH(c) == 2) {
-            units.push_back(U16_LEAD(c));
-            units.push_back(U16_TRAIL(c));
-        } else {
-            units.push_back(static_cast<UChar>(c));
+// A paragraph's code points with the bidirectional levels the algorithm
+// resolves for the whole of it (base direction `rtl`), once: ICU's ubidi
+// is linear where the layouts Pango resolves levels for are not.
+class BidiParagraph {
+public:
+    BidiParagraph(std::string_view text, bool rtl) : baseLevel_(rtl ? 1 : 0) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        const auto length = static_cast<std::int32_t>(text.size());
+        points_.reserve(text.size());
+        starts_.reserve(text.size() + 1);
+        units_.reserve(text.size());
+        firstUnit_.reserve(text.size());
+        for (std::int32_t i = 0; i < length;) {
+            starts_.push_back(static_cast<std::size_t>(i));
+            UChar32 c = 0;
+            U8_NEXT(bytes, i, length, c);
+            if (c < 0) c = 0xFFFD;
+            points_.push_back(c);
+            firstUnit_.push_back(static_cast<std::int32_t>(units_.size()));
+            if (U16_LENGTH(c) == 2) {
+                units_.push_back(U16_LEAD(c));
+                units_.push_back(U16_TRAIL(c));
+            } else {
+                units_.push_back(static_cast<UChar>(c));
+            }
+        }
+        starts_.push_back(text.size());
+        levels_.assign(points_.size(), baseLevel_);
+        std::vector<UBiDiLevel> unitLevels;
+        if (resolve(0, static_cast<std::int32_t>(units_.size()), baseLevel_, unitLevels)) {
+            for (std::size_t p = 0; p < points_.size(); ++p) {
+                levels_[p] = unitLevels[static_cast<std::size_t>(firstUnit_[p])];
+            }
         }
     }
-    starts.push_back(text.size());
-    const std::size_t count = points.size();
-    auto pointAt = [&](std::size_t offset) {
-        return static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), offset) - starts.begin());
-    };
 
-    auto resolve = [&](std::int32_t fromUnit, std::int32_t unitCount, UBiDiLevel paragraphLevel,
-                       std::vector<UBiDiLevel>& out) {
+    std::size_t count() const { return points_.size(); }
+    UChar32 point(std::size_t p) const { return points_[p]; }
+    UBiDiLevel level(std::size_t p) const { return levels_[p]; }
+    UBiDiLevel baseLevel() const { return baseLevel_; }
+    // The byte offset of a point (the text's length past the last).
+    std::size_t start(std::size_t p) const { return starts_[p]; }
+    // The point starting at a byte offset, or the first after it.
+    std::size_t pointAt(std::size_t offset) const {
+        return static_cast<std::size_t>(std::lower_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+    }
+
+    // Whether [from, to) resolved alone in the direction of `level` puts
+    // the characters the algorithm keeps in the order the paragraph's
+    // levels put them, each in the same direction.
+    bool ordersAlike(std::size_t from, std::size_t to, UBiDiLevel level) const {
+        const std::int32_t first = unitOfPoint(from);
+        if (!resolve(first, unitOfPoint(to) - first, level & 1, alone_)) return false;
+        inParagraph_.clear();
+        inPiece_.clear();
+        for (std::size_t p = from; p < to; ++p) {
+            if (removedByBidi(points_[p])) continue;
+            inParagraph_.push_back(levels_[p]);
+            inPiece_.push_back(alone_[static_cast<std::size_t>(firstUnit_[p] - first)]);
+            if ((inParagraph_.back() ^ inPiece_.back()) & 1) return false;
+        }
+        const auto kept = static_cast<std::int32_t>(inParagraph_.size());
+        paragraphOrder_.assign(inParagraph_.size(), -1);
+        pieceOrder_.assign(inParagraph_.size(), -2);
+        ubidi_reorderLogical(inParagraph_.data(), kept, paragraphOrder_.data());
+        ubidi_reorderLogical(inPiece_.data(), kept, pieceOrder_.data());
+        return paragraphOrder_ == pieceOrder_;
+    }
+
+    // Whether [from, until) takes the levels it has in the paragraph when
+    // [from, to) (to >= until) is resolved alone in the paragraph's
+    // direction, but for the characters the algorithm takes out.
+    bool levelsAlike(std::size_t from, std::size_t until, std::size_t to) const {
+        const std::int32_t first = unitOfPoint(from);
+        if (!resolve(first, unitOfPoint(to) - first, baseLevel_, alone_)) return false;
+        for (std::size_t p = from; p < until; ++p) {
+            if (removedByBidi(points_[p])) continue;
+            if (alone_[static_cast<std::size_t>(firstUnit_[p] - first)] != levels_[p]) return false;
+        }
+        return true;
+    }
+
+private:
+    std::int32_t unitOfPoint(std::size_t p) const {
+        return p < points_.size() ? firstUnit_[p] : static_cast<std::int32_t>(units_.size());
+    }
+
+    bool resolve(std::int32_t fromUnit, std::int32_t unitCount, UBiDiLevel paragraphLevel,
+                 std::vector<UBiDiLevel>& out) const {
         out.clear();
         UErrorCode error = U_ZERO_ERROR;
         UBiDi* bidi = ubidi_openSized(unitCount, 0, &error);
-        if (U_SUCCESS(error)) ubidi_setPara(bidi, units.data() + fromUnit, unitCount, paragraphLevel, nullptr, &error);
+        if (U_SUCCESS(error)) ubidi_setPara(bidi, units_.data() + fromUnit, unitCount, paragraphLevel, nullptr, &error);
         const UBiDiLevel* levels = U_SUCCESS(error) ? ubidi_getLevels(bidi, &error) : nullptr;
         if (U_SUCCESS(error) && levels) out.assign(levels, levels + unitCount);
         if (bidi) ubidi_close(bidi);
         return !out.empty() || unitCount == 0;
-    };
-    std::vector<UBiDiLevel> unitLevels;
-    std::vector<UBiDiLevel> levels(count, rtl ? 1 : 0);
-    if (resolve(0, static_cast<std::int32_t>(units.size()), rtl ? 1 : 0, unitLevels)) {
-        for (std::size_t p = 0; p < count; ++p) levels[p] = unitLevels[static_cast<std::size_t>(firstUnit[p])];
     }
 
-    auto unitOfPoint = [&](std::size_t p) {
-        return p < count ? firstUnit[p] : static_cast<std::int32_t>(units.size());
-    };
-    auto isClusterStart = [&](std::size_t p) { return p >= count || clusterStartFrom(starts[p]) == starts[p]; };
-    // Whether [from, to) resolved alone in the direction of `level` puts
-    // its characters (those the algorithm keeps) in the order the line's
-    // levels put them, each in the same direction.
-    std::vector<UBiDiLevel> alone;
-    std::vector<UBiDiLevel> inLine;
-    std::vector<UBiDiLevel> inPiece;
-    std::vector<std::int32_t> lineOrder;
-    std::vector<std::int32_t> pieceOrder;
-    auto ordersAlike = [&](std::size_t from, std::size_t to, UBiDiLevel level) {
-        const std::int32_t first = unitOfPoint(from);
-        if (!resolve(first, unitOfPoint(to) - first, level & 1, alone)) return false;
-        inLine.clear();
-        inPiece.clear();
-        for (std::size_t p = from; p < to; ++p) {
-            if (removedByBidi(points[p])) continue;
-            inLine.push_back(levels[p]);
-            inPiece.push_back(alone[static_cast<std::size_t>(firstUnit[p] - first)]);
-            if ((inLine.back() ^ inPiece.back()) & 1) return false;
-        }
-        const auto kept = static_cast<std::int32_t>(inLine.size());
-        lineOrder.assign(inLine.size(), -1);
-        pieceOrder.assign(inLine.size(), -2);
-        ubidi_reorderLogical(inLine.data(), kept, lineOrder.data());
-        ubidi_reorderLogical(inPiece.data(), kept, pieceOrder.data());
-        return lineOrder == pieceOrder;
+    UBiDiLevel baseLevel_;
+    std::vector<UChar32> points_;
+    std::vector<std::size_t> starts_;
+    std::vector<UChar> units_;
+    std::vector<std::int32_t> firstUnit_;
+    std::vector<UBiDiLevel> levels_;
+    // Scratch of the comparisons.
+    mutable std::vector<UBiDiLevel> alone_;
+    mutable std::vector<UBiDiLevel> inParagraph_;
+    mutable std::vector<UBiDiLevel> inPiece_;
+    mutable std::vector<std::int32_t> paragraphOrder_;
+    mutable std::vector<std::int32_t> pieceOrder_;
+};
+
+// The pieces of the stretch [from, to) of a paragraph's points (a line of
+// it) that offers no cut keeping Pango's result: each bounded in bytes and
+// tabs, cut where a cluster starts (`clusterStartFrom(offset)`: the first
+// cluster start at or after a byte offset of the paragraph), in the order
+// of the text, with the paragraph's levels. A piece holds a stretch whose
+// first and last characters are at its lowest level, so that it moves as
+// one when the line is put in visual order, and is laid out in the
+// direction of that level. A piece is kept only where, resolved alone in
+// that direction, it puts its characters in the order the paragraph's
+// levels do, each in the same direction; else the
+// piece holds one level only, and where even that orders its characters
+// otherwise (an override turning letters against their own direction), one
+// cluster. Offsets are the paragraph's bytes.
+template <class ClusterStart>
+std::vector<ForcedPiece> forcedPieces(const BidiParagraph& bidi, std::size_t fromPoint, std::size_t toPoint,
+                                      ClusterStart clusterStartFrom) {
+    std::vector<ForcedPiece> pieces;
+    const std::size_t end = toPoint;
+    auto isClusterStart = [&](std::size_t p) {
+        return p >= end || clusterStartFrom(bidi.start(p)) == bidi.start(p);
     };
 
     constexpr int kCandidates = 64;
-    for (std::size_t from = 0; from < count;) {
-        const UBiDiLevel level = levels[from];
+    for (std::size_t from = fromPoint; from < end;) {
+        const UBiDiLevel level = bidi.level(from);
         // As far as the piece may reach: its bytes, tabs and runs of one
         // level, and no character below its level.
         std::size_t reach = from;
         int tabs = 0;
         int runs = 0;
-        while (reach < count && levels[reach] >= level && starts[reach] - starts[from] < kPieceBytes &&
+        while (reach < end && bidi.level(reach) >= level && bidi.start(reach) - bidi.start(from) < kPieceBytes &&
                tabs < kForcedPieceTabs && runs < kForcedPieceRuns) {
-            if (points[reach] == '\t') ++tabs;
-            if (reach > from && levels[reach] != levels[reach - 1]) ++runs;
+            if (bidi.point(reach) == '\t') ++tabs;
+            if (reach > from && bidi.level(reach) != bidi.level(reach - 1)) ++runs;
             ++reach;
         }
         // The last place within it where a cluster starts after a character
-        // at the piece's level, the line's end counting as such a place.
+        // at the piece's level, the stretch's end counting as such a place.
         std::size_t to = from;
         for (std::size_t at = reach, tried = 0; at > from && tried < kCandidates; --at, ++tried) {
-            if ((at == count || levels[at - 1] == level) && isClusterStart(at)) {
+            if ((at == end || bidi.level(at - 1) == level) && isClusterStart(at)) {
                 to = at;
                 break;
             }
         }
-        bool uniform = true;
-        for (std::size_t p = from; p < to && uniform; ++p) uniform = levels[p] == level;
-        if (to == from || (!uniform && !ordersAlike(from, to, level))) {
+        if (to == from || !bidi.ordersAlike(from, to, level)) {
             // The characters at the piece's level alone, as far as a cluster
             // lets them end.
             to = from + 1;
-            int levelTabs = points[from] == '\t' ? 1 : 0;
-            while (to < count && levels[to] == level && starts[to] - starts[from] < kPieceBytes &&
+            int levelTabs = bidi.point(from) == '\t' ? 1 : 0;
+            while (to < end && bidi.level(to) == level && bidi.start(to) - bidi.start(from) < kPieceBytes &&
                    levelTabs < kForcedPieceTabs) {
-                if (points[to] == '\t') ++levelTabs;
+                if (bidi.point(to) == '\t') ++levelTabs;
                 ++to;
             }
-            if (to < count) to = std::max(to, pointAt(clusterStartFrom(starts[to])));
+            if (to < end) to = std::min(end, std::max(to, bidi.pointAt(clusterStartFrom(bidi.start(to)))));
+            // Even at one level, an override turns letters against the
+            // direction the piece alone gives them: one cluster a piece.
+            if (!bidi.ordersAlike(from, to, level)) {
+                to = std::min(end, std::max(from + 1, bidi.pointAt(clusterStartFrom(bidi.start(from + 1)))));
+            }
         }
-        pieces.push_back({starts[from], starts[to], level});
+        pieces.push_back({bidi.start(from), bidi.start(to), level});
         from = to;
     }
     return pieces;
@@ -1046,7 +1094,7 @@ private:
         pango_attr_list_unref(attributes);
         // Pango sets tabs from the face at its text's start: every piece
         // keeps those of the text's start.
-        if (!direction && spans.front().from > 0 && piece.find('\t') != std::string::npos) {
+        if ((direction || spans.front().from > 0) && piece.find('\t') != std::string::npos) {
             PangoTabArray* tabs = pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, tabWidth());
             pango_layout_set_tabs(layout, tabs);
             pango_tab_array_free(tabs);
@@ -1308,28 +1356,40 @@ private:
     }
 
     // A long line with no cut that keeps Pango's result within a piece's
-    // length: cut as forcedPieces cuts it, each piece laid out in the
-    // direction of its level, its tabs stopping where the line's would
-    // (Pango counts a tab stop from the line's start, in the order of the
-    // text, and from the indent), the pieces placed in the visual order of
-    // the line's levels. Clipped at a width, a line running left to right is
-    // laid out as far as it reaches across it, to a piece at the line's own
-    // level (whatever comes after it is placed to its right); one running
-    // right to left, whose tabs stop by the width of what comes before, is
-    // laid out whole.
+    // length: cut as forcedPieces cuts it, with the line's own levels.
     void layOutForced(std::size_t start, std::size_t end, bool rtl) {
+        const BidiParagraph bidi(std::string_view(bytes_).substr(start, end - start), rtl);
         const bool clipped = maxLines_ == 1 && std::isfinite(options_.width) && options_.width > 0 && !rtl;
-        const std::vector<ForcedPiece> found =
-            forcedPieces(std::string_view(bytes_).substr(start, end - start), rtl, [&](std::size_t offset) {
-                return std::min(prepared_.clusterStartFrom(start + offset), end) - start;
-            });
+        layOutForcedLine(start, bidi, 0, bidi.count(), clipped);
+    }
+
+    // The points [from, to) of a paragraph starting at `start` (its levels
+    // resolved in `bidi`) as one line, cut as forcedPieces cuts it, each
+    // piece laid out in the direction of its level, its tabs stopping where
+    // the line's would (Pango counts a tab stop from the line's start, in
+    // the order of the text, and from the indent), the pieces placed in the
+    // visual order of the paragraph's levels. `clipped`: a line running
+    // left to right is laid out as far as it reaches across the width, to a
+    // piece at the line's own level (whatever comes after it is placed to
+    // its right). One running right to left, whose tabs stop by the width of
+    // what comes before, is laid out whole.
+    // A line that wraps (`wrapped`) shows no spaces at its end, as Pango's.
+    void layOutForcedLine(std::size_t start, const BidiParagraph& bidi, std::size_t from, std::size_t to,
+                          bool clipped, bool wrapped = false) {
+        const std::size_t lineFrom = start + bidi.start(from);
+        const std::size_t lineTo = start + bidi.start(to);
+        std::size_t shown = to;
+        while (wrapped && shown > from + 1 && bidi.point(shown - 1) == ' ') --shown;
+        const std::vector<ForcedPiece> found = forcedPieces(bidi, from, shown, [&](std::size_t offset) {
+            return std::min(prepared_.clusterStartFrom(start + offset), start + bidi.start(shown)) - start;
+        });
         std::vector<std::pair<std::uint32_t, PangoLayoutLine*>> parts;
         std::vector<UBiDiLevel> levels;
         parts.reserve(found.size());
         levels.reserve(found.size());
         long before = 0;  // Pango units of the pieces before, in the text's order
         for (const ForcedPiece& forced : found) {
-            if (clipped && forced.level == 0 && before > std::lround(options_.width * kPangoUnits)) {
+            if (clipped && forced.level == bidi.baseLevel() && before > std::lround(options_.width * kPangoUnits)) {
                 impl_.partial = true;
                 break;
             }
@@ -1348,7 +1408,7 @@ private:
         std::vector<std::int32_t> visual(levels.size());
         ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(levels.size()), visual.data());
         std::vector<std::size_t> order(visual.begin(), visual.end());
-        addLine(parts, TextRange{unitOf(start), unitOf(end) - unitOf(start)}, rtl, &order);
+        addLine(parts, TextRange{unitOf(lineFrom), unitOf(lineTo) - unitOf(lineFrom)}, bidi.baseLevel() & 1, &order);
     }
 
     // Lines past the limit are never shown, and a tail ellipsis shows only
@@ -1428,8 +1488,142 @@ private:
         }
     }
 
+    // A long paragraph that layOutInPieces leaves whole (letters of both
+    // directions, directional controls or tabs), laid out in pieces of a
+    // bounded length too: Pango resolves a layout's levels, reorders its
+    // lines' runs and places its tabs in time that may grow with the square
+    // of what it holds (an isolate never closed looks for its end to the
+    // paragraph's end). Each piece starts where a line of the paragraph
+    // starts and is laid out in the paragraph's direction. The paragraph's
+    // levels are resolved once; a piece's lines are Pango's where the piece,
+    // resolved alone, gives their characters the levels they have in the
+    // paragraph (what comes before a piece may open an embedding or an
+    // isolate that runs into it), and else each line is laid out again, cut
+    // in pieces placed by the paragraph's levels (layOutForcedLine).
+    bool layOutLevelsInPieces(std::size_t start, std::size_t end) {
+        if (end - start <= 2 * kWrappedPieceBytes || joinsClustersWithin(start, end)) return false;
+        const std::string_view paragraph = std::string_view(bytes_).substr(start, end - start);
+        const bool rtl = startsRightToLeft(paragraph);
+        const BidiParagraph bidi(paragraph, rtl);
+        const int left = linesLeft();
+        int made = 0;
+        auto pointOf = [&](std::size_t offset) { return bidi.pointAt(offset - start); };
+        // Whether the line [lineFrom, lineTo) is the last one kept; if so,
+        // with the paragraph going on past it, it is ellipsized.
+        auto lastKept = [&](std::size_t lineFrom, std::size_t lineTo, bool ellipsized) {
+            if (made + 1 < left || lineTo >= end) return false;
+            impl_.truncated = true;
+            if (!truncating_ || !ellipsized) return false;
+            ellipsizeRest(lineFrom, end, rtl);
+            return true;
+        };
+        std::size_t from = start;
+        std::size_t wanted = kWrappedPieceBytes;
+        while (true) {
+            const std::size_t to = end - from <= wanted ? end : std::min(end, clusterStartFrom(from + wanted));
+            const std::uint32_t piece = newPiece({Span{from, to, 0}}, 0, Direction{rtl, 0});
+            PangoLayout* layout = layoutOf(piece);
+            setWrapping(layout);
+            const int count = pango_layout_get_line_count(layout);
+            if (to < end && count < 2) {
+                g_object_unref(layout);
+                shaped_.pieces.pop_back();
+                if (wanted < kLongestWrappedLineBytes) {
+                    wanted *= 2;
+                    continue;
+                }
+                // A line longer than a piece, made so by characters that take
+                // no width.
+                const std::size_t lineTo = wrappedLineEnd(from, end, rtl);
+                if (lastKept(from, lineTo, mode_ != LineBreakMode::byTruncatingTail)) return true;
+                layOutForcedLine(start, bidi, pointOf(from), pointOf(lineTo), false, lineTo < end);
+                if (++made == left || lineTo >= end) return true;
+                from = lineTo;
+                wanted = kWrappedPieceBytes;
+                continue;
+            }
+            // The lines kept: all but the last, laid out again as the next
+            // piece's first, where the paragraph goes on.
+            std::vector<PangoLayoutLine*> lines;
+            for (GSList* node = pango_layout_get_lines_readonly(layout); node; node = node->next) {
+                lines.push_back(static_cast<PangoLayoutLine*>(node->data));
+            }
+            const std::size_t keptEnd = to < end ? from + static_cast<std::size_t>(lines.back()->start_index) : to;
+            if (to < end) lines.pop_back();
+            const bool alike = bidi.levelsAlike(pointOf(from), pointOf(keptEnd), pointOf(to));
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::size_t lineFrom = from + static_cast<std::size_t>(lines[i]->start_index);
+                const std::size_t lineTo =
+                    i + 1 < lines.size() ? from + static_cast<std::size_t>(lines[i + 1]->start_index) : keptEnd;
+                if (lastKept(lineFrom, lineTo, true)) return true;
+                if (alike) {
+                    addLine({{piece, lines[i]}}, rangeOf(from, lines[i], lineTo), isRtl(lines[i]));
+                } else {
+                    layOutForcedLine(start, bidi, pointOf(lineFrom), pointOf(lineTo), false, lineTo < end);
+                }
+                if (++made == left) return true;
+            }
+            if (keptEnd >= end) return true;
+            from = keptEnd;
+            wanted = kWrappedPieceBytes;
+        }
+    }
+
+    // Where the line of a wrapped paragraph starting at `from` ends, where
+    // more than kLongestWrappedLineBytes of it fit one line: found piece by
+    // piece, each laid out with the width the line has taken before it as
+    // its first line's indent.
+    std::size_t wrappedLineEnd(std::size_t from, std::size_t end, bool rtl) {
+        long taken = 0;
+        std::size_t at = from;
+        while (at < end) {
+            const std::size_t to = end - at <= kLongestWrappedLineBytes
+                                       ? end
+                                       : std::min(end, clusterStartFrom(at + kLongestWrappedLineBytes));
+            const auto indent = static_cast<int>(std::min<long>(taken, std::numeric_limits<int>::max()));
+            const std::uint32_t piece = newPiece({Span{at, to, 0}}, 0, Direction{rtl, indent});
+            PangoLayout* layout = layoutOf(piece);
+            setWrapping(layout);
+            PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);
+            std::size_t lineEnd = to;
+            if (pango_layout_get_line_count(layout) > 1) {
+                lineEnd = at + static_cast<std::size_t>(pango_layout_get_line_readonly(layout, 1)->start_index);
+            } else {
+                PangoRectangle logical;
+                pango_layout_line_get_extents(first, nullptr, &logical);
+                taken += std::lround(pangoLineWidth(first, logical) * kPangoUnits);
+            }
+            g_object_unref(layout);
+            shaped_.pieces.pop_back();
+            if (lineEnd < to || to == end) return std::max(lineEnd, at == from ? clusterStartFrom(from + 1) : at);
+            at = to;
+        }
+        return end;
+    }
+
+    // The last line kept of a long paragraph laid out in pieces, from
+    // `from`, ellipsized where the rest of the paragraph does not fit it.
+    void ellipsizeRest(std::size_t from, std::size_t end, bool rtl) {
+        if (mode_ != LineBreakMode::byTruncatingTail) {
+            ellipsizeEnds(from, end);
+            return;
+        }
+        const std::size_t to = end - from <= kLongestWrappedLineBytes
+                                   ? end
+                                   : std::min(end, clusterStartFrom(from + kLongestWrappedLineBytes));
+        const std::uint32_t piece = newPiece({Span{from, to, 0}}, 0, Direction{rtl, 0});
+        PangoLayout* layout = layoutOf(piece);
+        setWrapping(layout);
+        if (pango_layout_get_line_count(layout) > 1) ellipsize(layout, 1);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        const std::size_t lineTo = pango_layout_is_ellipsized(layout)
+                                       ? end
+                                       : from + static_cast<std::size_t>(line->start_index + line->length);
+        addLine({{piece, line}}, rangeOf(from, line, lineTo), isRtl(line));
+    }
+
     void layOutWrapped(std::size_t start, std::size_t end, std::size_t following) {
-        if (layOutInPieces(start, end)) return;
+        if (layOutInPieces(start, end) || layOutLevelsInPieces(start, end)) return;
         const int left = linesLeft();
         // The layout's own copy of its text outlives the cuts made of it.
         const std::uint32_t piece = newPiece({Span{start, end, 0}}, start == end ? following : 0);
@@ -1517,6 +1711,12 @@ private:
             addLine({{piece, line}}, rangeOf(start, line, start + static_cast<std::size_t>(line->start_index + line->length)),
                     isRtl(line));
         }
+        ellipsizeEnds(restStart, end);
+    }
+
+    // The last line kept, from `restStart`, made of the ends of the rest of
+    // its paragraph it shows, which Pango ellipsizes.
+    void ellipsizeEnds(std::size_t restStart, std::size_t end) {
         const bool middle = mode_ == LineBreakMode::byTruncatingMiddle;
         const std::size_t headEnd = middle ? endReaching(restStart, end, true) : restStart;
         const std::size_t tailStart = std::max(headEnd, endReaching(restStart, end, false));
@@ -1551,7 +1751,9 @@ private:
             PangoRectangle logical;
             pango_layout_get_extents(probe, nullptr, &logical);
             g_object_unref(probe);
-            if (logical.width / kPangoUnits > 2 * options_.width) return cut;
+            // Characters that take no width reach no width: the end stops
+            // at a length a layout lays out in bounded time.
+            if (logical.width / kPangoUnits > 2 * options_.width || wanted >= kLongestWrappedLineBytes) return cut;
         }
         return head ? to : from;
     }

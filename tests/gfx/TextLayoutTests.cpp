@@ -699,6 +699,7 @@ TEST(TextLayoutTest, ALongLineWithNoSafeCutIsCutAnywayInTheOrderOfTheWholeLine) 
         {"a, then TAB alef", "a", "\t" + alef, false},
         {"a alef alternating", "", "a" + alef, false},
         {"an embedding never closed, then a and a space", "\u202B", "a ", false},
+        {"an override never closed, then a and a space", "\u202E", "a ", true},
     };
     for (const Case& c : cases) {
         for (const std::size_t bytes : {std::size_t(5000), std::size_t(64) << 10}) {
@@ -965,3 +966,98 @@ TEST(TextLayoutTest, ManyRangesAreFoundInOnePassOverTheirLines) {
 }
 
 }  // namespace
+
+TEST(TextLayoutTest, ALongParagraphOfBothDirectionsIsLaidOutInPiecesInTheOrderOfTheWholeParagraph) {
+    // Laid out in pieces from the start of one of its lines, each piece in
+    // the paragraph's direction; where what comes before a piece (an
+    // override or isolates never closed) gives its characters other levels
+    // than the piece alone would, its lines are ordered by the paragraph's
+    // levels. Isolates of more bytes than a piece take no width: the line
+    // holding them goes on as far as Pango's.
+    const Font font = dejaVu(17);
+    const std::string alef = "\u05D0\u05D1\u05D2";
+    struct Case {
+        const char* name;
+        std::string first;  // before the words
+        std::string unit;   // repeated; its first word is three letters
+        // Where the first word of a line sits: its right end, or its left.
+        bool lineStartsOnTheRight;
+        // Whether the lines are those Pango makes of the whole paragraph.
+        bool asPangoWhole;
+    };
+    const Case cases[] = {
+        {"Hebrew and Latin words", "", alef + " abc def ", true, true},
+        {"Latin words and tabs", "", "abc\tdef ", false, true},
+        {"an override never closed", "\u202E", "abc def ", true, false},
+        {"isolates never closed", layoutRepeated("\u2068", 3000), "abc def ", false, false},
+    };
+    for (const Case& c : cases) {
+        for (const double width : {120.0, 390.0}) {
+            const std::string whole = c.first + layoutRepeated(c.unit, 12000 / c.unit.size());
+            const AttributedString text(whole, {.font = font});
+            const TextLayout layout(text, {.width = width});
+            const std::string what = std::string(c.name) + " at " + std::to_string(width);
+            const PangoReference reference = pangoMeasure(whole, 17, width);
+            EXPECT_EQ(layout.lineCount(), reference.lines) << what;
+            if (c.asPangoWhole) {
+                EXPECT_NEAR(layout.size().width, reference.width, 1e-6) << what;
+                EXPECT_NEAR(layout.size().height, reference.height, 1e-6) << what;
+            }
+            std::size_t next = 0;
+            for (const auto& line : layout.lines()) {
+                ASSERT_EQ(line.range.location, next) << what;
+                EXPECT_LE(line.frame.width(), width + 1e-6) << what;
+                next = line.range.end();
+            }
+            EXPECT_EQ(next, text.length()) << what;
+            // A line well inside the paragraph: its first word and its last.
+            const auto& line = layout.lines()[layout.lines().size() / 2];
+            const std::string shown = text.substring(line.range).string();
+            auto wordAt = [&](std::size_t byte) {
+                const std::size_t unit = AttributedString(shown.substr(0, byte), {.font = font}).length();
+                const std::vector<gfx::Rect> rects = layout.rectsFor({line.range.location + unit, 3});
+                gfx::Rect all = rects.empty() ? gfx::Rect{} : rects.front();
+                for (const gfx::Rect& rect : rects) all = all.union_(rect);
+                return all;
+            };
+            const std::size_t firstWord = shown.find_first_not_of(" \t");
+            const std::size_t lastEnd = shown.find_last_not_of(" \t") + 1;
+            const std::size_t lastWord = shown.find_last_of(" \t", lastEnd - 1) + 1;
+            ASSERT_LT(firstWord, lastWord) << what;
+            if (c.lineStartsOnTheRight) {
+                EXPECT_GT(wordAt(firstWord).minX(), wordAt(lastWord).maxX() - 1e-6) << what;
+            } else {
+                EXPECT_LT(wordAt(firstWord).maxX(), wordAt(lastWord).minX() + 1e-6) << what;
+            }
+        }
+    }
+}
+
+TEST(TextLayoutTest, ALongParagraphOfBothDirectionsKeepsItsLineLimitAndEllipsis) {
+    const Font font = dejaVu(17);
+    const std::string embedded = "\u202E" + layoutRepeated("abc def ", 2000);
+    const std::string isolated = layoutRepeated("\u2068", 4000) + layoutRepeated("abc def ", 2000);
+    struct Case {
+        const char* name;
+        const std::string* text;
+        gfx::LineBreakMode mode;
+        int lines;
+    };
+    const Case cases[] = {
+        {"embedding, tail, two lines", &embedded, gfx::LineBreakMode::byTruncatingTail, 2},
+        {"embedding, wrapped, two lines", &embedded, gfx::LineBreakMode::byWordWrapping, 2},
+        {"isolates, tail, one line", &isolated, gfx::LineBreakMode::byTruncatingTail, 1},
+        {"isolates, head, one line", &isolated, gfx::LineBreakMode::byTruncatingHead, 1},
+        {"isolates, middle, one line", &isolated, gfx::LineBreakMode::byTruncatingMiddle, 1},
+    };
+    for (const Case& c : cases) {
+        ParagraphStyle style;
+        style.lineBreakMode = c.mode;
+        const TextLayout layout(*c.text, font, {.width = 200, .maximumNumberOfLines = c.lines}, style);
+        EXPECT_EQ(layout.lineCount(), c.lines) << c.name;
+        EXPECT_TRUE(layout.isTruncated()) << c.name;
+        EXPECT_LE(layout.size().width, 200 + 1e-6) << c.name;
+        EXPECT_GT(layout.size().width, 100) << c.name;
+        EXPECT_EQ(layout.lines()[0].range.location, 0u) << c.name;
+    }
+}
