@@ -34,8 +34,14 @@ struct HTMLBounds {
     // of it) 0.7 million; copies of formatting elements of hundreds of
     // attributes into every paragraph take tens of millions and a minute.
     static constexpr std::size_t maxAllocations = std::size_t(1) << 20;
-    // Memory the parser may hold while it reads a page.
-    static constexpr std::size_t maxParserMemory = std::size_t(256) << 20;
+    // Memory the parser may hold while it reads a page. Real pages hold at
+    // most a few megabytes; the densest markup found within the other
+    // bounds (a form gumbo builds for each of 29,000 isindex tags, or a
+    // bold letter left open in each paragraph) about 31 MB. Past that are
+    // copies: each copy of a formatting element carries its attributes'
+    // values, so one long value left open before paragraphs is copied into
+    // every one of them, gigabytes in seconds if nothing stopped it.
+    static constexpr std::size_t maxParserMemory = std::size_t(64) << 20;
 };
 
 }  // namespace web

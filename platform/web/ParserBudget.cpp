@@ -226,10 +226,15 @@ bool ParserBudget::confirm(GumboNode* node) {
         }
         // Elements are what gumbo keeps open and checks for scope; text and
         // comments hold nothing.
-        const std::size_t depth = blockOf(parent)->depth + std::size_t(1);
+        std::size_t depth = blockOf(parent)->depth + std::size_t(1);
         if (budgetIsElement(at) && depth > HTMLBounds::maxDepth) {
-            passed_ = Passed::depth;
-            return false;
+            // The depth kept for the parent is where gumbo put it; repairs of
+            // misnested formatting since may have moved it up.
+            depth = depthNow(parent) + 1;
+            if (depth > HTMLBounds::maxDepth) {
+                passed_ = Passed::depth;
+                return false;
+            }
         }
         // What a formatting element opened here is compared with: the
         // attributes of the open elements of its name above it.
@@ -263,6 +268,31 @@ bool ParserBudget::confirm(GumboNode* node) {
         }
     }
     return true;
+}
+
+// Walks the parents up to the document, at most one step past the bound,
+// and keeps the depth found for each node confirmed on the way. The walk is
+// paid only where a depth kept passes the bound: after it the nodes on the
+// way hold their depths as the tree has them, so the elements gumbo puts
+// under them next are not walked for again until formatting is repaired
+// around them once more, which takes a copy of a formatting element, an
+// allocation.
+std::size_t ParserBudget::depthNow(const GumboNode* node) {
+    // A node in the tree has only nodes above it: gumbo keeps parents
+    // alive while they have children.
+    const GumboNode* path[HTMLBounds::maxDepth + 1];
+    std::size_t length = 0;
+    for (const GumboNode* at = node; at != document_; at = at->parent) {
+        // Past the bound, or no longer under the document: refused either
+        // way, as the depth kept already passed the bound.
+        if (!at || length == HTMLBounds::maxDepth + 1) return HTMLBounds::maxDepth + 1;
+        path[length++] = at;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        Block* block = blockOf(path[i]);
+        if (block->depth != unknownDepth) block->depth = static_cast<std::uint32_t>(length - i);
+    }
+    return length;
 }
 
 bool ParserBudget::countAttribute() {

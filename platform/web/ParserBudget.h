@@ -19,10 +19,11 @@ namespace web {
 // It holds every block gumbo allocates, with the bytes held, and watches
 // the tree grow: a block the size of a node is cleared when it is handed
 // out, and once gumbo has put it in the tree (its parent's children hold it
-// at its index) it is taken for a node and its depth found by walking its
-// parents. Past a bound the allocator jumps back to where the parse started
-// (only gumbo's C frames lie between, nothing there to unwind); the budget
-// then frees all of it at once, never through gumbo's recursive free.
+// at its index) it is taken for a node, its depth its parent's and one or,
+// where that passes the bound, found by walking its parents. Past a bound
+// the allocator jumps back to where the parse started (only gumbo's C
+// frames lie between, nothing there to unwind); the budget then frees all
+// of it at once, never through gumbo's recursive free.
 //
 // Everything it counts follows from the page alone, so a page is refused or
 // read the same way on every machine.
@@ -68,6 +69,9 @@ private:
     // call; false when one of them passes a bound.
     bool settle();
     bool confirm(GumboNode* node);
+    // The depth of a confirmed node where the tree holds it now (more than
+    // the bound when deeper), kept for the nodes confirmed above it.
+    std::size_t depthNow(const GumboNode* node);
     // Counts one attribute gumbo allocates; false past a bound.
     bool countAttribute();
     static Block* blockOf(const void* payload) { return static_cast<Block*>(const_cast<void*>(payload)) - 1; }

@@ -375,6 +375,19 @@ TEST(WebDocument, FormattingLeftOpenIsReadAndItsComparisonsAndCopiesBounded) {
         {"the same read as tags after a script the parser ends early",
          "<script><!--</script>" + nestedHeavy + "-->", "attribute comparisons", 0},
         {"five tags of 230 attributes copied into 55,000 paragraphs", heavyCopies, "more than 1048576 pieces", 0},
+        // Each copy carries the attributes' values: one long value is
+        // copied into every paragraph after it.
+        {"a bold tag of a 100,000-byte value copied into 39,000 paragraphs",
+         "<p><b title=\"" + std::string(100000, 'v') + "\">x" + repeat("<p>x", 39000), "more than 64 MB", 0},
+        // A link opened while one is open closes it, and the block inside
+        // the open one moves up out of it: 400 blocks after links left
+        // open nest 403 deep, 600 nest 603.
+        {"a link left open before each of 400 blocks", repeat("<a href=x><div>x", 400), nullptr, 400},
+        {"the same before 600 blocks, 603 deep", repeat("<a href=x><div>x", 600), "nests more than 512", 0},
+        // The block after 200 spans in a bold element moves up out of all
+        // of them when the bold one closes: each round is one deeper.
+        {"200 spans in a bold element before a block, 100 times",
+         repeat("<b>" + repeat("<span>", 200) + "<div>x</b>", 100), nullptr, 100},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.html.size(), web::HTMLBounds::maxBytes) << c.name;
