@@ -1061,3 +1061,21 @@ TEST(TextLayoutTest, ALongParagraphOfBothDirectionsKeepsItsLineLimitAndEllipsis)
         EXPECT_EQ(layout.lines()[0].range.location, 0u) << c.name;
     }
 }
+
+TEST(TextLayoutTest, ALongLineCutAnywayStopsItsTabsWhereTheTextsFirstFacePutsThem) {
+    // Each `1` and tab takes one stop; the stops are those of the face at the
+    // text's start, in every piece, whatever face a piece starts in.
+    const Font large = dejaVu(24);
+    const Font small = dejaVu(12);
+    const double stop = TextLayout("\t", large).size().width;
+    ASSERT_GT(stop, TextLayout("\t", small).size().width);
+    for (const bool rightToLeft : {false, true}) {
+        const std::string unit = rightToLeft ? "\u05D0\t" : "1\t";
+        AttributedString text(unit, {.font = large});
+        const std::size_t count = 3000;
+        for (std::size_t i = 1; i < count; ++i) text.append(unit, {.font = small});
+        const TextLayout layout(text);
+        ASSERT_EQ(layout.lineCount(), 1);
+        EXPECT_NEAR(layout.size().width, static_cast<double>(count) * stop, 1e-3 * stop) << rightToLeft;
+    }
+}
