@@ -3,7 +3,8 @@
 // layout at a phone's width (390 points). The seven units that gumbo alone
 // nests tens of thousands deep at 256 KB, in up to 8 s, are refused at the
 // depth bound; the costliest pages found within every bound are read; pages
-// past the attribute, comparison and allocation bounds are refused at them.
+// past the attribute, comparison, allocation and memory bounds are refused
+// at them.
 // The counter `read` is 1 for a page read, 0 for one refused.
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,29 @@ const bool benchRegistered = [] {
     std::string copies = "<p>";
     for (const char* tag : {"b", "i", "u", "em", "s"}) copies += benchHeavyTag(tag, 230, 229);
     pages.emplace_back("five tags of 230 attributes copied into paragraphs", copies + "x" + benchRepeat("<p>x", 55000));
+    // Each copy takes the attributes' values along.
+    pages.emplace_back("a bold tag of a 100,000-byte value copied into paragraphs",
+                       "<p><b title=\"" + std::string(100000, 'v') + "\">x" + benchRepeat("<p>x", 39000));
+    // No two alike, so the parser keeps every one open and copies all of
+    // them into each paragraph: 509 paragraphs are read, 510 nest past the
+    // depth bound.
+    for (const std::size_t count : {std::size_t(509), std::size_t(510)}) {
+        std::string open;
+        for (std::size_t i = 0; i < count; ++i) open += "<p><u " + benchName(26 + i) + ">x";
+        pages.emplace_back(
+            "an underline of its own attribute left open in each of " + std::to_string(count) + " paragraphs", open);
+    }
+    // The costliest found: both bounds of copies met at once, 20 MB of a
+    // long value's copies and then formatting of its own attribute copied
+    // into each table, to the allocation bound.
+    std::string both =
+        "<p><b title=\"" + std::string(20000, 'v') + "\">x" + benchRepeat("<p>x", 1000) + "</b></p><table>";
+    for (std::size_t i = 0;; ++i) {
+        const std::string unit = "<colgroup><u " + benchName(i) + "><tbody>&<desc>";
+        if (both.size() + unit.size() > web::HTMLBounds::maxBytes) break;
+        both += unit;
+    }
+    pages.emplace_back("copies of a long value, then of formatting into each table", both);
     for (auto& [name, page] : pages) {
         benchmark::RegisterBenchmark(name.c_str(),
                                      [page = std::move(page)](benchmark::State& state) { benchPage(state, page); })
