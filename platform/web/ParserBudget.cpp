@@ -201,7 +201,11 @@ bool ParserBudget::settle() {
 // is its parent's and one, as it was put in the tree: gumbo moves nodes
 // only when it repairs misnested formatting, and never deeper than they
 // were (the formatting elements between go, at most three copies come
-// back), so the depth kept is never less than the node's.
+// back), so the depth kept is never less than the node's. It can be more:
+// with a link left open before each block, each block moves up out of the
+// link when the next one opens, and the depths kept grow twice as fast as
+// the tree. So a depth kept past the bound is found again from the tree
+// before the page is refused.
 bool ParserBudget::confirm(GumboNode* node) {
     // The unconfirmed chain above the node, nearest first.
     GumboNode* chain[HTMLBounds::maxDepth + 2];
