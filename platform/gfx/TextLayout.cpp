@@ -35,8 +35,9 @@ constexpr std::size_t kGroupedBytes = 1024;
 // about this many bytes where it is more than twice as long.
 constexpr std::size_t kWrappedPieceBytes = 2048;
 // A wrapped line of more bytes than this (characters that take no width)
-// is found and laid out in pieces of its own.
-constexpr std::size_t kLongestWrappedLineBytes = 8192;
+// is found in pieces of kPieceBytes and laid out as a line cut anyway: Pango
+// appends each run of a line to the line's list from its start.
+constexpr std::size_t kLongestWrappedLineBytes = 4096;
 // A line that is not wrapped and runs past this many bytes is laid out in
 // pieces, each its own Pango layout placed after the one before: Pango
 // reorders a line's runs of both directions and places its tabs in time
@@ -487,6 +488,18 @@ struct ForcedPiece {
     UBiDiLevel level = 0;
 };
 
+bool isolateControl(UChar32 c) {
+    switch (u_charDirection(c)) {
+        case U_LEFT_TO_RIGHT_ISOLATE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+        case U_FIRST_STRONG_ISOLATE:
+        case U_POP_DIRECTIONAL_ISOLATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Whether the bidirectional class is one the algorithm takes out before it
 // resolves levels (embeddings, overrides, their terminator, and the
 // boundary neutrals such as zero-width spaces and joiners), whose levels
@@ -555,22 +568,36 @@ public:
     // Whether [from, to) resolved alone in the direction of `level` puts
     // the characters the algorithm keeps in the order the paragraph's
     // levels put them, each in the same direction.
+    // Isolate initiators and terminators take part in the ordering but show
+    // nothing: where they land is not compared (a piece alone nests the
+    // isolates its paragraph had already stopped nesting, and still orders
+    // what it shows alike).
     bool ordersAlike(std::size_t from, std::size_t to, UBiDiLevel level) const {
         const std::int32_t first = unitOfPoint(from);
         if (!resolve(first, unitOfPoint(to) - first, level & 1, alone_)) return false;
         inParagraph_.clear();
         inPiece_.clear();
+        shows_.clear();
         for (std::size_t p = from; p < to; ++p) {
             if (removedByBidi(points_[p])) continue;
             inParagraph_.push_back(levels_[p]);
             inPiece_.push_back(alone_[static_cast<std::size_t>(firstUnit_[p] - first)]);
-            if ((inParagraph_.back() ^ inPiece_.back()) & 1) return false;
+            shows_.push_back(!isolateControl(points_[p]));
+            if (shows_.back() && ((inParagraph_.back() ^ inPiece_.back()) & 1)) return false;
         }
         const auto kept = static_cast<std::int32_t>(inParagraph_.size());
         paragraphOrder_.assign(inParagraph_.size(), -1);
         pieceOrder_.assign(inParagraph_.size(), -2);
-        ubidi_reorderLogical(inParagraph_.data(), kept, paragraphOrder_.data());
-        ubidi_reorderLogical(inPiece_.data(), kept, pieceOrder_.data());
+        ubidi_reorderVisual(inParagraph_.data(), kept, paragraphOrder_.data());
+        ubidi_reorderVisual(inPiece_.data(), kept, pieceOrder_.data());
+        // The characters shown, from left to right, in both.
+        auto shown = [&](std::vector<std::int32_t>& order) {
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [&](std::int32_t logical) { return !shows_[static_cast<std::size_t>(logical)]; }),
+                        order.end());
+        };
+        shown(paragraphOrder_);
+        shown(pieceOrder_);
         return paragraphOrder_ == pieceOrder_;
     }
 
@@ -614,6 +641,7 @@ private:
     mutable std::vector<UBiDiLevel> alone_;
     mutable std::vector<UBiDiLevel> inParagraph_;
     mutable std::vector<UBiDiLevel> inPiece_;
+    mutable std::vector<bool> shows_;
     mutable std::vector<std::int32_t> paragraphOrder_;
     mutable std::vector<std::int32_t> pieceOrder_;
 };
@@ -641,6 +669,11 @@ std::vector<ForcedPiece> forcedPieces(const BidiParagraph& bidi, std::size_t fro
     };
 
     constexpr int kCandidates = 64;
+    // Where the last stretch, and the last run of one level, found not to
+    // order alike end: a piece starting within one is not tried so again,
+    // so that each character is resolved alone a bounded number of times.
+    std::size_t failedUntil = fromPoint;
+    std::size_t runFailedUntil = fromPoint;
     for (std::size_t from = fromPoint; from < end;) {
         const UBiDiLevel level = bidi.level(from);
         // As far as the piece may reach: its bytes, tabs and runs of one
@@ -663,7 +696,12 @@ std::vector<ForcedPiece> forcedPieces(const BidiParagraph& bidi, std::size_t fro
                 break;
             }
         }
-        if (to == from || !bidi.ordersAlike(from, to, level)) {
+        bool alike = false;
+        if (to > from && from >= failedUntil) {
+            alike = bidi.ordersAlike(from, to, level);
+            if (!alike) failedUntil = to;
+        }
+        if (!alike) {
             // The characters at the piece's level alone, as far as a cluster
             // lets them end.
             to = from + 1;
@@ -676,7 +714,9 @@ std::vector<ForcedPiece> forcedPieces(const BidiParagraph& bidi, std::size_t fro
             if (to < end) to = std::min(end, std::max(to, bidi.pointAt(clusterStartFrom(bidi.start(to)))));
             // Even at one level, an override turns letters against the
             // direction the piece alone gives them: one cluster a piece.
-            if (!bidi.ordersAlike(from, to, level)) {
+            const bool runAlike = from >= runFailedUntil && bidi.ordersAlike(from, to, level);
+            if (!runAlike) {
+                if (from >= runFailedUntil) runFailedUntil = to;
                 to = std::min(end, std::max(from + 1, bidi.pointAt(clusterStartFrom(bidi.start(from + 1)))));
             }
         }
@@ -1359,7 +1399,7 @@ private:
     // length: cut as forcedPieces cuts it, with the line's own levels.
     void layOutForced(std::size_t start, std::size_t end, bool rtl) {
         const BidiParagraph bidi(std::string_view(bytes_).substr(start, end - start), rtl);
-        const bool clipped = maxLines_ == 1 && std::isfinite(options_.width) && options_.width > 0 && !rtl;
+        const bool clipped = maxLines_ == 1 && std::isfinite(options_.width) && options_.width > 0;
         layOutForcedLine(start, bidi, 0, bidi.count(), clipped);
     }
 
@@ -1368,11 +1408,13 @@ private:
     // piece laid out in the direction of its level, its tabs stopping where
     // the line's would (Pango counts a tab stop from the line's start, in
     // the order of the text, and from the indent), the pieces placed in the
-    // visual order of the paragraph's levels. `clipped`: a line running
-    // left to right is laid out as far as it reaches across the width, to a
-    // piece at the line's own level (whatever comes after it is placed to
-    // its right). One running right to left, whose tabs stop by the width of
-    // what comes before, is laid out whole.
+    // visual order of the paragraph's levels. `clipped` (the line's left
+    // end is what is seen): a line without tabs is laid out from the left,
+    // piece by piece in visual order, as far as it reaches across the width;
+    // one with tabs running left to right, in the order of the text to a
+    // piece at the line's own level past the width (whatever comes after it
+    // is placed to its right). One with tabs running right to left, whose
+    // tabs stop by the width of what comes before, is laid out whole.
     // A line that wraps (`wrapped`) shows no spaces at its end, as Pango's.
     void layOutForcedLine(std::size_t start, const BidiParagraph& bidi, std::size_t from, std::size_t to,
                           bool clipped, bool wrapped = false) {
@@ -1383,13 +1425,21 @@ private:
         const std::vector<ForcedPiece> found = forcedPieces(bidi, from, shown, [&](std::size_t offset) {
             return std::min(prepared_.clusterStartFrom(start + offset), start + bidi.start(shown)) - start;
         });
+        const TextRange range{unitOf(lineFrom), unitOf(lineTo) - unitOf(lineFrom)};
+        const bool tabbed = std::string_view(bytes_).substr(lineFrom, lineTo - lineFrom).find('\t') !=
+                            std::string_view::npos;
+        if (clipped && !tabbed) {
+            layOutSeenPieces(start, found, range, bidi.baseLevel() & 1);
+            return;
+        }
         std::vector<std::pair<std::uint32_t, PangoLayoutLine*>> parts;
         std::vector<UBiDiLevel> levels;
         parts.reserve(found.size());
         levels.reserve(found.size());
         long before = 0;  // Pango units of the pieces before, in the text's order
         for (const ForcedPiece& forced : found) {
-            if (clipped && forced.level == bidi.baseLevel() && before > std::lround(options_.width * kPangoUnits)) {
+            if (clipped && bidi.baseLevel() == 0 && forced.level == 0 &&
+                before > std::lround(options_.width * kPangoUnits)) {
                 impl_.partial = true;
                 break;
             }
@@ -1408,7 +1458,47 @@ private:
         std::vector<std::int32_t> visual(levels.size());
         ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(levels.size()), visual.data());
         std::vector<std::size_t> order(visual.begin(), visual.end());
-        addLine(parts, TextRange{unitOf(lineFrom), unitOf(lineTo) - unitOf(lineFrom)}, bidi.baseLevel() & 1, &order);
+        addLine(parts, range, bidi.baseLevel() & 1, &order);
+    }
+
+    // The pieces of a clipped line without tabs laid out from its left end,
+    // in visual order, as far as they reach across the width.
+    void layOutSeenPieces(std::size_t start, const std::vector<ForcedPiece>& found, TextRange range, bool rtl) {
+        std::vector<UBiDiLevel> levels;
+        levels.reserve(found.size());
+        for (const ForcedPiece& forced : found) levels.push_back(forced.level);
+        std::vector<std::int32_t> visual(levels.size());
+        ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(levels.size()), visual.data());
+        // The pieces seen: their indices in the text's order, and each's
+        // Pango line by index.
+        std::vector<std::pair<std::size_t, std::pair<std::uint32_t, PangoLayoutLine*>>> seen;
+        double width = 0;
+        for (std::size_t v = 0; v < visual.size(); ++v) {
+            const ForcedPiece& forced = found[static_cast<std::size_t>(visual[v])];
+            const std::uint32_t piece =
+                newPiece({Span{start + forced.from, start + forced.to, 0}}, 0, Direction{(forced.level & 1) != 0, 0});
+            PangoLayoutLine* line = pango_layout_get_line_readonly(layoutOf(piece), 0);
+            seen.push_back({static_cast<std::size_t>(visual[v]), {piece, line}});
+            PangoRectangle logical;
+            pango_layout_line_get_extents(line, nullptr, &logical);
+            width += pangoLineWidth(line, logical);
+            if (width > options_.width && v + 1 < visual.size()) {
+                impl_.partial = true;
+                break;
+            }
+        }
+        // In the text's order, with where each sits from the left.
+        std::vector<std::size_t> byText(seen.size());
+        std::iota(byText.begin(), byText.end(), std::size_t{0});
+        std::sort(byText.begin(), byText.end(), [&](std::size_t a, std::size_t b) { return seen[a].first < seen[b].first; });
+        std::vector<std::pair<std::uint32_t, PangoLayoutLine*>> parts;
+        std::vector<std::size_t> textIndexOfSeen(seen.size());
+        parts.reserve(seen.size());
+        for (std::size_t i = 0; i < byText.size(); ++i) {
+            parts.push_back(seen[byText[i]].second);
+            textIndexOfSeen[byText[i]] = i;
+        }
+        addLine(parts, range, rtl, &textIndexOfSeen);
     }
 
     // Lines past the limit are never shown, and a tail ellipsis shows only
@@ -1577,9 +1667,8 @@ private:
         long taken = 0;
         std::size_t at = from;
         while (at < end) {
-            const std::size_t to = end - at <= kLongestWrappedLineBytes
-                                       ? end
-                                       : std::min(end, clusterStartFrom(at + kLongestWrappedLineBytes));
+            const std::size_t to =
+                end - at <= kPieceBytes ? end : std::min(end, clusterStartFrom(at + kPieceBytes));
             const auto indent = static_cast<int>(std::min<long>(taken, std::numeric_limits<int>::max()));
             const std::uint32_t piece = newPiece({Span{at, to, 0}}, 0, Direction{rtl, indent});
             PangoLayout* layout = layoutOf(piece);
@@ -2157,12 +2246,23 @@ void detail::drawTextLayout(cairo_t* cr, const TextLayout& layout, Point origin)
     const InkBoxesNeeded inkBoxes(impl.underlined);
     // Text without a colour attribute is black, as on the platform.
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    // What lies wholly outside the clip, by more than a line's height either
+    // way (where a glyph's ink may reach past its advance), draws nothing: a
+    // line clipped at the label's edge may be millions of points long.
+    double clipX1 = 0;
+    double clipY1 = 0;
+    double clipX2 = 0;
+    double clipY2 = 0;
+    cairo_clip_extents(cr, &clipX1, &clipY1, &clipX2, &clipY2);
     for (std::size_t i = 0; i < impl.lines.size(); ++i) {
         const TextLayout::Line& line = impl.lines[i];
+        const double margin = std::max(line.frame.height(), 64.0);
+        if (origin.y + line.frame.maxY() < clipY1 - margin || origin.y + line.frame.minY() > clipY2 + margin) continue;
         for (std::uint32_t s = shaped.firstSegment[i]; s < shaped.firstSegment[i + 1]; ++s) {
             const ShapedLines::Segment& segment = shaped.segments[s];
-            cairo_move_to(cr, origin.x + line.frame.minX() + segment.x + segment.drawOffsetX,
-                          origin.y + line.baseline);
+            const double left = origin.x + line.frame.minX() + segment.x;
+            if (left + segment.width < clipX1 - margin || left > clipX2 + margin) continue;
+            cairo_move_to(cr, left + segment.drawOffsetX, origin.y + line.baseline);
             pango_cairo_show_layout_line(cr, segment.line);
         }
     }

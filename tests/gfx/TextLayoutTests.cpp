@@ -1079,3 +1079,40 @@ TEST(TextLayoutTest, ALongLineCutAnywayStopsItsTabsWhereTheTextsFirstFacePutsThe
         EXPECT_NEAR(layout.size().width, static_cast<double>(count) * stop, 1e-3 * stop) << rightToLeft;
     }
 }
+
+TEST(TextLayoutTest, AClippedLineNoSafeCutReachesIsLaidOutFromItsLeftEndAsFarAsItIsSeen) {
+    // Without tabs, its pieces are laid out from the left in the visual
+    // order of the whole line's levels, whichever its direction.
+    const Font font = dejaVu(17);
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string unit;
+        // The character seen at the left end: in the first unit or the
+        // last, at this index of the unit.
+        bool lastUnit;
+        std::size_t index;
+    };
+    const Case cases[] = {
+        {"a alef alternating", "", "a\u05D0", false, 0},
+        {"alef a alternating, right to left", "", "\u05D0a", true, 1},
+        {"an override never closed, then a and a space", "\u202E", "a ", true, 0},
+    };
+    for (const Case& c : cases) {
+        ParagraphStyle paragraph;
+        paragraph.lineBreakMode = gfx::LineBreakMode::byClipping;
+        const std::size_t count = (64 << 10) / c.unit.size();
+        const AttributedString text(c.first + layoutRepeated(c.unit, count), {.font = font, .paragraphStyle = paragraph});
+        const TextLayout layout(text, {.width = 300, .maximumNumberOfLines = 1});
+        ASSERT_EQ(layout.lineCount(), 1) << c.name;
+        EXPECT_EQ(layout.lines()[0].range, (gfx::TextRange{0, text.length()})) << c.name;
+        const double whole = TextLayout(text).size().width;
+        EXPECT_GT(layout.size().width, 300) << c.name;
+        EXPECT_LT(layout.size().width, whole / 8) << c.name;
+        const std::size_t unitLength = AttributedString(c.unit, {.font = font}).length();
+        const std::size_t at = (c.lastUnit ? text.length() - unitLength : text.length() - count * unitLength) + c.index;
+        const std::vector<gfx::Rect> rects = layout.rectsFor({at, 1});
+        ASSERT_FALSE(rects.empty()) << c.name;
+        EXPECT_LT(rects.front().minX(), 1e-6) << c.name;
+    }
+}
