@@ -14,7 +14,10 @@ constexpr double labelUnbounded = std::numeric_limits<double>::infinity();
 constexpr std::size_t labelCacheSize = 3;
 
 double labelCeil(double v) {
-    return std::ceil(v - 1e-9);
+    // Text that takes no width measures 0, not the -0 the tolerance rounds
+    // it up to.
+    const double up = std::ceil(v - 1e-9);
+    return up == 0 ? 0.0 : up;
 }
 
 // Where text of `width` sits in `available` for an alignment (left-to-right

@@ -93,6 +93,11 @@ TEST_F(LabelTest, WithoutTextItHasNoSize) {
     l->setText("");
     EXPECT_EQ(l->intrinsicContentSize(), (gfx::Size{0, 0}));
     EXPECT_EQ(l->textRect({0, 0, 100, 100}, 0).size, (gfx::Size{0, 0}));
+    // Text that takes no width is 0 wide, not -0.
+    l->setText("\u200E\u2066\u200F");
+    EXPECT_EQ(l->intrinsicContentSize().width, 0);
+    EXPECT_FALSE(std::signbit(l->intrinsicContentSize().width));
+    EXPECT_FALSE(std::signbit(l->sizeThatFits({390, 0}).width));
 }
 
 TEST_F(LabelTest, SizeThatFitsWrapsAtTheOfferedWidth) {
