@@ -279,6 +279,46 @@ void AttributedString::addAttribute(AttributeKey key, const AttributeValue& valu
     addAttributes(one, range);
 }
 
+void AttributedString::addAttributes(const TextAttributes& attributes, const std::vector<TextRange>& ranges) {
+    for (const TextRange& range : ranges) checkRange(range);
+    // In order of their starts, the spans can be walked once beside the
+    // runs. Overlaps need no joining: adding the same attributes twice over
+    // a unit is adding them once, and equal neighbours merge as they come.
+    std::vector<TextRange> spans = ranges;
+    std::sort(spans.begin(), spans.end(),
+              [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
+
+    std::vector<Run> edited;
+    edited.reserve(runs_.size() + 2 * spans.size());
+    const auto put = [&edited](std::size_t from, std::size_t to, TextAttributes&& a) {
+        if (!edited.empty() && edited.back().attributes == a) {
+            edited.back().range.length += to - from;
+        } else {
+            edited.push_back(Run{TextRange{from, to - from}, std::move(a)});
+        }
+    };
+    auto span = spans.begin();
+    for (const Run& run : runs_) {
+        // Each piece of the run lies wholly inside a span or wholly outside.
+        // A span ending at or before `at` is behind every piece still to
+        // come; the first one after it starts no later than any other.
+        for (std::size_t at = run.range.location; at < run.range.end();) {
+            while (span != spans.end() && span->end() <= at) ++span;
+            TextAttributes piece = run.attributes;
+            std::size_t to = run.range.end();
+            if (span != spans.end() && span->location <= at) {
+                piece.merge(attributes);
+                to = std::min(to, span->end());
+            } else if (span != spans.end()) {
+                to = std::min(to, span->location);
+            }
+            put(at, to, std::move(piece));
+            at = to;
+        }
+    }
+    runs_ = std::move(edited);
+}
+
 void AttributedString::removeAttribute(AttributeKey key, TextRange range) {
     editRange(range, [&](TextAttributes& a) { a.remove(key); });
 }

@@ -134,6 +134,12 @@ public:
     // Adds (replacing the same keys) over the range.
     void addAttributes(const TextAttributes& attributes, TextRange range);
     void addAttribute(AttributeKey key, const AttributeValue& value, TextRange range);
+    // Adds over every one of the ranges (in any order, overlapping or not),
+    // as adding range by range would, in one pass over the runs: it costs
+    // what the runs and ranges are, where range by range rebuilds the run
+    // list once for each. A range past the end throws before anything
+    // changes.
+    void addAttributes(const TextAttributes& attributes, const std::vector<TextRange>& ranges);
     void removeAttribute(AttributeKey key, TextRange range);
     // The same text with every run's attributes given to `edit`, made in one
     // pass that merges the neighbours that come out equal: it costs what the

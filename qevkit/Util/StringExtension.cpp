@@ -72,7 +72,7 @@ gfx::AttributedString& addAttribute(gfx::AttributedString& receiver, std::string
 
 gfx::AttributedString& addAttribute(gfx::AttributedString& receiver, std::string_view of,
                                     const gfx::TextAttributes& attrs) {
-    for (const auto& range : stringExtensionOccurrences(receiver.string(), of)) receiver.addAttributes(attrs, range);
+    receiver.addAttributes(attrs, stringExtensionOccurrences(receiver.string(), of));
     return receiver;
 }
 

@@ -134,6 +134,41 @@ TEST(AttributedStringTest, WithEachRunEditsEveryRunAndMergesTheNeighboursMadeEqu
     EXPECT_EQ(text, before) << "the text edited from is left as it was";
 }
 
+// Adding over many ranges at once gives what adding them one by one gives,
+// however the ranges lie against each other and against the runs.
+TEST(AttributedStringTest, AddingOverManyRangesEqualsAddingThemOneByOne) {
+    // "ab😀cdef": runs red [0, 2), green [2, 5) (the emoji and c), plain
+    // [5, 7), red and kerned [7, 8).
+    AttributedString text("ab", {.foregroundColor = Color::red()});
+    text.append("\xF0\x9F\x98\x80" "c", {.foregroundColor = Color::green()});
+    text.append("de");
+    text.append("f", {.foregroundColor = Color::red(), .kern = 1.0});
+    const TextAttributes added{.foregroundColor = Color::red(), .underlineStyle = gfx::UnderlineStyle::single};
+
+    const std::vector<std::vector<TextRange>> cases = {
+        {},
+        {{3, 0}},
+        {{0, 1}, {7, 1}},          // at both ends
+        {{1, 2}, {3, 2}, {5, 2}},  // adjacent, each across a run's edge
+        {{4, 3}, {1, 4}, {6, 1}},  // overlapping, out of order
+        {{2, 2}, {2, 2}},          // the same range twice
+        {{1, 1}, {2, 1}},          // the second cuts the emoji in half
+        {{0, 8}},
+    };
+    for (const auto& ranges : cases) {
+        AttributedString oneByOne = text;
+        for (const TextRange& range : ranges) oneByOne.addAttributes(added, range);
+        AttributedString atOnce = text;
+        atOnce.addAttributes(added, ranges);
+        EXPECT_EQ(atOnce, oneByOne) << ::testing::PrintToString(ranges);
+    }
+
+    // One range past the end refuses them all.
+    AttributedString refused = text;
+    EXPECT_THROW(refused.addAttributes(added, {{0, 1}, {7, 2}}), std::out_of_range);
+    EXPECT_EQ(refused, text);
+}
+
 TEST(AttributedStringTest, BadRangesKeysAndTextFailClearly) {
     AttributedString text("abc");
     EXPECT_THROW(text.addAttribute(AttributeKey::kern, 1.0, TextRange{2, 2}), std::out_of_range);

@@ -79,6 +79,36 @@ TEST(StringExtension, AddingKeepsOtherAttributesAndReplacesTheSameKey) {
     EXPECT_EQ(plain, gfx::AttributedString("no match here"));
 }
 
+// Every occurrence styled in one pass gives what styling them one by one
+// gives, over a text whose runs the occurrences start, end and straddle.
+TEST(StringExtension, StylingEveryOccurrenceAtOnceEqualsStylingThemOneByOne) {
+    struct Case {
+        const char* text;
+        const char* search;
+        std::vector<TextRange> occurrences;
+    };
+    const Case cases[] = {
+        {"pay to pay for pay", "pay", {{0, 3}, {7, 3}, {15, 3}}},  // at both ends
+        {"paypaypay", "PAY", {{0, 3}, {3, 3}, {6, 3}}},            // adjacent
+        {"pay to pay for pay", "to pay", {{4, 6}}},                 // across runs
+        {"pay to pay for pay", "none", {}},
+    };
+    gfx::TextAttributes bold;
+    bold.font = gfx::Font::boldSystemFont(17);
+    bold.foregroundColor = gfx::Color::red();
+    for (const auto& c : cases) {
+        // Runs cut at 2, 5 and 8, so that occurrences start, end and lie
+        // across them.
+        gfx::AttributedString text(c.text, {.foregroundColor = gfx::Color::black()});
+        text.addAttribute(AttributeKey::kern, 1.0, {2, 3});
+        text.addAttribute(AttributeKey::foregroundColor, gfx::Color::blue(), {5, 3});
+        gfx::AttributedString oneByOne = text;
+        for (const auto& range : c.occurrences) oneByOne.addAttributes(bold, range);
+        EXPECT_EQ(qev::NSMutableAttributedString::addAttribute(text, c.search, bold), oneByOne)
+            << c.text << " / " << c.search;
+    }
+}
+
 TEST(StringExtension, AValueOfTheWrongKindIsRefused) {
     EXPECT_THROW(qev::String::attributed("Next", "Next", AttributeKey::font, gfx::Color::red()), gfx::Error);
 }
