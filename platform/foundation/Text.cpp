@@ -310,8 +310,13 @@ bool Text::canonicallyEqual(std::string_view a, std::string_view b) {
     return a == b || nfc(a) == nfc(b);
 }
 
-std::optional<TextRange> Text::rangeOf(std::string_view text, std::string_view search, SearchOptions options,
-                                       std::optional<TextRange> within) {
+namespace {
+
+// The occurrences of `search` inside `within`, left to right and not
+// overlapping, at most `most` of them. The text is folded and its
+// character boundaries found once, however many are looked for.
+std::vector<TextRange> textOccurrences(std::string_view text, std::string_view search, TextSearchOptions options,
+                                       std::optional<TextRange> within, std::size_t most) {
     // Code units of the text and of the search, folded when asked. A folded
     // scalar that would change its UTF-16 width keeps its own case, so every
     // offset below is an offset into the original text.
@@ -339,8 +344,9 @@ std::optional<TextRange> Text::rangeOf(std::string_view text, std::string_view s
                                 std::to_string(window.length) + "} past the end of a text of " +
                                 std::to_string(haystack.size()) + " UTF-16 units");
     }
+    std::vector<TextRange> found;
     std::u16string needle = units(search);
-    if (needle.empty() || needle.size() > window.length) return std::nullopt;
+    if (needle.empty() || needle.size() > window.length) return found;
 
     // Character boundaries in UTF-16 units, so a match that splits a
     // character (a base letter without its accent) is passed over.
@@ -356,12 +362,31 @@ std::optional<TextRange> Text::rangeOf(std::string_view text, std::string_view s
 
     auto first = haystack.begin() + static_cast<std::ptrdiff_t>(window.location);
     auto last = first + static_cast<std::ptrdiff_t>(window.length);
-    for (auto it = first;; ++it) {
+    for (auto it = first; found.size() < most;) {
         it = std::search(it, last, needle.begin(), needle.end());
-        if (it == last) return std::nullopt;
+        if (it == last) break;
         auto location = static_cast<std::size_t>(it - haystack.begin());
-        if (isBoundary(location) && isBoundary(location + needle.size())) return TextRange{location, needle.size()};
+        if (isBoundary(location) && isBoundary(location + needle.size())) {
+            found.push_back(TextRange{location, needle.size()});
+            it += static_cast<std::ptrdiff_t>(needle.size());
+        } else {
+            ++it;
+        }
     }
+    return found;
+}
+
+}  // namespace
+
+std::optional<TextRange> Text::rangeOf(std::string_view text, std::string_view search, SearchOptions options,
+                                       std::optional<TextRange> within) {
+    const std::vector<TextRange> found = textOccurrences(text, search, options, within, 1);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::vector<TextRange> Text::rangesOf(std::string_view text, std::string_view search, SearchOptions options) {
+    return textOccurrences(text, search, options, std::nullopt, static_cast<std::size_t>(-1));
 }
 
 }  // namespace foundation

@@ -87,6 +87,10 @@ public:
     // search finds nothing. A range past the end throws std::out_of_range.
     static std::optional<TextRange> rangeOf(std::string_view text, std::string_view search, SearchOptions options = {},
                                             std::optional<TextRange> within = std::nullopt);
+    // Every occurrence of `search`, left to right and not overlapping: what
+    // rangeOf finds searched again and again from the end of the last
+    // occurrence, in one pass over the text.
+    static std::vector<TextRange> rangesOf(std::string_view text, std::string_view search, SearchOptions options = {});
 };
 
 }  // namespace foundation

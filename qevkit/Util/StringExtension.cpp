@@ -14,14 +14,8 @@ namespace {
 // Every occurrence, searched over the text's full UTF-16 length.
 std::vector<gfx::TextRange> stringExtensionOccurrences(std::string_view text, std::string_view search) {
     std::vector<gfx::TextRange> found;
-    const std::size_t length = foundation::Text::utf16Length(text);
-    std::size_t start = 0;
-    while (start <= length) {
-        auto range = foundation::Text::rangeOf(text, search, {.caseInsensitive = true},
-                                               foundation::TextRange{start, length - start});
-        if (!range) break;
-        found.push_back({range->location, range->length});
-        start = range->end();
+    for (const auto& range : foundation::Text::rangesOf(text, search, {.caseInsensitive = true})) {
+        found.push_back({range.location, range.length});
     }
     return found;
 }

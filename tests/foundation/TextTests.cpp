@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/Text.h"
 
@@ -87,6 +88,28 @@ TEST(TextTest, CaseInsensitiveSearchReportsUtf16Ranges) {
     EXPECT_EQ(Text::rangeOf("cafe\u0301 cafe", "cafe"), (TextRange{6, 4}));  // never splits é
     EXPECT_EQ(Text::rangeOf("abc", ""), std::nullopt);
     EXPECT_THROW(Text::rangeOf("abc", "a", {}, TextRange{2, 2}), std::out_of_range);
+}
+
+// Every occurrence at once is what searching again from the end of the
+// last one finds.
+TEST(TextTest, EveryOccurrenceIsFoundLeftToRightWithoutOverlapping) {
+    struct Case {
+        const char* text;
+        const char* search;
+        std::vector<TextRange> expected;
+    };
+    const Case cases[] = {
+        {"Next next NEXT", "next", {{0, 4}, {5, 4}, {10, 4}}},
+        {"aaaaa", "aa", {{0, 2}, {2, 2}}},
+        {"cafe\u0301 cafe cafe", "cafe", {{6, 4}, {11, 4}}},  // never splits é
+        {"👍ok👍ok", "OK", {{2, 2}, {6, 2}}},
+        {"abc", "", {}},
+        {"abc", "abcd", {}},
+        {"", "a", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::rangesOf(c.text, c.search, {.caseInsensitive = true}), c.expected) << c.text;
+    }
 }
 
 }  // namespace
