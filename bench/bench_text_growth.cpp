@@ -22,8 +22,6 @@
 // growth; the families still over 1.3 are named at the end.
 // Not a test: nothing here passes or fails.
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,23 +34,25 @@
 #include <string_view>
 #include <vector>
 
-#include "dispatch/MainQueue.h"
-#include "foundation/Error.h"
 #include "gfx/AttributedString.h"
 #include "gfx/Canvas.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
-#include "ui/Device.h"
 #include "ui/Label.h"
-#include "ui/TextView.h"
-#include "web/NavigationDelegate.h"
-#include "web/WebView.h"
+
+#include "text_on_screen.h"
 
 namespace {
 
-constexpr double kScreenWidth = 390;
-constexpr double kScreenHeight = 844;
+using text_on_screen::kScreenHeight;
+using text_on_screen::kScreenWidth;
+using text_on_screen::loadPage;
+using text_on_screen::plainLabel;
+using text_on_screen::processSeconds;
+using text_on_screen::showTextView;
+using text_on_screen::sizeText;
+
 constexpr double kNLogNExponent = 1.3;
 
 // ---- inputs
@@ -96,12 +96,6 @@ struct Times {
     double wall = 0;  // seconds
 };
 
-double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // What one run laid out, to show the work was done (a size, a line count,
 // or why a page was refused).
 using Work = std::function<std::string()>;
@@ -131,27 +125,10 @@ Measured measure(const Work& work) {
 
 // ---- what is laid out
 
-std::string sizeText(gfx::Size size) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f x %.0f", size.width, size.height);
-    return text;
-}
-
 // A label measured at the screen's width and drawn at the size it gave,
 // on a screen-sized canvas.
 Work labelWork(std::string text, int lines, gfx::LineBreakMode mode) {
-    return [text = std::move(text), lines, mode] {
-        auto label = ui::Label::make();
-        label->setNumberOfLines(lines);
-        label->setLineBreakMode(mode);
-        label->setText(text);
-        const gfx::Size fitted = label->sizeThatFits({kScreenWidth, 0});
-        const gfx::Size shown{std::min(fitted.width, kScreenWidth), fitted.height};
-        label->setFrame({0, 0, shown.width, shown.height});
-        gfx::Canvas canvas({kScreenWidth, kScreenHeight});
-        label->drawText(canvas, {0, 0, shown.width, shown.height});
-        return sizeText(fitted);
-    };
+    return [text = std::move(text), lines, mode] { return plainLabel(text, lines, mode); };
 }
 
 Work attributedLabelWork(gfx::AttributedString text, int lines) {
@@ -183,15 +160,7 @@ Work framedLabelWork(gfx::AttributedString text) {
 }
 
 Work textViewWork(std::string text) {
-    return [text = std::move(text)] {
-        auto view = ui::TextView::make({0, 0, kScreenWidth, kScreenHeight});
-        view->setEditable(false);
-        view->setText(text);
-        const gfx::Size fitted = view->sizeThatFits({kScreenWidth, 0});
-        gfx::Canvas canvas({kScreenWidth, kScreenHeight});
-        view->draw(canvas, view->bounds());
-        return sizeText(fitted);
-    };
+    return [text = std::move(text)] { return showTextView(text); };
 }
 
 std::string layoutResult(const gfx::TextLayout& layout) {
@@ -212,32 +181,10 @@ Work attributedLayoutWork(gfx::AttributedString text) {
     };
 }
 
-// Hears why a page was not shown.
-class FailureDelegate : public web::NavigationDelegate {
-public:
-    void didFail(web::WebView&, const std::shared_ptr<web::Navigation>&, const foundation::Error& error) override {
-        failure = error.localizedDescription();
-    }
-    void didFailProvisionalNavigation(web::WebView&, const std::shared_ptr<web::Navigation>&,
-                                      const foundation::Error& error) override {
-        failure = error.localizedDescription();
-    }
-    std::optional<std::string> failure;
-};
-
 // A page loaded in a web view as wide as the screen, every main-queue turn
 // of the load run: the page read, parsed and laid out.
 Work pageWork(std::string html) {
-    return [html = std::move(html)] {
-        auto view = web::WebView::make({0, 0, kScreenWidth, 0});
-        auto delegate = std::make_shared<FailureDelegate>();
-        view->setNavigationDelegate(delegate);
-        view->loadHTMLString(html);
-        dispatch::MainQueue::shared().runUntilIdle();
-        if (delegate->failure) return "refused: " + *delegate->failure;
-        if (!view->documentLayout()) return std::string("not shown");
-        return sizeText(view->documentLayout()->contentSize());
-    };
+    return [html = std::move(html)] { return loadPage(html); };
 }
 
 // ---- the families
@@ -489,12 +436,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    dispatch::MainQueue::shared().reset();
-    dispatch::MainQueue::shared().useVirtualClock();
-    ui::Device::current().reset();
-    // Fonts opened and caches filled before the first figure.
-    labelWork("warm 받는 분 " + alef, 0, gfx::LineBreakMode::byWordWrapping)();
-    pageWork("<p>warm <b>받는</b> <a href=x>" + hebrew + "</a><pre>a\tb</pre>")();
+    text_on_screen::startShowing();
 
     const std::size_t sizes[3] = {options->top / 4, options->top / 2, options->top};
     std::printf("Processor time (wall) of each run, the fastest of a few; N = %s, cap %.1f s of wall a run.\n\n",

@@ -47,7 +47,6 @@
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,22 +65,21 @@
 #include <string_view>
 #include <vector>
 
-#include "dispatch/MainQueue.h"
-#include "foundation/Error.h"
 #include "gfx/AttributedString.h"
-#include "gfx/Canvas.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
-#include "ui/Device.h"
 #include "ui/Label.h"
-#include "ui/TextView.h"
-#include "web/NavigationDelegate.h"
-#include "web/WebView.h"
+
+#include "text_on_screen.h"
 
 namespace {
 
-constexpr double kScreenWidth = 390;
-constexpr double kScreenHeight = 844;
+using text_on_screen::loadPage;
+using text_on_screen::plainLabel;
+using text_on_screen::processSeconds;
+using text_on_screen::showLabel;
+using text_on_screen::showTextView;
+
 constexpr std::size_t kMaxUnit = 4;
 
 // ---- the palette
@@ -185,56 +183,6 @@ std::string repeatedTo(std::size_t bytes, std::string_view prefix, std::string_v
     return text;
 }
 
-std::string sizeText(gfx::Size size) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f x %.0f", size.width, size.height);
-    return text;
-}
-
-// Hears why a page was not shown.
-class FailureDelegate : public web::NavigationDelegate {
-public:
-    void didFail(web::WebView&, const std::shared_ptr<web::Navigation>&, const foundation::Error& error) override {
-        failure = error.localizedDescription();
-    }
-    void didFailProvisionalNavigation(web::WebView&, const std::shared_ptr<web::Navigation>&,
-                                      const foundation::Error& error) override {
-        failure = error.localizedDescription();
-    }
-    std::optional<std::string> failure;
-};
-
-// As a host shows a page: a web view as wide as the screen, the main queue
-// run until the load is done.
-std::string loadPage(const std::string& html) {
-    auto view = web::WebView::make({0, 0, kScreenWidth, 0});
-    auto delegate = std::make_shared<FailureDelegate>();
-    view->setNavigationDelegate(delegate);
-    view->loadHTMLString(html);
-    dispatch::MainQueue::shared().runUntilIdle();
-    if (delegate->failure) return "refused: " + *delegate->failure;
-    if (!view->documentLayout()) return "not shown";
-    return sizeText(view->documentLayout()->contentSize());
-}
-
-// Measured at the screen's width and drawn at the size it reports.
-std::string showLabel(const std::shared_ptr<ui::Label>& label) {
-    const gfx::Size fitted = label->sizeThatFits({kScreenWidth, 0});
-    const gfx::Size shown{std::min(fitted.width, kScreenWidth), fitted.height};
-    label->setFrame({0, 0, shown.width, shown.height});
-    gfx::Canvas canvas({kScreenWidth, kScreenHeight});
-    label->drawText(canvas, {0, 0, shown.width, shown.height});
-    return sizeText(fitted);
-}
-
-std::string plainLabel(const std::string& text, int lines, gfx::LineBreakMode mode) {
-    auto label = ui::Label::make();
-    label->setNumberOfLines(lines);
-    label->setLineBreakMode(mode);
-    label->setText(text);
-    return showLabel(label);
-}
-
 // What is timed: the input laid out as the path shows it; it returns what
 // it laid out (a size, or why a page was refused).
 using Work = std::function<std::string()>;
@@ -293,15 +241,7 @@ const std::vector<Path>& paths() {
         {"label-lines", "label of all lines", label(0, LineBreakMode::byWordWrapping)},
         {"textview", "text view, not editable",
          [](std::size_t bytes, const std::string& unit) -> Work {
-             return [text = repeatedTo(bytes, "", unit)] {
-                 auto view = ui::TextView::make({0, 0, kScreenWidth, kScreenHeight});
-                 view->setEditable(false);
-                 view->setText(text);
-                 const gfx::Size fitted = view->sizeThatFits({kScreenWidth, 0});
-                 gfx::Canvas canvas({kScreenWidth, kScreenHeight});
-                 view->draw(canvas, view->bounds());
-                 return sizeText(fitted);
-             };
+             return [text = repeatedTo(bytes, "", unit)] { return showTextView(text); };
          }},
         {"alabel-face", "attributed label of all lines, bold on every other unit",
          attributed({.font = gfx::Font::boldSystemFont(17)})},
@@ -329,12 +269,6 @@ struct Outcome {
     char result[120] = {};
 };
 
-double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 bool readAll(int fd, void* data, std::size_t size) {
     auto* p = static_cast<char*>(data);
     while (size > 0) {
@@ -360,12 +294,7 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 }
 
 [[noreturn]] void workerMain(int tasks, int outcomes) {
-    dispatch::MainQueue::shared().reset();
-    dispatch::MainQueue::shared().useVirtualClock();
-    ui::Device::current().reset();
-    // Fonts opened and caches filled before the first figure.
-    plainLabel("warm \uBC1B\uB294 \u05D0", 0, gfx::LineBreakMode::byWordWrapping);
-    loadPage("<p>warm <b>\uBC1B\uB294</b> <a href=x>\u05D0</a><pre>a\tb</pre>");
+    text_on_screen::startShowing();
     Task task;
     while (readAll(tasks, &task, sizeof task)) {
         Outcome outcome;
