@@ -74,7 +74,9 @@ GumboOutput* ParserBudget::parse(const GumboOptions& options, const char* html, 
     nodeSized_.reserve(length / 3 + 16);
     pending_.reserve(budgetPendingLimit);
     if (setjmp(abandon_) != 0) return nullptr;
-    return gumbo_parse_with_options(&options, html, length);
+    GumboOutput* output = gumbo_parse_with_options(&options, html, length);
+    // What gumbo put in the tree after its last allocation.
+    return settle() ? output : nullptr;
 }
 
 std::string ParserBudget::reason() const {
@@ -184,12 +186,13 @@ void ParserBudget::deallocate(void* userdata, void* pointer) {
 bool ParserBudget::settle() {
     for (std::size_t i = 0; i < pending_.size();) {
         GumboNode* node = pending_[i];
-        if (!node->parent) {
+        const Seen seen = node->parent ? confirm(node) : Seen::notYet;
+        if (seen == Seen::notYet) {
             ++i;
             continue;
         }
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!confirm(node)) return false;
+        if (seen == Seen::pastBound) return false;
     }
     return true;
 }
@@ -197,7 +200,8 @@ bool ParserBudget::settle() {
 // A node-sized block whose parent field names a node-sized block is a node
 // when that parent is one and holds it among its children at its index.
 // Parents not yet confirmed (a node that waited out its turn) are confirmed
-// first, from the top; a block that is no node is left alone. A node's depth
+// first, from the top; a block that is no node is left alone, and a node
+// whose place gumbo has not finished making waits for the next look. A node's depth
 // is its parent's and one, as it was put in the tree: gumbo moves nodes
 // only when it repairs misnested formatting, and never deeper than they
 // were (the formatting elements between go, at most three copies come
@@ -206,18 +210,22 @@ bool ParserBudget::settle() {
 // link when the next one opens, and the depths kept grow twice as fast as
 // the tree. So a depth kept past the bound is found again from the tree
 // before the page is refused.
-bool ParserBudget::confirm(GumboNode* node) {
+ParserBudget::Seen ParserBudget::confirm(GumboNode* node) {
     // The unconfirmed chain above the node, nearest first.
     GumboNode* chain[HTMLBounds::maxDepth + 2];
     std::size_t length = 0;
     for (GumboNode* at = node;;) {
         if (length == HTMLBounds::maxDepth + 2) {
             passed_ = Passed::depth;
-            return false;
+            return Seen::pastBound;
         }
         chain[length++] = at;
         GumboNode* parent = at->parent;
-        if (!parent || !nodeSized_.count(parent)) return true;
+        // A node above without a parent: a piece gumbo builds before it
+        // puts it in the tree (the copies of its repair of misnested
+        // formatting).
+        if (!parent) return Seen::notYet;
+        if (!nodeSized_.count(parent)) return Seen::noNode;
         if (blockOf(parent)->depth != unknownDepth) break;
         at = parent;
     }
@@ -225,8 +233,13 @@ bool ParserBudget::confirm(GumboNode* node) {
         GumboNode* at = chain[i];
         const GumboNode* parent = at->parent;
         const GumboVector* siblings = budgetChildren(parent);
-        if (!siblings || at->index_within_parent >= siblings->length || siblings->data[at->index_within_parent] != at) {
-            return true;
+        if (!siblings) return Seen::noNode;
+        // gumbo sets a node's parent and index before it adds the node to
+        // its parent's children, which may take a larger block: seen then,
+        // the node is in the tree once that allocation returns.
+        if (at->index_within_parent == siblings->length) return Seen::notYet;
+        if (at->index_within_parent > siblings->length || siblings->data[at->index_within_parent] != at) {
+            return Seen::noNode;
         }
         // Elements are what gumbo keeps open and checks for scope; text and
         // comments hold nothing.
@@ -237,7 +250,7 @@ bool ParserBudget::confirm(GumboNode* node) {
             depth = depthNow(parent) + 1;
             if (depth > HTMLBounds::maxDepth) {
                 passed_ = Passed::depth;
-                return false;
+                return Seen::pastBound;
             }
         }
         // What a formatting element opened here is compared with: the
@@ -256,7 +269,7 @@ bool ParserBudget::confirm(GumboNode* node) {
         if (budgetIsElement(at)) {
             if (at->v.element.attributes.length > HTMLBounds::maxAttributes) {
                 passed_ = Passed::attributes;
-                return false;
+                return Seen::pastBound;
             }
             if (at->type == GUMBO_NODE_ELEMENT) {
                 if (!html_ && parent == document_ && at->v.element.tag == GUMBO_TAG_HTML) html_ = at;
@@ -267,11 +280,11 @@ bool ParserBudget::confirm(GumboNode* node) {
             comparisons_ += at->v.element.attributes.length * alike;
             if (comparisons_ > HTMLBounds::maxAttributeComparisons) {
                 passed_ = Passed::attributeComparisons;
-                return false;
+                return Seen::pastBound;
             }
         }
     }
-    return true;
+    return Seen::inTree;
 }
 
 // Walks the parents up to the document, at most one step past the bound,

@@ -68,7 +68,12 @@ private:
     // Takes for nodes the blocks gumbo has put in the tree since the last
     // call; false when one of them passes a bound.
     bool settle();
-    bool confirm(GumboNode* node);
+    // What a pending block with a parent is: a node in the tree (confirmed,
+    // with the unconfirmed nodes above it), a node gumbo has not finished
+    // putting there (kept pending), no node (forgotten), or a node past a
+    // bound.
+    enum class Seen { inTree, notYet, noNode, pastBound };
+    Seen confirm(GumboNode* node);
     // The depth of a confirmed node where the tree holds it now (more than
     // the bound when deeper), kept for the nodes confirmed above it.
     std::size_t depthNow(const GumboNode* node);

@@ -286,6 +286,13 @@ TEST(WebDocument, PartsLeftOpenAreReadAndTagsOfTooManyAttributesRefused) {
         {"options left open", "<select>" + repeat("<option>a", 25000) + "</select>x", nullptr, 1},
         {"tables nested in cells, with the row groups the parser adds", repeat("<table><tr><td>", 128) + "x",
          "nests more than 512", 0},
+        // A line break after a word in the innermost of 255 nested list
+        // items is 513 deep; the parser grows the item's children to hold
+        // it before it holds it.
+        {"a line break 513 deep, after a word", repeat("<ul><li>", 255) + "word <br>", "nests more than 512", 0},
+        {"the same, then the lists closed and a paragraph",
+         repeat("<ul><li>", 255) + "word <br>" + repeat("</ul>", 255) + "<p>after", "nests more than 512", 0},
+        {"a line break 511 deep, after a word", repeat("<ul><li>", 254) + "word <br>", nullptr, 1},
         {"one element with 45,371 distinct attributes", manyAttributes, "more than 512 attributes", 0},
         {"the same after a CDATA the parser ends at its first >", "<![CDATA[>" + manyAttributes + "]]>",
          "more than 512 attributes", 0},
