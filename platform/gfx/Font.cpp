@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/Logger.h"
@@ -276,11 +277,23 @@ void checkFontSize(double size, std::string_view name) {
 
 // Builds Font values; Font's fields are private so that only lookups make them.
 struct FontAccess {
+    // Called under the text lock. As many as the faces looked up under
+    // each name asked for: a bounded set, as names that find no face make
+    // no font.
+    static const Font::Names* namesOf(std::string_view requestedName, const FaceRecord& face) {
+        static auto* kept = new std::vector<std::unique_ptr<const Font::Names>>;
+        for (const auto& names : *kept) {
+            if (names->name == requestedName && names->faceName == face.faceName && names->family == face.family) {
+                return names.get();
+            }
+        }
+        kept->push_back(std::make_unique<const Font::Names>(
+            Font::Names{std::string(requestedName), face.faceName, face.family}));
+        return kept->back().get();
+    }
     static Font make(std::string_view requestedName, const FaceRecord& face, double size) {
         Font f;
-        f.name_ = std::string(requestedName);
-        f.faceName_ = face.faceName;
-        f.family_ = face.family;
+        f.names_ = namesOf(requestedName, face);
         f.size_ = size;
         f.weight_ = face.weight;
         f.style_ = face.style;
@@ -289,7 +302,7 @@ struct FontAccess {
     }
     static PangoFontDescription* describe(const Font& font) {
         PangoFontDescription* d = pango_font_description_new();
-        std::string families = font.family_;
+        std::string families = font.names_->family;
         if (families != kFallbackFamily && !fontBackend().configNamesFallback) {
             families += "," + std::string(kFallbackFamily);
         }
@@ -376,8 +389,13 @@ bool Font::registerFontFile(const std::string& path) {
     return true;
 }
 
+const Font::Names* Font::noNames() {
+    static const Names* none = new Names;
+    return none;
+}
+
 Font Font::withSize(double size) const {
-    checkFontSize(size, name_);
+    checkFontSize(size, names_->name);
     Font copy = *this;
     copy.size_ = size;
     return copy;

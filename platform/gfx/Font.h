@@ -34,10 +34,10 @@ public:
     static bool registerFontFile(const std::string& path);
 
     // The name asked for (for a mapped system face, the platform's name).
-    const std::string& fontName() const { return name_; }
+    const std::string& fontName() const { return names_->name; }
     // The PostScript name of the face that draws the text.
-    const std::string& faceName() const { return faceName_; }
-    const std::string& familyName() const { return family_; }
+    const std::string& faceName() const { return names_->faceName; }
+    const std::string& familyName() const { return names_->family; }
     double pointSize() const { return size_; }
     Font withSize(double size) const;
 
@@ -48,14 +48,22 @@ public:
     double lineHeight() const;
 
     friend bool operator==(const Font& a, const Font& b) {
-        return a.faceName_ == b.faceName_ && a.name_ == b.name_ && a.size_ == b.size_;
+        return a.size_ == b.size_ && (a.names_ == b.names_ || (a.names_->faceName == b.names_->faceName &&
+                                                               a.names_->name == b.names_->name));
     }
 
 private:
     friend struct FontAccess;
-    std::string name_;
-    std::string faceName_;
-    std::string family_;
+    // The names, kept once for each face the process looked up and never
+    // freed: a text whose every run carries a font copies and compares a
+    // pointer, not three strings, for each.
+    struct Names {
+        std::string name;
+        std::string faceName;
+        std::string family;
+    };
+    static const Names* noNames();
+    const Names* names_ = noNames();
     double size_ = 0;
     // Pango's weight, style and stretch values for the face.
     int weight_ = 400;
