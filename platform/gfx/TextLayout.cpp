@@ -222,15 +222,32 @@ struct ShapingContext {
 // (LayoutBuilder::applyDrawn).
 PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span>& spans) {
     SortedAttributes list;
+    // A face's description is made once for the runs of that face in a row
+    // (or in turn with one other): a text whose face changes at every
+    // letter has as many runs as letters.
+    struct Described {
+        const Font* font = nullptr;
+        PangoFontDescription* description = nullptr;
+    };
+    std::array<Described, 2> described{};
+    std::size_t older = 0;
+    auto descriptionOf = [&](const Font& font) {
+        for (const Described& d : described) {
+            if (d.font && *d.font == font) return d.description;
+        }
+        Described& replaced = described[older];
+        older = 1 - older;
+        if (replaced.description) pango_font_description_free(replaced.description);
+        replaced = {&font, detail::newFontDescription(font)};
+        return replaced.description;
+    };
     for (const Span& span : spans) {
         const std::vector<std::size_t> cuts = offsetsWithin(c.itemStarts, span);
         c.runs.forEach(span, [&](const AttributedString::Run& run, std::size_t start, std::size_t end) {
             const TextAttributes& a = run.attributes;
             const std::optional<Font>& font = a.font ? a.font : c.defaultFont;
             if (font && (a.font || !c.itemStarts.empty())) {
-                PangoFontDescription* description = detail::newFontDescription(*font);
-                list.addCut(pango_attr_font_desc_new(description), start, end, cuts);
-                pango_font_description_free(description);
+                list.addCut(pango_attr_font_desc_new(descriptionOf(*font)), start, end, cuts);
             }
             if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
                 PangoAttribute* spacing =
@@ -271,6 +288,9 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
                 list.add(pango_attr_fallback_new(FALSE), start, end);
             }
         });
+    }
+    for (const Described& d : described) {
+        if (d.description) pango_font_description_free(d.description);
     }
     return list.release();
 }
