@@ -178,7 +178,7 @@ bool TextAttributes::empty() const {
 
 AttributedString::AttributedString(std::string_view text, const TextAttributes& attributes)
     : text_(sanitizedUtf8(text)), offsets_(utf16OffsetsOf(text_)) {
-    if (length() > 0) runs_.push_back(Run{TextRange{0, length()}, attributes});
+    if (length() > 0) runs_.edit().push_back(Run{TextRange{0, length()}, attributes});
 }
 
 AttributedString AttributedString::withAttachment(const TextAttachment& attachment) {
@@ -192,19 +192,22 @@ AttributedString AttributedString::withAttachment(const TextAttachment& attachme
 // merged everywhere else already.
 void AttributedString::append(const AttributedString& other) {
     if (other.empty()) return;
+    // Its offsets would grow under the loop that reads them.
+    if (&other == this) return append(AttributedString(other));
     const std::size_t shift = length();
     const std::size_t byteShift = text_.size();
     text_ += other.text_;
     if (!offsets_.empty()) offsets_.pop_back();  // the old size, now the first unit of `other`
     for (const std::size_t offset : other.offsets_) offsets_.push_back(offset + byteShift);
-    auto run = other.runs_.begin();
-    if (!runs_.empty() && runs_.back().attributes == run->attributes) {
-        runs_.back().range.length += run->range.length;
+    std::vector<Run>& runs = runs_.edit();
+    auto run = other.runs().begin();
+    if (!runs.empty() && runs.back().attributes == run->attributes) {
+        runs.back().range.length += run->range.length;
         ++run;
     }
-    for (; run != other.runs_.end(); ++run) {
-        runs_.push_back(*run);
-        runs_.back().range.location += shift;
+    for (; run != other.runs().end(); ++run) {
+        runs.push_back(*run);
+        runs.back().range.location += shift;
     }
 }
 
@@ -215,9 +218,24 @@ void AttributedString::append(std::string_view text, const TextAttributes& attri
 // Runs are in order and cover the text: the run holding a unit is found by
 // halving, so a text of many runs answers as fast as one of a few.
 std::vector<AttributedString::Run>::const_iterator AttributedString::runContaining(std::size_t index) const {
-    const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+    const std::vector<Run>& runs = runs_.get();
+    const auto after = std::upper_bound(runs.begin(), runs.end(), index,
                                         [](std::size_t i, const Run& run) { return i < run.range.location; });
-    return after == runs_.begin() ? runs_.begin() : std::prev(after);
+    return after == runs.begin() ? runs.begin() : std::prev(after);
+}
+
+const std::vector<AttributedString::Run>& AttributedString::SharedRuns::get() const {
+    static const std::vector<Run> none;
+    return runs_ ? *runs_ : none;
+}
+
+std::vector<AttributedString::Run>& AttributedString::SharedRuns::edit() {
+    if (!runs_) {
+        runs_ = std::make_shared<std::vector<Run>>();
+    } else if (runs_.use_count() > 1) {
+        runs_ = std::make_shared<std::vector<Run>>(*runs_);
+    }
+    return *runs_;
 }
 
 void AttributedString::checkRange(TextRange range) const {
@@ -228,21 +246,23 @@ void AttributedString::checkRange(TextRange range) const {
 }
 
 void AttributedString::splitRunAt(std::size_t index) {
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        Run& run = runs_[i];
+    std::vector<Run>& runs = runs_.edit();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Run& run = runs[i];
         if (index > run.range.location && index < run.range.end()) {
             Run tail{TextRange{index, run.range.end() - index}, run.attributes};
             run.range.length = index - run.range.location;
-            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
+            runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
             return;
         }
     }
 }
 
 void AttributedString::coalesce() {
+    std::vector<Run>& runs = runs_.edit();
     std::vector<Run> merged;
-    merged.reserve(runs_.size());
-    for (Run& run : runs_) {
+    merged.reserve(runs.size());
+    for (Run& run : runs) {
         if (run.range.length == 0) continue;
         if (!merged.empty() && merged.back().attributes == run.attributes) {
             merged.back().range.length += run.range.length;
@@ -250,7 +270,7 @@ void AttributedString::coalesce() {
             merged.push_back(std::move(run));
         }
     }
-    runs_ = std::move(merged);
+    runs = std::move(merged);
 }
 
 template <typename Edit>
@@ -259,7 +279,7 @@ void AttributedString::editRange(TextRange range, Edit edit) {
     if (range.length == 0) return;
     splitRunAt(range.location);
     splitRunAt(range.end());
-    for (Run& run : runs_) {
+    for (Run& run : runs_.edit()) {
         if (run.range.location >= range.location && run.range.end() <= range.end()) edit(run.attributes);
     }
     coalesce();
@@ -327,14 +347,15 @@ AttributedString AttributedString::withEachRun(const std::function<void(TextAttr
     AttributedString out;
     out.text_ = text_;
     out.offsets_ = offsets_;
-    out.runs_.reserve(runs_.size());
-    for (const Run& run : runs_) {
+    std::vector<Run>& runs = out.runs_.edit();
+    runs.reserve(runs_.get().size());
+    for (const Run& run : runs_.get()) {
         TextAttributes attributes = run.attributes;
         edit(attributes);
-        if (!out.runs_.empty() && out.runs_.back().attributes == attributes) {
-            out.runs_.back().range.length += run.range.length;
+        if (!runs.empty() && runs.back().attributes == attributes) {
+            runs.back().range.length += run.range.length;
         } else {
-            out.runs_.push_back(Run{run.range, std::move(attributes)});
+            runs.push_back(Run{run.range, std::move(attributes)});
         }
     }
     return out;
@@ -363,10 +384,10 @@ AttributedString AttributedString::substring(TextRange range) const {
     const std::size_t lastByte = offsets_[endIndex];
     out.text_ = text_.substr(firstByte, lastByte - firstByte);
     out.offsets_ = utf16OffsetsOf(out.text_);
-    for (auto run = runContaining(startIndex); run != runs_.end() && run->range.location < endIndex; ++run) {
+    for (auto run = runContaining(startIndex); run != runs().end() && run->range.location < endIndex; ++run) {
         const std::size_t from = std::max(run->range.location, startIndex);
         const std::size_t to = std::min(run->range.end(), endIndex);
-        if (from < to) out.runs_.push_back(Run{TextRange{from - startIndex, to - from}, run->attributes});
+        if (from < to) out.runs_.edit().push_back(Run{TextRange{from - startIndex, to - from}, run->attributes});
     }
     return out;
 }

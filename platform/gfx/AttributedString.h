@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,7 +156,7 @@ public:
 
     // Adjacent runs with equal attributes are merged; together they cover
     // the text.
-    const std::vector<Run>& runs() const { return runs_; }
+    const std::vector<Run>& runs() const { return runs_.get(); }
 
     // UTF-8 byte offset of a UTF-16 index (the second half of a surrogate
     // pair maps to the start of its character), and back.
@@ -163,7 +164,7 @@ public:
     std::size_t utf16Offset(std::size_t byteOffset) const;
 
     friend bool operator==(const AttributedString& a, const AttributedString& b) {
-        return a.text_ == b.text_ && a.runs_ == b.runs_;
+        return a.text_ == b.text_ && a.runs() == b.runs();
     }
 
 private:
@@ -179,7 +180,20 @@ private:
     // offsets_[i] is the byte offset of UTF-16 unit i; offsets_[length] is
     // the byte size. Empty for an empty string.
     std::vector<std::size_t> offsets_;
-    std::vector<Run> runs_;
+    // The runs, shared by the copies of a text until one of them changes
+    // its own: a text whose attributes change at every letter has as many
+    // runs as letters, and a copy of it (a label keeping what it is given)
+    // then costs what its characters are.
+    class SharedRuns {
+    public:
+        const std::vector<Run>& get() const;
+        // This text's own runs, copied first when another text shares them.
+        std::vector<Run>& edit();
+
+    private:
+        std::shared_ptr<std::vector<Run>> runs_;
+    };
+    SharedRuns runs_;
 };
 
 }  // namespace gfx

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -109,6 +110,42 @@ TEST(AttributedStringTest, ManyAppendsKeepOffsetsAndMergeOnlyEqualNeighbours) {
     EXPECT_EQ(middle.string(), "\xF0\x9F\x98\x80" "ba");
     ASSERT_EQ(middle.runs().size(), 2u);
     EXPECT_EQ(middle.runs()[1].range, (TextRange{3, 1}));
+}
+
+// Copies share their runs until one changes; each change leaves the other
+// copies as they were. A text appended to itself doubles.
+TEST(AttributedStringTest, ACopyChangedLeavesTheOthersAsTheyWere) {
+    const TextAttributes red{.foregroundColor = Color::red()};
+    AttributedString original("ab", red);
+    original.append("c");
+    const struct {
+        const char* change;
+        std::function<void(AttributedString&)> apply;
+    } changes[] = {
+        {"append", [](AttributedString& t) { t.append("d", {.kern = 1}); }},
+        {"add", [](AttributedString& t) { t.addAttribute(AttributeKey::kern, 2.0, {0, 1}); }},
+        {"set", [](AttributedString& t) { t.setAttributes({}, {0, 3}); }},
+        {"remove", [](AttributedString& t) { t.removeAttribute(AttributeKey::foregroundColor, {1, 1}); }},
+    };
+    for (const auto& c : changes) {
+        const AttributedString kept = original;
+        AttributedString changed = original;
+        c.apply(changed);
+        EXPECT_NE(changed, original) << c.change;
+        EXPECT_EQ(kept, original) << c.change;
+        ASSERT_EQ(original.runs().size(), 2u) << c.change;
+        EXPECT_EQ(original.runs()[0].range, (TextRange{0, 2})) << c.change;
+        EXPECT_EQ(original.runs()[0].attributes, red) << c.change;
+    }
+
+    AttributedString doubled = original;
+    doubled.append(doubled);
+    EXPECT_EQ(doubled.string(), "abcabc");
+    EXPECT_EQ(doubled.length(), 6u);
+    ASSERT_EQ(doubled.runs().size(), 4u);
+    EXPECT_EQ(doubled.runs()[2].range, (TextRange{3, 2}));
+    EXPECT_EQ(doubled.utf16Offset(6), 6u);
+    EXPECT_EQ(original.string(), "abc");
 }
 
 TEST(AttributedStringTest, WithEachRunEditsEveryRunAndMergesTheNeighboursMadeEqual) {
