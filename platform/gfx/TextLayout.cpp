@@ -241,14 +241,32 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
         replaced = {&font, detail::newFontDescription(font)};
         return replaced.description;
     };
+    // Pango starts an item wherever an attribute that chooses or spaces
+    // the glyphs starts or ends. Where one of the others (letter spacing,
+    // an attachment) starts or ends between two runs of one face anyway,
+    // the two runs take one face attribute: the items stay as they are,
+    // and Pango, which takes each such attribute out of its list one by
+    // one, each time moving the rest, has fewer to move.
+    struct Face {
+        const Font* font = nullptr;
+        std::size_t start = 0;
+        std::size_t end = 0;
+    };
+    std::vector<Face> faces;
+    std::vector<std::size_t> itemEdges;
+    auto addItemAttribute = [&](PangoAttribute* attr, std::size_t start, std::size_t end) {
+        list.add(attr, start, end);
+        itemEdges.push_back(start);
+        itemEdges.push_back(end);
+    };
     for (const Span& span : spans) {
         const std::vector<std::size_t> cuts = offsetsWithin(c.itemStarts, span);
+        faces.clear();
+        itemEdges.clear();
         c.runs.forEach(span, [&](const AttributedString::Run& run, std::size_t start, std::size_t end) {
             const TextAttributes& a = run.attributes;
             const std::optional<Font>& font = a.font ? a.font : c.defaultFont;
-            if (font && (a.font || !c.itemStarts.empty())) {
-                list.addCut(pango_attr_font_desc_new(descriptionOf(*font)), start, end, cuts);
-            }
+            if (font && (a.font || !c.itemStarts.empty())) faces.push_back({&*font, start, end});
             if (a.kern && std::isfinite(*a.kern) && *a.kern != 0) {
                 PangoAttribute* spacing =
                     pango_attr_letter_spacing_new(static_cast<int>(std::lround(*a.kern * kPangoUnits)));
@@ -262,11 +280,11 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
                 for (; gap != c.inserted.end() && gap->offset - span.from + span.at < end; ++gap) {
                     if (gap->joinsCluster && !c.joinersApart) continue;
                     const std::size_t gapStart = gap->offset - span.from + span.at;
-                    if (gapStart > from) list.add(pango_attribute_copy(spacing), from, gapStart);
+                    if (gapStart > from) addItemAttribute(pango_attribute_copy(spacing), from, gapStart);
                     from = gapStart + gap->length;
                 }
                 if (from < end) {
-                    list.add(spacing, from, end);
+                    addItemAttribute(spacing, from, end);
                 } else {
                     pango_attribute_destroy(spacing);
                 }
@@ -278,16 +296,26 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
                                        static_cast<int>(std::lround(-b.maxY() * kPangoUnits)),
                                        static_cast<int>(std::lround(b.width() * kPangoUnits)),
                                        static_cast<int>(std::lround(b.height() * kPangoUnits))};
-                list.add(pango_attr_shape_new_with_data(&logical, &logical, new TextAttachment(*a.attachment),
-                                                        copyAttachmentData, destroyAttachmentData),
-                         start, end);
+                addItemAttribute(pango_attr_shape_new_with_data(&logical, &logical, new TextAttachment(*a.attachment),
+                                                                copyAttachmentData, destroyAttachmentData),
+                                 start, end);
                 // The attachment's character (U+FFFC) stands for a picture,
                 // which no face draws: without this, Pango would look through
                 // the system's fonts for one that has it, load that face and
                 // lay out its language's sample text to learn its metrics.
-                list.add(pango_attr_fallback_new(FALSE), start, end);
+                addItemAttribute(pango_attr_fallback_new(FALSE), start, end);
             }
         });
+        std::sort(itemEdges.begin(), itemEdges.end());
+        for (std::size_t i = 0; i < faces.size();) {
+            Face face = faces[i];
+            for (++i; i < faces.size() && faces[i].start == face.end && *faces[i].font == *face.font &&
+                      std::binary_search(itemEdges.begin(), itemEdges.end(), face.end);
+                 ++i) {
+                face.end = faces[i].end;
+            }
+            list.addCut(pango_attr_font_desc_new(descriptionOf(*face.font)), face.start, face.end, cuts);
+        }
     }
     for (const Described& d : described) {
         if (d.description) pango_font_description_free(d.description);
