@@ -5,7 +5,11 @@
 #include <pango/pangofc-font.h>
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <optional>
+
+#include "gfx/detail/TextBackend.h"
 
 namespace gfx::detail {
 
@@ -124,6 +128,40 @@ PangoFontMetrics* metricsInOneLanguage(PangoFont* font, PangoLanguage* language)
 // How many InkBoxesNeeded are alive on the thread.
 thread_local int inkBoxesNeeded = 0;
 
+// The ink boxes a font's glyphs were last read with, by glyph: text repeats
+// its glyphs, and Pango asks for each glyph's box to measure a line and
+// again to draw it, each time a read of its outline (for a CFF glyph, a run
+// of its charstring). Kept on the font, a few thousand bytes.
+struct KeptInkBoxes {
+    static constexpr std::size_t kSlots = 256;
+    // PANGO_GLYPH_EMPTY, which is never read from the face, marks a free slot.
+    std::array<PangoGlyph, kSlots> glyphs;
+    std::array<hb_glyph_extents_t, kSlots> extents{};
+    KeptInkBoxes() { glyphs.fill(PANGO_GLYPH_EMPTY); }
+};
+
+bool inkBoxFromTheFace(PangoFont* font, hb_font_t* hb, PangoGlyph glyph, hb_glyph_extents_t* extents) {
+    static const GQuark quark = g_quark_from_static_string("gfx-kept-ink-boxes");
+    // Fonts are shared by every thread; their measures are read under the
+    // text lock.
+    std::lock_guard lock(textMutex());
+    auto* kept = static_cast<KeptInkBoxes*>(g_object_get_qdata(G_OBJECT(font), quark));
+    if (!kept) {
+        kept = new KeptInkBoxes;
+        g_object_set_qdata_full(G_OBJECT(font), quark, kept,
+                                [](gpointer data) { delete static_cast<KeptInkBoxes*>(data); });
+    }
+    const std::size_t slot = glyph % KeptInkBoxes::kSlots;
+    if (kept->glyphs[slot] == glyph) {
+        *extents = kept->extents[slot];
+        return true;
+    }
+    if (!hb_font_get_glyph_extents(hb, glyph, extents)) return false;
+    kept->glyphs[slot] = glyph;
+    kept->extents[slot] = *extents;
+    return true;
+}
+
 void glyphExtentsFromTheFace(PangoFont* font, PangoGlyph glyph, PangoRectangle* ink, PangoRectangle* logical) {
     const SharedMeasuring& measuring = sharedMeasuring();
     hb_font_t* hb = nullptr;
@@ -133,7 +171,7 @@ void glyphExtentsFromTheFace(PangoFont* font, PangoGlyph glyph, PangoRectangle* 
     // cost it nothing.
     if (glyph == PANGO_GLYPH_EMPTY || (glyph & PANGO_GLYPH_UNKNOWN_FLAG) ||
         pango_font_get_font_map(font) != measuring.map || !measuredByItsFace(font) ||
-        !(hb = pango_font_get_hb_font(font)) || (inkFromTheFace && !hb_font_get_glyph_extents(hb, glyph, &extents))) {
+        !(hb = pango_font_get_hb_font(font)) || (inkFromTheFace && !inkBoxFromTheFace(font, hb, glyph, &extents))) {
         measuring.pangoGetGlyphExtents(font, glyph, ink, logical);
         return;
     }

@@ -36,7 +36,8 @@ namespace gfx::detail {
 // largest part of a first open's text in Chinese. Where Pango places an
 // underline by the glyphs' ink (a line of runs in several fonts), the
 // ink rectangle is read from the face while an `InkBoxesNeeded` is alive on
-// the thread: within a five-hundredth of the size of Cairo's (a TrueType
+// the thread, once for each glyph of a font while the same glyphs recur (a
+// few hundred kept on each font): within a five-hundredth of the size of Cairo's (a TrueType
 // glyph's stored bounds against its points' bounds; a CFF glyph's within
 // 1/1024 point).
 //
