@@ -224,9 +224,9 @@ std::vector<AttributedString::Run>::const_iterator AttributedString::runContaini
     return after == runs.begin() ? runs.begin() : std::prev(after);
 }
 
-const std::vector<AttributedString::Run>& AttributedString::SharedRuns::get() const {
-    static const std::vector<Run> none;
-    return runs_ ? *runs_ : none;
+const std::vector<AttributedString::Run>& AttributedString::SharedRuns::none() {
+    static const auto* empty = new std::vector<Run>;
+    return *empty;
 }
 
 std::vector<AttributedString::Run>& AttributedString::SharedRuns::edit() {
@@ -350,12 +350,13 @@ AttributedString AttributedString::withEachRun(const std::function<void(TextAttr
     std::vector<Run>& runs = out.runs_.edit();
     runs.reserve(runs_.get().size());
     for (const Run& run : runs_.get()) {
-        TextAttributes attributes = run.attributes;
-        edit(attributes);
-        if (!runs.empty() && runs.back().attributes == attributes) {
+        // Edited where it is kept, and taken back when it comes out as the
+        // one before it.
+        runs.push_back(run);
+        edit(runs.back().attributes);
+        if (runs.size() > 1 && runs[runs.size() - 2].attributes == runs.back().attributes) {
+            runs.pop_back();
             runs.back().range.length += run.range.length;
-        } else {
-            runs.push_back(Run{run.range, std::move(attributes)});
         }
     }
     return out;

@@ -186,11 +186,12 @@ private:
     // then costs what its characters are.
     class SharedRuns {
     public:
-        const std::vector<Run>& get() const;
+        const std::vector<Run>& get() const { return runs_ ? *runs_ : none(); }
         // This text's own runs, copied first when another text shares them.
         std::vector<Run>& edit();
 
     private:
+        static const std::vector<Run>& none();
         std::shared_ptr<std::vector<Run>> runs_;
     };
     SharedRuns runs_;

@@ -133,11 +133,12 @@ gfx::AttributedString Label::displayedText() const {
     };
     if (!attributedText_) return text_ ? gfx::AttributedString(*text_, base) : gfx::AttributedString();
     // One pass over the runs: a text whose face changes at every letter has
-    // as many runs as letters.
+    // as many runs as letters. Each run keeps its own values and takes the
+    // label's where it has none, in place.
     return attributedText_->withEachRun([&](gfx::TextAttributes& attributes) {
-        gfx::TextAttributes under = base;
-        under.merge(attributes);
-        attributes = std::move(under);
+        if (!attributes.font) attributes.font = base.font;
+        if (!attributes.foregroundColor) attributes.foregroundColor = base.foregroundColor;
+        if (!attributes.paragraphStyle) attributes.paragraphStyle = base.paragraphStyle;
     });
 }
 
