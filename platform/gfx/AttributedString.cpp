@@ -229,6 +229,10 @@ const std::vector<AttributedString::Run>& AttributedString::SharedRuns::none() {
     return *empty;
 }
 
+void AttributedString::SharedRuns::replace(std::vector<Run> runs) {
+    runs_ = std::make_shared<std::vector<Run>>(std::move(runs));
+}
+
 std::vector<AttributedString::Run>& AttributedString::SharedRuns::edit() {
     if (!runs_) {
         runs_ = std::make_shared<std::vector<Run>>();
@@ -309,7 +313,7 @@ void AttributedString::addAttributes(const TextAttributes& attributes, const std
               [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
 
     std::vector<Run> edited;
-    edited.reserve(runs_.size() + 2 * spans.size());
+    edited.reserve(runs().size() + 2 * spans.size());
     const auto put = [&edited](std::size_t from, std::size_t to, TextAttributes&& a) {
         if (!edited.empty() && edited.back().attributes == a) {
             edited.back().range.length += to - from;
@@ -318,7 +322,7 @@ void AttributedString::addAttributes(const TextAttributes& attributes, const std
         }
     };
     auto span = spans.begin();
-    for (const Run& run : runs_) {
+    for (const Run& run : runs()) {
         // Each piece of the run lies wholly inside a span or wholly outside.
         // A span ending at or before `at` is behind every piece still to
         // come; the first one after it starts no later than any other.
@@ -336,7 +340,7 @@ void AttributedString::addAttributes(const TextAttributes& attributes, const std
             at = to;
         }
     }
-    runs_ = std::move(edited);
+    runs_.replace(std::move(edited));
 }
 
 void AttributedString::removeAttribute(AttributeKey key, TextRange range) {

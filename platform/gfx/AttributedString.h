@@ -189,6 +189,8 @@ private:
         const std::vector<Run>& get() const { return runs_ ? *runs_ : none(); }
         // This text's own runs, copied first when another text shares them.
         std::vector<Run>& edit();
+        // Runs made anew in place of these, without a copy of them first.
+        void replace(std::vector<Run> runs);
 
     private:
         static const std::vector<Run>& none();
