@@ -126,6 +126,8 @@ TEST(AttributedStringTest, ACopyChangedLeavesTheOthersAsTheyWere) {
         {"add", [](AttributedString& t) { t.addAttribute(AttributeKey::kern, 2.0, {0, 1}); }},
         {"set", [](AttributedString& t) { t.setAttributes({}, {0, 3}); }},
         {"remove", [](AttributedString& t) { t.removeAttribute(AttributeKey::foregroundColor, {1, 1}); }},
+        {"add over ranges",
+         [](AttributedString& t) { t.addAttributes({.kern = 1}, std::vector<TextRange>{{0, 1}, {2, 1}}); }},
     };
     for (const auto& c : changes) {
         const AttributedString kept = original;
