@@ -850,19 +850,20 @@ namespace {
 
 // A text lays out alike whatever its colours resolve from: the text with
 // each dynamic colour fixed as it resolves for the style.
+// Made in one pass over the runs: a label's text of a few hundred letters
+// whose colour changes at every other one has as many runs as letters, and
+// setting each run's attributes apart rebuilt the run list for each.
 AttributedString layoutKey(const AttributedString& text, Style style) {
-    AttributedString key = text;
-    for (const AttributedString::Run& run : text.runs()) {
+    const bool dynamic = std::ranges::any_of(text.runs(), [](const AttributedString::Run& run) {
         const TextAttributes& a = run.attributes;
-        const bool dynamic = (a.foregroundColor && a.foregroundColor->isDynamic()) ||
-                             (a.underlineColor && a.underlineColor->isDynamic());
-        if (!dynamic) continue;
-        TextAttributes fixed = a;
-        if (fixed.foregroundColor) fixed.foregroundColor = fixed.foregroundColor->resolved(style);
-        if (fixed.underlineColor) fixed.underlineColor = fixed.underlineColor->resolved(style);
-        key.setAttributes(fixed, run.range);
-    }
-    return key;
+        return (a.foregroundColor && a.foregroundColor->isDynamic()) ||
+               (a.underlineColor && a.underlineColor->isDynamic());
+    });
+    if (!dynamic) return text;
+    return text.withEachRun([style](TextAttributes& a) {
+        if (a.foregroundColor && a.foregroundColor->isDynamic()) a.foregroundColor = a.foregroundColor->resolved(style);
+        if (a.underlineColor && a.underlineColor->isDynamic()) a.underlineColor = a.underlineColor->resolved(style);
+    });
 }
 
 // Places each line across the alignment width by its paragraph's alignment.
