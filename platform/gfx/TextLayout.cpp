@@ -1599,6 +1599,7 @@ private:
         }
         std::size_t from = start;
         std::size_t wanted = kWrappedPieceBytes;
+        std::optional<BidiParagraph> levels;
         while (true) {
             const std::size_t to = end - from <= wanted ? end : std::min(end, clusterStartFrom(from + wanted));
             const std::uint32_t piece = newPiece({Span{from, to, 0}});
@@ -1606,10 +1607,22 @@ private:
             setWrapping(layout);
             const int count = pango_layout_get_line_count(layout);
             if (to < end && count < 2) {
-                // One line longer than the piece: a longer piece.
+                // One line longer than the piece: a longer piece, up to where
+                // only characters that take no width (or spaces, which hang
+                // past the width) make a line that long.
                 g_object_unref(layout);
                 shaped_.pieces.pop_back();
-                wanted *= 2;
+                if (wanted < kLongestWrappedLineBytes) {
+                    wanted *= 2;
+                    continue;
+                }
+                if (!levels) levels.emplace(std::string_view(bytes_).substr(start, end - start), false);
+                const std::size_t lineTo = wrappedLineEnd(from, end, false);
+                layOutForcedLine(start, *levels, levels->pointAt(from - start), levels->pointAt(lineTo - start), false,
+                                 lineTo < end);
+                if (lineTo >= end) return true;
+                from = lineTo;
+                wanted = kWrappedPieceBytes;
                 continue;
             }
             int index = 0;
