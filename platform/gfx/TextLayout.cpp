@@ -1581,85 +1581,44 @@ private:
         return end;
     }
 
-    // A long paragraph whose lines are all kept, laid out in pieces of a
-    // bounded length, each its own Pango layout starting where a line of
-    // the paragraph starts: Pango walks a layout's attributes for each of
-    // its items, and filters them, in time that grows with the square of
-    // their number (a face for each colour or style run). Pango breaks
-    // lines in order, each by what it holds: the lines of a piece before
-    // its last are those of the paragraph, and the last is laid out again
-    // as the next piece's first. Only where nothing in the paragraph is
-    // ordered by what comes before it: no letter of the other direction,
-    // no tab and no spaced Hangul joined (which may be laid out anew
-    // letter by letter).
+    // A long wrapped paragraph laid out in pieces of a bounded length, each
+    // its own Pango layout starting where a line of the paragraph starts:
+    // Pango walks a layout's attributes for each of its items, and filters
+    // them, in time that grows with the square of their number (a face for
+    // each colour or style run), resolves its levels, reorders its lines'
+    // runs and places its tabs in time that may grow with the square of
+    // what it holds (an isolate never closed looks for its end to the
+    // paragraph's end). Pango breaks lines in order, each by what it holds:
+    // the lines of a piece before its last are those of the paragraph, and
+    // the last is laid out again as the next piece's first. Where the
+    // paragraph holds letters of both directions, directional controls or
+    // tabs, each piece is laid out in the paragraph's direction and the
+    // paragraph's levels are resolved once; a piece's lines are Pango's
+    // where the piece, resolved alone, gives their characters the levels
+    // they have in the paragraph (what comes before a piece may open an
+    // embedding or an isolate that runs into it), and else each line is laid
+    // out again, cut in pieces placed by the paragraph's levels
+    // (layOutForcedLine). A line longer than a few pieces is found piece by
+    // piece (wrappedLineEnd). Not where spaced Hangul is joined (which may
+    // be laid out anew letter by letter), nor where lines are dropped past a
+    // limit in a paragraph running left to right without tabs (layOutStart
+    // lays out only its start).
     bool layOutInPieces(std::size_t start, std::size_t end) {
-        if (maxLines_ != 0 || end - start <= 2 * kWrappedPieceBytes || joinsClustersWithin(start, end) ||
-            !leftToRightWithoutTabs(std::string_view(bytes_).substr(start, end - start))) {
-            return false;
-        }
-        std::size_t from = start;
-        std::size_t wanted = kWrappedPieceBytes;
-        std::optional<BidiParagraph> levels;
-        while (true) {
-            const std::size_t to = end - from <= wanted ? end : std::min(end, clusterStartFrom(from + wanted));
-            const std::uint32_t piece = newPiece({Span{from, to, 0}});
-            PangoLayout* layout = layoutOf(piece);
-            setWrapping(layout);
-            const int count = pango_layout_get_line_count(layout);
-            if (to < end && count < 2) {
-                // One line longer than the piece: a longer piece, up to where
-                // only characters that take no width (or spaces, which hang
-                // past the width) make a line that long.
-                g_object_unref(layout);
-                shaped_.pieces.pop_back();
-                if (wanted < kLongestWrappedLineBytes) {
-                    wanted *= 2;
-                    continue;
-                }
-                if (!levels) levels.emplace(std::string_view(bytes_).substr(start, end - start), false);
-                const std::size_t lineTo = wrappedLineEnd(from, end, false);
-                layOutForcedLine(start, *levels, levels->pointAt(from - start), levels->pointAt(lineTo - start), false,
-                                 lineTo < end);
-                if (lineTo >= end) return true;
-                from = lineTo;
-                wanted = kWrappedPieceBytes;
-                continue;
-            }
-            int index = 0;
-            for (GSList* node = pango_layout_get_lines_readonly(layout); node; node = node->next, ++index) {
-                auto* line = static_cast<PangoLayoutLine*>(node->data);
-                if (to < end && index == count - 1) {
-                    from += static_cast<std::size_t>(line->start_index);
-                    break;
-                }
-                const std::size_t lineEnd = from + static_cast<std::size_t>(line->start_index + line->length);
-                addLine({{piece, line}}, rangeOf(from, line, lineEnd), isRtl(line));
-            }
-            if (to == end) return true;
-            wanted = kWrappedPieceBytes;
-        }
-    }
-
-    // A long paragraph that layOutInPieces leaves whole (letters of both
-    // directions, directional controls or tabs), laid out in pieces of a
-    // bounded length too: Pango resolves a layout's levels, reorders its
-    // lines' runs and places its tabs in time that may grow with the square
-    // of what it holds (an isolate never closed looks for its end to the
-    // paragraph's end). Each piece starts where a line of the paragraph
-    // starts and is laid out in the paragraph's direction. The paragraph's
-    // levels are resolved once; a piece's lines are Pango's where the piece,
-    // resolved alone, gives their characters the levels they have in the
-    // paragraph (what comes before a piece may open an embedding or an
-    // isolate that runs into it), and else each line is laid out again, cut
-    // in pieces placed by the paragraph's levels (layOutForcedLine).
-    bool layOutLevelsInPieces(std::size_t start, std::size_t end) {
         if (end - start <= 2 * kWrappedPieceBytes || joinsClustersWithin(start, end)) return false;
         const std::string_view paragraph = std::string_view(bytes_).substr(start, end - start);
-        const bool rtl = startsRightToLeft(paragraph);
-        const BidiParagraph bidi(paragraph, rtl);
+        const bool plain = leftToRightWithoutTabs(paragraph);
+        if (plain && maxLines_ != 0) return false;
+        const bool rtl = !plain && startsRightToLeft(paragraph);
+        // Resolved where a piece is compared with the paragraph, or a line
+        // is cut anyway.
+        std::optional<BidiParagraph> levels;
+        auto bidi = [&]() -> const BidiParagraph& {
+            if (!levels) levels.emplace(paragraph, rtl);
+            return *levels;
+        };
         const int left = linesLeft();
         int made = 0;
-        auto pointOf = [&](std::size_t offset) { return bidi.pointAt(offset - start); };
+        auto pointOf = [&](std::size_t offset) { return bidi().pointAt(offset - start); };
         // Whether the line [lineFrom, lineTo) is the last one kept; if so,
         // with the paragraph going on past it, it is ellipsized.
         auto lastKept = [&](std::size_t lineFrom, std::size_t lineTo, bool ellipsized) {
@@ -1673,7 +1632,8 @@ private:
         std::size_t wanted = kWrappedPieceBytes;
         while (true) {
             const std::size_t to = end - from <= wanted ? end : std::min(end, clusterStartFrom(from + wanted));
-            const std::uint32_t piece = newPiece({Span{from, to, 0}}, 0, Direction{rtl, 0});
+            const std::uint32_t piece = plain ? newPiece({Span{from, to, 0}})
+                                              : newPiece({Span{from, to, 0}}, 0, Direction{rtl, 0});
             PangoLayout* layout = layoutOf(piece);
             setWrapping(layout);
             const int count = pango_layout_get_line_count(layout);
@@ -1684,11 +1644,11 @@ private:
                     wanted *= 2;
                     continue;
                 }
-                // A line longer than a piece, made so by characters that take
-                // no width.
+                // A line longer than a few pieces, made so by characters that
+                // take no width, or spaces hanging past the width.
                 const std::size_t lineTo = wrappedLineEnd(from, end, rtl);
                 if (lastKept(from, lineTo, mode_ != LineBreakMode::byTruncatingTail)) return true;
-                layOutForcedLine(start, bidi, pointOf(from), pointOf(lineTo), false, lineTo < end);
+                layOutForcedLine(start, bidi(), pointOf(from), pointOf(lineTo), false, lineTo < end);
                 if (++made == left || lineTo >= end) return true;
                 from = lineTo;
                 wanted = kWrappedPieceBytes;
@@ -1702,7 +1662,7 @@ private:
             }
             const std::size_t keptEnd = to < end ? from + static_cast<std::size_t>(lines.back()->start_index) : to;
             if (to < end) lines.pop_back();
-            const bool alike = bidi.levelsAlike(pointOf(from), pointOf(keptEnd), pointOf(to));
+            const bool alike = plain || bidi().levelsAlike(pointOf(from), pointOf(keptEnd), pointOf(to));
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const std::size_t lineFrom = from + static_cast<std::size_t>(lines[i]->start_index);
                 const std::size_t lineTo =
@@ -1711,7 +1671,7 @@ private:
                 if (alike) {
                     addLine({{piece, lines[i]}}, rangeOf(from, lines[i], lineTo), isRtl(lines[i]));
                 } else {
-                    layOutForcedLine(start, bidi, pointOf(lineFrom), pointOf(lineTo), false, lineTo < end);
+                    layOutForcedLine(start, bidi(), pointOf(lineFrom), pointOf(lineTo), false, lineTo < end);
                 }
                 if (++made == left) return true;
             }
@@ -1774,7 +1734,7 @@ private:
     }
 
     void layOutWrapped(std::size_t start, std::size_t end, std::size_t following) {
-        if (layOutInPieces(start, end) || layOutLevelsInPieces(start, end)) return;
+        if (layOutInPieces(start, end)) return;
         const int left = linesLeft();
         // The layout's own copy of its text outlives the cuts made of it.
         const std::uint32_t piece = newPiece({Span{start, end, 0}}, start == end ? following : 0);
