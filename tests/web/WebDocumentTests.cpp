@@ -108,6 +108,19 @@ TEST(WebDocument, InlineElementsStyleTheirRuns) {
     const auto& heading = document.blocks()[1];
     EXPECT_DOUBLE_EQ(heading.fontSize, 32);
     EXPECT_TRUE(heading.runs.at(0).style.bold);
+
+    // Sizes stay within what text can be drawn at, however deep headings
+    // (kept open inside a span) or <big> nest.
+    for (const std::string& nest : {std::string("<h1><span>"), std::string("<big>")}) {
+        std::string page;
+        for (int i = 0; i < 24; ++i) page += nest;
+        const auto nested = HTMLDocument::parse(page + "deep");
+        ASSERT_FALSE(nested.blocks().empty()) << nest;
+        const auto& last = nested.blocks().back();
+        ASSERT_FALSE(last.runs.empty()) << nest;
+        EXPECT_LE(last.runs.back().style.fontSize, 1000) << nest;
+        EXPECT_LE(last.fontSize, 1000) << nest;
+    }
 }
 
 TEST(WebDocument, MarginsCollapseAsTheDefaultStyleSheetHasThem) {
