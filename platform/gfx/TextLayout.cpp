@@ -242,27 +242,23 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
         return replaced.description;
     };
     // Pango starts an item wherever an attribute that chooses or spaces
-    // the glyphs starts or ends. Where one of the others (letter spacing,
-    // an attachment) starts or ends between two runs of one face anyway,
-    // the two runs take one face attribute: the items stay as they are,
-    // and Pango, which takes each such attribute out of its list one by
-    // one, each time moving the rest, has fewer to move.
+    // the glyphs starts or ends, even one that gives the face before it
+    // again. Runs of one face in a row take one face attribute: a colour or
+    // an underline changing between two letters keeps their kerning and
+    // ligatures, and Pango, which takes each such attribute out of its
+    // list one by one, each time moving the rest, has fewer to move.
     struct Face {
         const Font* font = nullptr;
         std::size_t start = 0;
         std::size_t end = 0;
     };
     std::vector<Face> faces;
-    std::vector<std::size_t> itemEdges;
     auto addItemAttribute = [&](PangoAttribute* attr, std::size_t start, std::size_t end) {
         list.add(attr, start, end);
-        itemEdges.push_back(start);
-        itemEdges.push_back(end);
     };
     for (const Span& span : spans) {
         const std::vector<std::size_t> cuts = offsetsWithin(c.itemStarts, span);
         faces.clear();
-        itemEdges.clear();
         c.runs.forEach(span, [&](const AttributedString::Run& run, std::size_t start, std::size_t end) {
             const TextAttributes& a = run.attributes;
             const std::optional<Font>& font = a.font ? a.font : c.defaultFont;
@@ -306,11 +302,9 @@ PangoAttrList* shapingAttributes(const ShapingContext& c, const std::vector<Span
                 addItemAttribute(pango_attr_fallback_new(FALSE), start, end);
             }
         });
-        std::sort(itemEdges.begin(), itemEdges.end());
         for (std::size_t i = 0; i < faces.size();) {
             Face face = faces[i];
-            for (++i; i < faces.size() && faces[i].start == face.end && *faces[i].font == *face.font &&
-                      std::binary_search(itemEdges.begin(), itemEdges.end(), face.end);
+            for (++i; i < faces.size() && faces[i].start == face.end && *faces[i].font == *face.font;
                  ++i) {
                 face.end = faces[i].end;
             }

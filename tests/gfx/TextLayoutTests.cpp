@@ -804,6 +804,38 @@ TEST(TextLayoutTest, ColoursAndUnderlinesMoveNoGlyphHoweverManyRunsAParagraphHas
     }
 }
 
+TEST(TextLayoutTest, AColourOrUnderlineChangingBetweenTwoLettersKeepsTheirKerning) {
+    // Every other letter of a kerned word red, underlined, or both: the
+    // glyphs sit where they sit in the word in one colour.
+    const struct {
+        const char* text;
+        Font font;
+    } texts[] = {{"AVATAR WAVE To Ty", Font::systemFont(17)}, {"AVATAR WAVE To Ty", dejaVu(17)}};
+    const gfx::TextAttributes looks[] = {
+        {.foregroundColor = gfx::Color(1, 0, 0)},
+        {.underlineStyle = gfx::UnderlineStyle::single},
+        {.foregroundColor = gfx::Color(0, 0, 0.9), .underlineStyle = gfx::UnderlineStyle::single},
+    };
+    for (const auto& t : texts) {
+        const TextLayout plain(AttributedString(t.text, {.font = t.font}));
+        for (const gfx::TextAttributes& look : looks) {
+            AttributedString marked;
+            for (std::size_t i = 0; t.text[i]; ++i) {
+                gfx::TextAttributes attributes = i % 2 ? look : gfx::TextAttributes{};
+                attributes.font = t.font;
+                marked.append(std::string(1, t.text[i]), attributes);
+            }
+            const TextLayout layout(marked);
+            EXPECT_EQ(layout.size(), plain.size()) << t.font.fontName();
+            const std::vector<Rect> kerned = layout.rectsFor({1, 1});
+            const std::vector<Rect> expected = plain.rectsFor({1, 1});
+            ASSERT_EQ(kerned.size(), 1u);
+            ASSERT_EQ(expected.size(), 1u);
+            EXPECT_EQ(kerned[0], expected[0]) << t.font.fontName();
+        }
+    }
+}
+
 TEST(TextLayoutTest, RunsThatDifferOnlyInWhatIsDrawnCostWhatTheyHold) {
     // Each a text whose runs differ only in colour and underline, on every
     // letter of a paragraph or of one long line, or over one line that
