@@ -1949,11 +1949,11 @@ public:
         if (limit > 0 && static_cast<int>(source.lines.size()) > limit) return nullptr;
         const bool wraps = wrapsAt(text, options);
         if (wraps) {
-            // Pango breaks a line that does not fit in the width; strictly
-            // narrower lines stay whole.
+            // Pango breaks a line that does not fit in the width; a line
+            // no wider stays whole.
             const long wrapWidth = std::lround(options.width * kPangoUnits);
             for (const TextLayout::Line& line : source.lines) {
-                if (std::lround(line.frame.width() * kPangoUnits) >= wrapWidth) return nullptr;
+                if (std::lround(line.frame.width() * kPangoUnits) > wrapWidth) return nullptr;
             }
         }
         auto impl = std::make_shared<TextLayout::Impl>();
@@ -2052,11 +2052,14 @@ std::optional<TextLayout> TextLayout::withSameLines(const TextLayout& made, cons
     if (options.maximumNumberOfLines > 0 && static_cast<int>(source.lines.size()) > options.maximumNumberOfLines) {
         return std::nullopt;
     }
-    // Pango breaks no line that fits: each line, the most of its paragraph
-    // that fitted the wider width, is still the most that fits this one.
+    // Pango breaks no line that fits (one as wide as the width fits it):
+    // each line, the most of its paragraph that fitted the wider width, is
+    // still the most that fits this one. Hinted faces give whole-point
+    // advances, so a label's widest line is often the very width it
+    // reports, and is drawn at.
     const long wrapWidth = std::lround(options.width * kPangoUnits);
     for (const Line& line : source.lines) {
-        if (std::lround(line.frame.width() * kPangoUnits) >= wrapWidth) return std::nullopt;
+        if (std::lround(line.frame.width() * kPangoUnits) > wrapWidth) return std::nullopt;
     }
     auto impl = std::make_shared<Impl>(source);
     impl->alignmentWidth = options.width;

@@ -55,7 +55,7 @@ public:
     // The lines of `made`, laid out from `text`, placed across the width of
     // `options`, where laying `text` out with them gives those lines: `made`
     // wrapped at a width at least as wide, kept all its lines, and none of
-    // them reaches the new width (a label measured at the screen's width and
+    // them is wider than the new width (a label measured at the screen's width and
     // drawn at the width it reported). Nothing otherwise. Costs the lines,
     // not the text.
     static std::optional<TextLayout> withSameLines(const TextLayout& made, const AttributedString& text,

@@ -943,20 +943,23 @@ TEST(TextLayoutTest, LinesMadeAtAWiderWidthArePlacedAtTheWidthTheyReported) {
         paragraph.lineBreakMode = c.mode;
         const AttributedString text(c.text, {.font = font, .paragraphStyle = paragraph});
         const TextLayout measured(text, {.width = 390, .maximumNumberOfLines = c.lines});
-        const double reported = measured.boundingRect().width();
-        const TextLayoutOptions narrower{.width = reported, .maximumNumberOfLines = c.lines};
-        const std::optional<TextLayout> same = TextLayout::withSameLines(measured, text, narrower);
-        ASSERT_EQ(same.has_value(), c.same) << c.name;
-        if (!same) continue;
-        const TextLayout fresh(text, narrower);
-        ASSERT_EQ(same->lineCount(), fresh.lineCount()) << c.name;
-        for (int i = 0; i < fresh.lineCount(); ++i) {
-            ASSERT_EQ(same->lines()[i].range, fresh.lines()[i].range) << c.name << ", line " << i;
-            ASSERT_EQ(same->lines()[i].frame, fresh.lines()[i].frame) << c.name << ", line " << i;
+        // Its bounds' width, and its widest line's own (which fits it).
+        for (const double reported : {measured.boundingRect().width(), measured.size().width}) {
+            const TextLayoutOptions narrower{.width = reported, .maximumNumberOfLines = c.lines};
+            const std::optional<TextLayout> same = TextLayout::withSameLines(measured, text, narrower);
+            ASSERT_EQ(same.has_value(), c.same) << c.name << " at " << reported;
+            if (!same) continue;
+            const TextLayout fresh(text, narrower);
+            ASSERT_EQ(same->lineCount(), fresh.lineCount()) << c.name << " at " << reported;
+            for (int i = 0; i < fresh.lineCount(); ++i) {
+                ASSERT_EQ(same->lines()[i].range, fresh.lines()[i].range) << c.name << ", line " << i;
+                ASSERT_EQ(same->lines()[i].frame, fresh.lines()[i].frame) << c.name << ", line " << i;
+            }
+            EXPECT_EQ(same->size(), fresh.size()) << c.name;
+            EXPECT_EQ(same->alignmentWidth(), fresh.alignmentWidth()) << c.name;
         }
-        EXPECT_EQ(same->size(), fresh.size()) << c.name;
-        EXPECT_EQ(same->alignmentWidth(), fresh.alignmentWidth()) << c.name;
-        // Not at a width its widest line reaches, nor at a wider one.
+        if (!c.same) continue;
+        // Not at a width narrower than its widest line, nor at a wider one.
         EXPECT_FALSE(TextLayout::withSameLines(measured, text, {.width = measured.size().width - 0.5}).has_value())
             << c.name;
         EXPECT_FALSE(TextLayout::withSameLines(measured, text, {.width = 400}).has_value()) << c.name;
