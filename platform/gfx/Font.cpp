@@ -267,6 +267,11 @@ std::optional<FaceRecord> findFaceLocked(std::string_view postScriptName) {
     return record;
 }
 
+// FreeType refuses a face of 65,536 pixels or more, and Pango then measures
+// its text with garbage and cairo leaks the font it failed to make: text is
+// laid out no larger than a face takes when drawn at four times its size.
+constexpr double kLargestLaidOutSize = 16000;
+
 void checkFontSize(double size, std::string_view name) {
     if (!(size > 0) || !std::isfinite(size)) {
         throw Error("font size " + std::to_string(size) + " for '" + std::string(name) + "' is not positive");
@@ -310,7 +315,7 @@ struct FontAccess {
         pango_font_description_set_weight(d, static_cast<PangoWeight>(font.weight_));
         pango_font_description_set_style(d, static_cast<PangoStyle>(font.style_));
         pango_font_description_set_stretch(d, static_cast<PangoStretch>(font.stretch_));
-        pango_font_description_set_absolute_size(d, font.size_ * PANGO_SCALE);
+        pango_font_description_set_absolute_size(d, std::min(font.size_, kLargestLaidOutSize) * PANGO_SCALE);
         return d;
     }
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/Logger.h"
+#include "gfx/Canvas.h"
 #include "gfx/Error.h"
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
@@ -104,6 +105,23 @@ TEST(FontTest, MetricsFollowThePlatformSigns) {
     EXPECT_DOUBLE_EQ(font.lineHeight(), font.ascender() - font.descender());
     // Metrics scale with the size.
     EXPECT_NEAR(font.withSize(40).ascender(), 2 * font.ascender(), 1e-6);
+}
+
+TEST(FontTest, ASizeNoFaceTakesIsLaidOutAtTheLargestOneAFaceTakesWhenDrawn) {
+    // FreeType takes no face of 65,536 pixels or more: drawn at three times
+    // its size, 22,000 points is one, and 70,000 is one at any scale. Such
+    // text is laid out and drawn as at 16,000 points (no leak, no garbage
+    // measures), while the font keeps the size it was asked for.
+    const gfx::TextLayout largest("Ag", Font::systemFont(16000));
+    ASSERT_GT(largest.size().width, 0);
+    for (const double size : {22000.0, 70000.0, 1e6}) {
+        const Font font = Font::systemFont(size);
+        EXPECT_EQ(font.pointSize(), size);
+        const gfx::TextLayout layout("Ag", font);
+        EXPECT_EQ(layout.size(), largest.size()) << size;
+        gfx::Canvas canvas({100, 100}, 3.0);
+        canvas.drawText(layout, {0, 0});
+    }
 }
 
 // A font map set up as the text stack's is, left to Pango to measure its
