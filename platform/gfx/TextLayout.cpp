@@ -1231,6 +1231,12 @@ private:
         return at;
     }
 
+    // Where a piece of about `bytes` from `from` ends: at `end` where no
+    // more is left, else where the first cluster past that many starts.
+    std::size_t pieceEnd(std::size_t from, std::size_t end, std::size_t bytes) const {
+        return end - from <= bytes ? end : std::min(end, clusterStartFrom(from + bytes));
+    }
+
     // Whether a zero-width joiner was put in within [start, end).
     bool joinsClustersWithin(std::size_t start, std::size_t end) const {
         if (!prepared_.joinsClusters()) return false;
@@ -1625,7 +1631,7 @@ private:
         std::size_t from = start;
         std::size_t wanted = kWrappedPieceBytes;
         while (true) {
-            const std::size_t to = end - from <= wanted ? end : std::min(end, clusterStartFrom(from + wanted));
+            const std::size_t to = pieceEnd(from, end, wanted);
             const std::uint32_t piece = plain ? newPiece({Span{from, to, 0}})
                                               : newPiece({Span{from, to, 0}}, 0, Direction{rtl, 0});
             PangoLayout* layout = layoutOf(piece);
@@ -1683,8 +1689,7 @@ private:
         long taken = 0;
         std::size_t at = from;
         while (at < end) {
-            const std::size_t to =
-                end - at <= kPieceBytes ? end : std::min(end, clusterStartFrom(at + kPieceBytes));
+            const std::size_t to = pieceEnd(at, end, kPieceBytes);
             const auto indent = static_cast<int>(std::min<long>(taken, std::numeric_limits<int>::max()));
             const std::uint32_t piece = newPiece({Span{at, to, 0}}, 0, Direction{rtl, indent});
             PangoLayout* layout = layoutOf(piece);
@@ -1713,9 +1718,7 @@ private:
             ellipsizeEnds(from, end);
             return;
         }
-        const std::size_t to = end - from <= kLongestWrappedLineBytes
-                                   ? end
-                                   : std::min(end, clusterStartFrom(from + kLongestWrappedLineBytes));
+        const std::size_t to = pieceEnd(from, end, kLongestWrappedLineBytes);
         const std::uint32_t piece = newPiece({Span{from, to, 0}}, 0, Direction{rtl, 0});
         PangoLayout* layout = layoutOf(piece);
         setWrapping(layout);
