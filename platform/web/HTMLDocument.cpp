@@ -158,8 +158,7 @@ void htmlApplyInlineStyle(const GumboNode* node, TextStyle& style) {
     const int heading = htmlHeadingIndex(tag);
     if (heading >= 0) {
         style.bold = true;
-        style.fontSize = std::clamp(style.fontSize * htmlHeadingScale[heading], 1.0, 1000.0);
-        return;
+        style.fontSize *= htmlHeadingScale[heading];
     }
     switch (tag) {
         case GUMBO_TAG_B:
