@@ -52,6 +52,11 @@ constexpr int kPieceTabs = 32;
 // tabs and runs of one level.
 constexpr int kForcedPieceTabs = 32;
 constexpr int kForcedPieceRuns = 32;
+// Where a stretch as long as that does not order alike, a piece of this
+// many code points is tried first, then twice as many each time; no try
+// holds more than twice what the piece kept holds, or kLongestFirstTry.
+constexpr std::size_t kFirstForcedPiecePoints = 2;
+constexpr std::size_t kLongestFirstTry = 32;
 // A paragraph of this many bytes or more lays its letters spaced by a kern
 // out in items of many letters (spacedBytes).
 constexpr std::size_t kLongSpacedBytes = 1024;
@@ -697,7 +702,8 @@ private:
 // one when the line is put in visual order, and is laid out in the
 // direction of that level. A piece is kept only where, resolved alone in
 // that direction, it puts its characters in the order the paragraph's
-// levels do, each in the same direction; else the
+// levels do, each in the same direction; else it is the longest start of
+// it found so, doubling from a few characters; else the
 // piece holds one level only, and where even that orders its characters
 // otherwise (an override turning letters against their own direction), one
 // cluster. Offsets are the paragraph's bytes.
@@ -742,6 +748,35 @@ std::vector<ForcedPiece> forcedPieces(const BidiParagraph& bidi, std::size_t fro
         if (to > from && from >= failedUntil) {
             alike = bidi.ordersAlike(from, to, level);
             if (!alike) failedUntil = to;
+        }
+        if (!alike) {
+            // A shorter piece may still order alike (an isolate or override
+            // opened within the stretch, which the paragraph had already
+            // stopped nesting, turns only what follows it): twice as long
+            // each time, from a few characters, as long as it does. A try
+            // resolves at most twice what the piece kept holds (or a few
+            // characters), so the tries cost what the pieces hold.
+            std::size_t kept = from;
+            for (std::size_t span = kFirstForcedPiecePoints;; span *= 2) {
+                const std::size_t limit = std::min(reach, from + span);
+                std::size_t cut = from;
+                for (std::size_t at = limit, tried = 0; at > kept && tried < kCandidates; --at, ++tried) {
+                    if ((at == end || bidi.level(at - 1) == level) && isClusterStart(at)) {
+                        cut = at;
+                        break;
+                    }
+                }
+                if (cut > kept) {
+                    if (cut - from > 2 * std::max(kept - from, kLongestFirstTry)) break;
+                    if (!bidi.ordersAlike(from, cut, level)) break;
+                    kept = cut;
+                }
+                if (limit == reach) break;
+            }
+            if (kept > from) {
+                to = kept;
+                alike = true;
+            }
         }
         if (!alike) {
             // The characters at the piece's level alone, as far as a cluster

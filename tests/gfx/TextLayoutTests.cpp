@@ -30,34 +30,53 @@ struct PangoReference {
     int lines = 0;
 };
 
-PangoReference pangoMeasure(const std::string& text, double size, double wrapWidth = -1) {
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
-    PangoContext* context = pango_font_map_create_context(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
-    PangoLayout* layout = pango_layout_new(context);
-    PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans");
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, description);
-    pango_layout_set_text(layout, text.c_str(), -1);
-    if (wrapWidth > 0) {
-        pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+// A Pango layout of text in DejaVu Sans at `size` points, from a font map of
+// its own with the same fixed settings (72 dpi, no hinting).
+class ReferenceLayout {
+public:
+    ReferenceLayout(const std::string& text, double size, double wrapWidth = -1) {
+        map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map_), 72);
+        context_ = pango_font_map_create_context(map_);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+        layout_ = pango_layout_new(context_);
+        PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans");
+        pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+        pango_layout_set_font_description(layout_, description);
+        pango_font_description_free(description);
+        pango_layout_set_text(layout_, text.c_str(), -1);
+        if (wrapWidth > 0) {
+            pango_layout_set_width(layout_, static_cast<int>(wrapWidth * PANGO_SCALE));
+            pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+        }
     }
+    ReferenceLayout(const ReferenceLayout&) = delete;
+    ReferenceLayout& operator=(const ReferenceLayout&) = delete;
+    ~ReferenceLayout() {
+        g_object_unref(layout_);
+        g_object_unref(context_);
+        g_object_unref(map_);
+    }
+
+    PangoLayout* get() const { return layout_; }
+
+private:
+    PangoFontMap* map_ = nullptr;
+    PangoContext* context_ = nullptr;
+    PangoLayout* layout_ = nullptr;
+};
+
+PangoReference pangoMeasure(const std::string& text, double size, double wrapWidth = -1) {
+    const ReferenceLayout reference(text, size, wrapWidth);
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    PangoReference result{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE,
-                          pango_layout_get_line_count(layout)};
-    pango_font_description_free(description);
-    g_object_unref(layout);
-    g_object_unref(context);
-    g_object_unref(map);
-    return result;
+    pango_layout_get_extents(reference.get(), nullptr, &logical);
+    return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE,
+            pango_layout_get_line_count(reference.get())};
 }
 
 Font dejaVu(double size) {
@@ -736,6 +755,37 @@ TEST(TextLayoutTest, ALongLineWithNoSafeCutIsCutAnywayInTheOrderOfTheWholeLine) 
             EXPECT_LT(firstAt, each) << what;
             EXPECT_LT(lastAt, each) << what;
             EXPECT_NEAR(middleAt, static_cast<double>(count / 2) * each, 2 * each) << what;
+        }
+    }
+}
+
+TEST(TextLayoutTest, LettersEachBehindOneMoreIsolateNeverClosedSitInTheOrderOfTheBidirectionalAlgorithm) {
+    // RLI a, repeated on one line: the first 63 isolates nest (the 63rd
+    // opens level 125, the deepest there is), the rest overflow and open
+    // nothing. Each letter sits one level above its isolate's, left to
+    // right; each isolate's content, right to left, puts what it nests
+    // before its own letter. From the left: the 63rd letter and every
+    // later one in the order of the text, then the 62nd, ... the first.
+    // A piece alone nests the isolates the line no longer does, so the
+    // line is cut into pieces of a few letters each.
+    const Font font = dejaVu(17);
+    for (const std::size_t count : {std::size_t(1250), std::size_t(8000)}) {
+        const std::string whole = layoutRepeated("\u2067a", count);
+        const AttributedString text(whole, {.font = font});
+        const TextLayout layout(text);
+        ASSERT_EQ(layout.lineCount(), 1) << count;
+        // Each unit is two UTF-16 units, its letter the second.
+        std::vector<gfx::TextRange> letters;
+        for (std::size_t i = 0; i < count; ++i) letters.push_back({2 * i + 1, 1});
+        const std::vector<std::vector<gfx::Rect>> rects = gfx::rectsForRanges(layout, letters);
+        auto letterLeft = [&](std::size_t i) { return rects[i].size() == 1 ? rects[i][0].minX() : -1.0; };
+        std::vector<std::size_t> leftToRight;
+        for (std::size_t i = 62; i < count; ++i) leftToRight.push_back(i);
+        for (std::size_t i = 62; i-- > 0;) leftToRight.push_back(i);
+        const double each = layout.size().width / static_cast<double>(count);
+        for (std::size_t v = 0; v < leftToRight.size(); ++v) {
+            ASSERT_NEAR(letterLeft(leftToRight[v]), static_cast<double>(v) * each, 1e-3 * each)
+                << count << " letters: letter " << leftToRight[v] << ", " << v << " from the left";
         }
     }
 }
