@@ -525,6 +525,122 @@ UnwrappedCuts unwrappedCuts(std::string_view text, bool rtl) {
     return out;
 }
 
+// The text a Pango layout is given, with each explicit directional
+// initiator the bidirectional algorithm drops as overflowing (past level
+// 125) and the terminator that closes it written as a word joiner (U+2060,
+// as long in UTF-8, also one that takes no part in the ordering): fribidi,
+// which Pango resolves levels with, writes past its own arrays where
+// overflowing embeddings are followed by isolates opened and closed, and
+// crashes. The algorithm drops those characters, so what is shown and its
+// order stay the same. `scratch` holds the text where one is rewritten.
+// The paragraph's level is unknown where Pango chooses it from the text:
+// what overflows from either level is rewritten.
+std::string_view withoutOverflowingControls(std::string_view text, std::optional<bool> rightToLeft,
+                                            std::string& scratch) {
+    auto isControl = [&](std::size_t i) {
+        if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xE2) return false;
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        const auto b2 = static_cast<unsigned char>(text[i + 2]);
+        return (b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) || (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9);
+    };
+    // No level passes 125 with fewer initiators than this.
+    constexpr int kFewestOverflowing = 62;
+    int controls = 0;
+    for (std::size_t i = text.find('\xE2'); i != std::string_view::npos && controls < kFewestOverflowing;
+         i = text.find('\xE2', i + 1)) {
+        if (isControl(i)) ++controls;
+    }
+    if (controls < kFewestOverflowing) return text;
+
+    constexpr int kDeepestLevel = 125;
+    std::vector<bool> dropped(text.size(), false);
+    bool any = false;
+    for (const int base : {0, 1}) {
+        if (rightToLeft && base != (*rightToLeft ? 1 : 0)) continue;
+        struct Entry {
+            int level;
+            bool isolate;
+        };
+        std::vector<Entry> stack{{base, false}};
+        int overflowIsolates = 0;
+        int overflowEmbeddings = 0;
+        int validIsolates = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\n' || c == '\r' || (i + 2 < text.size() && text.compare(i, 3, "\u2029") == 0)) {
+                // Pango starts a paragraph: the levels start again.
+                stack.assign(1, Entry{base, false});
+                overflowIsolates = overflowEmbeddings = validIsolates = 0;
+                continue;
+            }
+            if (!isControl(i)) continue;
+            const char32_t point = 0x2000 + ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) +
+                                   (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+            const int level = stack.back().level;
+            const int nextOdd = level % 2 ? level + 2 : level + 1;
+            const int nextEven = level % 2 ? level + 1 : level + 2;
+            switch (point) {
+                case 0x202A:  // LRE
+                case 0x202D:  // LRO
+                case 0x202B:  // RLE
+                case 0x202E: {  // RLO
+                    const int next = point == 0x202A || point == 0x202D ? nextEven : nextOdd;
+                    if (next <= kDeepestLevel && overflowIsolates == 0 && overflowEmbeddings == 0) {
+                        stack.push_back({next, false});
+                    } else {
+                        if (overflowIsolates == 0) ++overflowEmbeddings;
+                        dropped[i] = true;
+                    }
+                    break;
+                }
+                case 0x2066:  // LRI
+                case 0x2067:  // RLI
+                case 0x2068: {  // FSI, either way: its direction is its content's
+                    const int next = point == 0x2066 ? nextEven : point == 0x2067 ? nextOdd : std::max(nextOdd, nextEven);
+                    if (next <= kDeepestLevel && overflowIsolates == 0 && overflowEmbeddings == 0) {
+                        ++validIsolates;
+                        stack.push_back({next, true});
+                    } else {
+                        ++overflowIsolates;
+                        dropped[i] = true;
+                    }
+                    break;
+                }
+                case 0x2069:  // PDI
+                    if (overflowIsolates > 0) {
+                        --overflowIsolates;
+                        dropped[i] = true;
+                    } else if (validIsolates > 0) {
+                        overflowEmbeddings = 0;
+                        while (!stack.back().isolate) stack.pop_back();
+                        stack.pop_back();
+                        --validIsolates;
+                    }
+                    break;
+                case 0x202C:  // PDF
+                    if (overflowIsolates > 0) {
+                    } else if (overflowEmbeddings > 0) {
+                        --overflowEmbeddings;
+                        dropped[i] = true;
+                    } else if (!stack.back().isolate && stack.size() >= 2) {
+                        stack.pop_back();
+                    }
+                    break;
+                default:
+                    break;
+            }
+            any = any || dropped[i];
+            i += 2;
+        }
+    }
+    if (!any) return text;
+    scratch.assign(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (dropped[i]) scratch.replace(i, 3, "\u2060");
+    }
+    return scratch;
+}
+
 // A stretch of a long unwrapped line laid out as a Pango layout of its own
 // where the line offers no cut that keeps Pango's result (forcedPieces):
 // bytes [from, to) of the line, every character at `level` or above, the
@@ -1199,7 +1315,10 @@ private:
             pango_layout_set_auto_dir(layout, FALSE);
             pango_layout_set_indent(layout, direction->indent);
         }
-        pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
+        std::string rewritten;
+        const std::string_view given = withoutOverflowingControls(
+            piece, direction ? std::optional<bool>(direction->rightToLeft) : std::nullopt, rewritten);
+        pango_layout_set_text(layout, given.data(), static_cast<int>(given.size()));
         if (context_.defaultFont) {
             PangoFontDescription* description = detail::newFontDescription(*context_.defaultFont);
             pango_layout_set_font_description(layout, description);
@@ -1600,17 +1719,23 @@ private:
             pango_layout_set_attributes(layout, attributes);
             pango_attr_list_unref(attributes);
         };
+        std::string rewritten;
+        auto textTo = [&](std::size_t to) {
+            const std::string_view given = withoutOverflowingControls(
+                std::string_view(pangoText()).substr(start, to - start), std::nullopt, rewritten);
+            pango_layout_set_text(layout, given.data(), static_cast<int>(given.size()));
+        };
         bool cut = false;
         for (std::size_t wanted = kFirstCutBytes; wanted < end - start; wanted *= 4) {
             const std::size_t at = clusterStartFrom(start + wanted);
             if (at >= end) break;
             cut = true;
-            pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(at - start));
+            textTo(at);
             attributeOver(at);
             if (pango_layout_get_line_count(layout) > left) return at;
         }
         if (cut) {
-            pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(end - start));
+            textTo(end);
             attributeOver(end);
         }
         return end;
@@ -1882,7 +2007,10 @@ private:
             if (cut >= to || cut <= from) break;
             const Span span = head ? Span{from, cut, 0} : Span{cut, to, 0};
             PangoLayout* probe = pango_layout_new(detail::pangoContext());
-            pango_layout_set_text(probe, pangoText().data() + span.from, static_cast<int>(span.to - span.from));
+            std::string rewritten;
+            const std::string_view given = withoutOverflowingControls(
+                std::string_view(pangoText()).substr(span.from, span.to - span.from), std::nullopt, rewritten);
+            pango_layout_set_text(probe, given.data(), static_cast<int>(given.size()));
             if (context_.defaultFont) {
                 PangoFontDescription* description = detail::newFontDescription(*context_.defaultFont);
                 pango_layout_set_font_description(probe, description);

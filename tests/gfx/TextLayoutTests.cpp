@@ -790,6 +790,33 @@ TEST(TextLayoutTest, LettersEachBehindOneMoreIsolateNeverClosedSitInTheOrderOfTh
     }
 }
 
+TEST(TextLayoutTest, DirectionalControlsPastTheDeepestLevelAreLaidOutWithoutAFault) {
+    // Overrides nested past level 125, then isolates opened and closed:
+    // the algorithm drops them all, and fribidi, given them, wrote past its
+    // arrays and crashed on the second or third layout. Each text is laid
+    // out wrapped and unbounded, three times over.
+    const Font font = dejaVu(17);
+    const std::string lro = "\u202D";
+    const std::string isolated = "\u2067b\u2069";
+    const std::string texts[] = {
+        layoutRepeated("\u202D\u2067\u2069", 455),
+        "a" + layoutRepeated(lro, 63) + layoutRepeated(isolated, 400) + "c",
+        "a" + layoutRepeated(lro, 63) + layoutRepeated(isolated, 40) + "\n" + layoutRepeated(lro, 63) +
+            layoutRepeated(isolated, 400),
+    };
+    for (const std::string& whole : texts) {
+        const AttributedString text(whole, {.font = font});
+        for (int round = 0; round < 3; ++round) {
+            for (const double width : {390.0, std::numeric_limits<double>::infinity()}) {
+                const TextLayout layout(text, {.width = width});
+                ASSERT_GE(layout.lineCount(), 1);
+                EXPECT_EQ(layout.lines().back().range.end(), text.length());
+                EXPECT_TRUE(std::isfinite(layout.size().width));
+            }
+        }
+    }
+}
+
 TEST(TextLayoutTest, AHeadOrMiddleEllipsisOverAMegabyteIsMeasuredOnWhatItShows) {
     const Font font = Font::systemFont(17);
     const std::string words = layoutWords(1000000);
