@@ -371,6 +371,10 @@ TEST(SubjectAndPumpTest, ASubscriberAdvancingWhileBackgroundFeedsTheSameSubjectE
     EXPECT_NE(report.find("feeds the subject"), std::string::npos) << report;
     EXPECT_DOUBLE_EQ(main.now(), 1.0);
     dispatch::testing::returnsOrAborts("runUntilIdle", [&] { EXPECT_TRUE(main.runUntilIdle()); });
+    // The pump no longer waits for the work it gave up on: 2 comes on the
+    // feeder's thread whenever that thread gets to it, and letting the queue
+    // go waits for it.
+    feeder.reset();
     std::lock_guard lock(mutex);
     EXPECT_EQ(got, (std::vector<int>{1, 2}));
 }
