@@ -29,7 +29,6 @@ struct CodePoint {
     // changes no other rule (no line starts with a closing mark).
     bool letter = false;
     bool hangul = false;
-    bool pictographic = false;
 
     CodePoint() = default;
     explicit CodePoint(UChar32 c) : value(c) {
@@ -37,7 +36,6 @@ struct CodePoint {
         clusterBreak = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
         lineBreak = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
         ignorable = u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
-        pictographic = u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC);
         switch (lineBreak) {
             case U_LB_H2:
             case U_LB_H3:
@@ -88,12 +86,8 @@ struct CodePoint {
 
 // Whether `c` starts a new cluster after `previous` (the extended grapheme
 // cluster rules, with a regional indicator's pair told by how many came
-// before it, and a zero-width joiner joining a pictograph to the one before
-// only where it follows one and nothing but extending marks: `a` ZWJ
-// emoji, or ZWJ ZWJ emoji, are two clusters to Pango, and a text of them
-// repeated would otherwise be one cluster no piece could end in).
-bool startsCluster(const CodePoint& previous, const CodePoint& c, int regionalIndicatorsBefore,
-                   bool joinerAfterPictograph) {
+// before it).
+bool startsCluster(const CodePoint& previous, const CodePoint& c, int regionalIndicatorsBefore) {
     if (c.continues()) return false;
     switch (previous.clusterBreak) {
         case U_GCB_CR:
@@ -110,7 +104,7 @@ bool startsCluster(const CodePoint& previous, const CodePoint& c, int regionalIn
         case U_GCB_T:
             return c.clusterBreak != U_GCB_T;
         case U_GCB_ZWJ:
-            return !(joinerAfterPictograph && c.pictographic);
+            return !u_hasBinaryProperty(c.value, UCHAR_EXTENDED_PICTOGRAPHIC);
         case U_GCB_REGIONAL_INDICATOR:
             return !(c.clusterBreak == U_GCB_REGIONAL_INDICATOR && regionalIndicatorsBefore % 2 == 1);
         default:
@@ -126,18 +120,13 @@ void forEachCodePoint(std::string_view text, Visit visit) {
     const auto length = static_cast<std::int32_t>(text.size());
     CodePoint previous;
     int regionalIndicators = 0;
-    bool afterPictograph = false;  // a pictograph, then only extending marks
-    bool joinerAfterPictograph = false;
     for (std::int32_t i = 0; i < length;) {
         const std::int32_t at = i;
         UChar32 value = 0;
         U8_NEXT(bytes, i, length, value);
         const CodePoint c = CodePoint::of(value);
-        visit(static_cast<std::size_t>(at), c, previous,
-              at == 0 || startsCluster(previous, c, regionalIndicators, joinerAfterPictograph));
+        visit(static_cast<std::size_t>(at), c, previous, at == 0 || startsCluster(previous, c, regionalIndicators));
         regionalIndicators = c.clusterBreak == U_GCB_REGIONAL_INDICATOR ? regionalIndicators + 1 : 0;
-        joinerAfterPictograph = c.clusterBreak == U_GCB_ZWJ && afterPictograph;
-        afterPictograph = c.pictographic || (afterPictograph && c.clusterBreak == U_GCB_EXTEND);
         previous = c;
     }
 }
@@ -197,21 +186,6 @@ void scanText(std::string_view text, bool wordBreaks, Spaced spaced, Put put) {
             baseAt = at;
         }
     });
-}
-
-// Whether the zero-width joiner that ends just before `at` follows a
-// pictograph and nothing but extending marks.
-bool joinerFollowsPictograph(const std::uint8_t* bytes, std::int32_t at) {
-    std::int32_t i = at;
-    UChar32 value = 0;
-    U8_PREV(bytes, 0, i, value);  // the joiner
-    while (i > 0) {
-        U8_PREV(bytes, 0, i, value);
-        const CodePoint c = CodePoint::of(value);
-        if (c.pictographic) return true;
-        if (c.clusterBreak != U_GCB_EXTEND) return false;
-    }
-    return false;
 }
 
 }  // namespace
@@ -325,9 +299,7 @@ std::size_t PreparedText::clusterStartFrom(std::size_t offset) const {
         // Without the count of regional indicators before, never between two.
         const bool pair =
             previous.clusterBreak == U_GCB_REGIONAL_INDICATOR && c.clusterBreak == U_GCB_REGIONAL_INDICATOR;
-        const bool joinerAfterPictograph =
-            previous.clusterBreak == U_GCB_ZWJ && c.pictographic && joinerFollowsPictograph(bytes, at);
-        if (!pair && startsCluster(previous, c, 0, joinerAfterPictograph)) return static_cast<std::size_t>(at);
+        if (!pair && startsCluster(previous, c, 0)) return static_cast<std::size_t>(at);
         previous = c;
     }
     return text_.size();
