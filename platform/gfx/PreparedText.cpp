@@ -84,10 +84,29 @@ struct CodePoint {
     }
 };
 
-// Whether `c` starts a new cluster after `previous` (the extended grapheme
-// cluster rules, with a regional indicator's pair told by how many came
-// before it).
-bool startsCluster(const CodePoint& previous, const CodePoint& c, int regionalIndicatorsBefore) {
+// Whether the zero-width joiner that ends just before `at` follows a
+// pictograph and nothing but extending marks.
+bool joinerFollowsPictograph(const std::uint8_t* bytes, std::int32_t at) {
+    std::int32_t i = at;
+    UChar32 value = 0;
+    U8_PREV(bytes, 0, i, value);  // the joiner
+    while (i > 0) {
+        U8_PREV(bytes, 0, i, value);
+        if (u_hasBinaryProperty(value, UCHAR_EXTENDED_PICTOGRAPHIC)) return true;
+        if (u_getIntPropertyValue(value, UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_EXTEND) return false;
+    }
+    return false;
+}
+
+// Whether `c`, at `at` in `bytes`, starts a new cluster after `previous`
+// (the extended grapheme cluster rules, with a regional indicator's pair
+// told by how many came before it, and a zero-width joiner joining a
+// pictograph to the cluster before only where it follows one and nothing
+// but extending marks: `a` ZWJ emoji, or ZWJ ZWJ emoji, are two clusters to
+// Pango, and a text of them repeated would otherwise be one cluster no
+// piece could end in).
+bool startsCluster(const CodePoint& previous, const CodePoint& c, int regionalIndicatorsBefore,
+                   const std::uint8_t* bytes, std::int32_t at) {
     if (c.continues()) return false;
     switch (previous.clusterBreak) {
         case U_GCB_CR:
@@ -104,7 +123,7 @@ bool startsCluster(const CodePoint& previous, const CodePoint& c, int regionalIn
         case U_GCB_T:
             return c.clusterBreak != U_GCB_T;
         case U_GCB_ZWJ:
-            return !u_hasBinaryProperty(c.value, UCHAR_EXTENDED_PICTOGRAPHIC);
+            return !(u_hasBinaryProperty(c.value, UCHAR_EXTENDED_PICTOGRAPHIC) && joinerFollowsPictograph(bytes, at));
         case U_GCB_REGIONAL_INDICATOR:
             return !(c.clusterBreak == U_GCB_REGIONAL_INDICATOR && regionalIndicatorsBefore % 2 == 1);
         default:
@@ -125,7 +144,8 @@ void forEachCodePoint(std::string_view text, Visit visit) {
         UChar32 value = 0;
         U8_NEXT(bytes, i, length, value);
         const CodePoint c = CodePoint::of(value);
-        visit(static_cast<std::size_t>(at), c, previous, at == 0 || startsCluster(previous, c, regionalIndicators));
+        visit(static_cast<std::size_t>(at), c, previous,
+              at == 0 || startsCluster(previous, c, regionalIndicators, bytes, at));
         regionalIndicators = c.clusterBreak == U_GCB_REGIONAL_INDICATOR ? regionalIndicators + 1 : 0;
         previous = c;
     }
@@ -299,7 +319,7 @@ std::size_t PreparedText::clusterStartFrom(std::size_t offset) const {
         // Without the count of regional indicators before, never between two.
         const bool pair =
             previous.clusterBreak == U_GCB_REGIONAL_INDICATOR && c.clusterBreak == U_GCB_REGIONAL_INDICATOR;
-        if (!pair && startsCluster(previous, c, 0)) return static_cast<std::size_t>(at);
+        if (!pair && startsCluster(previous, c, 0, bytes, at)) return static_cast<std::size_t>(at);
         previous = c;
     }
     return text_.size();

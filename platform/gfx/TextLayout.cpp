@@ -1375,7 +1375,7 @@ private:
     // Where a cluster of the text Pango is given starts, at `offset` or
     // after it: with the joiners apart, each a cluster of its own.
     std::size_t clusterStartFrom(std::size_t offset) const {
-        const std::size_t at = prepared_.clusterStartFrom(offset);
+        const std::size_t at = preparedClusterStartFrom(offset);
         constexpr std::string_view zeroWidthJoiner = "\u200D";
         const std::size_t joiner = at - std::min(at, zeroWidthJoiner.size());
         if (context_.joinersApart && joiner >= offset && at > joiner &&
@@ -1383,6 +1383,17 @@ private:
             return joiner;
         }
         return at;
+    }
+
+    // Where the first cluster of the prepared text at or after `offset`
+    // starts. Finding it scans to the cluster's end, and a long cluster (an
+    // emoji sequence of thousands) is asked for once for each piece cut
+    // before its end: the last answer serves every offset up to it.
+    std::size_t preparedClusterStartFrom(std::size_t offset) const {
+        if (offset >= clusterAsked_ && offset <= clusterFound_) return clusterFound_;
+        clusterAsked_ = offset;
+        clusterFound_ = prepared_.clusterStartFrom(offset);
+        return clusterFound_;
     }
 
     // Where a piece of about `bytes` from `from` ends: at `end` where no
@@ -1626,7 +1637,7 @@ private:
         std::size_t shown = to;
         while (wrapped && shown > from + 1 && bidi.point(shown - 1) == ' ') --shown;
         const std::vector<ForcedPiece> found = forcedPieces(bidi, from, shown, [&](std::size_t offset) {
-            return std::min(prepared_.clusterStartFrom(start + offset), start + bidi.start(shown)) - start;
+            return std::min(preparedClusterStartFrom(start + offset), start + bidi.start(shown)) - start;
         });
         const TextRange range{unitOf(lineFrom), unitOf(lineTo) - unitOf(lineFrom)};
         const bool tabbed = std::string_view(bytes_).substr(lineFrom, lineTo - lineFrom).find('\t') !=
@@ -2075,6 +2086,10 @@ private:
     std::vector<MeasuredLine> measured_;
     // The prepared text with word joiners, once a paragraph needs it.
     std::string apartText_;
+    // The last cluster start found, and the offset it was asked for (none
+    // while the offset is past the start).
+    mutable std::size_t clusterAsked_ = 1;
+    mutable std::size_t clusterFound_ = 0;
 };
 
 // The layouts made last, with what they were made from. A label is

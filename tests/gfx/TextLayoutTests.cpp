@@ -11,6 +11,7 @@
 
 #include "gfx/AttributedString.h"
 #include "gfx/Canvas.h"
+#include "gfx/PreparedText.h"
 #include "gfx/TextLayout.h"
 #include "gfx/TextLayoutRanges.h"
 
@@ -813,6 +814,42 @@ TEST(TextLayoutTest, DirectionalControlsPastTheDeepestLevelAreLaidOutWithoutAFau
                 EXPECT_EQ(layout.lines().back().range.end(), text.length());
                 EXPECT_TRUE(std::isfinite(layout.size().width));
             }
+        }
+    }
+}
+
+TEST(TextLayoutTest, AJoinerJoinsAPictographOnlyAfterOneAsPangoDoes) {
+    // A text is cut into pieces only where a cluster starts: where a joiner
+    // was taken to join any pictograph after it, `ZWJ ZWJ` and an emoji
+    // repeated was one cluster no piece could end in, and Pango was given
+    // all of it. The cluster starts are Pango's cursor positions.
+    const std::string thumb = "\U0001F44D";
+    const std::string tone = "\U0001F3FD";
+    const std::string zwj = "\u200D";
+    const std::string texts[] = {
+        "a" + zwj + thumb,
+        zwj + thumb,
+        thumb + tone + zwj + zwj + thumb,
+        thumb + tone + zwj + thumb,
+        thumb + "\u0301" + zwj + thumb,
+        "a\u0301" + zwj + thumb,
+        thumb + tone + zwj + thumb + zwj + zwj + thumb + tone,
+        "\u2764" + zwj + thumb + "b",
+    };
+    for (const std::string& text : texts) {
+        const int points = g_utf8_strlen(text.c_str(), -1);
+        std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(points) + 1);
+        pango_get_log_attrs(text.c_str(), static_cast<int>(text.size()), -1, pango_language_from_string("en"),
+                            attrs.data(), points + 1);
+        const gfx::PreparedText prepared(text);
+        std::size_t offset = 0;
+        for (int i = 0; i < points; ++i) {
+            if (offset > 0) {
+                const bool starts = prepared.clusterStartFrom(offset) == offset;
+                EXPECT_EQ(starts, static_cast<bool>(attrs[static_cast<std::size_t>(i)].is_cursor_position))
+                    << "code point " << i << " of a text of " << points;
+            }
+            offset = static_cast<std::size_t>(g_utf8_next_char(text.c_str() + offset) - text.c_str());
         }
     }
 }
